@@ -1,0 +1,127 @@
+#include "platform/shell/seams.h"
+
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QNetworkInformation>
+#include <QProcess>
+#include <QUrl>
+
+namespace shell {
+
+std::uint32_t Random::next() {
+  seed_ = seed_ * 0x08088405u + 1u;
+  return seed_;
+}
+
+int Random::random(int n) {
+  if (n <= 0) return 0;
+  const std::uint64_t r = next();
+  return static_cast<int>((r * static_cast<std::uint64_t>(n)) >> 32);
+}
+
+double Random::randomFloat() {
+  return static_cast<double>(next()) / 4294967296.0;
+}
+
+void Random::randomize() {
+  seed_ = static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch() & 0xffffffffu);
+}
+
+ScriptedRandom::ScriptedRandom(std::vector<int> values, std::uint32_t seed)
+    : values_(values.begin(), values.end()) {
+  seed_ = seed;
+}
+
+int ScriptedRandom::random(int n) {
+  if (values_.empty()) return Random::random(n);
+  const int v = values_.front();
+  values_.pop_front();
+  if (n <= 0) return 0;
+  return ((v % n) + n) % n;
+}
+
+namespace {
+
+class RealClock : public Clock {
+ public:
+  RealClock() { timer_.start(); }
+  QDateTime now() const override { return QDateTime::currentDateTime(); }
+  std::int64_t msecsSinceStart() const override { return timer_.elapsed(); }
+
+ private:
+  QElapsedTimer timer_;
+};
+
+class RealLauncher : public Launcher {
+ public:
+  bool openDocument(const QString &pathOrUrl) override {
+    const QUrl url = QFileInfo::exists(pathOrUrl)
+                         ? QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath())
+                         : QUrl(pathOrUrl);
+    return QDesktopServices::openUrl(url);
+  }
+  bool startProgram(const QString &program, const QStringList &args, const QString &workingDir) override {
+    return QProcess::startDetached(program, args, workingDir);
+  }
+};
+
+class RealOnlineProbe : public OnlineProbe {
+ public:
+  bool isOnline() override {
+    if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
+    const auto *info = QNetworkInformation::instance();
+    // Without a backend we cannot tell; assume the map can be tried.
+    return !info || info->reachability() == QNetworkInformation::Reachability::Online;
+  }
+};
+
+Clock *g_clock = nullptr;
+Random *g_random = nullptr;
+Launcher *g_launcher = nullptr;
+OnlineProbe *g_probe = nullptr;
+
+template <class T, class Real>
+T &pick(T *current) {
+  static Real real;
+  return current ? *current : real;
+}
+
+Random &realRandom() {
+  static Random r = [] {
+    Random x;
+    x.randomize();
+    return x;
+  }();
+  return r;
+}
+
+}  // namespace
+
+Clock &clock() {
+  return pick<Clock, RealClock>(g_clock);
+}
+Random &random() {
+  return g_random ? *g_random : realRandom();
+}
+Launcher &launcher() {
+  return pick<Launcher, RealLauncher>(g_launcher);
+}
+OnlineProbe &onlineProbe() {
+  return pick<OnlineProbe, RealOnlineProbe>(g_probe);
+}
+
+void setClock(Clock *c) {
+  g_clock = c;
+}
+void setRandom(Random *r) {
+  g_random = r;
+}
+void setLauncher(Launcher *l) {
+  g_launcher = l;
+}
+void setOnlineProbe(OnlineProbe *p) {
+  g_probe = p;
+}
+
+}  // namespace shell

@@ -1,0 +1,142 @@
+// The seams to the world outside the process that have nothing to do with windows:
+// the clock, the random numbers, opening documents and links, starting programs and the
+// online test. Each has a real implementation and a test double; tests install the
+// double with the matching Scoped* guard.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace shell {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual QDateTime now() const = 0;
+  // Milliseconds of a steady clock, for measuring intervals.
+  virtual std::int64_t msecsSinceStart() const = 0;
+};
+
+// The program's one random-number generator: a 32-bit linear congruential generator
+// (seed * 0x08088405 + 1) so that a given seed always gives the same sequence.
+class Random {
+ public:
+  virtual ~Random() = default;
+  // 0 <= result < n; 0 when n <= 0.
+  virtual int random(int n);
+  // 0 <= result < 1.
+  virtual double randomFloat();
+  virtual void randomize();  // seeds from the clock
+  std::uint32_t seed() const { return seed_; }
+  void setSeed(std::uint32_t s) { seed_ = s; }
+
+ protected:
+  std::uint32_t next();
+  std::uint32_t seed_ = 0;
+};
+
+// Opens documents, files and links with the desktop's associated program, and starts
+// programs directly with an argument list (never through a shell).
+class Launcher {
+ public:
+  virtual ~Launcher() = default;
+  virtual bool openDocument(const QString &pathOrUrl) = 0;
+  virtual bool startProgram(const QString &program, const QStringList &args, const QString &workingDir) = 0;
+};
+
+class OnlineProbe {
+ public:
+  virtual ~OnlineProbe() = default;
+  virtual bool isOnline() = 0;
+};
+
+Clock &clock();
+Random &random();
+Launcher &launcher();
+OnlineProbe &onlineProbe();
+
+void setClock(Clock *c);  // nullptr restores the real one
+void setRandom(Random *r);
+void setLauncher(Launcher *l);
+void setOnlineProbe(OnlineProbe *p);
+
+// ---- test doubles ----------------------------------------------------------------------
+
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(QDateTime t) : now_(std::move(t)) {}
+  QDateTime now() const override { return now_; }
+  std::int64_t msecsSinceStart() const override { return msecs_; }
+  void set(QDateTime t) { now_ = std::move(t); }
+  void advance(std::int64_t ms) {
+    msecs_ += ms;
+    now_ = now_.addMSecs(ms);
+  }
+
+ private:
+  QDateTime now_;
+  std::int64_t msecs_ = 0;
+};
+
+// Returns the scripted values first (each taken modulo n), then the generator's own.
+class ScriptedRandom : public Random {
+ public:
+  explicit ScriptedRandom(std::vector<int> values = {}, std::uint32_t seed = 0);
+  int random(int n) override;
+  void randomize() override {}  // a test decides the seed
+  void push(int v) { values_.push_back(v); }
+  std::size_t remaining() const { return values_.size(); }
+
+ private:
+  std::deque<int> values_;
+};
+
+class RecordingLauncher : public Launcher {
+ public:
+  struct Start {
+    QString program;
+    QStringList args;
+    QString workingDir;
+  };
+  bool openDocument(const QString &pathOrUrl) override {
+    opened.push_back(pathOrUrl);
+    return result;
+  }
+  bool startProgram(const QString &program, const QStringList &args, const QString &workingDir) override {
+    started.push_back({program, args, workingDir});
+    return result;
+  }
+  QStringList opened;
+  std::vector<Start> started;
+  bool result = true;
+};
+
+class FixedOnlineProbe : public OnlineProbe {
+ public:
+  explicit FixedOnlineProbe(bool online) : online_(online) {}
+  bool isOnline() override { return online_; }
+
+ private:
+  bool online_;
+};
+
+// Installs a double for the lifetime of the guard.
+template <class T, void (*Set)(T *)>
+class ScopedSeam {
+ public:
+  explicit ScopedSeam(T &d) { Set(&d); }
+  ~ScopedSeam() { Set(nullptr); }
+  ScopedSeam(const ScopedSeam &) = delete;
+  ScopedSeam &operator=(const ScopedSeam &) = delete;
+};
+using ScopedClock = ScopedSeam<Clock, setClock>;
+using ScopedRandom = ScopedSeam<Random, setRandom>;
+using ScopedLauncher = ScopedSeam<Launcher, setLauncher>;
+using ScopedOnlineProbe = ScopedSeam<OnlineProbe, setOnlineProbe>;
+
+}  // namespace shell

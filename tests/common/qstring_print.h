@@ -1,0 +1,6 @@
+// Lets GoogleTest print QString values in failure messages.
+#pragma once
+#include <QString>
+#include <ostream>
+
+void PrintTo(const QString &s, std::ostream *os);

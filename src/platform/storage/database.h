@@ -1,0 +1,61 @@
+// A database in one folder: a main file and any number of attached files on one SQLite
+// connection. Tables are found by name in any of them. The layer never creates a file
+// while opening; a missing or damaged file is a StorageError.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace storage {
+
+class DataSet;
+class Transaction;
+struct TableSchema;
+
+struct AttachedFile {
+  QString schema;    // the name it is attached under, e.g. "naplo"
+  QString fileName;  // relative to the folder, e.g. "M_naplo.db"
+};
+
+class Database : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Database(QObject *parent = nullptr);
+  ~Database() override;  // deactivates every data set still open on it
+
+  // Opens <folder>/<mainFile> read-write and attaches the others. Registers the HU
+  // collation, turns off the double-quoted string fallback, journal_mode=DELETE.
+  void open(const QString &folder, const QString &mainFile, const std::vector<AttachedFile> &attached = {});
+  // Deactivates every data set on this database, then closes the connection, so the
+  // files can be copied or replaced.
+  void close();
+  bool isOpen() const;
+  const QString &folder() const { return folder_; }
+
+  // The raw connection, for the installation builder and benchmarks (null when closed).
+  sqlite3 *handle() const;
+
+  // Creates a new database file and runs the given statements in one transaction (the
+  // installation builder's and the tests' way to make files). Fails when it exists.
+  static void createFile(const QString &path, const QStringList &statements);
+
+  bool inTransaction() const;
+
+  // Layer internals (tables, queries, transactions).
+  struct Impl;
+  Impl &impl() const { return *d_; }
+
+ private:
+  friend class Transaction;
+  std::unique_ptr<Impl> d_;
+  QString folder_;
+};
+
+}  // namespace storage

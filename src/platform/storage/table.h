@@ -1,0 +1,121 @@
+// A table component: a cursor over one stored table in the order of its current index,
+// narrowed by an optional master link and filter, with editing, key searches and the
+// maintenance operations.
+#pragma once
+
+#include "platform/storage/dataset.h"
+
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+namespace storage {
+
+class Table : public DataSet {
+  Q_OBJECT
+
+ public:
+  using BeforeDeleteHook = std::function<bool(Table &)>;  // false abandons the delete
+  using TableHook = std::function<void(Table &)>;
+
+  explicit Table(QObject *parent = nullptr);
+  Table(Database *db, const QString &tableName, QObject *parent = nullptr);
+  ~Table() override;
+
+  const QString &tableName() const { return tableName_; }
+  void setTableName(const QString &name);  // only while inactive
+
+  // Throws StorageError when the database is closed, the table does not exist or the
+  // index or filter is unknown.
+  void setActive(bool on) override;
+
+  void first() override;
+  void last() override;
+  void next() override;
+  void prior() override;
+  int moveBy(int distance) override;
+  bool eof() override;
+  bool bof() override;
+  int recNo() override;
+  int recordCount() override;
+  void refresh() override;
+  Bookmark bookmark() override;
+  void gotoBookmark(const Bookmark &b) override;
+
+  // Indexes, named by the part after "<Table>__", in any letter case. An empty name is
+  // the storage order. Changing the index keeps the current record.
+  const QString &indexName() const { return indexName_; }
+  void setIndexName(const QString &name);
+  QStringList indexNames() const;       // active table only
+  QStringList indexFieldNames() const;  // fields of the current index, in order
+
+  // Exact search on the first fields of the current index; positions on the first
+  // matching record and returns true, or leaves the cursor alone and returns false.
+  bool findKey(const QVariantList &values);
+  bool findKey(const QVariant &value) { return findKey(QVariantList{value}); }
+  // Positions on the first record whose first index field is at least the text (HU
+  // order); on the last record when none is.
+  void findNearest(const QVariant &value);
+  // First record in the current order whose fields equal the values (text in HU).
+  bool locate(const QStringList &fieldNames, const QVariantList &values);
+
+  // Editing. insert()/append() start an empty record (a detail table fills in its
+  // master's key); post() stores it, cancel() drops it. Setting a field outside edit or
+  // insert state throws.
+  void insert();
+  void append() { insert(); }
+  void edit();
+  void post();
+  void cancel();
+  // Deletes the current record after asking the before-delete hook; the cursor then
+  // stands on the next record, or on the new last one; eof() only when none is left.
+  void deleteRecord();
+
+  // Deletes every record of the stored table (ignores filter and master range; asks no
+  // hook).
+  void emptyTable();
+  // Rebuilds one named index.
+  void updateIndex(const QString &indexName);
+  // Checks the table's integrity and rebuilds its indexes; throws StorageError when the
+  // table is still damaged.
+  void repairTable();
+
+  // Master link: only the records whose first current-index field equals the master's
+  // field (by name) on its current record; follows the master's cursor. Changeable at
+  // run time; a null master or an empty field name removes the link.
+  Table *masterSource() const { return master_; }
+  void setMasterSource(Table *master, const QString &masterFields);
+  void setMasterSource(Table *master);
+  const QString &masterFields() const { return masterFields_; }
+  void setMasterFields(const QString &fields);
+
+  void setBeforeDelete(BeforeDeleteHook hook) { beforeDelete_ = std::move(hook); }
+  void setAfterDelete(TableHook hook) { afterDelete_ = std::move(hook); }
+
+  Value currentValue(int index) override;
+  void setFieldValue(int index, const Value &v) override;
+
+  // Layer internals.
+  struct Impl;
+  Impl &impl() const { return *d_; }
+
+ protected:
+  void applyFilter() override;
+  void checkFilter(const QString &text) override;
+  QString displayName() const override { return tableName_; }
+
+ private:
+  void masterMoved();
+
+  std::unique_ptr<Impl> d_;
+  QString tableName_;
+  QString indexName_;
+  QString masterFields_;
+  Table *master_ = nullptr;
+  BeforeDeleteHook beforeDelete_;
+  TableHook afterDelete_;
+};
+
+}  // namespace storage

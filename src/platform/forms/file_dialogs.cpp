@@ -1,0 +1,100 @@
+#include "platform/forms/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace forms {
+
+namespace {
+
+class RealFileDialogs : public FileDialogs {
+ public:
+  std::optional<FileDialogResult> run(QWidget *parent, const FileDialogRequest &r) override {
+    QFileDialog dlg(parent, r.title);
+    if (r.kind == FileDialogKind::Folder) {
+      dlg.setFileMode(QFileDialog::Directory);
+      dlg.setOption(QFileDialog::ShowDirsOnly);
+      if (!r.fileName.isEmpty()) dlg.setDirectory(r.fileName);
+    } else {
+      dlg.setAcceptMode(r.kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+      dlg.setFileMode(r.kind == FileDialogKind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+      const QStringList filters = qtFilterFromPairs(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+      if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        const int i = qBound(1, r.filterIndex, int(filters.size()));
+        dlg.selectNameFilter(filters.at(i - 1));
+      }
+      if (!r.folder.isEmpty()) dlg.setDirectory(r.folder);
+      if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    FileDialogResult res;
+    res.fileName = dlg.selectedFiles().constFirst();
+    const int idx = dlg.nameFilters().indexOf(dlg.selectedNameFilter());
+    res.filterIndex = idx < 0 ? 1 : idx + 1;
+    return res;
+  }
+};
+
+FileDialogs *g_dialogs = nullptr;
+
+}  // namespace
+
+FileDialogs &fileDialogs() {
+  static RealFileDialogs real;
+  return g_dialogs ? *g_dialogs : real;
+}
+
+void setFileDialogs(FileDialogs *d) {
+  g_dialogs = d;
+}
+
+QString qtFilterFromPairs(const QString &pairs) {
+  const QStringList parts = pairs.split(QLatin1Char('|'));
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts.at(i + 1);
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    out << QStringLiteral("%1 (%2)").arg(parts.at(i), patterns.simplified());
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
+FileDialog::FileDialog(FileDialogKind k, QString f, QString t)
+    : kind(k), filter(std::move(f)), title(std::move(t)) {}
+
+bool FileDialog::execute(QWidget *parent) {
+  const FileDialogRequest req{kind, title, filter, filterIndex, fileName, folder};
+  const auto res = fileDialogs().run(parent, req);
+  if (!res) return false;
+  fileName = res->fileName;
+  filterIndex = res->filterIndex;
+  if (kind != FileDialogKind::Folder) folder = QFileInfo(fileName).absolutePath();
+  return true;
+}
+
+QString chooseFolder(QWidget *parent, const QString &title, const QString &startFolder) {
+  FileDialog d(FileDialogKind::Folder, {}, title);
+  d.fileName = startFolder;
+  return d.execute(parent) ? d.fileName : QString();
+}
+
+ScriptedFileDialogs::ScriptedFileDialogs() {
+  onUnscripted = [](const FileDialogRequest &r) {
+    qFatal("Unscripted file dialog \"%s\"", qUtf8Printable(r.title));
+  };
+}
+
+std::optional<FileDialogResult> ScriptedFileDialogs::run(QWidget *, const FileDialogRequest &request) {
+  requests.push_back(request);
+  if (answers_.empty()) {
+    if (onUnscripted) onUnscripted(request);
+    return std::nullopt;
+  }
+  auto a = answers_.front();
+  answers_.pop_front();
+  return a;
+}
+
+}  // namespace forms

@@ -1,0 +1,79 @@
+// The message seam: every message box of the program goes through here, so that tests can
+// script the answers and read back what was shown.
+#pragma once
+
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace forms {
+
+enum class MessageKind {
+  Ok,     // notice, warning or error: one OK button
+  YesNo,  // question: "Igen" and "Nem"
+  Plain,  // the platform's plain box for unexpected errors: the error's text only
+};
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  virtual void showMessage(const QString &text, const QString &caption) = 0;
+  virtual bool askYesNo(const QString &text, const QString &caption) = 0;
+  virtual void showPlain(const QString &text) = 0;
+};
+
+// Modal box without icon, with the program's own text and caption and an OK button.
+void showMessage(const QString &text, const QString &caption);
+// Modal Yes/No box without icon; true for "Igen". Escape and the close box answer "Nem".
+bool askYesNo(const QString &text, const QString &caption);
+// The plain box for errors nobody caught: the text and the program's name as caption.
+void showPlain(const QString &text);
+
+MessageBoxes &messageBoxes();
+void setMessageBoxes(MessageBoxes *m);  // nullptr restores the real one
+
+// ---- test double ----------------------------------------------------------------------
+
+// Records every box shown and answers questions from a script. A question without a
+// scripted answer is a test fault: onUnscripted is called (by default it aborts with the
+// question's text) and the answer is "Nem", which changes nothing.
+class ScriptedMessages : public MessageBoxes {
+ public:
+  struct Shown {
+    MessageKind kind;
+    QString text;
+    QString caption;
+    bool answer = false;  // for questions
+  };
+
+  ScriptedMessages();
+  void showMessage(const QString &text, const QString &caption) override;
+  bool askYesNo(const QString &text, const QString &caption) override;
+  void showPlain(const QString &text) override;
+
+  void answerYes() { answers_.push_back(true); }
+  void answerNo() { answers_.push_back(false); }
+  std::size_t unusedAnswers() const { return answers_.size(); }
+
+  const Shown &last() const;  // aborts when nothing was shown
+  std::size_t count() const { return shown.size(); }
+  void clear() { shown.clear(); }
+
+  std::vector<Shown> shown;
+  std::function<void(const Shown &)> onUnscripted;
+
+ private:
+  std::deque<bool> answers_;
+};
+
+class ScopedMessages {
+ public:
+  explicit ScopedMessages(MessageBoxes &m) { setMessageBoxes(&m); }
+  ~ScopedMessages() { setMessageBoxes(nullptr); }
+  ScopedMessages(const ScopedMessages &) = delete;
+  ScopedMessages &operator=(const ScopedMessages &) = delete;
+};
+
+}  // namespace forms

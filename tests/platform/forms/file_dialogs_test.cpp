@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "platform/forms/file_dialogs.h"
+#include "qstring_print.h"
+
+using namespace forms;
+
+TEST(FileDialogs, FilterPairsBecomeQtFilters) {
+  EXPECT_EQ(qtFilterFromPairs(QStringLiteral("CSV állomány|*.csv|TEXT állomány|*.txt")),
+            QStringLiteral("CSV állomány (*.csv);;TEXT állomány (*.txt)"));
+  EXPECT_EQ(qtFilterFromPairs(QStringLiteral("Minden fotó állomány|*.bmp; *.jpg; *.tif")),
+            QStringLiteral("Minden fotó állomány (*.bmp *.jpg *.tif)"));
+  EXPECT_EQ(qtFilterFromPairs(QString()), QString());
+}
+
+TEST(FileDialogs, DialogKeepsNameAndIndexAndRecordsRequests) {
+  ScriptedFileDialogs dlgs;
+  ScopedFileDialogs guard(dlgs);
+  FileDialog save(FileDialogKind::Save, QStringLiteral("CSV állomány|*.csv|TEXT állomány|*.txt"));
+  save.filterIndex = 2;
+  dlgs.choose(QStringLiteral("/tmp/ki/halak"), 1);
+  dlgs.cancel();
+
+  ASSERT_TRUE(save.execute());
+  EXPECT_EQ(save.fileName, QStringLiteral("/tmp/ki/halak"));
+  EXPECT_EQ(save.filterIndex, 1);
+  EXPECT_EQ(save.folder, QStringLiteral("/tmp/ki"));
+
+  EXPECT_FALSE(save.execute());
+  EXPECT_EQ(save.fileName, QStringLiteral("/tmp/ki/halak"));  // a cancel changes nothing
+
+  ASSERT_EQ(dlgs.requests.size(), 2u);
+  EXPECT_EQ(dlgs.requests[0].kind, FileDialogKind::Save);
+  EXPECT_EQ(dlgs.requests[0].filterIndex, 2);
+  EXPECT_EQ(dlgs.requests[1].folder, QStringLiteral("/tmp/ki"));
+}
+
+TEST(FileDialogs, FolderChoiceAndUnscriptedDialog) {
+  ScriptedFileDialogs dlgs;
+  ScopedFileDialogs guard(dlgs);
+  dlgs.choose(QStringLiteral("/tmp/mentes"));
+  EXPECT_EQ(chooseFolder(nullptr, QStringLiteral("Mappa:"), QStringLiteral("/tmp")),
+            QStringLiteral("/tmp/mentes"));
+  EXPECT_EQ(dlgs.requests.back().kind, FileDialogKind::Folder);
+
+  int unscripted = 0;
+  dlgs.onUnscripted = [&](const FileDialogRequest &) { ++unscripted; };
+  EXPECT_EQ(chooseFolder(nullptr, QStringLiteral("Mappa:"), QStringLiteral("/tmp")), QString());
+  EXPECT_EQ(unscripted, 1);
+}

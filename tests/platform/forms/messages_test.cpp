@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <stdexcept>
+
+#include "platform/forms/app_errors.h"
+#include "platform/forms/messages.h"
+#include "qstring_print.h"
+
+using namespace forms;
+
+TEST(Messages, DoubleRecordsKindTextAndCaptionAndAnswersInOrder) {
+  ScriptedMessages msgs;
+  ScopedMessages guard(msgs);
+  msgs.answerYes();
+  msgs.answerNo();
+
+  showMessage(QStringLiteral("Összes rekord törölve !!!"), QStringLiteral("Figyelem:"));
+  EXPECT_TRUE(askYesNo(QStringLiteral("Biztosan törölhető ?"), QStringLiteral("Törlés jóváhagyás:")));
+  EXPECT_FALSE(askYesNo(QStringLiteral("Második ?"), QStringLiteral("Figyelem:")));
+
+  ASSERT_EQ(msgs.count(), 3u);
+  EXPECT_EQ(msgs.shown[0].kind, MessageKind::Ok);
+  EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Összes rekord törölve !!!"));
+  EXPECT_EQ(msgs.shown[0].caption, QStringLiteral("Figyelem:"));
+  EXPECT_EQ(msgs.shown[1].kind, MessageKind::YesNo);
+  EXPECT_EQ(msgs.shown[1].caption, QStringLiteral("Törlés jóváhagyás:"));
+  EXPECT_TRUE(msgs.shown[1].answer);
+  EXPECT_FALSE(msgs.last().answer);
+  EXPECT_EQ(msgs.unusedAnswers(), 0u);
+}
+
+TEST(Messages, UnscriptedQuestionIsReportedAndAnsweredNo) {
+  ScriptedMessages msgs;
+  ScopedMessages guard(msgs);
+  int reported = 0;
+  msgs.onUnscripted = [&](const ScriptedMessages::Shown &s) {
+    ++reported;
+    EXPECT_EQ(s.text, QStringLiteral("Kérdés ?"));
+  };
+  EXPECT_FALSE(askYesNo(QStringLiteral("Kérdés ?"), QStringLiteral("Figyelem:")));
+  EXPECT_EQ(reported, 1);
+}
+
+TEST(Messages, GuardRestoresTheRealBoxes) {
+  MessageBoxes *real = &messageBoxes();
+  {
+    ScriptedMessages msgs;
+    ScopedMessages guard(msgs);
+    EXPECT_EQ(&messageBoxes(), &msgs);
+  }
+  EXPECT_EQ(&messageBoxes(), real);
+}
+
+namespace {
+// Answers the next modal box with the given button, or gives up after a deadline so that a
+// box that never comes fails the test instead of hanging it.
+struct BoxAnswerer {
+  QMessageBox::StandardButton button;
+  QString text, caption, buttonText;
+  bool hadIcon = true;
+  int buttonCount = 0;
+  QTimer timer;
+  int ticks = 0;
+  explicit BoxAnswerer(QMessageBox::StandardButton b) : button(b) {
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      if (++ticks > 300) timer.stop();
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!box) return;
+      timer.stop();
+      text = box->text();
+      caption = box->windowTitle();
+      hadIcon = box->icon() != QMessageBox::NoIcon;
+      buttonCount = int(box->buttons().size());
+      buttonText = box->button(button)->text();
+      box->button(button)->click();
+    });
+    timer.start();
+  }
+};
+}  // namespace
+
+TEST(Messages, RealQuestionHasNoIconAndHungarianButtons) {
+  BoxAnswerer yes(QMessageBox::Yes);
+  EXPECT_TRUE(askYesNo(QStringLiteral("Biztosan törölhető ?"), QStringLiteral("Törlés jóváhagyás:")));
+  EXPECT_EQ(yes.text, QStringLiteral("Biztosan törölhető ?"));
+  EXPECT_EQ(yes.caption, QStringLiteral("Törlés jóváhagyás:"));
+  EXPECT_FALSE(yes.hadIcon);
+  EXPECT_EQ(yes.buttonCount, 2);
+  EXPECT_EQ(yes.buttonText, QStringLiteral("Igen"));
+
+  BoxAnswerer no(QMessageBox::No);
+  EXPECT_FALSE(askYesNo(QStringLiteral("Biztosan ?"), QStringLiteral("Figyelem:")));
+  EXPECT_EQ(no.buttonText, QStringLiteral("Nem"));
+
+  BoxAnswerer ok(QMessageBox::Ok);
+  showMessage(QStringLiteral("Kész !!!"), QStringLiteral("Figyelem:"));
+  EXPECT_EQ(ok.buttonCount, 1);
+  EXPECT_EQ(ok.buttonText, QStringLiteral("OK"));
+}
+
+TEST(AppErrors, DefaultShowsPlainBoxAndInstalledHandlerGetsTheSender) {
+  ScriptedMessages msgs;
+  ScopedMessages guard(msgs);
+  QObject sender;
+  handleApplicationError(&sender, std::runtime_error("Valami hiba"));
+  ASSERT_EQ(msgs.count(), 1u);
+  EXPECT_EQ(msgs.last().kind, MessageKind::Plain);
+  EXPECT_EQ(msgs.last().text, QStringLiteral("Valami hiba"));
+
+  QObject *seen = nullptr;
+  QString what;
+  {
+    ScopedApplicationErrorHandler h([&](QObject *s, const std::exception &e) {
+      seen = s;
+      what = QString::fromUtf8(e.what());
+    });
+    handleApplicationError(&sender, std::runtime_error("Másik"));
+  }
+  EXPECT_EQ(seen, &sender);
+  EXPECT_EQ(what, QStringLiteral("Másik"));
+  EXPECT_EQ(msgs.count(), 1u);
+}

@@ -1,0 +1,159 @@
+#include "photos/photo_store.h"
+
+#include "platform/shell/seams.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRegularExpression>
+
+#include <array>
+#include <optional>
+
+namespace photos {
+
+namespace {
+
+enum class Kind { Bmp, Jpg, Tif };
+
+struct KindInfo {
+  Kind kind;
+  QLatin1StringView extension;  // as the store writes it
+  const char *qtFormat;
+};
+
+constexpr std::array<KindInfo, 3> kKinds{{
+    {Kind::Bmp, QLatin1StringView("bmp"), "bmp"},
+    {Kind::Jpg, QLatin1StringView("jpg"), "jpeg"},
+    {Kind::Tif, QLatin1StringView("tif"), nullptr},
+}};
+
+// The kind chosen by the text from the path's last point on, in any letter case.
+std::optional<KindInfo> kindOf(const QString &path) {
+  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return std::nullopt;
+  const QStringView ext = QStringView(path).mid(dot + 1);
+  for (const KindInfo &k : kKinds)
+    if (ext.compare(k.extension, Qt::CaseInsensitive) == 0) return k;
+  return std::nullopt;
+}
+
+QImage readPicture(const QString &path, const KindInfo &kind) {
+  if (kind.kind == Kind::Tif) return ReadTiffBitmap(path);
+  // The extension decides the decoder, as it names the kind of file the user chose.
+  QImageReader reader(path, kind.qtFormat);
+  reader.setAutoDetectImageFormat(false);
+  reader.setAutoTransform(false);
+  QImage image = reader.read();
+  if (image.isNull())
+    throw PictureError(
+        QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2").arg(path, reader.errorString()));
+  return image;
+}
+
+bool numberTaken(const QString &programDir, int n) {
+  const QString number = QString::number(n);
+  for (const KindInfo &k : kKinds)
+    if (QFileInfo::exists(ThumbnailFolder(programDir) + QLatin1Char('/') + number + QLatin1Char('.') +
+                          k.extension))
+      return true;
+  return QFileInfo::exists(SlideshowFolder(programDir) + QLatin1Char('/') + number + QLatin1String(".jpg"));
+}
+
+// A fresh number that names no file in either folder, so no photo overwrites another.
+int drawPhotoNumber(const QString &programDir, const QString &photoPath) {
+  constexpr int kMaxDraws = 1000;
+  shell::Random &rng = shell::random();
+  rng.randomize();
+  for (int i = 0; i < kMaxDraws; ++i) {
+    const int n = rng.random(kPhotoNumberLimit);
+    if (!numberTaken(programDir, n)) return n;
+  }
+  throw PhotoStoreError(QStringLiteral("Nem található szabad fényképszám a Fotok mappában !!!"),
+                        {photoPath, {}});
+}
+
+void saveBmp(const QImage &image, const QString &target) {
+  QImageWriter writer(target, "bmp");
+  if (!writer.write(image))
+    throw PictureError(QStringLiteral("A(z) '%1' fájl nem írható !!!\n%2").arg(target, writer.errorString()));
+}
+
+void saveJpeg(const QImage &image, const QString &target) {
+  QImageWriter writer(target, "jpeg");
+  writer.setQuality(90);
+  writer.setProgressiveScanWrite(false);
+  if (!writer.write(image))
+    throw PictureError(QStringLiteral("A(z) '%1' fájl nem írható !!!\n%2").arg(target, writer.errorString()));
+}
+
+bool fitsIn(const QImage &image, int side) {
+  return image.width() <= side && image.height() <= side;
+}
+
+}  // namespace
+
+QString ThumbnailFolder(const QString &programDir) {
+  return QDir(programDir).filePath(QStringLiteral("Fotok"));
+}
+
+QString SlideshowFolder(const QString &programDir) {
+  return QDir(programDir).filePath(QStringLiteral("Fotopcsh"));
+}
+
+CatchPhotoFields MakeCatchPhotoFiles(const QString &programDir, const QString &photoPath) {
+  CatchPhotoFields fields{photoPath, {}};
+  const QString path = photoPath.trimmed();
+  const std::optional<KindInfo> kind = kindOf(path);
+  if (path.isEmpty() || !kind) return fields;
+
+  const int n = drawPhotoNumber(programDir, photoPath);
+  const QString number = QString::number(n);
+  const QString thumbnails = ThumbnailFolder(programDir) + QLatin1Char('/');
+  const QString slideshowCopy =
+      SlideshowFolder(programDir) + QLatin1Char('/') + number + QLatin1String(".jpg");
+
+  try {
+    const QImage picture = readPicture(path, *kind);
+
+    if (fitsIn(picture, kThumbnailSide)) {
+      const QString name = number + QLatin1Char('.') + kind->extension;
+      CopyFileBlocks(path, thumbnails + name);
+      fields.PRFOTO = name;
+      return fields;  // a small picture needs no slideshow copy
+    }
+    const QString name = number + QLatin1String(".bmp");
+    saveBmp(ScaleToLongerSide(picture, kThumbnailSide), thumbnails + name);
+    fields.PRFOTO = name;
+
+    if (!fitsIn(picture, kSlideshowSide))
+      saveJpeg(ScaleToLongerSide(picture, kSlideshowSide), slideshowCopy);
+    else if (kind->kind == Kind::Jpg)
+      CopyFileBlocks(path, slideshowCopy);
+    else
+      saveJpeg(picture, slideshowCopy);
+  } catch (const PictureError &e) {
+    throw PhotoStoreError(e.message(), fields);
+  }
+  return fields;
+}
+
+bool IsCatchPhotoName(const QString &name) {
+  static const QRegularExpression pattern(
+      QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,8}\\.(bmp|jpg|tif)")),
+      QRegularExpression::CaseInsensitiveOption);
+  return pattern.match(name).hasMatch();
+}
+
+QString SlideshowCopyName(const QString &prfoto) {
+  return prfoto.chopped(qMin<qsizetype>(4, prfoto.size())) + QLatin1String(".jpg");
+}
+
+void DeleteCatchPhotoFiles(const QString &programDir, const QString &prfoto) {
+  if (!IsCatchPhotoName(prfoto)) return;
+  QFile::remove(ThumbnailFolder(programDir) + QLatin1Char('/') + prfoto);
+  QFile::remove(SlideshowFolder(programDir) + QLatin1Char('/') + SlideshowCopyName(prfoto));
+}
+
+}  // namespace photos

@@ -1,0 +1,53 @@
+// The photo store: the thumbnail in Fotok and the slideshow copy in Fotopcsh that a caught
+// fish with a photo gets, named by a random photo number. It works on files only; the catch
+// windows put the returned values into the row's PRFOTO and FOTO.
+#pragma once
+
+#include "photos/picture_io.h"
+
+#include <QString>
+
+namespace photos {
+
+inline constexpr int kThumbnailSide = 161;
+inline constexpr int kSlideshowSide = 600;
+// Photo numbers are 0 <= n < kPhotoNumberLimit.
+inline constexpr int kPhotoNumberLimit = 99'999'999;
+
+QString ThumbnailFolder(const QString &programDir);  // <programDir>/Fotok
+QString SlideshowFolder(const QString &programDir);  // <programDir>/Fotopcsh
+
+// The values of a caught-fish row's photo fields.
+struct CatchPhotoFields {
+  QString FOTO;    // the chosen picture's path, exactly as given
+  QString PRFOTO;  // the thumbnail's file name in Fotok; empty when none was written
+};
+
+// A photo whose files could not all be made. fields() holds what the row gets all the
+// same: FOTO always, PRFOTO when the thumbnail was written before the failure.
+class PhotoStoreError : public PictureError {
+ public:
+  PhotoStoreError(const QString &message, CatchPhotoFields fields)
+      : PictureError(message), fields_(std::move(fields)) {}
+  const CatchPhotoFields &fields() const { return fields_; }
+
+ private:
+  CatchPhotoFields fields_;
+};
+
+// Makes the photo files of a caught fish from the chosen picture file (.bmp, .jpg or .tif
+// in any letter case; any other path gives no files). Throws PhotoStoreError.
+CatchPhotoFields MakeCatchPhotoFiles(const QString &programDir, const QString &photoPath);
+
+// True for a name the store writes: the photo number and ".bmp", ".jpg" or ".tif".
+bool IsCatchPhotoName(const QString &name);
+
+// The slideshow copy's file name that belongs to a PRFOTO value.
+QString SlideshowCopyName(const QString &prfoto);
+
+// Deletes a photo's thumbnail and slideshow copy. Only a name of the store's own form is
+// accepted, so a value from elsewhere (a restored archive) never reaches another file.
+// Missing files and failed deletions are ignored.
+void DeleteCatchPhotoFiles(const QString &programDir, const QString &prfoto);
+
+}  // namespace photos

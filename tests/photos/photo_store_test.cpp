@@ -1,0 +1,266 @@
+#include "photos/photo_store.h"
+
+#include "platform/shell/seams.h"
+#include "qstring_print.h"
+#include "test_pictures.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace photos;
+using namespace photos_test;
+
+namespace {
+
+// JPEG is lossy: colours are compared with a margin.
+bool IsRed(QRgb p) {
+  return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+}
+bool IsBlue(QRgb p) {
+  return qBlue(p) > 200 && qGreen(p) < 60 && qRed(p) < 60;
+}
+
+class PhotoStoreTest : public ::testing::Test {
+ protected:
+  PhotoStoreTest() : guard_(random_) {
+    QDir(dir_.path()).mkpath(QStringLiteral("Fotok"));
+    QDir(dir_.path()).mkpath(QStringLiteral("Fotopcsh"));
+    QDir(dir_.path()).mkpath(QStringLiteral("pictures"));
+  }
+  QString prog() const { return dir_.path(); }
+  QString picture(const QString &name) const { return dir_.filePath(QStringLiteral("pictures/") + name); }
+  QString thumb(const QString &name) const { return dir_.filePath(QStringLiteral("Fotok/") + name); }
+  QString slide(const QString &name) const { return dir_.filePath(QStringLiteral("Fotopcsh/") + name); }
+  QStringList files(const char *folder) const {
+    return QDir(dir_.filePath(QLatin1String(folder))).entryList(QDir::Files, QDir::Name);
+  }
+  static QImage load(const QString &path, QByteArray *format = nullptr) {
+    QImageReader reader(path);
+    if (format) *format = reader.format();
+    return reader.read();
+  }
+
+  QTemporaryDir dir_;
+  shell::ScriptedRandom random_{{4711}};
+  shell::ScopedRandom guard_;
+};
+
+// Which files a picture gets, by size and kind.
+TEST_F(PhotoStoreTest, WritesThumbnailAndSlideshowCopyBySize) {
+  const struct {
+    const char *file;
+    const char *format;  // how the test writes it
+    QSize size;
+    const char *prfoto;
+    bool thumbnailIsCopy;
+    QSize thumbSize;
+    QSize slideSize;  // empty: no slideshow copy
+    bool slideIsCopy;
+  } cases[] = {
+      {"a.bmp", "BMP", {161, 161}, "4711.bmp", true, {161, 161}, {}, false},
+      {"b.JPG", "JPEG", {100, 80}, "4711.jpg", true, {100, 80}, {}, false},
+      {"c.tif", "tif", {3, 2}, "4711.tif", true, {3, 2}, {}, false},
+      {"d.Bmp", "BMP", {162, 100}, "4711.bmp", false, {161, 99}, {162, 100}, false},
+      {"e.Jpg", "JPEG", {400, 300}, "4711.bmp", false, {161, 121}, {400, 300}, true},
+      {"f.jpg", "JPEG", {1200, 900}, "4711.bmp", false, {161, 121}, {600, 450}, false},
+      {"g.TIF", "tif", {1200, 900}, "4711.bmp", false, {161, 121}, {600, 450}, false},
+      {"h.tif", "tif", {300, 500}, "4711.bmp", false, {97, 161}, {300, 500}, false},
+      {"i.bmp", "BMP", {1000, 1000}, "4711.bmp", false, {161, 161}, {600, 600}, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const QString &f : files("Fotok")) QFile::remove(thumb(f));
+    for (const QString &f : files("Fotopcsh")) QFile::remove(slide(f));
+    random_.push(4711);
+
+    const QString source = picture(QLatin1String(c.file));
+    WritePicture(source, RedBlueImage(c.size.width(), c.size.height()), c.format);
+    const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), source);
+
+    EXPECT_EQ(fields.FOTO, source);
+    EXPECT_EQ(fields.PRFOTO, QLatin1String(c.prfoto));
+    EXPECT_EQ(files("Fotok"), QStringList{QLatin1String(c.prfoto)});
+    QByteArray format;
+    const QImage thumbnail = load(thumb(fields.PRFOTO), &format);
+    EXPECT_EQ(thumbnail.size(), c.thumbSize);
+    if (c.thumbnailIsCopy) {
+      EXPECT_EQ(ReadAll(thumb(fields.PRFOTO)), ReadAll(source));
+    } else {
+      EXPECT_EQ(format, "bmp");
+      // Red stays left and blue right: no channel swap, no mirror.
+      EXPECT_TRUE(IsRed(thumbnail.pixel(0, 0)));
+      EXPECT_TRUE(IsBlue(thumbnail.pixel(thumbnail.width() - 1, thumbnail.height() - 1)));
+    }
+
+    if (c.slideSize.isEmpty()) {
+      EXPECT_TRUE(files("Fotopcsh").isEmpty());
+      continue;
+    }
+    EXPECT_EQ(files("Fotopcsh"), QStringList{QStringLiteral("4711.jpg")});
+    const QImage copy = load(slide(QStringLiteral("4711.jpg")), &format);
+    EXPECT_EQ(format, "jpeg");
+    EXPECT_EQ(copy.size(), c.slideSize);
+    EXPECT_EQ(ReadAll(slide(QStringLiteral("4711.jpg"))) == ReadAll(source), c.slideIsCopy);
+    EXPECT_TRUE(IsRed(copy.pixel(2, copy.height() / 2)));
+    EXPECT_TRUE(IsBlue(copy.pixel(copy.width() - 3, copy.height() / 2)));
+  }
+}
+
+// A slideshow copy we encode is a baseline JPEG at quality 90.
+TEST_F(PhotoStoreTest, SlideshowCopyIsEncodedAtQuality90) {
+  const QImage image = RedBlueImage(800, 600);
+  WritePicture(picture("p.bmp"), image, "BMP");
+  MakeCatchPhotoFiles(prog(), picture("p.bmp"));
+  QBuffer expected;
+  expected.open(QIODevice::WriteOnly);
+  QImageWriter writer(&expected, "jpeg");
+  writer.setQuality(90);
+  ASSERT_TRUE(writer.write(image.scaled(600, 450, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  EXPECT_EQ(ReadAll(slide(QStringLiteral("4711.jpg"))), expected.data());
+}
+
+TEST_F(PhotoStoreTest, OtherPathsGiveNoFiles) {
+  WritePicture(picture("x.png"), RedBlueImage(300, 200), "PNG");
+  WritePicture(picture("x.jpeg"), RedBlueImage(300, 200), "JPEG");
+  WriteTiff(picture("x.tiff"), RedBlueImage(300, 200));
+  WritePicture(picture("noext"), RedBlueImage(300, 200), "BMP");
+  const QString paths[] = {picture("x.png"), picture("x.jpeg"), picture("x.tiff"),
+                           picture("noext"), QString(),         QStringLiteral("   ")};
+  for (const QString &p : paths) {
+    SCOPED_TRACE(p.toStdString());
+    const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), p);
+    EXPECT_EQ(fields.FOTO, p);
+    EXPECT_TRUE(fields.PRFOTO.isEmpty());
+  }
+  EXPECT_TRUE(files("Fotok").isEmpty());
+  EXPECT_TRUE(files("Fotopcsh").isEmpty());
+}
+
+// FOTO keeps the field's text whole (blanks and a long path too); the file is found trimmed.
+TEST_F(PhotoStoreTest, FotoKeepsTheWholeChosenPath) {
+  const QString folder = picture(QString(120, QLatin1Char('k')));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString source = folder + QStringLiteral("/Ponty fogás.JPG");
+  WritePicture(source, RedBlueImage(120, 90), "JPEG");
+  const QString typed = QStringLiteral("  ") + source + QStringLiteral(" ");
+  const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), typed);
+  EXPECT_EQ(fields.FOTO, typed);
+  EXPECT_EQ(fields.PRFOTO, QStringLiteral("4711.jpg"));
+  EXPECT_EQ(ReadAll(thumb(fields.PRFOTO)), ReadAll(source));
+}
+
+// A number that already names a photo file in either folder is drawn again.
+TEST_F(PhotoStoreTest, TakenNumberIsDrawnAgain) {
+  random_ = shell::ScriptedRandom({5, 6, 7, 8});
+  WriteBytes(thumb("5.bmp"), "old five");
+  WriteBytes(slide("6.jpg"), "old six");
+  WriteBytes(thumb("7.tif"), "old seven");
+  WritePicture(picture("p.bmp"), RedBlueImage(200, 100), "BMP");
+
+  const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), picture("p.bmp"));
+  EXPECT_EQ(fields.PRFOTO, QStringLiteral("8.bmp"));
+  EXPECT_EQ(ReadAll(thumb("5.bmp")), "old five");
+  EXPECT_EQ(ReadAll(slide("6.jpg")), "old six");
+  EXPECT_EQ(ReadAll(thumb("7.tif")), "old seven");
+  EXPECT_TRUE(QFile::exists(slide("8.jpg")));
+  EXPECT_EQ(random_.remaining(), 0u);
+}
+
+// A generator stuck on a taken number ends in an error, never in an endless loop.
+TEST_F(PhotoStoreTest, StuckGeneratorEndsInAnError) {
+  struct Stuck : shell::Random {
+    int random(int) override { return 3; }
+    void randomize() override {}
+  } stuck;
+  shell::ScopedRandom guard(stuck);
+  WriteBytes(thumb("3.jpg"), "taken");
+  WritePicture(picture("p.bmp"), RedBlueImage(20, 20), "BMP");
+  EXPECT_THROW(MakeCatchPhotoFiles(prog(), picture("p.bmp")), PhotoStoreError);
+  EXPECT_EQ(files("Fotok"), QStringList{QStringLiteral("3.jpg")});
+}
+
+// Pictures that cannot be decoded: the error names the file, FOTO is kept, nothing written.
+TEST_F(PhotoStoreTest, UndecodablePictureWritesNothing) {
+  WriteBytes(picture("broken.tif"), QByteArray("II*\0", 4) + QByteArray(100, '\x01'));
+  WriteBytes(picture("broken.jpg"), QByteArray("\xff\xd8\xff\xe0 not really a jpeg"));
+  WriteBytes(picture("broken.bmp"), QByteArray("BM broken"));
+  WritePicture(picture("png.jpg"), RedBlueImage(20, 20), "PNG");
+  for (const char *name : {"broken.tif", "broken.jpg", "broken.bmp", "png.jpg", "missing.jpg"}) {
+    SCOPED_TRACE(name);
+    try {
+      MakeCatchPhotoFiles(prog(), picture(QLatin1String(name)));
+      ADD_FAILURE() << "no error";
+    } catch (const PhotoStoreError &e) {
+      EXPECT_TRUE(e.message().contains(picture(QLatin1String(name)))) << e.message().toStdString();
+      EXPECT_EQ(e.fields().FOTO, picture(QLatin1String(name)));
+      EXPECT_TRUE(e.fields().PRFOTO.isEmpty());
+    }
+  }
+  EXPECT_TRUE(files("Fotok").isEmpty());
+  EXPECT_TRUE(files("Fotopcsh").isEmpty());
+}
+
+// Without Fotopcsh the thumbnail stays and the error still carries its PRFOTO.
+TEST_F(PhotoStoreTest, FailedSlideshowCopyKeepsTheThumbnail) {
+  ASSERT_TRUE(QDir(dir_.filePath("Fotopcsh")).removeRecursively());
+  WritePicture(picture("p.jpg"), RedBlueImage(700, 300), "JPEG");
+  try {
+    MakeCatchPhotoFiles(prog(), picture("p.jpg"));
+    ADD_FAILURE() << "no error";
+  } catch (const PhotoStoreError &e) {
+    EXPECT_EQ(e.fields().PRFOTO, QStringLiteral("4711.bmp"));
+    EXPECT_TRUE(e.message().contains(QStringLiteral("nem írható"))) << e.message().toStdString();
+  }
+  EXPECT_EQ(files("Fotok"), QStringList{QStringLiteral("4711.bmp")});
+}
+
+TEST_F(PhotoStoreTest, DeleteRemovesBothFilesEvenWhenOneIsGone) {
+  WriteBytes(thumb("417.bmp"), "t");
+  WriteBytes(slide("417.jpg"), "s");
+  WriteBytes(thumb("418.jpg"), "t");
+  WriteBytes(slide("419.jpg"), "s");
+  WriteBytes(thumb("420.TIF"), "t");
+  DeleteCatchPhotoFiles(prog(), QStringLiteral("417.bmp"));
+  DeleteCatchPhotoFiles(prog(), QStringLiteral("418.jpg"));  // no slideshow copy
+  DeleteCatchPhotoFiles(prog(), QStringLiteral("419.bmp"));  // thumbnail already gone
+  DeleteCatchPhotoFiles(prog(), QStringLiteral("420.TIF"));
+  EXPECT_TRUE(files("Fotok").isEmpty());
+  EXPECT_TRUE(files("Fotopcsh").isEmpty());
+}
+
+// A PRFOTO that is not of the store's own form deletes nothing, wherever it points.
+TEST_F(PhotoStoreTest, DeleteRefusesForeignNames) {
+  // An absolute path to a file of ours stands in for "/etc/passwd", which a test must not risk.
+  WriteBytes(dir_.filePath("passwd"), "p");
+  WriteBytes(dir_.filePath("x.bmp"), "x");
+  WriteBytes(dir_.filePath("x.jpg"), "x");
+  WriteBytes(thumb("12.exe"), "e");
+  WriteBytes(slide("12.jpg"), "s");
+  WriteBytes(thumb("13.bmp"), "t");
+  WriteBytes(thumb("13.png"), "t");
+  const QString names[] = {
+      QStringLiteral("../x.bmp"),      QStringLiteral("/etc/passwd"), dir_.filePath("passwd"),
+      dir_.filePath("x.bmp"),          QStringLiteral("12.exe"),      QStringLiteral("13.png"),
+      QStringLiteral("13.bmp\n"),      QStringLiteral("./13.bmp"),    QStringLiteral("Fotok/13.bmp"),
+      QStringLiteral("123456789.bmp"), QStringLiteral(".bmp"),        QString()};
+  for (const QString &name : names) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_FALSE(IsCatchPhotoName(name));
+    DeleteCatchPhotoFiles(prog(), name);
+  }
+  EXPECT_TRUE(QFile::exists(dir_.filePath("passwd")));
+  EXPECT_TRUE(QFile::exists(dir_.filePath("x.bmp")));
+  EXPECT_TRUE(QFile::exists(dir_.filePath("x.jpg")));
+  EXPECT_EQ(files("Fotok"),
+            (QStringList{QStringLiteral("12.exe"), QStringLiteral("13.bmp"), QStringLiteral("13.png")}));
+  EXPECT_EQ(files("Fotopcsh"), QStringList{QStringLiteral("12.jpg")});
+  EXPECT_TRUE(IsCatchPhotoName(QStringLiteral("99999998.jpg")));
+  EXPECT_TRUE(IsCatchPhotoName(QStringLiteral("0.Tif")));
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "platform/forms/mask_edit.h"
+
+#include <vector>
+
+namespace forms {
+
+namespace {
+
+enum class Slot { Fixed, Input };
+
+struct MaskPlace {
+  Slot slot;
+  QChar ch;       // the fixed character, or the Qt mask letter
+  bool caseOnly;  // ">" or "<": no place of its own
+};
+
+QChar qtLetterFor(QChar c) {
+  switch (c.unicode()) {
+    case '0':
+      return QLatin1Char('9');
+    case '9':
+      return QLatin1Char('0');
+    case '#':
+      return QLatin1Char('#');
+    case 'L':
+      return QLatin1Char('A');
+    case 'l':
+      return QLatin1Char('a');
+    case 'A':
+      return QLatin1Char('N');
+    case 'a':
+      return QLatin1Char('n');
+    case 'C':
+      return QLatin1Char('X');
+    case 'c':
+      return QLatin1Char('x');
+    default:
+      return QChar();
+  }
+}
+
+// The mask read place by place; ">" and "<" come through as case switches.
+std::vector<MaskPlace> readMask(const QString &mask) {
+  std::vector<MaskPlace> out;
+  for (qsizetype i = 0; i < mask.size(); ++i) {
+    const QChar c = mask.at(i);
+    if (c == QLatin1Char('\\') && i + 1 < mask.size()) {
+      out.push_back({Slot::Fixed, mask.at(++i), false});
+    } else if (c == QLatin1Char('>') || c == QLatin1Char('<')) {
+      out.push_back({Slot::Fixed, c, true});
+    } else if (const QChar q = qtLetterFor(c); !q.isNull()) {
+      out.push_back({Slot::Input, q, false});
+    } else {
+      out.push_back({Slot::Fixed, c, false});
+    }
+  }
+  return out;
+}
+
+bool isQtMaskMeta(QChar c) {
+  static const QString meta = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{}");
+  return meta.contains(c);
+}
+
+bool fits(QChar c, QChar qtLetter) {
+  switch (qtLetter.unicode()) {
+    case '9':
+    case '0':
+      return c.isDigit();
+    case '#':
+      return c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-');
+    case 'A':
+    case 'a':
+      return c.isLetter();
+    case 'N':
+    case 'n':
+      return c.isLetterOrNumber();
+    default:
+      return c.isPrint();
+  }
+}
+
+}  // namespace
+
+QString qtInputMask(const QString &platformMask) {
+  if (platformMask.isEmpty()) return {};
+  QString out;
+  for (const auto &p : readMask(platformMask)) {
+    if (p.caseOnly || p.slot == Slot::Input) {
+      out += p.ch;
+    } else {
+      if (isQtMaskMeta(p.ch)) out += QLatin1Char('\\');
+      out += p.ch;
+    }
+  }
+  return out + QStringLiteral("; ");
+}
+
+QString blankMaskText(const QString &platformMask) {
+  QString out;
+  for (const auto &p : readMask(platformMask)) {
+    if (p.caseOnly) continue;
+    out += p.slot == Slot::Input ? QChar(QLatin1Char(' ')) : p.ch;
+  }
+  return out;
+}
+
+QString fitNumberToMask(const QString &number, const QString &platformMask) {
+  QString text = blankMaskText(platformMask);
+  const QString n = number.trimmed();
+  if (n.isEmpty()) return text;
+  const qsizetype maskComma = text.indexOf(QLatin1Char(','));
+  const qsizetype numComma = n.indexOf(QLatin1Char(','));
+  const QString intPart = numComma < 0 ? n : n.left(numComma);
+  const QString fracPart = numComma < 0 ? QString() : n.mid(numComma + 1);
+
+  std::vector<qsizetype> intPlaces, fracPlaces;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i) != QLatin1Char(' ')) continue;
+    (maskComma < 0 || i < maskComma ? intPlaces : fracPlaces).push_back(i);
+  }
+  const bool fitsInt = qsizetype(intPlaces.size()) >= intPart.size();
+  const bool fitsFrac =
+      qsizetype(fracPlaces.size()) >= fracPart.size() && (maskComma >= 0 || fracPart.isEmpty());
+  if (!fitsInt || !fitsFrac) {
+    // Lay it in from the left; the reader then sees what does not fit.
+    std::vector<qsizetype> all(intPlaces);
+    all.insert(all.end(), fracPlaces.begin(), fracPlaces.end());
+    QString digits = n;
+    digits.remove(QLatin1Char(','));
+    for (qsizetype i = 0; i < digits.size() && i < qsizetype(all.size()); ++i)
+      text[all[std::size_t(i)]] = digits.at(i);
+    return text;
+  }
+  if (maskComma < 0) {
+    // No decimal comma: integers from the left, as the user types them.
+    for (qsizetype i = 0; i < intPart.size(); ++i) text[intPlaces[std::size_t(i)]] = intPart.at(i);
+    return text;
+  }
+  const qsizetype skip = qsizetype(intPlaces.size()) - intPart.size();
+  for (qsizetype i = 0; i < intPart.size(); ++i) text[intPlaces[std::size_t(skip + i)]] = intPart.at(i);
+  for (qsizetype i = 0; i < fracPart.size(); ++i) text[fracPlaces[std::size_t(i)]] = fracPart.at(i);
+  return text;
+}
+
+MaskEdit::MaskEdit(QWidget *parent) : QLineEdit(parent) {}
+
+void MaskEdit::setEditMask(const QString &platformMask) {
+  mask_ = platformMask;
+  setInputMask(qtInputMask(platformMask));
+}
+
+QString MaskEdit::text() const {
+  return mask_.isEmpty() ? QLineEdit::text() : displayText();
+}
+
+void MaskEdit::setText(const QString &text) {
+  if (mask_.isEmpty()) {
+    QLineEdit::setText(text);
+    return;
+  }
+  // Place by place: a fixed character in the text is taken only where the mask has it,
+  // a blank or an unfitting character leaves the place empty.
+  QString laid;
+  qsizetype t = 0;
+  for (const auto &p : readMask(mask_)) {
+    if (p.caseOnly) continue;
+    if (p.slot == Slot::Fixed) {
+      if (t < text.size() && text.at(t) == p.ch) ++t;
+      laid += p.ch;
+      continue;
+    }
+    QChar c = QLatin1Char(' ');
+    if (t < text.size()) {
+      if (fits(text.at(t), p.ch)) c = text.at(t);
+      ++t;
+    }
+    laid += c;
+  }
+  QLineEdit::setText(laid);
+  setCursorPosition(0);
+}
+
+}  // namespace forms

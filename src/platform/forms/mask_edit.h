@@ -1,0 +1,44 @@
+// An edit with the platform's entry masks. In those masks "9" is an optional digit and an
+// unfilled place reads as a blank; fixed characters stay in the text. Qt's input masks use
+// other letters and drop blanks from text(), so the mask is translated here and text()
+// returns the text as the user sees it, blanks included.
+#pragma once
+
+#include <QLineEdit>
+
+namespace forms {
+
+// Platform mask -> Qt input mask with a blank as the place holder. Mask letters: 0 digit,
+// 9 optional digit, # optional digit or sign, L letter, l optional letter, A letter or
+// digit, a optional letter or digit, C any character, c optional any, > upper case,
+// < lower case, \ the next character is fixed; everything else is fixed. An empty mask
+// stays empty.
+QString qtInputMask(const QString &platformMask);
+
+// The mask's text with every place blank ("99,99" -> "  ,  ").
+QString blankMaskText(const QString &platformMask);
+
+// Lays a number's text ("2,5", "12", "-3") into a mask so that it reads back as the same
+// number: the integer part right-aligned before the mask's decimal comma, the fraction
+// left-aligned after it. Text that does not fit is laid in from the left.
+QString fitNumberToMask(const QString &number, const QString &platformMask);
+
+class MaskEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit MaskEdit(QWidget *parent = nullptr);
+
+  const QString &editMask() const { return mask_; }
+  void setEditMask(const QString &platformMask);
+
+  // The text with its blanks and fixed characters ("1 ,5 "), or the plain text without a
+  // mask. Deliberately hides QLineEdit::text(), which drops the blanks.
+  QString text() const;
+  // Lays the text into the mask place by place; a blank leaves its place empty.
+  void setText(const QString &text);
+
+ private:
+  QString mask_;
+};
+
+}  // namespace forms

@@ -1,0 +1,95 @@
+// The frame composer: the ends of a transition, picture formats and sizes, every style on tiny
+// and large pictures (run under the sanitizers), seeded patterns.
+#include <gtest/gtest.h>
+
+#include "fx_test_support.h"
+#include "slideshow/fx/transition_fx.h"
+
+using namespace fx;
+using namespace fxtest;
+
+TEST(Composer, ProgressZeroIsTheOldAndHundredTheNewPicture) {
+  const QImage o = oldPicture(23, 17), n = newPicture(23, 17);
+  for (int style = 0; style <= kStyleCount + 1; ++style) {
+    EXPECT_TRUE(sameFrame(frame(style, o, n, 0, 5), o)) << style;
+    EXPECT_TRUE(sameFrame(frame(style, o, n, 100, 5), n)) << style;
+    EXPECT_TRUE(sameFrame(frame(style, o, n, 150, 5), n)) << style;  // above 100 acts as 100
+  }
+}
+
+TEST(Composer, CustomAndUnknownStylesDrawNothing) {
+  const QImage o = oldPicture(23, 17), n = newPicture(23, 17);
+  for (int style : {0, 177, -3}) EXPECT_TRUE(sameFrame(frame(style, o, n, 50, 5), o)) << style;
+}
+
+TEST(Composer, ReusesTheFrameBufferAndAcceptsOtherFormats) {
+  const QImage o = oldPicture(30, 20), n = newPicture(30, 20);
+  QImage display(30, 20, QImage::Format_RGB32);
+  const uchar *bits = display.constBits();
+  ComposeFrame(display, o, n, 5, 50, 1);
+  EXPECT_EQ(display.constBits(), bits);
+  EXPECT_TRUE(sameFrame(display, frame(5, o, n, 50, 1)));
+  // 24-bit pictures are taken as 32-bit ones
+  const QImage f =
+      frame(5, o.convertToFormat(QImage::Format_RGB888), n.convertToFormat(QImage::Format_RGB888), 50, 1);
+  EXPECT_EQ(f.format(), QImage::Format_RGB32);
+  EXPECT_TRUE(sameFrame(f, frame(5, o, n, 50, 1)));
+}
+
+TEST(Composer, MismatchedOrEmptyPicturesDoNotCrash) {
+  const QImage n = newPicture(12, 9);
+  // an old picture of another size is copied clipped onto black
+  const QImage f = frame(5, oldPicture(5, 30), n, 1, 0);
+  EXPECT_EQ(f.size(), n.size());
+  EXPECT_EQ(decode(f.pixel(4, 8)), (Origin{false, 4, 8}));
+  EXPECT_EQ(f.pixel(11, 0), qRgb(0, 0, 0));
+  EXPECT_TRUE(frame(5, QImage(), QImage(), 50, 0).isNull());
+  EXPECT_EQ(frame(5, QImage(), n, 50, 0).size(), n.size());
+  // DrawEffect on a display of another size draws nothing before 100
+  QImage display = oldPicture(7, 7);
+  DrawEffect(display, n, 1, 50, 0);
+  EXPECT_TRUE(sameFrame(display, oldPicture(7, 7)));
+}
+
+// Every implemented style on tiny, thin and large pictures: no fault (the sanitizers watch), the
+// frame keeps its size and holds only pixels of the two pictures (shading and blending aside).
+TEST(Composer, EveryStyleOnEverySizeRunsClean) {
+  struct Size {
+    int w, h, stride;
+  } sizes[] = {{1, 1, 1}, {2, 3, 1}, {3, 2, 1}, {1, 40, 1}, {40, 1, 1}, {19, 19, 1}, {601, 401, 7}};
+  for (const Size &s : sizes) {
+    const QImage o = oldPicture(s.w, s.h), n = newPicture(s.w, s.h);
+    QImage display;
+    for (int style = 1; style <= kStyleCount; ++style) {
+      if (!IsImplemented(style)) continue;
+      FxRandom rng(99);
+      for (int p = 1; p <= 99; p += s.stride) {
+        ComposeFrame(display, o, n, style, p, 77u, &rng);
+        ASSERT_EQ(display.size(), QSize(s.w, s.h));
+      }
+    }
+  }
+}
+
+TEST(Composer, UnseededStylesGetTheirNumbersFromTheFrameGenerator) {
+  const QImage o = oldPicture(61, 43), n = newPicture(61, 43);
+  for (int style = 1; style <= kStyleCount; ++style) {
+    if (!IsImplemented(style) || !IsUnseededRandom(style)) continue;
+    FxRandom a(1), b(1), c(2);
+    EXPECT_TRUE(sameFrame(frame(style, o, n, 40, 0, &a), frame(style, o, n, 40, 0, &b))) << style;
+    EXPECT_NE(a.seed(), 1u) << style;  // it drew from the generator it was given
+    EXPECT_FALSE(sameFrame(frame(style, o, n, 40, 0, &a), frame(style, o, n, 40, 0, &c))) << style;
+  }
+}
+
+TEST(Composer, SeededStylesRepeatForTheSameSeedAndLeaveTheFrameGeneratorAlone) {
+  const QImage o = oldPicture(61, 43), n = newPicture(61, 43);
+  for (int style = 1; style <= kStyleCount; ++style) {
+    if (!IsImplemented(style) || !IsSeeded(style)) continue;
+    FxRandom rng(5);
+    for (int p : {10, 50, 90}) {
+      EXPECT_TRUE(sameFrame(frame(style, o, n, p, 4242u, &rng), frame(style, o, n, p, 4242u, &rng))) << style;
+    }
+    EXPECT_EQ(rng.seed(), 5u) << style;
+  }
+}

@@ -1,0 +1,45 @@
+// veltrin: the slideshow program that kavrik starts with a picture folder and the launch token.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QTranslator>
+
+#include "slideshow/view/main_form.h"
+#include "slideshow/view/veltrin_seams.h"
+
+namespace {
+
+// What no code caught goes to the application's error report instead of ending the process.
+class TVeltrinApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject *receiver, QEvent *event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (...) {
+      veltrin::HandleException(std::current_exception());
+      return false;
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  TVeltrinApplication app(argc, argv);
+  QApplication::setApplicationName("Ovta - Veltrin");
+  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  QTranslator qtTranslator;
+  if (qtTranslator.load(QLocale(QLocale::Hungarian), "qtbase", "_",
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(&qtTranslator);
+
+  TMainForm form(app.arguments().mid(1));
+  // A refused start, or a folder without pictures, ends the program after its message.
+  if (form.EndRequested()) return 0;
+  if (const QScreen *screen = QGuiApplication::primaryScreen())
+    form.move(screen->availableGeometry().center() - form.rect().center());
+  form.show();
+  return app.exec();
+}

@@ -1,0 +1,312 @@
+#include "slideshow/view/main_form.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "launch_token.h"
+#include "slideshow/view/veltrin_seams.h"
+
+TMainForm *MainForm = nullptr;
+
+namespace {
+
+// Every picture format the program can be given, as name masks.
+const QStringList kPictureMasks = {"*.bmp", "*.ico", "*.emf", "*.wmf", "*.jpeg",
+                                   "*.jpg", "*.png", "*.tif", "*.tiff"};
+
+// Leading and trailing blanks and control characters do not belong to an argument.
+QString TrimArgument(const QString &text) {
+  auto blank = [](QChar c) { return c.unicode() <= 0x20 || c.category() == QChar::Other_Control; };
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  return text.mid(first, last - first);
+}
+
+// The reader for a picture is chosen by the file's extension.
+QByteArray FormatOfExtension(const QString &fileName) {
+  const QString ext = QFileInfo(fileName).suffix().toLower();
+  if (ext == "jpg" || ext == "jpeg") return "jpeg";
+  if (ext == "tif" || ext == "tiff") return "tiff";
+  return ext.toLatin1();
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const QStringList &params, QWidget *parent) : QWidget(parent) {
+  MainForm = this;
+  setObjectName("MainForm");
+  setWindowTitle("Ovta - Veltrin:");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFixedSize(744, 718);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+  setPalette(pal);
+  QFont f = font();
+  f.setFamilies({"Tahoma", f.family()});
+  f.setPointSize(8);
+  setFont(f);
+
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  fViewRow = new QHBoxLayout;
+  fViewRow->setSpacing(0);
+  column->addLayout(fViewRow, 1);
+
+  Bevel1 = new QFrame(this);
+  Bevel1->setObjectName("Bevel1");
+  Bevel1->setFrameStyle(QFrame::VLine | QFrame::Raised);
+  Bevel1->setLineWidth(1);
+  Bevel1->setFixedWidth(1);
+  fViewRow->addWidget(Bevel1);
+
+  TransitionView = new TTransitionView(this);
+  TransitionView->setObjectName("TransitionView");
+  TransitionView->SetAlign(alClient);
+  TransitionView->SetColor(Qt::black);
+  TransitionView->SetCenter(true);
+  TransitionView->SetProportional(true);
+  TransitionView->SetStretch(false);
+  TransitionView->SetFrameWidth(1);
+  TransitionView->SetFrameColor(QColor(128, 128, 128));
+  TransitionView->SetStep(3);
+  TransitionView->SetDelay(30);
+  TransitionView->SetExactTiming(true);
+  TransitionView->SetStyle(0);
+  TransitionView->SetShowHint(false);
+  TransitionView->OnDblClick = [this](TCustomTransitionView *s) { TransitionViewDblClick(s); };
+  TransitionView->OnStart = [this](TCustomTransitionView *s, const QImage &p, QImage &sc) {
+    TransitionViewStart(s, p, sc);
+  };
+  TransitionView->OnStop = [this](TCustomTransitionView *s) { TransitionViewStop(s); };
+  TransitionView->OnProgress = [this](TCustomTransitionView *s) { TransitionViewProgress(s); };
+  TransitionView->installEventFilter(this);  // the window sees key presses first
+  fViewRow->addWidget(TransitionView, 1);
+
+  StatusBar = new QStatusBar(this);
+  StatusBar->setObjectName("StatusBar");
+  StatusBar->setFixedHeight(19);
+  StatusBar->setSizeGripEnabled(false);
+  auto *panel = new QLabel("Dupla klikk: Teljes képeryő / normál mód.", StatusBar);
+  panel->setObjectName("StatusPanel");
+  StatusBar->addWidget(panel, 1);
+  column->addWidget(StatusBar);
+
+  Timer = new QTimer(this);
+  Timer->setObjectName("Timer");
+  Timer->setInterval(1000);
+  connect(Timer, &QTimer::timeout, this, [this] { Guarded([this] { TimerTimer(); }); });
+
+  FormCreate(params);
+}
+
+TMainForm::~TMainForm() {
+  // In full screen the control has no parent; bring it home so that it is destroyed with us.
+  SetFullScreen(false);
+  if (MainForm == this) MainForm = nullptr;
+}
+
+template <class F>
+void TMainForm::Guarded(F &&f) {
+  try {
+    f();
+  } catch (...) {
+    veltrin::HandleException(std::current_exception());
+  }
+}
+
+void TMainForm::FormCreate(const QStringList &params) {
+  veltrin::random().randomize();
+  Pictures.clear();
+  TCustomTransitionView::GetStyleNames(fStyleList);
+  fNormalBgMode = TransitionView->BgMode();
+  fNormalFrameWidth = TransitionView->FrameWidth();
+  if (params.isEmpty()) {
+    ShowWarning(kMsgNotStandalone);
+    RequestEnd();
+  } else if (TrimArgument(params.value(1)) != QString::fromLatin1(tarkolin::kLaunchToken)) {
+    // A refused start ends at once: the folder is not listed, so no second message follows.
+    ShowWarning(kMsgBadToken);
+    RequestEnd();
+  } else {
+    Guarded([&] { LoadPicturesFolder(params.value(0)); });
+  }
+  UpdateTimer();
+}
+
+void TMainForm::RequestEnd() {
+  fEndRequested = true;
+  Timer->stop();
+  veltrin::terminator().terminate();
+}
+
+void TMainForm::ShowWarning(const QString &text) {
+  veltrin::messages().showMessage(kCaptionWarning, text);
+}
+
+QStringList TMainForm::ListPictureFiles(const QString &folder) {
+  // Without QDir::Hidden and QDir::System, hidden and special files stay out.
+  QStringList names = QDir(folder).entryList(kPictureMasks, QDir::Files, QDir::NoSort);
+  std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+  });
+  return names;
+}
+
+void TMainForm::LoadPicturesFolder(const QString &folder) {
+  if (folder == PicturesPath) return;
+  const QStringList listing = ListPictureFiles(folder);
+  if (listing.isEmpty()) {
+    ShowWarning(folder + "\n" + kMsgNoPictures);
+    RequestEnd();
+    return;
+  }
+  Pictures = listing;
+  PicturesPath = folder;
+  if (PicturesPath.endsWith('/')) PicturesPath.chop(1);
+  LoadRandomPicture();
+}
+
+bool TMainForm::LoadPictureFile(const QString &name) {
+  QImageReader reader(PicturesPath + "/" + name, FormatOfExtension(name));
+  const QImage image = reader.read();
+  if (image.isNull()) return false;
+  TransitionView->SetPicture(image);
+  return true;
+}
+
+void TMainForm::LoadRandomPicture() {
+  LoadedImage.clear();
+  if (Pictures.isEmpty()) return;
+  while (!Pictures.isEmpty()) {
+    int index = veltrin::random().random(Pictures.size());
+    if (Pictures.size() >= 2)
+      while (Pictures[index] == ShowingImage) index = veltrin::random().random(Pictures.size());
+    const QString name = Pictures[index];
+    if (LoadPictureFile(name)) {
+      LoadedImage = name;
+      return;
+    }
+    // A picture that cannot be read drops out of the show; the others go on.
+    Pictures.removeAt(index);
+  }
+  ShowWarning(PicturesPath + "\n" + kMsgNoPictures);
+  RequestEnd();
+}
+
+void TMainForm::ShowNextPicture() {
+  Timer->stop();
+  if (Pictures.isEmpty() || fEndRequested) return;
+  if (TransitionView->Busy()) TransitionView->Stop();
+  TransitionView->SetStyle(veltrin::random().random(fStyleList.size()) + 1);
+  ShowingImage = LoadedImage;
+  TransitionView->Execute();
+}
+
+void TMainForm::UpdateTimer() {
+  const bool run =
+      !TransitionView->Busy() && !TransitionView->Manual() && !Pictures.isEmpty() && !fEndRequested;
+  if (!run)
+    Timer->stop();
+  else if (!Timer->isActive())
+    Timer->start();
+}
+
+void TMainForm::SetFullScreen(bool on) {
+  if (on && TransitionView->Align() == alClient) {
+    TransitionView->setFocus();
+    TransitionView->SetAlign(alNone);
+    fViewRow->removeWidget(TransitionView);
+    TransitionView->SetBgMode(bmNone);
+    TransitionView->SetFrameWidth(0);
+    TransitionView->SetShowHint(false);
+    TransitionView->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize(744, 718);
+    TransitionView->setGeometry(0, 0, size.width(), size.height());
+    TransitionView->show();
+    TransitionView->raise();
+    TransitionView->activateWindow();
+    TransitionView->setFocus();
+    if (!fCursorHidden) {
+      QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+      fCursorHidden = true;
+    }
+  } else if (!on && TransitionView->Align() != alClient) {
+    TransitionView->setParent(this, Qt::Widget);
+    fViewRow->addWidget(TransitionView, 1);
+    TransitionView->SetAlign(alClient);
+    TransitionView->SetBgMode(fNormalBgMode);
+    TransitionView->SetFrameWidth(fNormalFrameWidth);
+    TransitionView->SetShowHint(true);
+    TransitionView->show();
+    if (fCursorHidden) {
+      QGuiApplication::restoreOverrideCursor();
+      fCursorHidden = false;
+    }
+  }
+}
+
+void TMainForm::TimerTimer() {
+  ShowNextPicture();
+}
+
+void TMainForm::TransitionViewStart(TCustomTransitionView *, const QImage &, QImage &) {
+  UpdateTimer();
+  // The next picture is loaded while this transition runs on its own copy.
+  LoadRandomPicture();
+}
+
+void TMainForm::TransitionViewStop(TCustomTransitionView *) {
+  UpdateTimer();
+}
+
+void TMainForm::TransitionViewProgress(TCustomTransitionView *) {}
+
+void TMainForm::TransitionViewDblClick(TCustomTransitionView *) {
+  if (TransitionView->Align() == alClient)
+    SetFullScreen(true);
+  else if (InFullScreen())
+    SetFullScreen(false);
+}
+
+bool TMainForm::FormKeyDown(int key) {
+  if (key == Qt::Key_Escape && InFullScreen()) {
+    SetFullScreen(false);
+    return true;
+  }
+  return false;
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == TransitionView && event->type() == QEvent::KeyPress &&
+      FormKeyDown(static_cast<QKeyEvent *>(event)->key()))
+    return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent *event) {
+  if (!FormKeyDown(event->key())) QWidget::keyPressEvent(event);
+}
+
+void TMainForm::closeEvent(QCloseEvent *event) {
+  SetFullScreen(false);
+  QWidget::closeEvent(event);
+}

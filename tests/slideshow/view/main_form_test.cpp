@@ -1,0 +1,298 @@
+// veltrin's window: how it checks its start, lists the folder, picks the next picture and
+// style, and switches to full screen and back.
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#include "launch_token.h"
+#include "qstring_print.h"
+#include "slideshow/view/main_form.h"
+#include "slideshow/view/veltrin_seams.h"
+
+namespace {
+
+const QString kToken = QString::fromLatin1(tarkolin::kLaunchToken);
+
+class VeltrinWindow : public ::testing::Test {
+ protected:
+  VeltrinWindow() : useMessages(messages), useRandom(random), useTerminator(terminator) {}
+
+  QString folder() const { return dir.path(); }
+
+  void WritePicture(const QString &name, QColor color = Qt::white, QSize size = {40, 30}) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(color);
+    const QString path = dir.filePath(name);
+    const QString ext = QFileInfo(name).suffix().toLower();
+    ASSERT_TRUE(img.save(path, ext == "jpg" ? "JPEG" : ext.toUpper().toLatin1().constData()))
+        << name.toStdString();
+  }
+  void WriteText(const QString &name, const QByteArray &bytes) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  std::unique_ptr<TMainForm> Start(const QStringList &params) { return std::make_unique<TMainForm>(params); }
+  std::unique_ptr<TMainForm> StartOnFolder() { return Start({folder(), kToken}); }
+
+  // Transitions that end inside Execute, so a test can walk through many of them.
+  static void MakeTransitionsInstant(TMainForm &form) {
+    form.TransitionView->SetThreaded(false);
+    form.TransitionView->SetExactTiming(false);
+    form.TransitionView->SetStep(100);
+  }
+
+  std::vector<QString> Texts() const {
+    std::vector<QString> out;
+    for (const auto &m : messages.shown) out.push_back(m.text);
+    return out;
+  }
+
+  QTemporaryDir dir;
+  veltrin::RecordingMessages messages;
+  veltrin::ScriptedRandom random;
+  veltrin::RecordingTerminator terminator;
+  veltrin::ScopedMessages useMessages;
+  veltrin::ScopedRandom useRandom;
+  veltrin::ScopedTerminator useTerminator;
+};
+
+}  // namespace
+
+TEST_F(VeltrinWindow, WindowIsBuiltAsDesigned) {
+  WritePicture("a.png");
+  auto form = StartOnFolder();
+  EXPECT_EQ(form->windowTitle(), "Ovta - Veltrin:");
+  EXPECT_EQ(form->size(), QSize(744, 718));
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  EXPECT_EQ(form->TransitionView->size(), QSize(743, 699));
+  auto *view = form->findChild<TTransitionView *>("TransitionView");
+  ASSERT_EQ(view, form->TransitionView);
+  EXPECT_EQ(view->Color(), QColor(Qt::black));
+  EXPECT_TRUE(view->Center());
+  EXPECT_TRUE(view->Proportional());
+  EXPECT_FALSE(view->Stretch());
+  EXPECT_EQ(view->FrameWidth(), 1);
+  EXPECT_EQ(view->Step(), 3);
+  EXPECT_EQ(view->Delay(), 30);
+  EXPECT_TRUE(view->ExactTiming());
+  EXPECT_TRUE(view->Threaded());
+  EXPECT_EQ(view->BgMode(), bmTiled);
+  EXPECT_EQ(form->styleList().size(), 176);
+  EXPECT_EQ(form->Timer->interval(), 1000);
+}
+
+// The start checks: which message comes, whether the program ends and whether the folder is
+// listed.
+TEST_F(VeltrinWindow, StartChecks) {
+  WritePicture("a.png");
+  QTemporaryDir emptyDir;
+  const QString noPictures = emptyDir.path() + "\n" + kMsgNoPictures;
+  const struct {
+    const char *what;
+    QStringList params;
+    std::vector<QString> texts;
+    bool ends;
+    bool listed;
+  } cases[] = {
+      {"no argument", {}, {kMsgNotStandalone}, true, false},
+      {"folder alone", {folder()}, {kMsgBadToken}, true, false},
+      {"wrong token", {folder(), "TrkVltn-2026B"}, {kMsgBadToken}, true, false},
+      {"token in another letter case", {folder(), kToken.toLower()}, {kMsgBadToken}, true, false},
+      {"token with padding", {folder(), "  " + kToken + "\t\r\n"}, {}, false, true},
+      {"arguments beyond the second", {folder(), kToken, "x"}, {}, false, true},
+      {"wrong token and an empty folder: one message", {emptyDir.path(), "x"}, {kMsgBadToken}, true, false},
+      {"empty folder", {emptyDir.path(), kToken}, {noPictures}, true, false},
+      {"missing folder",
+       {folder() + "/nincs", kToken},
+       {folder() + "/nincs\n" + kMsgNoPictures},
+       true,
+       false},
+      {"empty folder argument", {"", kToken}, {}, false, false},
+  };
+  for (const auto &c : cases) {
+    messages.shown.clear();
+    terminator.requests = 0;
+    auto form = Start(c.params);
+    EXPECT_EQ(Texts(), c.texts) << c.what;
+    for (const auto &m : messages.shown) EXPECT_EQ(m.caption, "Figyelem:") << c.what;
+    EXPECT_EQ(form->EndRequested(), c.ends) << c.what;
+    EXPECT_EQ(terminator.requests, c.ends ? 1 : 0) << c.what;
+    EXPECT_EQ(!form->pictures().isEmpty(), c.listed) << c.what;
+    EXPECT_EQ(form->Timer->isActive(), c.listed) << c.what;
+  }
+}
+
+TEST_F(VeltrinWindow, ListsOnlyVisiblePictureFilesSortedWithoutRegardToCase) {
+  WritePicture("b.PNG");
+  WritePicture("a.jpg");
+  WritePicture("C.bmp");
+  WritePicture("d.tiff");
+  WritePicture(".rejtett.png");
+  WriteText("jegyzet.txt", "nem kép");
+  WriteText("kep.png.bak", "x");
+  ASSERT_TRUE(QDir(folder()).mkdir("mappa.jpg"));
+  auto form = StartOnFolder();
+  EXPECT_EQ(form->pictures(), (QStringList{"a.jpg", "b.PNG", "C.bmp", "d.tiff"}));
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(VeltrinWindow, TrailingSeparatorIsDropped) {
+  WritePicture("a.png", Qt::red);
+  auto form = Start({folder() + "/", kToken});
+  EXPECT_EQ(form->picturesPath(), folder());
+  EXPECT_EQ(form->loadedImage(), "a.png");
+  EXPECT_EQ(form->TransitionView->Picture().pixel(0, 0), QColor(Qt::red).rgb());
+}
+
+TEST_F(VeltrinWindow, OnePictureStaysOnShow) {
+  WritePicture("egy.png");
+  auto form = StartOnFolder();
+  MakeTransitionsInstant(*form);
+  EXPECT_EQ(form->loadedImage(), "egy.png");
+  for (int i = 0; i < 3; ++i) {
+    form->TimerTimer();
+    EXPECT_EQ(form->showingImage(), "egy.png");
+    EXPECT_EQ(form->loadedImage(), "egy.png");
+    EXPECT_FALSE(form->TransitionView->Busy());
+    EXPECT_TRUE(form->Timer->isActive()) << "the next tick is due";
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(VeltrinWindow, NextPictureIsNeverTheOneOnShow) {
+  for (const char *name : {"a.png", "b.png", "c.png"}) WritePicture(name);
+  random.push(0);  // the first picture: a.png
+  auto form = StartOnFolder();
+  MakeTransitionsInstant(*form);
+  ASSERT_EQ(form->loadedImage(), "a.png");
+  // Style, then a.png twice more (drawn again) before c.png.
+  for (int v : {5, 0, 0, 2}) random.push(v);
+  form->TimerTimer();
+  EXPECT_EQ(form->TransitionView->Style(), 6);
+  EXPECT_EQ(form->showingImage(), "a.png");
+  EXPECT_EQ(form->loadedImage(), "c.png");
+  EXPECT_EQ(random.remaining(), 0u);
+  for (int i = 0; i < 40; ++i) {
+    form->TimerTimer();
+    ASSERT_FALSE(form->loadedImage().isEmpty());
+    EXPECT_NE(form->loadedImage(), form->showingImage()) << "cycle " << i;
+    EXPECT_GE(form->TransitionView->Style(), 1);
+    EXPECT_LE(form->TransitionView->Style(), 176);
+  }
+}
+
+TEST_F(VeltrinWindow, UnreadablePictureIsDroppedAndTheShowGoesOn) {
+  WriteText("hibas.jpg", "ez nem JPEG");
+  WritePicture("jo.png", Qt::green);
+  random.push(0);  // hibas.jpg first
+  auto form = StartOnFolder();
+  EXPECT_EQ(form->pictures(), QStringList{"jo.png"});
+  EXPECT_EQ(form->loadedImage(), "jo.png");
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_FALSE(form->EndRequested());
+  EXPECT_TRUE(form->Timer->isActive());
+}
+
+TEST_F(VeltrinWindow, PictureSpoiledDuringTheShowIsDropped) {
+  WritePicture("a.png", Qt::red);
+  WritePicture("b.png", Qt::blue);
+  random.push(0);
+  auto form = StartOnFolder();
+  MakeTransitionsInstant(*form);
+  ASSERT_EQ(form->loadedImage(), "a.png");
+  WriteText("b.png", "elromlott");
+  random.push(0);      // style
+  form->TimerTimer();  // shows a.png; b.png cannot be loaded next, so a.png comes again
+  EXPECT_EQ(form->pictures(), QStringList{"a.png"});
+  EXPECT_EQ(form->loadedImage(), "a.png");
+  EXPECT_TRUE(form->Timer->isActive());
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(VeltrinWindow, NoReadablePictureEndsTheProgram) {
+  WriteText("a.jpg", "x");
+  WriteText("b.png", "y");
+  auto form = StartOnFolder();
+  EXPECT_EQ(Texts(), std::vector<QString>{folder() + "\n" + kMsgNoPictures});
+  EXPECT_TRUE(form->EndRequested());
+  EXPECT_EQ(terminator.requests, 1);
+  EXPECT_TRUE(form->pictures().isEmpty());
+  EXPECT_FALSE(form->Timer->isActive());
+}
+
+TEST_F(VeltrinWindow, DisplayTimerIsOffWhileATransitionRuns) {
+  WritePicture("a.png", Qt::red);
+  WritePicture("b.png", Qt::blue, {60, 20});
+  auto form = StartOnFolder();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const QString next = form->loadedImage();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->TransitionView->Busy(); }, 5000)) << "the first tick comes";
+  EXPECT_FALSE(form->Timer->isActive());
+  EXPECT_EQ(form->showingImage(), next);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TransitionView->Busy(); }, 5000));
+  EXPECT_TRUE(form->Timer->isActive());
+  const QImage frame = form->TransitionView->DisplayImage();
+  const QColor expected = next == "a.png" ? Qt::red : Qt::blue;
+  EXPECT_EQ(frame.pixel(frame.width() / 2, frame.height() / 2), expected.rgb());
+}
+
+TEST_F(VeltrinWindow, DoubleClickTogglesFullScreenAndEscapeLeavesIt) {
+  WritePicture("a.png");
+  auto form = StartOnFolder();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  TTransitionView *view = form->TransitionView;
+
+  QTest::keyClick(view, Qt::Key_Escape);  // in the window: nothing
+  EXPECT_FALSE(form->InFullScreen());
+
+  QTest::mouseDClick(view, Qt::LeftButton);
+  ASSERT_TRUE(form->InFullScreen());
+  EXPECT_EQ(view->geometry(), QRect(QPoint(0, 0), QGuiApplication::primaryScreen()->geometry().size()));
+  EXPECT_EQ(view->FrameWidth(), 0);
+  EXPECT_EQ(view->BgMode(), bmNone);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_FALSE(form->InFullScreen());
+  EXPECT_EQ(view->parentWidget(), form.get());
+  EXPECT_EQ(view->FrameWidth(), 1);
+  EXPECT_EQ(view->BgMode(), bmTiled);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  QTest::qWait(10);
+  EXPECT_EQ(view->size(), QSize(743, 699));
+
+  QTest::mouseDClick(view, Qt::LeftButton);
+  ASSERT_TRUE(form->InFullScreen());
+  QTest::mouseDClick(view, Qt::LeftButton);  // a double click in full screen returns too
+  EXPECT_FALSE(form->InFullScreen());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(VeltrinWindow, ClosingInFullScreenLeavesNothingBehind) {
+  WritePicture("a.png");
+  auto form = StartOnFolder();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  form->SetFullScreen(true);
+  ASSERT_TRUE(form->InFullScreen());
+  QPointer<TTransitionView> view = form->TransitionView;
+  form.reset();
+  EXPECT_TRUE(view.isNull());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}

@@ -1,0 +1,615 @@
+// The transition control: properties, placement of the picture, painting, and the order of its
+// events under the manual, the message-loop and the threaded drivers.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "qstring_print.h"
+#include "slideshow/fx/transition_fx.h"
+#include "slideshow/view/transition_view.h"
+#include "slideshow/view/veltrin_seams.h"
+
+namespace {
+
+QImage Solid(int w, int h, QColor c) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(c);
+  return img;
+}
+
+QRgb Pixel(const QImage &img, int x, int y) {
+  return img.pixel(x, y) & 0xFFFFFF;
+}
+QRgb Rgb(QColor c) {
+  return c.rgb() & 0xFFFFFF;
+}
+
+// Records the control's events, with the thread each came on.
+class EventLog {
+ public:
+  explicit EventLog(TCustomTransitionView &v) : gui_(QThread::currentThread()) {
+    v.OnStart = [this](TCustomTransitionView *, const QImage &, QImage &) { add("start"); };
+    v.OnProgress = [this](TCustomTransitionView *s) { add("progress", s->Progress()); };
+    v.OnComplete = [this](TCustomTransitionView *) { add("complete"); };
+    v.OnStop = [this](TCustomTransitionView *) { add("stop"); };
+    v.OnBeforeNewFrame = [this](TCustomTransitionView *, const QImage &, QImage &) { add("before"); };
+    v.OnAfterNewFrame = [this](TCustomTransitionView *, const QImage &, QImage &) { add("after"); };
+    v.OnCustomDraw = [this](TCustomTransitionView *, const QImage &, QImage &) { add("custom"); };
+  }
+  void add(const std::string &name, int progress = -1) {
+    std::lock_guard lock(m_);
+    names_.push_back(name);
+    if (progress >= 0) progress_.push_back(progress);
+    (QThread::currentThread() == gui_ ? onGui_ : offGui_).push_back(name);
+  }
+  std::vector<std::string> names() const {
+    std::lock_guard lock(m_);
+    return names_;
+  }
+  std::vector<int> progress() const {
+    std::lock_guard lock(m_);
+    return progress_;
+  }
+  std::vector<std::string> onGui() const {
+    std::lock_guard lock(m_);
+    return onGui_;
+  }
+  std::vector<std::string> offGui() const {
+    std::lock_guard lock(m_);
+    return offGui_;
+  }
+  bool has(const std::string &name) const {
+    const auto n = names();
+    return std::find(n.begin(), n.end(), name) != n.end();
+  }
+  void clear() {
+    std::lock_guard lock(m_);
+    names_.clear();
+    progress_.clear();
+    onGui_.clear();
+    offGui_.clear();
+  }
+
+ private:
+  QThread *gui_;
+  mutable std::mutex m_;
+  std::vector<std::string> names_, onGui_, offGui_;
+  std::vector<int> progress_;
+};
+
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+TEST(TransitionViewProperties, DefaultsAreThoseOfANewControl) {
+  TTransitionView v;
+  EXPECT_EQ(v.BgMode(), bmTiled);
+  EXPECT_FALSE(v.Center());
+  EXPECT_FALSE(v.Stretch());
+  EXPECT_FALSE(v.Proportional());
+  EXPECT_EQ(v.FrameWidth(), 0);
+  EXPECT_EQ(v.Style(), 51);
+  EXPECT_EQ(v.StyleName(), "Appear and Contract to middle");
+  EXPECT_EQ(v.Step(), 4);
+  EXPECT_EQ(v.Delay(), 40);
+  EXPECT_FALSE(v.ExactTiming());
+  EXPECT_FALSE(v.Reverse());
+  EXPECT_FALSE(v.Manual());
+  EXPECT_TRUE(v.Threaded());
+  EXPECT_TRUE(v.OverDraw());
+  EXPECT_FALSE(v.Busy());
+  EXPECT_TRUE(v.Empty());
+  EXPECT_EQ(v.Progress(), 0);
+  EXPECT_EQ(v.size(), QSize(100, 100));
+}
+
+TEST(TransitionViewProperties, StepIsKeptWithinOneToHundred) {
+  const struct {
+    int written, read;
+  } cases[] = {{0, 1}, {-5, 1}, {1, 1}, {37, 37}, {100, 100}, {101, 100}, {250, 100}};
+  for (const auto &c : cases) {
+    TTransitionView v;
+    v.SetStep(c.written);
+    EXPECT_EQ(v.Step(), c.read) << "written " << c.written;
+  }
+}
+
+TEST(TransitionViewProperties, StyleAbove176IsIgnored) {
+  TTransitionView v;
+  v.SetStyle(176);
+  EXPECT_EQ(v.Style(), 176);
+  v.SetStyle(177);
+  EXPECT_EQ(v.Style(), 176);
+  v.SetStyle(255);
+  EXPECT_EQ(v.Style(), 176);
+  v.SetStyle(0);
+  EXPECT_EQ(v.Style(), 0);
+  EXPECT_EQ(v.StyleName(), "Custom");
+}
+
+TEST(TransitionViewProperties, StyleNameFindsTheFirstStyleOfThatNameInAnyCase) {
+  const struct {
+    const char *name;
+    int style;
+  } cases[] = {
+      {"expand FROM right", 1},
+      {"Expand from bottom", 18},  // occurs again as style 33
+      {"Expand in from top", 25},  // occurs again as style 34
+      {"custom", 0},
+      {"Slide out from top", 176},
+  };
+  for (const auto &c : cases) {
+    TTransitionView v;
+    v.SetStyle(100);
+    v.SetStyleName(c.name);
+    EXPECT_EQ(v.Style(), c.style) << c.name;
+  }
+  TTransitionView v;
+  v.SetStyle(7);
+  v.SetStyleName("No such style");
+  EXPECT_EQ(v.Style(), 7);
+  QStringList names{"kept"};
+  TCustomTransitionView::GetStyleNames(names);
+  ASSERT_EQ(names.size(), 177);  // appended, the list is not cleared
+  EXPECT_EQ(names[0], "kept");
+  EXPECT_EQ(names[18], names[33]);
+}
+
+// Where the picture goes: own size, shrunk or enlarged with its proportions, stretched; centred
+// (the offset may be negative) or at the top left inside the frame.
+TEST(TransitionViewLayout, ComputeDisplayRect) {
+  const struct {
+    const char *what;
+    QSize pic;
+    int frame;
+    bool center, stretch, proportional;
+    QRect expected;
+  } cases[] = {
+      {"own size, centred", {50, 20}, 1, true, false, false, {75, 40, 50, 20}},
+      {"own size, top left", {50, 20}, 1, false, false, false, {1, 1, 50, 20}},
+      {"proportional shrinks a wide picture", {400, 100}, 1, true, false, true, {1, 25, 198, 50}},
+      {"proportional shrinks a tall picture", {100, 400}, 0, true, false, true, {87, 0, 25, 100}},
+      {"proportional never enlarges", {50, 20}, 1, true, false, true, {75, 40, 50, 20}},
+      {"proportional with stretch enlarges", {50, 20}, 1, true, true, true, {1, 10, 198, 79}},
+      {"stretch alone fills", {50, 20}, 1, true, true, false, {1, 1, 198, 98}},
+      {"too large, centred, negative offset", {300, 150}, 1, true, false, false, {-50, -25, 300, 150}},
+  };
+  for (const auto &c : cases) {
+    TTransitionView v;
+    v.resize(200, 100);
+    v.SetFrameWidth(c.frame);
+    v.SetCenter(c.center);
+    v.SetStretch(c.stretch);
+    v.SetProportional(c.proportional);
+    v.SetManual(true);
+    v.SetPicture(Solid(c.pic.width(), c.pic.height(), Qt::white));
+    v.Execute();
+    EXPECT_EQ(v.DisplayRect(), c.expected) << c.what;
+    EXPECT_EQ(v.PicRect(), QRect(QPoint(0, 0), c.pic)) << c.what;
+    v.Stop();
+  }
+}
+
+TEST(TransitionViewLayout, ResizingRecentresThePicture) {
+  TTransitionView v;
+  v.resize(100, 100);
+  v.SetCenter(true);
+  v.SetManual(true);
+  v.SetPicture(Solid(20, 10, Qt::white));
+  v.show();  // a hidden widget gets its resize event only when shown
+  v.Execute();
+  EXPECT_EQ(v.DisplayRect(), QRect(40, 45, 20, 10));
+  v.resize(60, 30);
+  EXPECT_EQ(v.DisplayRect(), QRect(20, 10, 20, 10));
+  v.Stop();
+}
+
+TEST(TransitionViewPainting, BackgroundModes) {
+  QImage tile = Solid(10, 10, Qt::green);
+  tile.setPixel(0, 0, qRgb(255, 0, 0));
+  QImage halves = Solid(2, 1, Qt::green);
+  halves.setPixel(0, 0, qRgb(255, 0, 0));
+
+  TTransitionView v;
+  v.resize(60, 40);
+  v.SetColor(Qt::blue);
+  QImage shot = v.grab().toImage();
+  EXPECT_EQ(Pixel(shot, 30, 20), Rgb(Qt::blue)) << "no background picture: the colour";
+
+  v.SetBgPicture(tile);  // tiled by default, counted from the top left corner
+  shot = v.grab().toImage();
+  EXPECT_EQ(Pixel(shot, 0, 0), Rgb(Qt::red));
+  EXPECT_EQ(Pixel(shot, 20, 30), Rgb(Qt::red));
+  EXPECT_EQ(Pixel(shot, 21, 30), Rgb(Qt::green));
+
+  v.SetBgMode(bmCentered);
+  shot = v.grab().toImage();
+  EXPECT_EQ(Pixel(shot, 25, 15), Rgb(Qt::red));
+  EXPECT_EQ(Pixel(shot, 34, 24), Rgb(Qt::green));
+  EXPECT_EQ(Pixel(shot, 24, 15), Rgb(Qt::blue));
+  EXPECT_EQ(Pixel(shot, 35, 24), Rgb(Qt::blue));
+
+  v.SetBgPicture(halves);
+  v.SetBgMode(bmStretched);
+  shot = v.grab().toImage();
+  EXPECT_EQ(Pixel(shot, 5, 20), Rgb(Qt::red));
+  EXPECT_EQ(Pixel(shot, 55, 20), Rgb(Qt::green));
+
+  v.SetBgMode(bmNone);
+  shot = v.grab().toImage();
+  EXPECT_EQ(Pixel(shot, 5, 20), Rgb(Qt::blue));
+}
+
+TEST(TransitionViewPainting, FrameLineSurroundsThePicture) {
+  TTransitionView v;
+  v.resize(60, 40);
+  v.SetColor(Qt::black);
+  v.SetCenter(true);
+  v.SetFrameWidth(2);
+  v.SetFrameColor(Qt::red);
+  v.SetManual(true);
+  v.SetPicture(Solid(20, 10, Qt::white));
+  v.Execute();
+  v.SetProgress(100);
+  v.Stop();
+  ASSERT_EQ(v.DisplayRect(), QRect(20, 15, 20, 10));
+  const QImage shot = v.grab().toImage();
+  EXPECT_EQ(Pixel(shot, 20, 15), Rgb(Qt::white));
+  EXPECT_EQ(Pixel(shot, 39, 24), Rgb(Qt::white));
+  for (QPoint p :
+       {QPoint(19, 15), QPoint(18, 13), QPoint(40, 24), QPoint(41, 26), QPoint(30, 14), QPoint(30, 26)})
+    EXPECT_EQ(Pixel(shot, p.x(), p.y()), Rgb(Qt::red)) << p.x() << "," << p.y();
+  for (QPoint p : {QPoint(17, 15), QPoint(42, 24), QPoint(30, 12), QPoint(30, 27)})
+    EXPECT_EQ(Pixel(shot, p.x(), p.y()), Rgb(Qt::black)) << p.x() << "," << p.y();
+
+  v.Clear();
+  EXPECT_TRUE(v.DisplayImage().isNull());
+  EXPECT_EQ(v.DisplayRect(), QRect());
+  EXPECT_EQ(Pixel(v.grab().toImage(), 30, 20), Rgb(Qt::black));
+}
+
+TEST(TransitionViewManual, EventsComeInOrderAsTheApplicationWritesProgress) {
+  TTransitionView v;
+  EventLog log(v);
+  v.SetProgress(40);  // idle: nothing happens
+  EXPECT_EQ(v.Progress(), 0);
+
+  v.SetManual(true);
+  v.SetStyle(0);
+  v.SetPicture(Solid(20, 10, Qt::white));
+  v.Execute();
+  EXPECT_EQ(log.names(), Names{"start"});
+  EXPECT_TRUE(v.Busy());
+  EXPECT_EQ(v.Progress(), 0);
+
+  log.clear();
+  v.SetProgress(50);
+  EXPECT_EQ(log.names(), (Names{"before", "custom", "after", "progress"}));
+  log.clear();
+  v.SetProgress(50);  // unchanged
+  EXPECT_TRUE(log.names().empty());
+  v.SetProgress(150);  // counts as 100: the whole new picture, no custom drawing
+  EXPECT_EQ(log.names(), (Names{"before", "after", "progress"}));
+  EXPECT_EQ(v.Progress(), 100);
+  EXPECT_TRUE(v.Busy()) << "a manual transition ends only by Stop or by leaving manual mode";
+
+  log.clear();
+  v.Stop();
+  EXPECT_EQ(log.names(), Names{"stop"});
+  EXPECT_FALSE(v.Busy());
+  EXPECT_EQ(Pixel(v.DisplayImage(), 5, 5), Rgb(Qt::white));
+}
+
+TEST(TransitionViewManual, ExecuteWithoutAPictureOrWhileBusyDoesNothing) {
+  TTransitionView v;
+  EventLog log(v);
+  v.SetManual(true);
+  v.Execute();
+  EXPECT_FALSE(v.Busy());
+  EXPECT_TRUE(log.names().empty());
+
+  v.SetPicture(Solid(4, 4, Qt::white));
+  v.Execute();
+  v.Execute();
+  EXPECT_EQ(log.names(), Names{"start"});
+  v.Stop();
+  v.Stop();
+  EXPECT_EQ(log.names(), (Names{"start", "stop"}));
+}
+
+TEST(TransitionViewManual, OldPictureIsTheFrameOnShowOnlyForTheSameSize) {
+  TTransitionView v;
+  v.SetColor(Qt::blue);
+  v.SetManual(true);
+  QImage startScreen;
+  v.OnStart = [&](TCustomTransitionView *, const QImage &, QImage &screen) { startScreen = screen.copy(); };
+
+  v.SetPicture(Solid(20, 10, Qt::white));
+  v.Execute();
+  EXPECT_EQ(Pixel(startScreen, 0, 0), Rgb(Qt::blue)) << "first transition starts from the background";
+  v.SetProgress(100);
+  v.Stop();
+
+  v.SetPicture(Solid(20, 10, Qt::red));
+  v.Execute();
+  EXPECT_EQ(Pixel(startScreen, 0, 0), Rgb(Qt::white)) << "same size: from the frame on show";
+  v.SetProgress(100);
+  v.Stop();
+
+  v.SetPicture(Solid(30, 10, Qt::green));
+  v.Execute();
+  EXPECT_EQ(Pixel(startScreen, 0, 0), Rgb(Qt::blue)) << "other size: from the background";
+  v.Stop();
+}
+
+TEST(TransitionViewManual, StyleWrittenDuringAManualTransitionComposesAgain) {
+  TTransitionView v;
+  v.SetManual(true);
+  v.SetStyle(0);
+  int customDraws = 0;
+  v.OnCustomDraw = [&](TCustomTransitionView *, const QImage &, QImage &) { ++customDraws; };
+  v.SetPicture(Solid(40, 20, Qt::white));
+  v.Execute();
+  v.SetProgress(50);
+  EXPECT_EQ(customDraws, 1);
+  if (!fx::IsImplemented(1)) GTEST_SKIP() << "style 1 is not in this build";
+  v.SetStyle(1);  // "Expand from right": the right half shows the new picture
+  const QImage frame = v.DisplayImage();
+  EXPECT_EQ(Pixel(frame, 39, 10), Rgb(Qt::white));
+  EXPECT_NE(Pixel(frame, 0, 10), Rgb(Qt::white));
+  v.SetStyle(0);
+  EXPECT_EQ(customDraws, 2);
+  v.Stop();
+}
+
+// The loop on the caller's thread, timed by the clock seam.
+class TransitionViewLoop : public ::testing::Test {
+ protected:
+  TransitionViewLoop() : scoped(clock) {
+    clock.autoStep = 5;
+    v.SetThreaded(false);
+    v.SetDelay(10);
+    v.SetPicture(Solid(20, 10, Qt::white));
+  }
+  veltrin::ManualClock clock;
+  veltrin::ScopedClock scoped;
+  TTransitionView v;
+};
+
+TEST_F(TransitionViewLoop, WithoutExactTimingEveryFrameAdvancesOneStep) {
+  v.SetStep(3);
+  EventLog log(v);
+  v.Execute();
+  std::vector<int> expected;
+  for (int p = 3; p < 100; p += 3) expected.push_back(p);
+  expected.push_back(100);
+  EXPECT_EQ(log.progress(), expected);  // 3, 6, ..., 99, 100: 34 frames
+  const Names names = log.names();
+  EXPECT_EQ(names.front(), "start");
+  EXPECT_EQ(Names(names.end() - 2, names.end()), (Names{"complete", "stop"}));
+  EXPECT_FALSE(v.Busy());
+  EXPECT_EQ(Pixel(v.DisplayImage(), 10, 5), Rgb(Qt::white));
+}
+
+TEST_F(TransitionViewLoop, ExactTimingScalesTheStepToTheTimeThatPassed) {
+  v.SetStep(3);
+  v.SetExactTiming(true);
+  std::vector<std::pair<std::uint32_t, int>> seen;  // tick of the step, progress reached
+  std::uint32_t lastTick = 0;
+  struct TickingClock : veltrin::Clock {
+    std::uint32_t *last = nullptr;
+    mutable std::uint32_t t = 0;
+    std::uint32_t tickCount() const override { return *last = t += 7; }
+    std::uint32_t seedValue() const override { return 1; }
+  } ticking;
+  ticking.last = &lastTick;
+  veltrin::ScopedClock useTicking(ticking);
+  v.OnProgress = [&](TCustomTransitionView *s) { seen.emplace_back(lastTick, s->Progress()); };
+  v.Execute();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_LT(seen.size(), 34u) << "a clock of 7 ms steps against a delay of 10 ms gives larger steps";
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    const int elapsed = static_cast<int>(seen[i].first - seen[i - 1].first);
+    const int expected = std::min(100, seen[i - 1].second + fx::MulDiv(3, elapsed, 10));
+    EXPECT_EQ(seen[i].second, expected) << "frame " << i;
+  }
+  EXPECT_EQ(seen.back().second, 100);
+}
+
+TEST_F(TransitionViewLoop, DelayZeroCountsAsOneMillisecond) {
+  v.SetStep(10);
+  v.SetDelay(0);
+  v.SetExactTiming(true);
+  EventLog log(v);
+  v.Execute();
+  ASSERT_FALSE(log.progress().empty());
+  for (int p : log.progress()) EXPECT_GE(p, 0);
+  EXPECT_EQ(log.progress().back(), 100);
+  EXPECT_TRUE(log.has("complete"));
+}
+
+TEST_F(TransitionViewLoop, ReverseRunsDownToTheOldPicture) {
+  v.SetColor(Qt::blue);
+  v.SetReverse(true);
+  v.SetStep(25);
+  EventLog log(v);
+  v.Execute();
+  EXPECT_EQ(log.progress(), (std::vector<int>{75, 50, 25, 0}));
+  EXPECT_EQ(Pixel(v.DisplayImage(), 10, 5), Rgb(Qt::blue));
+}
+
+TEST_F(TransitionViewLoop, LeavingManualModeResumesTheRun) {
+  v.SetStep(50);
+  EventLog log(v);
+  v.SetManual(true);
+  v.Execute();
+  v.SetProgress(20);
+  log.clear();
+  v.SetManual(false);
+  EXPECT_EQ(log.progress(), (std::vector<int>{70, 100}));
+  const Names names = log.names();
+  EXPECT_EQ(Names(names.end() - 2, names.end()), (Names{"complete", "stop"}));
+  EXPECT_FALSE(v.Busy());
+}
+
+TEST_F(TransitionViewLoop, StopFromAHandlerEndsTheLoopAtOnce) {
+  v.SetStep(10);
+  EventLog log(v);
+  auto record = v.OnProgress;
+  v.OnProgress = [&](TCustomTransitionView *s) {
+    record(s);
+    if (s->Progress() == 30) s->Stop();
+  };
+  v.Execute();
+  EXPECT_EQ(log.progress(), (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(log.names().back(), "stop");
+  EXPECT_FALSE(log.has("complete"));
+}
+
+// The timer thread: frames are composed off the window thread and the events that matter to
+// the window come on it.
+TEST(TransitionViewThreaded, RunsToTheEndWithEventsOnTheRightThreads) {
+  TTransitionView v;
+  v.SetStyle(1);
+  v.SetDelay(2);
+  v.SetStep(10);
+  v.SetColor(Qt::black);
+  v.SetPicture(Solid(40, 20, Qt::white));
+  v.show();
+  EventLog log(v);
+  v.Execute();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return log.has("stop"); }, 10000));
+  const Names gui = log.onGui();
+  ASSERT_GE(gui.size(), 4u);
+  EXPECT_EQ(gui.front(), "start");
+  EXPECT_EQ(Names(gui.end() - 2, gui.end()), (Names{"complete", "stop"}));
+  for (std::size_t i = 1; i + 2 < gui.size(); ++i) EXPECT_EQ(gui[i], "progress");
+  EXPECT_EQ(log.progress().back(), 100);
+  for (const auto &n : log.offGui()) EXPECT_TRUE(n == "before" || n == "after") << n;
+  EXPECT_FALSE(log.offGui().empty());
+  EXPECT_FALSE(v.Busy());
+  EXPECT_EQ(Pixel(v.DisplayImage(), 0, 0), Rgb(Qt::white));
+}
+
+TEST(TransitionViewThreaded, StopGivesOnStopAloneAndKeepsTheFrameReached) {
+  TTransitionView v;
+  v.SetStyle(0);
+  v.SetDelay(10);
+  v.SetStep(1);
+  v.SetPicture(Solid(40, 20, Qt::white));
+  EventLog log(v);
+  // Brings the new picture in from the right, as far as the progress goes.
+  v.OnCustomDraw = [](TCustomTransitionView *s, const QImage &picture, QImage &screen) {
+    const int x = fx::MulDiv(picture.width(), s->Progress(), 100);
+    QPainter(&screen).drawImage(picture.width() - x, 0, picture, picture.width() - x, 0, x, picture.height());
+  };
+  v.Execute();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return v.Progress() >= 5; }, 10000));
+  v.Stop();
+  EXPECT_FALSE(v.Busy());
+  EXPECT_EQ(log.onGui().back(), "stop");
+  EXPECT_FALSE(log.has("complete"));
+  const int reached = v.Progress();
+  EXPECT_LT(reached, 100);
+  const auto eventsAtStop = log.names().size();
+  QTest::qWait(100);
+  EXPECT_EQ(log.names().size(), eventsAtStop) << "nothing of the stopped run arrives afterwards";
+  EXPECT_EQ(v.Progress(), reached);
+  const QImage frame = v.DisplayImage();
+  EXPECT_EQ(Pixel(frame, 39, 10), Rgb(Qt::white));
+  EXPECT_NE(Pixel(frame, 0, 10), Rgb(Qt::white));
+}
+
+TEST(TransitionViewThreaded, ALateCompletionOfAnEarlierRunFinishesNothing) {
+  TTransitionView v;
+  v.SetDelay(1);
+  v.SetStep(100);  // one frame, then the run posts its completion
+  v.SetPicture(Solid(8, 8, Qt::white));
+  EventLog log(v);
+  v.Execute();
+  // Wait without letting the window thread see the posted messages.
+  for (int i = 0; i < 2000 && v.Progress() != 100; ++i) QThread::msleep(1);
+  ASSERT_EQ(v.Progress(), 100);
+  QThread::msleep(50);
+  v.Stop();
+  v.SetManual(true);
+  v.SetPicture(Solid(8, 8, Qt::red));
+  v.Execute();
+  ASSERT_TRUE(v.Busy());
+  QCoreApplication::processEvents();
+  QTest::qWait(20);
+  EXPECT_TRUE(v.Busy()) << "the new transition is still running";
+  EXPECT_FALSE(log.has("complete"));
+  v.Stop();
+}
+
+TEST(TransitionViewThreaded, AnErrorOnTheTimerThreadStopsTheTransitionAndIsReported) {
+  struct ThreadMessages : veltrin::RecordingMessages {
+    QThread *thread = nullptr;
+    void showError(const QString &caption, const QString &text) override {
+      thread = QThread::currentThread();
+      RecordingMessages::showError(caption, text);
+    }
+  } messages;
+  veltrin::ScopedMessages scoped(messages);
+  TTransitionView v;
+  v.SetDelay(2);
+  v.SetStep(10);
+  v.SetPicture(Solid(8, 8, Qt::white));
+  EventLog log(v);
+  v.OnAfterNewFrame = [](TCustomTransitionView *s, const QImage &, QImage &) {
+    if (s->Progress() >= 30) throw std::runtime_error("A képkocka nem készült el.");
+  };
+  v.Execute();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown.empty(); }, 10000));
+  EXPECT_FALSE(v.Busy());
+  EXPECT_EQ(log.names().back(), "stop");
+  EXPECT_FALSE(log.has("complete"));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_TRUE(messages.shown[0].error);
+  EXPECT_EQ(messages.shown[0].text, "A képkocka nem készült el.");
+  EXPECT_EQ(messages.thread, QThread::currentThread());
+
+  // The control is usable again.
+  v.OnAfterNewFrame = nullptr;
+  log.clear();
+  v.Execute();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return log.has("stop"); }, 10000));
+  EXPECT_TRUE(log.has("complete"));
+}
+
+TEST(TransitionViewThreaded, DelayZeroBecomesOneMillisecondAndTheRunEnds) {
+  TTransitionView v;
+  v.SetDelay(0);
+  v.SetStep(20);
+  v.SetPicture(Solid(8, 8, Qt::white));
+  EventLog log(v);
+  v.Execute();
+  EXPECT_EQ(v.Delay(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return log.has("stop"); }, 10000));
+  EXPECT_TRUE(log.has("complete"));
+}
+
+TEST(TransitionViewThreaded, DestroyingARunningControlFiresNothing) {
+  auto v = std::make_unique<TTransitionView>();
+  v->SetDelay(5);
+  v->SetStep(1);
+  v->SetPicture(Solid(8, 8, Qt::white));
+  EventLog log(*v);
+  v->Execute();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return v->Progress() >= 2; }, 10000));
+  log.clear();
+  v.reset();
+  QTest::qWait(30);
+  EXPECT_FALSE(log.has("stop"));
+  EXPECT_FALSE(log.has("complete"));
+}

@@ -80,14 +80,17 @@ void drawFigure(QPainter &p, int shape, int w, int h, int m, const QColor &colou
     p.fillRect(QRect(l, t, r - l, b - t), colour);
     return;
   }
-  // The outline pen covers one more pixel than the rectangle's size on the right and bottom.
-  const QRect outline(l, t, r - l - 1, b - t - 1);
-  p.setPen(QPen(colour, 1));
+  // Each figure kind is rasterised the way that keeps it inside its box and symmetric: the
+  // ellipse with a one-pixel outline around a box one pixel smaller (the outline adds it back),
+  // the rounded rectangle filled without a pen, by pixel centres.
   p.setBrush(colour);
-  if (f.kind == FigureKind::Ellipse)
-    p.drawEllipse(outline);
-  else
-    p.drawRoundedRect(outline, m / 2.0, m / 2.0, Qt::AbsoluteSize);
+  if (f.kind == FigureKind::Ellipse) {
+    p.setPen(QPen(colour, 1));
+    p.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+  } else {
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(l, t, r - l, b - t), m / 2.0, m / 2.0, Qt::AbsoluteSize);
+  }
 }
 
 int roundChannel(int from, int to, std::int64_t m, std::int64_t steps) {

@@ -213,6 +213,41 @@ TEST(TransitionViewLayout, ResizingRecentresThePicture) {
   v.Stop();
 }
 
+TEST(TransitionViewLayout, ResizingRendersTheBackgroundUnderTheNewPlaceAgain) {
+  QImage halves = Solid(100, 100, Qt::red);
+  QPainter(&halves).fillRect(50, 0, 50, 100, Qt::green);
+  TTransitionView v;
+  v.resize(100, 100);
+  v.SetCenter(true);
+  v.SetBgPicture(halves);
+  v.SetManual(true);
+  v.SetPicture(Solid(20, 10, Qt::white));
+  v.show();
+  v.Execute();  // from the background: columns 40..59 of the tiled picture
+  QImage frame = v.DisplayImage();
+  EXPECT_EQ(Pixel(frame, 0, 0), Rgb(Qt::red));
+  EXPECT_EQ(Pixel(frame, 19, 0), Rgb(Qt::green));
+  v.resize(60, 30);  // now over columns 20..39: all red
+  frame = v.DisplayImage();
+  EXPECT_EQ(Pixel(frame, 19, 0), Rgb(Qt::red));
+  v.Stop();
+}
+
+TEST(TransitionViewProperties, PictureChangesAreAnnouncedAndAutoSizeFitsThePicture) {
+  TTransitionView v;
+  int changes = 0;
+  v.OnChange = [&](TCustomTransitionView *) { ++changes; };
+  v.SetFrameWidth(2);
+  v.SetAutoSize(true);
+  v.SetPicture(Solid(30, 20, Qt::white));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(v.size(), QSize(34, 24));
+  v.SetAlign(alClient);  // filling its parent, the control keeps its size
+  v.SetPicture(Solid(50, 50, Qt::white));
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(v.size(), QSize(34, 24));
+}
+
 TEST(TransitionViewPainting, BackgroundModes) {
   QImage tile = Solid(10, 10, Qt::green);
   tile.setPixel(0, 0, qRgb(255, 0, 0));

@@ -8,6 +8,8 @@
 
 using namespace artimg;
 
+namespace artimg {
+
 HourglassGuard::HourglassGuard() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
@@ -15,6 +17,8 @@ HourglassGuard::HourglassGuard() {
 HourglassGuard::~HourglassGuard() {
   QGuiApplication::restoreOverrideCursor();
 }
+
+}  // namespace artimg
 
 TArtImg::TArtImg(QWidget *parent) : QLabel(parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);

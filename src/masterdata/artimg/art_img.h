@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <span>
 
+namespace artimg {
+
 // Shows the hourglass for its lifetime, so an effect that fails never leaves it on.
 class HourglassGuard {
  public:
@@ -19,6 +21,8 @@ class HourglassGuard {
   HourglassGuard(const HourglassGuard &) = delete;
   HourglassGuard &operator=(const HourglassGuard &) = delete;
 };
+
+}  // namespace artimg
 
 class TArtImg : public QLabel {
   Q_OBJECT

@@ -107,7 +107,7 @@ TEST(Control, AFailedEffectLeavesNeitherTheHourglassNorAChange) {
 
 TEST(Control, TheHourglassIsOnWhileTheGuardLives) {
   {
-    HourglassGuard hourglass;
+    artimg::HourglassGuard hourglass;
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
   }

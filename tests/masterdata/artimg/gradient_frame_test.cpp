@@ -132,6 +132,23 @@ TEST(Frames, EveryShapeAndKindOnTinyAndNormalPictures) {
   }
 }
 
+TEST(Frames, OnePixelPicturesGetOneStep) {
+  // One step: the outermost figure is the whole pixel, the inner one is empty.
+  TArtImg gradient;
+  gradient.setPicture(uniform(1, 1, {9, 9, 9}));
+  gradient.ai_AddAlphaGradient(rgbColor(40, 50, 60), kWhite, 100, gsRect);
+  EXPECT_EQ(px(gradient.picture(), 0, 0), (Rgb{40, 50, 60}));
+
+  // No inside is left, so the frame covers everything.
+  for (const QSize size : {QSize(1, 1), QSize(2, 3)}) {
+    TArtImg frame;
+    frame.setPicture(pattern(size.width(), size.height()));
+    frame.ai_AddSimpleFrame(20, 100, rgbColor(1, 2, 3), gsEllipse);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) EXPECT_EQ(px(frame.picture(), x, y), (Rgb{1, 2, 3}));
+  }
+}
+
 TEST(Frames, SimpleFrameReplacesTheBandAndKeepsTheInside) {
   const QImage before = pattern(200, 150);
   const TColor colour = rgbColor(10, 220, 30);

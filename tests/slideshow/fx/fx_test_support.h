@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fxtest {
 
@@ -83,6 +86,26 @@ inline int stretchSource(int i, int s0, int sn, int dn) {
 
 inline bool inBox(int x, int y, int l, int t, int r, int b) {
   return x >= l && x < r && y >= t && y < b;
+}
+
+// Whether the centre of pixel (x, y) lies inside the convex polygon (either orientation), by the
+// signs of its edge functions; nullopt when it lies on an edge's line, where either answer is sound.
+inline std::optional<bool> convexCovers(const std::vector<std::pair<int, int>> &pts, int x, int y) {
+  bool pos = false, neg = false, zero = false;
+  const std::size_t n = pts.size();
+  if (n < 3) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto [px, py] = pts[i];
+    const auto [qx, qy] = pts[(i + 1) % n];
+    const long long e = static_cast<long long>(qx - px) * (2LL * y + 1 - 2LL * py) -
+                        static_cast<long long>(qy - py) * (2LL * x + 1 - 2LL * px);
+    if (e > 0) pos = true;
+    if (e < 0) neg = true;
+    if (e == 0) zero = true;
+  }
+  if (pos && neg) return false;
+  if (zero) return std::nullopt;
+  return pos || neg;
 }
 
 }  // namespace fxtest

@@ -475,7 +475,11 @@ void TCustomTransitionView::Clear() {
 
 void TCustomTransitionView::ComposeFrame() {
   if (Pic.isNull() || OldPic.isNull()) return;
-  Display = OldPic;
+  // Reuses the frame's memory from one frame to the next where it can.
+  if (Display.size() == OldPic.size() && Display.format() == OldPic.format())
+    fx::copyImage(Display, 0, 0, OldPic, 0, 0, OldPic.width(), OldPic.height());
+  else
+    Display = OldPic.copy();
   if (OnBeforeNewFrame) OnBeforeNewFrame(this, Pic, Display);
   const int progress = fProgress;
   const int style = fStyle;

@@ -3,9 +3,12 @@
 // controls and the after-scroll event.
 #pragma once
 
+#include "platform/storage/database.h"
 #include "platform/storage/field.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -36,7 +39,7 @@ class DataSet : public QObject {
   explicit DataSet(QObject *parent = nullptr);
   ~DataSet() override;
 
-  Database *database() const { return database_; }
+  Database *database() const { return database_.data(); }
   void setDatabase(Database *db);
 
   // Opening reads the structure and positions on the first record (after-scroll fires).
@@ -110,7 +113,7 @@ class DataSet : public QObject {
   void requireActive() const;
   virtual QString displayName() const = 0;
 
-  Database *database_ = nullptr;
+  QPointer<Database> database_;
   std::vector<FieldInfo> fields_;
   QString filterText_;
   bool filtered_ = false;
@@ -119,7 +122,7 @@ class DataSet : public QObject {
   friend class Database;
   DataSetState state_ = DataSetState::Inactive;
   Hook afterScroll_;
-  std::vector<std::pair<QString, int>> fieldLookup_;  // upper-case name -> index, sorted
+  QHash<QString, int> exactLookup_;  // declared name -> index
 };
 
 }  // namespace storage

@@ -65,6 +65,8 @@ class Query : public DataSet {
   QString displayName() const override;
 
  private:
+  void run();
+
   std::unique_ptr<Impl> d_;
   QStringList sql_;
 };

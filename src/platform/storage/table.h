@@ -5,6 +5,7 @@
 
 #include "platform/storage/dataset.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <QVariantList>
 
@@ -85,7 +86,7 @@ class Table : public DataSet {
   // Master link: only the records whose first current-index field equals the master's
   // field (by name) on its current record; follows the master's cursor. Changeable at
   // run time; a null master or an empty field name removes the link.
-  Table *masterSource() const { return master_; }
+  Table *masterSource() const { return master_.data(); }
   void setMasterSource(Table *master, const QString &masterFields);
   void setMasterSource(Table *master);
   const QString &masterFields() const { return masterFields_; }
@@ -113,7 +114,8 @@ class Table : public DataSet {
   QString tableName_;
   QString indexName_;
   QString masterFields_;
-  Table *master_ = nullptr;
+  QPointer<Table> master_;
+  QMetaObject::Connection masterConnections_[3];
   BeforeDeleteHook beforeDelete_;
   TableHook afterDelete_;
 };

@@ -1,0 +1,375 @@
+#include "platform/storage/database.h"
+
+#include "platform/storage/collation.h"
+#include "platform/storage/dataset.h"
+#include "platform/storage/storage_internal.h"
+#include "platform/storage/table.h"
+#include "platform/storage/table_impl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace storage {
+
+// ---- helpers shared by the layer ----
+
+QString quoteIdentifier(const QString &name) {
+  QString q = name;
+  q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+FieldType fieldTypeFromDeclared(const QString &declared) {
+  const QString t = declared.toUpper();
+  if (t.contains(QLatin1String("MEMO"))) return FieldType::Memo;
+  if (t.contains(QLatin1String("PICTURE")) || t.contains(QLatin1String("BLOB"))) return FieldType::Picture;
+  if (t.contains(QLatin1String("BOOL"))) return FieldType::Boolean;
+  if (t.contains(QLatin1String("INT"))) return FieldType::Integer;
+  if (t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("REAL")) ||
+      t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("NUM")))
+    return FieldType::Float;
+  return FieldType::Text;
+}
+
+Value columnValue(sqlite3_stmt *stmt, int col) {
+  switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+      return static_cast<std::int64_t>(sqlite3_column_int64(stmt, col));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(stmt, col);
+    case SQLITE_TEXT: {
+      const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+      return QString::fromUtf8(p, sqlite3_column_bytes(stmt, col));
+    }
+    case SQLITE_BLOB: {
+      const auto *p = static_cast<const char *>(sqlite3_column_blob(stmt, col));
+      return QByteArray(p, sqlite3_column_bytes(stmt, col));
+    }
+    default:
+      return std::monostate{};
+  }
+}
+
+void bindValue(sqlite3_stmt *stmt, int index, const Value &v) {
+  int rc = SQLITE_OK;
+  if (auto i = std::get_if<std::int64_t>(&v)) {
+    rc = sqlite3_bind_int64(stmt, index, *i);
+  } else if (auto d = std::get_if<double>(&v)) {
+    rc = sqlite3_bind_double(stmt, index, *d);
+  } else if (auto s = std::get_if<QString>(&v)) {
+    const QByteArray u = s->toUtf8();
+    rc = sqlite3_bind_text(stmt, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+  } else if (auto b = std::get_if<QByteArray>(&v)) {
+    rc = sqlite3_bind_blob(stmt, index, b->constData(), static_cast<int>(b->size()), SQLITE_TRANSIENT);
+  } else {
+    rc = sqlite3_bind_null(stmt, index);
+  }
+  if (rc != SQLITE_OK)
+    throw StorageError(
+        QStringLiteral("Adatbázis hiba (paraméter): %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+bool isNullValue(const Value &v) {
+  return std::holds_alternative<std::monostate>(v);
+}
+
+const IndexSchema *TableSchema::findIndex(const QString &indexName) const {
+  for (const IndexSchema &i : indexes)
+    if (i.name.compare(indexName, Qt::CaseInsensitive) == 0 ||
+        i.fullName.compare(indexName, Qt::CaseInsensitive) == 0)
+      return &i;
+  return nullptr;
+}
+
+int TableSchema::fieldIndex(const QString &fieldName) const {
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+// ---- Database::Impl ----
+
+void Database::Impl::requireOpen() const {
+  if (!db) throw StorageError(QStringLiteral("Az adatbázis nincs megnyitva."));
+}
+
+void Database::Impl::fail(const QString &what) const {
+  throw StorageError(
+      QStringLiteral("Adatbázis hiba (%1): %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+void Database::Impl::check(int rc, const QString &what) const {
+  if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) fail(what);
+}
+
+StmtPtr Database::Impl::prepare(const QString &sql) const {
+  requireOpen();
+  sqlite3_stmt *s = nullptr;
+  const QByteArray u = sql.toUtf8();
+  if (sqlite3_prepare_v3(db, u.constData(), static_cast<int>(u.size()), SQLITE_PREPARE_PERSISTENT, &s,
+                         nullptr) != SQLITE_OK) {
+    sqlite3_finalize(s);
+    fail(sql);
+  }
+  return StmtPtr(s);
+}
+
+sqlite3_stmt *Database::Impl::cached(const QString &sql) {
+  auto it = cache.constFind(sql);
+  if (it != cache.constEnd()) return it.value();
+  sqlite3_stmt *s = prepare(sql).release();
+  cache.insert(sql, s);
+  return s;
+}
+
+void Database::Impl::exec(const QString &sql) {
+  requireOpen();
+  char *err = nullptr;
+  if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
+    sqlite3_free(err);
+    throw StorageError(QStringLiteral("Adatbázis hiba (%1): %2").arg(sql, msg));
+  }
+}
+
+void Database::Impl::finalizeCache() {
+  for (sqlite3_stmt *s : std::as_const(cache)) sqlite3_finalize(s);
+  cache.clear();
+}
+
+void Database::Impl::loadSchema() {
+  tables.clear();
+  for (const QString &schema : std::as_const(schemaOrder)) {
+    const QString q = quoteIdentifier(schema);
+    QString lit = schema;
+    lit.replace(QLatin1Char('\''), QLatin1String("''"));
+    StmtPtr cols =
+        prepare(QStringLiteral("SELECT m.name, p.name, p.type FROM %1.sqlite_schema AS m "
+                               "JOIN pragma_table_info(m.name, '%2') AS p "
+                               "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                               "ORDER BY m.name, p.cid")
+                    .arg(q, lit));
+    int rc;
+    while ((rc = sqlite3_step(cols.get())) == SQLITE_ROW) {
+      const QString table =
+          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(cols.get(), 0)));
+      const QString key = schema + QLatin1Char('.') + table.toLower();
+      auto &t = tables[key];
+      if (!t) {
+        t = std::make_shared<TableSchema>();
+        t->schema = schema;
+        t->name = table;
+        t->qualified = q + QLatin1Char('.') + quoteIdentifier(table);
+      }
+      FieldInfo f;
+      f.name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(cols.get(), 1)));
+      f.type = fieldTypeFromDeclared(
+          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(cols.get(), 2))));
+      t->fields.push_back(f);
+    }
+    check(rc, QStringLiteral("szerkezet olvasása"));
+    StmtPtr idx = prepare(QStringLiteral("SELECT m.name, il.name, ii.name FROM %1.sqlite_schema AS m "
+                                         "JOIN pragma_index_list(m.name, '%2') AS il "
+                                         "JOIN pragma_index_info(il.name, '%2') AS ii "
+                                         "WHERE m.type = 'table' AND il.origin = 'c' "
+                                         "ORDER BY m.name, il.name, ii.seqno")
+                              .arg(q, lit));
+    while ((rc = sqlite3_step(idx.get())) == SQLITE_ROW) {
+      const QString table =
+          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(idx.get(), 0)));
+      auto it = tables.find(schema + QLatin1Char('.') + table.toLower());
+      if (it == tables.end()) continue;
+      const QString full =
+          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(idx.get(), 1)));
+      const auto *colText = reinterpret_cast<const char *>(sqlite3_column_text(idx.get(), 2));
+      auto &indexes = it.value()->indexes;
+      if (indexes.empty() || indexes.back().fullName != full) {
+        IndexSchema i;
+        i.fullName = full;
+        const QString prefix = table + QLatin1String("__");
+        i.name = full.startsWith(prefix, Qt::CaseInsensitive) ? full.mid(prefix.size()) : full;
+        indexes.push_back(i);
+      }
+      indexes.back().columns.append(colText ? QString::fromUtf8(colText) : QString());
+    }
+    check(rc, QStringLiteral("indexek olvasása"));
+  }
+  schemaLoaded = true;
+}
+
+std::shared_ptr<const TableSchema> Database::Impl::findTable(const QString &name) {
+  requireOpen();
+  if (!schemaLoaded) loadSchema();
+  for (const QString &schema : std::as_const(schemaOrder)) {
+    auto it = tables.constFind(schema + QLatin1Char('.') + name.toLower());
+    if (it != tables.constEnd()) return it.value();
+  }
+  throw StorageError(QStringLiteral("Az adattábla nem található: %1").arg(name));
+}
+
+void Database::Impl::tableWritten(const TableSchema *schema, const Table *writer) {
+  for (Table *t : openTables)
+    if (t != writer && t->impl().schema.get() == schema) t->impl().changedElsewhere();
+}
+
+void Database::Impl::aboutToRollback() {
+  for (Table *t : openTables) t->impl().changedElsewhere();
+}
+
+// ---- Database ----
+
+Database::Database(QObject *parent) : QObject(parent), d_(std::make_unique<Impl>()) {}
+
+Database::~Database() {
+  try {
+    close();
+  } catch (...) {
+  }
+}
+
+bool Database::isOpen() const {
+  return d_->db != nullptr;
+}
+
+sqlite3 *Database::handle() const {
+  return d_->db;
+}
+
+bool Database::inTransaction() const {
+  return d_->db && !sqlite3_get_autocommit(d_->db);
+}
+
+namespace {
+
+void configureConnection(sqlite3 *db) {
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_busy_timeout(db, 5000);
+  registerHungarianCollation(db);
+}
+
+}  // namespace
+
+void Database::open(const QString &folder, const QString &mainFile,
+                    const std::vector<AttachedFile> &attached) {
+  close();
+  const QDir dir(folder);
+  if (!dir.exists()) throw StorageError(QStringLiteral("Az adatbázis mappája nem található: %1").arg(folder));
+  const QString mainPath = dir.absoluteFilePath(mainFile);
+  if (!QFileInfo(mainPath).isFile())
+    throw StorageError(QStringLiteral("Az adatbázis fájl nem található: %1").arg(mainPath));
+
+  sqlite3 *db = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(mainPath).constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+  d_->db = db;
+  auto abandon = [&](const QString &msg) {
+    sqlite3_close_v2(d_->db);
+    d_->db = nullptr;
+    throw StorageError(msg);
+  };
+  if (rc != SQLITE_OK)
+    abandon(QStringLiteral("Az adatbázis fájl nem nyitható meg: %1 (%2)")
+                .arg(mainPath, QString::fromUtf8(sqlite3_errstr(rc))));
+  try {
+    configureConnection(db);
+  } catch (const StorageError &e) {
+    abandon(e.message());
+  }
+  auto probe = [&](const QString &schema, const QString &path) {
+    const QString sql = QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(quoteIdentifier(schema));
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      abandon(QStringLiteral("Az adatbázis fájl sérült vagy nem adatbázis: %1 (%2)")
+                  .arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
+  };
+  probe(QStringLiteral("main"), mainPath);
+  if (sqlite3_exec(db, "PRAGMA main.journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    abandon(QStringLiteral("Az adatbázis fájl nem írható: %1").arg(mainPath));
+
+  d_->schemaOrder = {QStringLiteral("main")};
+  static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  for (const AttachedFile &a : attached) {
+    const QString path = dir.absoluteFilePath(a.fileName);
+    if (!identifier.match(a.schema).hasMatch() ||
+        a.schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ||
+        a.schema.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
+      abandon(QStringLiteral("Érvénytelen adatbázis név: %1").arg(a.schema));
+    if (!QFileInfo(path).isFile()) abandon(QStringLiteral("Az adatbázis fájl nem található: %1").arg(path));
+    // mode=rw: attaching must never create a missing file.
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?mode=rw";
+    sqlite3_stmt *s = nullptr;
+    const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(a.schema)).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, uri.constData(), static_cast<int>(uri.size()), SQLITE_TRANSIENT);
+    const int arc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (arc != SQLITE_DONE)
+      abandon(QStringLiteral("Az adatbázis fájl nem csatolható: %1 (%2)")
+                  .arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
+    probe(a.schema, path);
+    sqlite3_exec(
+        db,
+        QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(quoteIdentifier(a.schema)).toUtf8().constData(),
+        nullptr, nullptr, nullptr);
+    d_->schemaOrder.append(a.schema);
+  }
+  d_->mainPath = mainPath;
+  folder_ = dir.absolutePath();
+  d_->schemaLoaded = false;
+}
+
+void Database::close() {
+  if (!d_->db) return;
+  // Details were opened after their masters: closing them first spares them the
+  // master's closing.
+  const std::vector<Table *> tables(d_->openTables.rbegin(), d_->openTables.rend());
+  for (Table *t : tables) t->setActive(false);
+  const std::vector<DataSet *> queries = d_->openQueries;
+  for (DataSet *q : queries) q->setActive(false);
+  d_->finalizeCache();
+  if (!sqlite3_get_autocommit(d_->db)) sqlite3_exec(d_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(d_->db);
+  d_->db = nullptr;
+  d_->tables.clear();
+  d_->schemaLoaded = false;
+  d_->txDepth = 0;
+}
+
+void Database::createFile(const QString &path, const QStringList &statements) {
+  if (QFileInfo::exists(path))
+    throw StorageError(QStringLiteral("Az adatbázis fájl már létezik: %1").arg(path));
+  sqlite3 *db = nullptr;
+  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  QString error;
+  if (rc != SQLITE_OK) {
+    error = QString::fromUtf8(sqlite3_errstr(rc));
+  } else {
+    configureConnection(db);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (const QString &s : statements) {
+      char *err = nullptr;
+      if (sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        error = QStringLiteral("%1: %2").arg(s, QString::fromUtf8(err ? err : ""));
+        sqlite3_free(err);
+        break;
+      }
+    }
+    if (error.isEmpty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+      error = QString::fromUtf8(sqlite3_errmsg(db));
+  }
+  sqlite3_close_v2(db);
+  if (!error.isEmpty()) {
+    QFile::remove(path);
+    throw StorageError(QStringLiteral("Az adatbázis fájl nem hozható létre: %1 (%2)").arg(path, error));
+  }
+}
+
+}  // namespace storage

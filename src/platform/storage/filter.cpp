@@ -1,0 +1,256 @@
+#include "platform/storage/filter.h"
+
+#include "platform/storage/collation.h"
+#include "platform/storage/storage_error.h"
+#include "platform/storage/storage_internal.h"
+
+namespace storage {
+namespace {
+
+enum class Tok { End, Name, QuotedName, Text, Number, Op, LParen, RParen };
+
+struct Token {
+  Tok kind = Tok::End;
+  QString text;  // name, text value, number as written, operator
+  qsizetype pos = 0;
+};
+
+[[noreturn]] void fail(const QString &detail) {
+  throw StorageError(QStringLiteral("Hibás szűrőfeltétel: %1").arg(detail));
+}
+
+class Lexer {
+ public:
+  explicit Lexer(const QString &s) : s_(s) {}
+
+  Token next() {
+    while (i_ < s_.size() && s_[i_].isSpace()) ++i_;
+    Token t;
+    t.pos = i_;
+    if (i_ >= s_.size()) return t;
+    const QChar c = s_[i_];
+    if (c == QLatin1Char('\'')) {
+      t.kind = Tok::Text;
+      t.text = quoted(QLatin1Char('\''), QStringLiteral("lezáratlan szöveg (hiányzó ')"));
+    } else if (c == QLatin1Char('"')) {
+      t.kind = Tok::QuotedName;
+      t.text = quoted(QLatin1Char('"'), QStringLiteral("lezáratlan mezőnév (hiányzó \")"));
+      if (t.text.isEmpty()) fail(QStringLiteral("üres mezőnév"));
+    } else if (c.isLetter() || c == QLatin1Char('_')) {
+      t.kind = Tok::Name;
+      const qsizetype start = i_;
+      while (i_ < s_.size() && (s_[i_].isLetterOrNumber() || s_[i_] == QLatin1Char('_'))) ++i_;
+      t.text = s_.mid(start, i_ - start);
+    } else if (c.isDigit() || (c == QLatin1Char('-') && i_ + 1 < s_.size() && s_[i_ + 1].isDigit())) {
+      t.kind = Tok::Number;
+      const qsizetype start = i_++;
+      while (i_ < s_.size() && s_[i_].isDigit()) ++i_;
+      if (i_ + 1 < s_.size() && (s_[i_] == QLatin1Char(',') || s_[i_] == QLatin1Char('.')) &&
+          s_[i_ + 1].isDigit()) {
+        ++i_;
+        while (i_ < s_.size() && s_[i_].isDigit()) ++i_;
+      }
+      t.text = s_.mid(start, i_ - start);
+      if (i_ < s_.size() && (s_[i_].isLetter() || s_[i_] == QLatin1Char('_')))
+        fail(QStringLiteral("hibás szám a(z) %1. karakternél").arg(start + 1));
+    } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=')) {
+      t.kind = Tok::Op;
+      const qsizetype start = i_++;
+      if (c == QLatin1Char('<') && i_ < s_.size() &&
+          (s_[i_] == QLatin1Char('=') || s_[i_] == QLatin1Char('>')))
+        ++i_;
+      else if (c == QLatin1Char('>') && i_ < s_.size() && s_[i_] == QLatin1Char('='))
+        ++i_;
+      t.text = s_.mid(start, i_ - start);
+    } else if (c == QLatin1Char('(')) {
+      t.kind = Tok::LParen;
+      ++i_;
+    } else if (c == QLatin1Char(')')) {
+      t.kind = Tok::RParen;
+      ++i_;
+    } else {
+      fail(QStringLiteral("váratlan karakter (%1) a(z) %2. helyen").arg(c).arg(i_ + 1));
+    }
+    return t;
+  }
+
+ private:
+  QString quoted(QChar q, const QString &unterminated) {
+    QString out;
+    ++i_;
+    for (;;) {
+      if (i_ >= s_.size()) fail(unterminated);
+      if (s_[i_] == q) {
+        if (i_ + 1 < s_.size() && s_[i_ + 1] == q) {
+          out += q;
+          i_ += 2;
+          continue;
+        }
+        ++i_;
+        return out;
+      }
+      out += s_[i_++];
+    }
+  }
+
+  const QString &s_;
+  qsizetype i_ = 0;
+};
+
+bool isKeyword(const Token &t, const char *kw) {
+  return t.kind == Tok::Name && t.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
+}
+
+bool holds(int cmp, const QString &op) {
+  if (op == QLatin1String("=")) return cmp == 0;
+  if (op == QLatin1String("<>")) return cmp != 0;
+  if (op == QLatin1String("<")) return cmp < 0;
+  if (op == QLatin1String(">")) return cmp > 0;
+  if (op == QLatin1String("<=")) return cmp <= 0;
+  return cmp >= 0;
+}
+
+class Parser {
+ public:
+  Parser(const QString &text, const std::vector<FilterColumn> &columns, bool forScan)
+      : lex_(text), columns_(columns), forScan_(forScan) {
+    advance();
+  }
+
+  CompiledFilter run() {
+    CompiledFilter out;
+    if (tok_.kind == Tok::End) return out;
+    out.sql = condition();
+    if (tok_.kind != Tok::End)
+      fail(QStringLiteral("fölösleges szöveg a(z) %1. karaktertől").arg(tok_.pos + 1));
+    out.params = std::move(params_);
+    out.fields = std::move(fields_);
+    return out;
+  }
+
+ private:
+  void advance() { tok_ = lex_.next(); }
+
+  QString condition() {
+    QString left = term();
+    for (;;) {
+      if (isKeyword(tok_, "or")) {
+        advance();
+        left = QStringLiteral("(%1 OR %2)").arg(left, term());
+      } else if (isKeyword(tok_, "xor")) {
+        advance();
+        left = QStringLiteral("(IFNULL(%1,0) <> IFNULL(%2,0))").arg(left, term());
+      } else {
+        return left;
+      }
+    }
+  }
+
+  QString term() {
+    QString left = factor();
+    while (isKeyword(tok_, "and")) {
+      advance();
+      left = QStringLiteral("(%1 AND %2)").arg(left, factor());
+    }
+    return left;
+  }
+
+  QString factor() {
+    if (tok_.kind == Tok::LParen) {
+      advance();
+      QString inner = condition();
+      if (tok_.kind != Tok::RParen) fail(QStringLiteral("hiányzó )"));
+      advance();
+      return inner;
+    }
+    if (tok_.kind != Tok::Name && tok_.kind != Tok::QuotedName)
+      fail(tok_.kind == Tok::End ? QStringLiteral("hiányzó feltétel")
+                                 : QStringLiteral("mezőnév kell a(z) %1. karakternél").arg(tok_.pos + 1));
+    if (tok_.kind == Tok::Name && (isKeyword(tok_, "and") || isKeyword(tok_, "or") || isKeyword(tok_, "xor")))
+      fail(QStringLiteral("mezőnév kell a(z) %1. karakternél").arg(tok_.pos + 1));
+    const FilterColumn &col = column(tok_.text);
+    advance();
+    if (tok_.kind != Tok::Op)
+      fail(QStringLiteral("hiányzó összehasonlító jel a(z) %1 mező után").arg(col.name));
+    const QString op = tok_.text;
+    advance();
+    if (tok_.kind != Tok::Text && tok_.kind != Tok::Number)
+      fail(QStringLiteral("hiányzó vagy hibás érték a(z) %1 mező után").arg(col.name));
+    const Token lit = tok_;
+    advance();
+    return comparison(col, op, lit);
+  }
+
+  const FilterColumn &column(const QString &name) {
+    for (const FilterColumn &c : columns_) {
+      if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
+        if (!fields_.contains(c.name)) fields_.append(c.name);
+        return c;
+      }
+    }
+    fail(QStringLiteral("ismeretlen mező: %1").arg(name));
+  }
+
+  QString comparison(const FilterColumn &col, const QString &op, const Token &lit) {
+    const bool textLiteral = lit.kind == Tok::Text;
+    bool textCompare = textLiteral;
+    if (col.type) {
+      switch (*col.type) {
+        case FieldType::Text:
+        case FieldType::Memo:
+          textCompare = true;
+          break;
+        case FieldType::Picture:
+          fail(QStringLiteral("képmező nem szűrhető: %1").arg(col.name));
+        default:
+          textCompare = false;
+          break;
+      }
+    }
+    Value param;
+    bool nullSideHolds = false;
+    if (textCompare) {
+      param = lit.text;
+      nullSideHolds = holds(compareHungarian(QString(), lit.text), op);
+    } else {
+      double d = 0;
+      const bool boolText = textLiteral && col.type == FieldType::Boolean;
+      if (boolText && lit.text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        d = 1;
+      else if (boolText && lit.text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        d = 0;
+      else if (!parseFloat(lit.text, &d))
+        fail(QStringLiteral("a(z) %1 mező számmal hasonlítható össze, nem ezzel: '%2'")
+                 .arg(col.name, lit.text));
+      const bool integral = !lit.text.contains(QLatin1Char(',')) && !lit.text.contains(QLatin1Char('.'));
+      if (boolText)
+        param = static_cast<std::int64_t>(d);
+      else if (integral && !textLiteral)
+        param = static_cast<std::int64_t>(lit.text.toLongLong());
+      else
+        param = d;
+      nullSideHolds = holds(0 < d ? -1 : (0 > d ? 1 : 0), op);
+    }
+    params_.push_back(param);
+    const QString colSql = (forScan_ ? QStringLiteral("+") : QString()) + quoteIdentifier(col.name);
+    const QString cmp = textCompare ? QStringLiteral("%1 COLLATE HU %2 ?").arg(colSql, op)
+                                    : QStringLiteral("%1 %2 ?").arg(colSql, op);
+    if (nullSideHolds) return QStringLiteral("(%1 IS NULL OR %2)").arg(quoteIdentifier(col.name), cmp);
+    return QStringLiteral("(%1)").arg(cmp);
+  }
+
+  Lexer lex_;
+  const std::vector<FilterColumn> &columns_;
+  bool forScan_;
+  Token tok_;
+  std::vector<Value> params_;
+  QStringList fields_;
+};
+
+}  // namespace
+
+CompiledFilter compileFilter(const QString &text, const std::vector<FilterColumn> &columns, bool forScan) {
+  return Parser(text, columns, forScan).run();
+}
+
+}  // namespace storage

@@ -1,0 +1,96 @@
+// Shared pieces of the table layer's implementation; not for use outside it.
+#pragma once
+
+#include "platform/storage/database.h"
+#include "platform/storage/field.h"
+#include "platform/storage/storage_error.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace storage {
+
+class Table;
+class Query;
+class DataSet;
+
+struct IndexSchema {
+  QString name;      // the part after "<Table>__"
+  QString fullName;  // as stored
+  QStringList columns;
+};
+
+struct TableSchema {
+  QString schema;  // "main", "naplo", ...
+  QString name;    // as declared
+  std::vector<FieldInfo> fields;
+  std::vector<IndexSchema> indexes;
+  QString qualified;  // "schema"."name", ready for SQL
+  const IndexSchema *findIndex(const QString &name) const;
+  int fieldIndex(const QString &name) const;
+};
+
+QString quoteIdentifier(const QString &name);
+FieldType fieldTypeFromDeclared(const QString &declared);
+Value columnValue(sqlite3_stmt *stmt, int col);
+void bindValue(sqlite3_stmt *stmt, int index, const Value &v);
+bool isNullValue(const Value &v);
+
+// Resets a statement (and clears its bindings) when the scope ends.
+class StmtUse {
+ public:
+  explicit StmtUse(sqlite3_stmt *s) : s_(s) {}
+  ~StmtUse() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  StmtUse(const StmtUse &) = delete;
+  StmtUse &operator=(const StmtUse &) = delete;
+  sqlite3_stmt *get() const { return s_; }
+
+ private:
+  sqlite3_stmt *s_;
+};
+
+// Owns a prepared statement.
+struct StmtDeleter {
+  void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+struct Database::Impl {
+  sqlite3 *db = nullptr;
+  QString mainPath;
+  QStringList schemaOrder;  // main first, then the attached ones
+  bool schemaLoaded = false;
+  QHash<QString, std::shared_ptr<TableSchema>> tables;  // key: schema + "." + lower-case name
+  QHash<QString, sqlite3_stmt *> cache;
+  std::vector<Table *> openTables;
+  std::vector<DataSet *> openQueries;
+  int txDepth = 0;
+
+  void requireOpen() const;
+  [[noreturn]] void fail(const QString &what) const;
+  void check(int rc, const QString &what) const;
+  // A prepared statement kept for the connection's lifetime; use it under a StmtUse.
+  sqlite3_stmt *cached(const QString &sql);
+  StmtPtr prepare(const QString &sql) const;
+  void exec(const QString &sql);
+  std::shared_ptr<const TableSchema> findTable(const QString &name);
+  void loadSchema();
+  void finalizeCache();
+
+  // Another component wrote to the table; every other open component on it re-reads.
+  void tableWritten(const TableSchema *schema, const Table *writer);
+  // Before a rollback: every component drops its live statements and re-reads later.
+  void aboutToRollback();
+};
+
+}  // namespace storage

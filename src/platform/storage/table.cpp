@@ -1,0 +1,912 @@
+#include "platform/storage/table.h"
+
+#include "platform/storage/collation.h"
+#include "platform/storage/table_impl.h"
+
+#include <algorithm>
+
+namespace storage {
+namespace {
+
+QString joinColumns(const TableSchema &s) {
+  QStringList cols;
+  cols.reserve(static_cast<qsizetype>(s.fields.size()));
+  for (const FieldInfo &f : s.fields) cols.append(quoteIdentifier(f.name));
+  return cols.join(QLatin1String(", "));
+}
+
+std::vector<FilterColumn> filterColumns(const TableSchema &s) {
+  std::vector<FilterColumn> cols;
+  for (const FieldInfo &f : s.fields) cols.push_back({f.name, f.type});
+  return cols;
+}
+
+// The value a field reads as when it is empty: "", 0 or false.
+bool readsEmpty(const Value &v) {
+  if (isNullValue(v)) return true;
+  if (auto s = std::get_if<QString>(&v)) return s->isEmpty();
+  if (auto i = std::get_if<std::int64_t>(&v)) return *i == 0;
+  if (auto d = std::get_if<double>(&v)) return *d == 0;
+  return false;
+}
+
+bool sameValue(const Value &a, const Value &b) {
+  if (auto sa = std::get_if<QString>(&a)) {
+    auto sb = std::get_if<QString>(&b);
+    return sb && compareHungarian(*sa, *sb) == 0;
+  }
+  return a == b && !isNullValue(a);
+}
+
+Value toFieldValue(const QVariant &v, FieldType type) {
+  if (v.isNull()) return std::monostate{};
+  switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+      return v.toString();
+    case FieldType::Integer:
+    case FieldType::Boolean: {
+      if (v.typeId() == QMetaType::QString) {
+        double d = 0;
+        if (!parseFloat(v.toString(), &d)) return v.toString();
+        return static_cast<std::int64_t>(d);
+      }
+      return static_cast<std::int64_t>(v.toLongLong());
+    }
+    case FieldType::Float: {
+      if (v.typeId() == QMetaType::QString) {
+        double d = 0;
+        if (!parseFloat(v.toString(), &d)) return v.toString();
+        return d;
+      }
+      return v.toDouble();
+    }
+    case FieldType::Picture:
+      return v.toByteArray();
+  }
+  return std::monostate{};
+}
+
+// "f" = ?, also matching an empty (NULL) field when the value reads as empty.
+QString equalsCondition(const QString &col, const Value &v) {
+  const QString q = quoteIdentifier(col);
+  if (readsEmpty(v)) return QStringLiteral("(%1 = ? OR %1 IS NULL)").arg(q);
+  return QStringLiteral("%1 = ?").arg(q);
+}
+
+QString appendCondition(const QString &where, const QString &cond) {
+  return where.isEmpty() ? QStringLiteral(" WHERE ") + cond : where + QStringLiteral(" AND ") + cond;
+}
+
+}  // namespace
+
+// ---- Impl ----
+
+void Table::Impl::dropStatements() {
+  scan.reset();
+  lookup.reset();
+  scanLive = scanFresh = false;
+  lookupRowid = -1;
+  sortChecked = scanSorts = false;
+}
+
+void Table::Impl::build() {
+  dropStatements();
+  linkCol = -1;
+  masterField.clear();
+  if (q->master_ && !q->masterFields_.trimmed().isEmpty()) {
+    if (!index)
+      throw StorageError(QStringLiteral("A(z) %1 tábla főtábla-kapcsolatához index kell.").arg(schema->name));
+    linkCol = schema->fieldIndex(index->columns.value(0));
+    masterField = q->masterFields_.split(QLatin1Char(';')).value(0).trimmed();
+  }
+  QStringList conds, scanConds;
+  if (linkCol >= 0) {
+    const QString c = QStringLiteral("%1 = ?").arg(quoteIdentifier(schema->fields[linkCol].name));
+    conds.append(c);
+    scanConds.append(c);
+  }
+  filterForScan = {};
+  filterForCount = {};
+  if (q->filtered_ && !q->filterText_.trimmed().isEmpty()) {
+    filterForScan = compileFilter(q->filterText_, filterColumns(*schema), true);
+    filterForCount = compileFilter(q->filterText_, filterColumns(*schema), false);
+    conds.append(filterForCount.sql);
+    scanConds.append(filterForScan.sql);
+  }
+  where = conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QLatin1String(" AND "));
+  scanWhere =
+      scanConds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + scanConds.join(QLatin1String(" AND "));
+  QStringList orderCols;
+  if (index)
+    for (const QString &c : index->columns) orderCols.append(quoteIdentifier(c));
+  orderCols.append(QStringLiteral("rowid"));
+  order = QStringLiteral(" ORDER BY ") + orderCols.join(QLatin1String(", "));
+  scan = db->prepare(QStringLiteral("SELECT rowid, %1 FROM %2%3%4")
+                         .arg(joinColumns(*schema), schema->qualified, scanWhere, order));
+}
+
+Value Table::Impl::rangeValue() const {
+  Table *m = q->master_.data();
+  if (!m || !m->isActive()) return std::monostate{};
+  const int col = m->fieldIndex(masterField);
+  if (col < 0)
+    throw StorageError(
+        QStringLiteral("A(z) %1 főtáblában nincs %2 nevű mező.").arg(m->tableName(), masterField));
+  return m->currentValue(col);
+}
+
+int Table::Impl::bindWhere(sqlite3_stmt *s) const {
+  int i = 1;
+  if (linkCol >= 0) bindValue(s, i++, rangeValue());
+  for (const Value &v : filterForCount.params) bindValue(s, i++, v);
+  return i;
+}
+
+void Table::Impl::resetScan() {
+  if (scan) {
+    sqlite3_reset(scan.get());
+    sqlite3_clear_bindings(scan.get());
+  }
+  scanLive = scanFresh = false;
+}
+
+void Table::Impl::resetLookup() {
+  if (lookup) sqlite3_reset(lookup.get());
+  lookupRowid = -1;
+}
+
+bool Table::Impl::stepScan() {
+  const int rc = sqlite3_step(scan.get());
+  if (rc == SQLITE_ROW) {
+    ids.push_back(sqlite3_column_int64(scan.get(), 0));
+    scanLive = scanFresh = true;
+    if (!sortChecked) {
+      scanSorts = sqlite3_stmt_status(scan.get(), SQLITE_STMTSTATUS_SORT, 0) > 0;
+      sortChecked = true;
+    }
+    return true;
+  }
+  sqlite3_reset(scan.get());
+  scanLive = scanFresh = false;
+  if (rc != SQLITE_DONE) db->fail(QStringLiteral("%1 tábla olvasása").arg(schema->name));
+  complete = true;
+  count = static_cast<int>(ids.size());
+  return false;
+}
+
+void Table::Impl::invalidate(std::int64_t rowid, bool valid, int fallbackPos) {
+  resetScan();
+  dirty = true;
+  anchorRowid = rowid;
+  anchorValid = valid && rowid >= 0;
+  anchorPos = std::max(fallbackPos, 0);
+}
+
+void Table::Impl::sync() {
+  if (!dirty) return;
+  resetScan();
+  ids.clear();
+  complete = false;
+  pos = -1;
+  // The scan's filter has the same literals in the same order as the count filter.
+  bindWhere(scan.get());
+  bool found = false;
+  if (anchorRowid >= 0) {
+    while (stepScan()) {
+      if (ids.back() == anchorRowid) {
+        found = true;
+        pos = static_cast<int>(ids.size()) - 1;
+        break;
+      }
+    }
+  }
+  if (!found) {
+    while (static_cast<int>(ids.size()) <= anchorPos && !complete && stepScan()) {
+    }
+    pos = ids.empty() ? -1 : std::min(anchorPos, static_cast<int>(ids.size()) - 1);
+  }
+  dirty = false;
+  if (!anchorValid) {
+    eof = ids.empty();
+    // Re-reading from the start (opening, a new filter or range) stands at the beginning.
+    bof = ids.empty() || (anchorRowid < 0 && anchorPos == 0);
+  }
+  anchorValid = false;
+  anchorRowid = -1;
+}
+
+std::int64_t Table::Impl::currentRowid() {
+  if (dirty && anchorValid) return anchorRowid;
+  sync();
+  return pos >= 0 ? ids[static_cast<std::size_t>(pos)] : -1;
+}
+
+bool Table::Impl::lookupRow(std::int64_t rowid) {
+  if (lookupRowid == rowid) return true;
+  if (!lookup)
+    lookup = db->prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?")
+                             .arg(joinColumns(*schema), schema->qualified));
+  sqlite3_reset(lookup.get());
+  sqlite3_bind_int64(lookup.get(), 1, rowid);
+  const int rc = sqlite3_step(lookup.get());
+  if (rc == SQLITE_ROW) {
+    lookupRowid = rowid;
+    return true;
+  }
+  sqlite3_reset(lookup.get());
+  lookupRowid = -1;
+  if (rc != SQLITE_DONE) db->fail(QStringLiteral("%1 tábla olvasása").arg(schema->name));
+  return false;
+}
+
+Value Table::Impl::read(int col) {
+  if (readableFromScan()) return columnValue(scan.get(), col + 1);
+  const std::int64_t rowid = currentRowid();
+  if (readableFromScan()) return columnValue(scan.get(), col + 1);
+  if (rowid < 0 || !lookupRow(rowid)) return std::monostate{};
+  return columnValue(lookup.get(), col + 1);
+}
+
+void Table::Impl::changedElsewhere() {
+  resetLookup();
+  count.reset();
+  if (!dirty) {
+    invalidate(pos >= 0 ? ids[static_cast<std::size_t>(pos)] : -1, false, pos);
+  } else {
+    resetScan();
+    anchorValid = false;
+  }
+}
+
+bool Table::Impl::inSet(std::int64_t rowid, const std::vector<Value> &values) {
+  if (filterForCount.sql.isEmpty()) {
+    if (linkCol < 0) return true;
+    const Value range = rangeValue();
+    const Value &mine = values[static_cast<std::size_t>(linkCol)];
+    if (sameValue(mine, range)) return true;
+    if (!std::holds_alternative<QString>(mine) || !std::holds_alternative<QString>(range)) {
+      // Fall through to the database's own comparison.
+    } else {
+      return false;
+    }
+  }
+  sqlite3_stmt *s =
+      db->cached(QStringLiteral("SELECT 1 FROM %1%2")
+                     .arg(schema->qualified, appendCondition(where, QStringLiteral("rowid = ?"))));
+  StmtUse use(s);
+  const int next = bindWhere(s);
+  sqlite3_bind_int64(s, next, rowid);
+  const int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) db->fail(schema->name);
+  return rc == SQLITE_ROW;
+}
+
+std::optional<std::int64_t> Table::Impl::searchOne(const QString &extraWhere,
+                                                   const std::vector<Value> &extraParams) {
+  sqlite3_stmt *s = db->cached(QStringLiteral("SELECT rowid FROM %1%2%3 LIMIT 1")
+                                   .arg(schema->qualified, appendCondition(where, extraWhere), order));
+  StmtUse use(s);
+  int i = bindWhere(s);
+  for (const Value &v : extraParams) bindValue(s, i++, v);
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) return sqlite3_column_int64(s, 0);
+  if (rc != SQLITE_DONE) db->fail(QStringLiteral("keresés a(z) %1 táblában").arg(schema->name));
+  return std::nullopt;
+}
+
+void Table::Impl::positionOn(std::int64_t rowid) {
+  if (!dirty) {
+    // Already passed by the scan: no need to rebuild.
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (ids[i] == rowid) {
+        pos = static_cast<int>(i);
+        eof = bof = false;
+        return;
+      }
+    }
+  }
+  invalidate(rowid, true, 0);
+  eof = bof = false;
+}
+
+// ---- Table ----
+
+Table::Table(QObject *parent) : DataSet(parent), d_(std::make_unique<Impl>(this)) {}
+
+Table::Table(Database *db, const QString &tableName, QObject *parent) : Table(parent) {
+  setDatabase(db);
+  tableName_ = tableName;
+}
+
+Table::~Table() {
+  try {
+    setActive(false);
+  } catch (...) {
+  }
+}
+
+void Table::setTableName(const QString &name) {
+  if (isActive())
+    throw StorageError(QStringLiteral("Nyitott tábla neve nem változtatható: %1").arg(tableName_));
+  tableName_ = name;
+}
+
+void Table::setActive(bool on) {
+  if (on == isActive()) return;
+  Impl &d = *d_;
+  if (!on) {
+    if (state() == DataSetState::Edit || state() == DataSetState::Insert) d.buf.clear();
+    d.dropStatements();
+    if (d.db) {
+      auto &v = d.db->openTables;
+      v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+    d.ids.clear();
+    d.pos = -1;
+    d.dirty = true;
+    d.count.reset();
+    d.db = nullptr;
+    d.schema.reset();
+    d.index = nullptr;
+    setState(DataSetState::Inactive);
+    emit activeChanged(false);
+    return;
+  }
+  if (!database_)
+    throw StorageError(QStringLiteral("A(z) %1 táblához nincs adatbázis megadva.").arg(tableName_));
+  d.db = &database_->impl();
+  try {
+    d.schema = d.db->findTable(tableName_);
+    d.index = nullptr;
+    if (!indexName_.isEmpty()) {
+      d.index = d.schema->findIndex(indexName_);
+      if (!d.index)
+        throw StorageError(QStringLiteral("Ismeretlen index: %1 (%2 tábla)").arg(indexName_, tableName_));
+    }
+    setFields(d.schema->fields);
+    d.build();
+  } catch (const StorageError &e) {
+    d.dropStatements();
+    d.db = nullptr;
+    d.schema.reset();
+    d.index = nullptr;
+    if (e.message().startsWith(QLatin1String("Hibás szűrőfeltétel")))
+      throw StorageError(QStringLiteral("%1 (%2 tábla)").arg(e.message(), tableName_));
+    throw;
+  }
+  d.db->openTables.push_back(this);
+  d.count.reset();
+  d.invalidate(-1, false, 0);
+  setState(DataSetState::Browse);
+  emit activeChanged(true);
+  fireAfterScroll();
+}
+
+void Table::first() {
+  requireActive();
+  post();
+  Impl &d = *d_;
+  if (d.dirty) {
+    d.invalidate(-1, false, 0);
+    d.sync();
+  } else {
+    d.pos = d.ids.empty() ? -1 : 0;
+  }
+  d.bof = true;
+  d.eof = d.pos < 0;
+  fireAfterScroll();
+}
+
+void Table::last() {
+  requireActive();
+  post();
+  Impl &d = *d_;
+  d.sync();
+  while (!d.complete && d.stepScan()) {
+  }
+  d.pos = static_cast<int>(d.ids.size()) - 1;
+  d.eof = true;
+  d.bof = d.pos < 0;
+  fireAfterScroll();
+}
+
+void Table::next() {
+  moveBy(1);
+}
+
+void Table::prior() {
+  moveBy(-1);
+}
+
+int Table::moveBy(int distance) {
+  requireActive();
+  post();
+  Impl &d = *d_;
+  d.sync();
+  int moved = 0;
+  if (d.pos < 0) {
+    d.eof = d.bof = true;
+  } else if (distance > 0) {
+    d.bof = false;
+    while (moved < distance) {
+      if (d.pos + 1 < static_cast<int>(d.ids.size()) || (!d.complete && d.stepScan())) {
+        ++d.pos;
+        ++moved;
+      } else {
+        d.eof = true;
+        break;
+      }
+    }
+  } else if (distance < 0) {
+    d.eof = false;
+    while (moved > distance) {
+      if (d.pos > 0) {
+        --d.pos;
+        --moved;
+      } else {
+        d.bof = true;
+        break;
+      }
+    }
+  }
+  fireAfterScroll();
+  return moved;
+}
+
+bool Table::eof() {
+  requireActive();
+  if (d_->dirty && !d_->anchorValid) d_->sync();
+  return d_->eof;
+}
+
+bool Table::bof() {
+  requireActive();
+  if (d_->dirty && !d_->anchorValid) d_->sync();
+  return d_->bof;
+}
+
+int Table::recNo() {
+  requireActive();
+  if (state() == DataSetState::Insert) return 0;
+  d_->sync();
+  return d_->pos + 1;
+}
+
+int Table::recordCount() {
+  requireActive();
+  Impl &d = *d_;
+  if (d.count) return *d.count;
+  sqlite3_stmt *s =
+      d.db->cached(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(d.schema->qualified, d.where));
+  StmtUse use(s);
+  d.bindWhere(s);
+  if (sqlite3_step(s) != SQLITE_ROW) d.db->fail(QStringLiteral("%1 tábla rekordszáma").arg(tableName_));
+  d.count = static_cast<int>(sqlite3_column_int64(s, 0));
+  return *d.count;
+}
+
+void Table::refresh() {
+  requireActive();
+  post();
+  Impl &d = *d_;
+  const std::int64_t cur = d.currentRowid();
+  const int p = d.dirty ? d.anchorPos : d.pos;
+  d.resetLookup();
+  d.count.reset();
+  d.invalidate(cur, false, p);
+  emit dataChanged();
+  fireAfterScroll();
+}
+
+Bookmark Table::bookmark() {
+  requireActive();
+  Bookmark b;
+  b.rowId = d_->currentRowid();
+  d_->sync();
+  b.recNo = d_->pos + 1;
+  return b;
+}
+
+void Table::gotoBookmark(const Bookmark &b) {
+  requireActive();
+  post();
+  if (!b.isValid()) return;
+  Impl &d = *d_;
+  d.invalidate(b.rowId, false, b.recNo - 1);
+  d.sync();
+  d.eof = d.bof = d.ids.empty();
+  fireAfterScroll();
+}
+
+void Table::setIndexName(const QString &name) {
+  if (!isActive()) {
+    indexName_ = name;
+    return;
+  }
+  Impl &d = *d_;
+  const IndexSchema *idx = nullptr;
+  if (!name.isEmpty()) {
+    idx = d.schema->findIndex(name);
+    if (!idx) throw StorageError(QStringLiteral("Ismeretlen index: %1 (%2 tábla)").arg(name, tableName_));
+  }
+  post();
+  const std::int64_t cur = d.currentRowid();
+  const bool linked = d.linkCol >= 0;
+  const IndexSchema *old = d.index;
+  d.index = idx;
+  try {
+    d.build();
+  } catch (...) {
+    d.index = old;
+    d.build();
+    throw;
+  }
+  indexName_ = name;
+  d.count.reset();
+  d.invalidate(cur, !linked, 0);
+  emit scrolled();
+}
+
+QStringList Table::indexNames() const {
+  QStringList out;
+  if (d_->schema)
+    for (const IndexSchema &i : d_->schema->indexes) out.append(i.name);
+  return out;
+}
+
+QStringList Table::indexFieldNames() const {
+  return d_->index ? d_->index->columns : QStringList();
+}
+
+bool Table::findKey(const QVariantList &values) {
+  requireActive();
+  post();
+  Impl &d = *d_;
+  if (!d.index)
+    throw StorageError(QStringLiteral("Kulcs szerinti kereséshez index kell (%1 tábla).").arg(tableName_));
+  if (values.isEmpty() || values.size() > d.index->columns.size())
+    throw StorageError(QStringLiteral("Hibás keresőkulcs (%1 tábla).").arg(tableName_));
+  QStringList conds;
+  std::vector<Value> params;
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    const QString col = d.index->columns[i];
+    const int fi = d.schema->fieldIndex(col);
+    const Value v = toFieldValue(values[i], d.schema->fields[fi].type);
+    conds.append(equalsCondition(col, v));
+    params.push_back(v);
+  }
+  const auto found = d.searchOne(conds.join(QLatin1String(" AND ")), params);
+  if (!found) return false;
+  d.positionOn(*found);
+  fireAfterScroll();
+  return true;
+}
+
+void Table::findNearest(const QVariant &value) {
+  requireActive();
+  post();
+  Impl &d = *d_;
+  if (!d.index)
+    throw StorageError(QStringLiteral("Kulcs szerinti kereséshez index kell (%1 tábla).").arg(tableName_));
+  const QString col = d.index->columns.value(0);
+  const int fi = d.schema->fieldIndex(col);
+  const Value v = toFieldValue(value, d.schema->fields[fi].type);
+  if (readsEmpty(v)) return first();
+  const auto found = d.searchOne(QStringLiteral("%1 >= ?").arg(quoteIdentifier(col)), {v});
+  if (!found) return last();
+  d.positionOn(*found);
+  fireAfterScroll();
+}
+
+bool Table::locate(const QStringList &fieldNames, const QVariantList &values) {
+  requireActive();
+  post();
+  Impl &d = *d_;
+  if (fieldNames.isEmpty() || fieldNames.size() != values.size())
+    throw StorageError(QStringLiteral("Hibás keresési feltétel (%1 tábla).").arg(tableName_));
+  QStringList conds;
+  std::vector<Value> params;
+  for (qsizetype i = 0; i < fieldNames.size(); ++i) {
+    const int fi = d.schema->fieldIndex(fieldNames[i]);
+    if (fi < 0)
+      throw StorageError(
+          QStringLiteral("A(z) %1 táblában nincs %2 nevű mező.").arg(tableName_, fieldNames[i]));
+    const FieldInfo &f = d.schema->fields[fi];
+    const Value v = toFieldValue(values[i], f.type);
+    QString cond = equalsCondition(f.name, v);
+    if (f.type == FieldType::Text || f.type == FieldType::Memo)
+      cond.replace(QStringLiteral(" = ?"), QStringLiteral(" COLLATE HU = ?"));
+    conds.append(cond);
+    params.push_back(v);
+  }
+  const auto found = d.searchOne(conds.join(QLatin1String(" AND ")), params);
+  if (!found) return false;
+  d.positionOn(*found);
+  fireAfterScroll();
+  return true;
+}
+
+void Table::insert() {
+  requireActive();
+  post();
+  Impl &d = *d_;
+  d.buf.assign(d.schema->fields.size(), std::monostate{});
+  d.modified.assign(d.schema->fields.size(), 0);
+  if (d.linkCol >= 0) {
+    d.buf[static_cast<std::size_t>(d.linkCol)] = d.rangeValue();
+    d.modified[static_cast<std::size_t>(d.linkCol)] = 1;
+  }
+  d.editRowid = -1;
+  setState(DataSetState::Insert);
+  emit dataChanged();
+  fireAfterScroll();
+}
+
+void Table::edit() {
+  requireActive();
+  if (state() != DataSetState::Browse) return;
+  Impl &d = *d_;
+  const std::int64_t rowid = d.currentRowid();
+  if (rowid < 0) return insert();
+  const std::size_t n = d.schema->fields.size();
+  d.buf.resize(n);
+  for (std::size_t i = 0; i < n; ++i) d.buf[i] = d.read(static_cast<int>(i));
+  d.modified.assign(n, 0);
+  d.editRowid = rowid;
+  setState(DataSetState::Edit);
+}
+
+void Table::post() {
+  const DataSetState st = state();
+  if (st != DataSetState::Edit && st != DataSetState::Insert) return;
+  Impl &d = *d_;
+  const TableSchema &s = *d.schema;
+  if (st == DataSetState::Insert) {
+    QStringList cols, marks;
+    for (const FieldInfo &f : s.fields) {
+      cols.append(quoteIdentifier(f.name));
+      marks.append(QStringLiteral("?"));
+    }
+    sqlite3_stmt *stmt =
+        d.db->cached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(s.qualified, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+    StmtUse use(stmt);
+    for (std::size_t i = 0; i < d.buf.size(); ++i) bindValue(stmt, static_cast<int>(i) + 1, d.buf[i]);
+    if (sqlite3_step(stmt) != SQLITE_DONE) d.db->fail(QStringLiteral("%1 tábla bővítése").arg(tableName_));
+    const std::int64_t rowid = sqlite3_last_insert_rowid(d.db->db);
+    d.db->tableWritten(d.schema.get(), this);
+    const bool visible = d.inSet(rowid, d.buf);
+    if (d.count && visible) *d.count += 1;
+    d.resetLookup();
+    d.invalidate(rowid, visible, d.dirty ? d.anchorPos : d.pos);
+    if (visible) d.eof = d.bof = false;
+  } else {
+    QStringList sets;
+    std::vector<Value> params;
+    bool orderChanged = false, membershipChanged = false;
+    for (std::size_t i = 0; i < d.buf.size(); ++i) {
+      if (!d.modified[i]) continue;
+      const QString &name = s.fields[i].name;
+      sets.append(QStringLiteral("%1 = ?").arg(quoteIdentifier(name)));
+      params.push_back(d.buf[i]);
+      if (d.index && d.index->columns.contains(name, Qt::CaseInsensitive)) orderChanged = true;
+      if (static_cast<int>(i) == d.linkCol || d.filterForCount.fields.contains(name, Qt::CaseInsensitive))
+        membershipChanged = true;
+    }
+    if (!sets.isEmpty()) {
+      sqlite3_stmt *stmt = d.db->cached(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                            .arg(s.qualified, sets.join(QLatin1String(", "))));
+      StmtUse use(stmt);
+      int i = 1;
+      for (const Value &v : params) bindValue(stmt, i++, v);
+      sqlite3_bind_int64(stmt, i, d.editRowid);
+      if (sqlite3_step(stmt) != SQLITE_DONE)
+        d.db->fail(QStringLiteral("%1 tábla módosítása").arg(tableName_));
+      d.db->tableWritten(d.schema.get(), this);
+      d.resetLookup();
+      if (membershipChanged) d.count.reset();
+      if (!orderChanged && !membershipChanged && !d.scanSorts && !d.dirty) {
+        d.scanFresh = false;
+      } else {
+        d.invalidate(d.editRowid, !membershipChanged, d.dirty ? d.anchorPos : d.pos);
+        if (!membershipChanged) d.eof = d.bof = false;
+      }
+    }
+  }
+  d.buf.clear();
+  d.modified.clear();
+  setState(DataSetState::Browse);
+  emit dataChanged();
+}
+
+void Table::cancel() {
+  const DataSetState st = state();
+  if (st != DataSetState::Edit && st != DataSetState::Insert) return;
+  d_->buf.clear();
+  d_->modified.clear();
+  setState(DataSetState::Browse);
+  emit dataChanged();
+}
+
+void Table::deleteRecord() {
+  requireActive();
+  Impl &d = *d_;
+  if (state() == DataSetState::Insert) return cancel();
+  if (state() == DataSetState::Edit) cancel();
+  d.sync();
+  if (d.pos < 0) throw StorageError(QStringLiteral("Üres adattábla, nincs mit törölni: %1").arg(tableName_));
+  if (beforeDelete_ && !beforeDelete_(*this)) return;
+  d.sync();  // the hook may have moved the cursor
+  if (d.pos < 0) return;
+  const std::int64_t rowid = d.ids[static_cast<std::size_t>(d.pos)];
+  sqlite3_stmt *stmt =
+      d.db->cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(d.schema->qualified));
+  {
+    StmtUse use(stmt);
+    sqlite3_bind_int64(stmt, 1, rowid);
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+      d.db->fail(QStringLiteral("%1 tábla rekordjának törlése").arg(tableName_));
+  }
+  d.db->tableWritten(d.schema.get(), this);
+  d.resetLookup();
+  if (d.count) *d.count -= 1;
+  if (!d.scanSorts) {
+    d.ids.erase(d.ids.begin() + d.pos);
+    d.scanFresh = false;
+    if (d.pos >= static_cast<int>(d.ids.size())) {
+      if (d.complete || !d.stepScan()) d.pos = static_cast<int>(d.ids.size()) - 1;
+    }
+    d.eof = d.bof = d.ids.empty();
+  } else {
+    d.invalidate(-1, false, d.pos);
+  }
+  if (afterDelete_) afterDelete_(*this);
+  emit dataChanged();
+  fireAfterScroll();
+}
+
+void Table::emptyTable() {
+  if (!database_)
+    throw StorageError(QStringLiteral("A(z) %1 táblához nincs adatbázis megadva.").arg(tableName_));
+  Database::Impl &db = database_->impl();
+  const auto schema = db.findTable(tableName_);
+  if (isActive()) cancel();
+  // Live statements on the table would block the truncation.
+  for (Table *t : db.openTables)
+    if (t->d_->schema == schema) t->d_->changedElsewhere();
+  db.exec(QStringLiteral("DELETE FROM %1").arg(schema->qualified));
+  if (isActive()) {
+    d_->count = 0;
+    d_->invalidate(-1, false, 0);
+    emit dataChanged();
+    fireAfterScroll();
+  }
+}
+
+void Table::updateIndex(const QString &name) {
+  if (!database_)
+    throw StorageError(QStringLiteral("A(z) %1 táblához nincs adatbázis megadva.").arg(tableName_));
+  Database::Impl &db = database_->impl();
+  const auto schema = db.findTable(tableName_);
+  const IndexSchema *idx = schema->findIndex(name);
+  if (!idx) throw StorageError(QStringLiteral("Ismeretlen index: %1 (%2 tábla)").arg(name, tableName_));
+  for (Table *t : db.openTables)
+    if (t->d_->schema == schema) t->d_->changedElsewhere();
+  db.exec(
+      QStringLiteral("REINDEX %1.%2").arg(quoteIdentifier(schema->schema), quoteIdentifier(idx->fullName)));
+}
+
+void Table::repairTable() {
+  if (!database_)
+    throw StorageError(QStringLiteral("A(z) %1 táblához nincs adatbázis megadva.").arg(tableName_));
+  Database::Impl &db = database_->impl();
+  const auto schema = db.findTable(tableName_);
+  if (isActive()) post();
+  for (Table *t : db.openTables)
+    if (t->d_->schema == schema) t->d_->changedElsewhere();
+  QString lit = schema->name;
+  lit.replace(QLatin1Char('\''), QLatin1String("''"));
+  const QString checkSql =
+      QStringLiteral("PRAGMA %1.integrity_check('%2')").arg(quoteIdentifier(schema->schema), lit);
+  auto problems = [&]() {
+    QStringList out;
+    StmtPtr s = db.prepare(checkSql);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      const QString line = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
+      if (line != QLatin1String("ok")) out.append(line);
+    }
+    if (rc != SQLITE_DONE) out.append(QString::fromUtf8(sqlite3_errmsg(db.db)));
+    return out;
+  };
+  try {
+    problems();
+    db.exec(
+        QStringLiteral("REINDEX %1.%2").arg(quoteIdentifier(schema->schema), quoteIdentifier(schema->name)));
+  } catch (const StorageError &e) {
+    throw StorageError(
+        QStringLiteral("A(z) %1 tábla helyreállítása nem sikerült: %2").arg(tableName_, e.message()));
+  }
+  const QStringList left = problems();
+  if (!left.isEmpty())
+    throw StorageError(QStringLiteral("A(z) %1 tábla helyreállítása nem sikerült: %2")
+                           .arg(tableName_, left.mid(0, 3).join(QLatin1String("; "))));
+}
+
+void Table::setMasterSource(Table *master, const QString &masterFields) {
+  masterFields_ = masterFields;
+  setMasterSource(master);
+}
+
+void Table::setMasterSource(Table *master) {
+  if (master == this)
+    throw StorageError(QStringLiteral("Egy tábla nem lehet önmaga főtáblája: %1").arg(tableName_));
+  for (auto &c : masterConnections_) disconnect(c);
+  master_ = master;
+  if (master) {
+    masterConnections_[0] = connect(master, &DataSet::scrolled, this, [this] { masterMoved(); });
+    masterConnections_[1] = connect(master, &DataSet::dataChanged, this, [this] { masterMoved(); });
+    masterConnections_[2] = connect(master, &DataSet::activeChanged, this, [this] { masterMoved(); });
+  }
+  if (isActive()) {
+    post();
+    d_->build();
+    d_->count.reset();
+    d_->invalidate(-1, false, 0);
+    fireAfterScroll();
+  }
+}
+
+void Table::setMasterFields(const QString &fields) {
+  masterFields_ = fields;
+  setMasterSource(master_.data());
+}
+
+void Table::masterMoved() {
+  if (!isActive() || d_->linkCol < 0) return;
+  d_->count.reset();
+  d_->resetLookup();
+  d_->invalidate(-1, false, 0);
+  fireAfterScroll();
+}
+
+Value Table::currentValue(int index) {
+  requireActive();
+  if (index < 0 || index >= fieldCount())
+    throw StorageError(QStringLiteral("Hibás mezősorszám: %1 (%2 tábla)").arg(index).arg(tableName_));
+  const DataSetState st = state();
+  if (st == DataSetState::Edit || st == DataSetState::Insert) return d_->buf[static_cast<std::size_t>(index)];
+  return d_->read(index);
+}
+
+void Table::setFieldValue(int index, const Value &v) {
+  const DataSetState st = state();
+  if (st != DataSetState::Edit && st != DataSetState::Insert)
+    throw StorageError(QStringLiteral("A(z) %1 tábla nincs szerkesztés vagy bővítés alatt.").arg(tableName_));
+  if (index < 0 || index >= fieldCount())
+    throw StorageError(QStringLiteral("Hibás mezősorszám: %1 (%2 tábla)").arg(index).arg(tableName_));
+  d_->buf[static_cast<std::size_t>(index)] = v;
+  d_->modified[static_cast<std::size_t>(index)] = 1;
+  emit fieldChanged(index);
+}
+
+void Table::applyFilter() {
+  if (!isActive()) return;
+  post();
+  d_->build();
+  d_->count.reset();
+  d_->invalidate(-1, false, 0);
+  fireAfterScroll();
+}
+
+void Table::checkFilter(const QString &text) {
+  if (!isActive()) return;
+  try {
+    compileFilter(text, filterColumns(*d_->schema), false);
+  } catch (const StorageError &e) {
+    throw StorageError(QStringLiteral("%1 (%2 tábla)").arg(e.message(), tableName_));
+  }
+}
+
+}  // namespace storage

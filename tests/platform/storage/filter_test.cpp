@@ -1,0 +1,164 @@
+// The filter language: what it reads, what it refuses, and that nothing reaches SQL unbound.
+#include "platform/storage/filter.h"
+#include "platform/storage/storage_error.h"
+#include "platform/storage/table.h"
+#include "qstring_print.h"
+#include "storage_fixture.h"
+
+namespace storage::test {
+namespace {
+
+class FilterTest : public StorageFixture {
+ protected:
+  void SetUp() override {
+    StorageFixture::SetUp();
+    openWith({
+        "CREATE TABLE Fogas (DATTOLIG TEXT COLLATE HU, DAT TEXT COLLATE HU, HHELY TEXT COLLATE HU, "
+        "VIZHOM INTEGER, SULY FLOAT, ELL BOOLEAN, SZTMP TEXT COLLATE HU)",
+        "CREATE INDEX Fogas__DATTOLIG ON Fogas (DATTOLIG)",
+        "INSERT INTO Fogas VALUES ('2024.05.01 06:00-10:00', '2024.05.01', 'Tisza', 14, 2.5, 1, 'X')",
+        "INSERT INTO Fogas VALUES ('2024.05.02 06:00-10:00', '2024.05.02', 'tisza', 0, 0.75, 0, '')",
+        "INSERT INTO Fogas VALUES ('2024.06.10 05:00-09:00', '2024.06.10', 'Balaton', 18, 12, 0, NULL)",
+        "INSERT INTO Fogas VALUES ('2024.07.01 05:00-09:00', '2024.07.01', 'Öreg-tó', NULL, NULL, NULL, "
+        "NULL)",
+        "INSERT INTO Fogas VALUES ('2024.07.02 05:00-09:00', '2024.07.02', 'O''Brien tava', 21, 3, 1, 'X')",
+    });
+    fogas = table("Fogas", "DATTOLIG");
+  }
+
+  std::unique_ptr<Table> fogas;
+};
+
+TEST_F(FilterTest, ReadsTheFilterLanguage) {
+  struct Case {
+    const char *filter;
+    QStringList days;  // DAT of the records that pass, in index order
+  };
+  const Case cases[] = {
+      {"HHELY = 'Tisza'", {"2024.05.01", "2024.05.02"}},
+      {"\"DAT\" >= '2024.06.01' and \"DAT\" <= '2024.07.01'", {"2024.06.10", "2024.07.01"}},
+      {"dat>='2024.07.01'", {"2024.07.01", "2024.07.02"}},
+      {"SZTMP = 'X'", {"2024.05.01", "2024.07.02"}},
+      {"SZTMP <> 'X'", {"2024.05.02", "2024.06.10", "2024.07.01"}},
+      {"SZTMP = ''", {"2024.05.02", "2024.06.10", "2024.07.01"}},
+      {"VIZHOM = 0", {"2024.05.02", "2024.07.01"}},
+      {"VIZHOM > 15", {"2024.06.10", "2024.07.02"}},
+      {"VIZHOM < 15", {"2024.05.01", "2024.05.02", "2024.07.01"}},
+      {"SULY >= 2,5", {"2024.05.01", "2024.06.10", "2024.07.02"}},
+      {"SULY < 0,8", {"2024.05.02", "2024.07.01"}},
+      {"ELL = 1", {"2024.05.01", "2024.07.02"}},
+      {"ELL = 0", {"2024.05.02", "2024.06.10", "2024.07.01"}},
+      {"HHELY = 'O''Brien tava'", {"2024.07.02"}},
+      {"HHELY < 'P'", {"2024.06.10", "2024.07.01", "2024.07.02"}},
+      {"HHELY = 'TISZA' Or VIZHOM = 18", {"2024.05.01", "2024.05.02", "2024.06.10"}},
+      {"HHELY = 'Tisza' XOR ELL = 1", {"2024.05.02", "2024.07.02"}},
+      {"VIZHOM > 10 AND (HHELY = 'Balaton' OR SZTMP = 'X')", {"2024.05.01", "2024.06.10", "2024.07.02"}},
+      {"VIZHOM > 10 AND HHELY = 'Balaton' OR SZTMP = 'X'", {"2024.05.01", "2024.06.10", "2024.07.02"}},
+      {"  ", {"2024.05.01", "2024.05.02", "2024.06.10", "2024.07.01", "2024.07.02"}},
+  };
+  for (const Case &c : cases) {
+    fogas->setFiltered(false);
+    fogas->setFilter(QString::fromUtf8(c.filter));
+    fogas->setFiltered(true);
+    EXPECT_EQ(fogas->recordCount(), c.days.size()) << c.filter;
+    EXPECT_EQ(walk(*fogas, "DAT"), c.days) << c.filter;
+  }
+}
+
+TEST_F(FilterTest, RefusesWhatItCannotReadWithoutTouchingAnyRow) {
+  const char *bad[] = {
+      "HHELY = 'Tisza",                   // unbalanced quote
+      "HHELY = Tisza",                    // bare word is not a value
+      "NINCS = 'a'",                      // unknown field
+      "\"NINCS\" = 1",                    //
+      "HHELY 'Tisza'",                    // no operator
+      "HHELY == 'Tisza'",                 //
+      "HHELY = 'a' AND",                  // dangling keyword
+      "(HHELY = 'a'",                     // unbalanced parenthesis
+      "HHELY = 'a')",                     //
+      "HHELY = 'a'; DROP TABLE Fogas",    // smuggled statement
+      "HHELY = 'a' OR 1=1 --",            // smuggled condition and comment
+      "HHELY = 'a' /* x */",              //
+      "1 = 1",                            // no field
+      "VIZHOM = 'sok'",                   // text into a number field
+      "VIZHOM = 12abc",                   //
+      "HHELY LIKE 'T%'",                  // not part of the language
+      "\"HHELY",                          // unbalanced quoted name
+      "\"\" = 'a'",                       //
+      "HHELY = 'a' AND NOT SZTMP = 'X'",  //
+      "AND = 'a'",                        //
+  };
+  for (const char *text : bad) {
+    fogas->setFiltered(false);
+    fogas->setFilter(QString::fromUtf8(text));
+    try {
+      fogas->setFiltered(true);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const StorageError &e) {
+      EXPECT_TRUE(e.message().startsWith("Hibás szűrőfeltétel")) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains("Fogas")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(fogas->filtered()) << text;
+    EXPECT_EQ(fogas->recordCount(), 5) << text;
+  }
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Fogas"), "5");
+}
+
+TEST_F(FilterTest, ABadTextSetOnAFilteredTableKeepsTheOldFilter) {
+  fogas->setFilter("HHELY = 'Tisza'");
+  fogas->setFiltered(true);
+  EXPECT_THROW(fogas->setFilter("HHELY = 'Balaton"), StorageError);
+  EXPECT_EQ(fogas->filter(), "HHELY = 'Tisza'");
+  EXPECT_EQ(fogas->recordCount(), 2);
+  // Set while off: checked only when switched on.
+  fogas->setFiltered(false);
+  fogas->setFilter("HHELY = 'Balaton");
+  EXPECT_EQ(fogas->recordCount(), 5);
+  EXPECT_THROW(fogas->setFiltered(true), StorageError);
+  // And on an inactive table when it is opened.
+  Table closed(&db_, "Fogas");
+  closed.setFilter("nincs = 1");
+  closed.setFiltered(true);
+  EXPECT_THROW(closed.setActive(true), StorageError);
+  EXPECT_FALSE(closed.isActive());
+}
+
+TEST_F(FilterTest, EveryLiteralIsBound) {
+  const std::vector<FilterColumn> cols = {{"HHELY", FieldType::Text}, {"VIZHOM", FieldType::Integer}};
+  const CompiledFilter f = compileFilter("HHELY = 'x'' OR ''1''=''1' or VIZHOM >= 2,5", cols);
+  EXPECT_FALSE(f.sql.contains("OR '1'"));
+  EXPECT_FALSE(f.sql.contains('\''));
+  ASSERT_EQ(f.params.size(), 2u);
+  EXPECT_EQ(std::get<QString>(f.params[0]), "x' OR '1'='1");
+  EXPECT_DOUBLE_EQ(std::get<double>(f.params[1]), 2.5);
+  EXPECT_EQ(f.fields, QStringList({"HHELY", "VIZHOM"}));
+  fogas->setFilter("HHELY = 'x'' OR ''1''=''1'");
+  fogas->setFiltered(true);
+  EXPECT_EQ(fogas->recordCount(), 0);
+}
+
+TEST_F(FilterTest, EditingAFilteredFieldDropsTheRecordFromTheSet) {
+  fogas->setFilter("SZTMP = 'X'");
+  fogas->setFiltered(true);
+  ASSERT_EQ(fogas->recordCount(), 2);
+  fogas->edit();
+  fogas->fieldByName("SZTMP").setAsString("");
+  fogas->post();
+  EXPECT_EQ(fogas->recordCount(), 1);
+  EXPECT_EQ(fogas->fieldByName("DAT").asString(), "2024.07.02");
+  // Marking records through a filter on another field.
+  fogas->setFilter("VIZHOM > 15");
+  int marked = 0;
+  while (!fogas->eof()) {
+    fogas->edit();
+    fogas->fieldByName("SZTMP").setAsString("X");
+    fogas->post();
+    fogas->next();
+    ++marked;
+  }
+  EXPECT_EQ(marked, 2);
+  EXPECT_EQ(scalar("SELECT group_concat(DAT) FROM Fogas WHERE SZTMP = 'X'"), "2024.06.10,2024.07.02");
+}
+
+}  // namespace
+}  // namespace storage::test

@@ -1,0 +1,139 @@
+// Master/detail links: the range, following the master, inserting with the master's key,
+// changing the link at run time.
+#include "platform/storage/storage_error.h"
+#include "platform/storage/table.h"
+#include "platform/storage/transaction.h"
+#include "qstring_print.h"
+#include "storage_fixture.h"
+
+namespace storage::test {
+namespace {
+
+class MasterDetailTest : public StorageFixture {
+ protected:
+  void SetUp() override {
+    StorageFixture::SetUp();
+    openWith({
+        "CREATE TABLE Fogas (DATTOLIG TEXT COLLATE HU, DAT TEXT COLLATE HU)",
+        "CREATE INDEX Fogas__DATTOLIG ON Fogas (DATTOLIG)",
+        "CREATE TABLE Fogas_halak (DATTOLIG TEXT COLLATE HU, HAL TEXT COLLATE HU, DARAB INTEGER, SULY FLOAT)",
+        "CREATE INDEX Fogas_halak__DATTOLIG ON Fogas_halak (DATTOLIG)",
+        "CREATE TABLE Fogas_halak_ossz (DATTOLIG TEXT COLLATE HU, HSZ INTEGER, HS FLOAT)",
+        "CREATE INDEX Fogas_halak_ossz__DATTOLIG ON Fogas_halak_ossz (DATTOLIG)",
+        "INSERT INTO Fogas VALUES ('A', '2024.01.01'), ('B', '2024.01.02'), ('C', '2024.01.03')",
+        "INSERT INTO Fogas_halak VALUES ('A', 'Ponty', 1, 2.0), ('B', 'Csuka', 2, 3.5), ('a', 'Keszeg', 5, "
+        "0.5), "
+        "('C', 'Amur', 1, 6.0), ('B', 'Süllő', 1, 1.25)",
+    });
+    master = table("Fogas", "DATTOLIG");
+    detail = std::make_unique<Table>(&db_, "Fogas_halak");
+    detail->setIndexName("DATTOLIG");
+    detail->setMasterSource(master.get(), "DATTOLIG");
+    detail->setActive(true);
+  }
+
+  std::unique_ptr<Table> master;
+  std::unique_ptr<Table> detail;
+};
+
+TEST_F(MasterDetailTest, DetailShowsOnlyTheMastersRowsAndFollowsItsCursor) {
+  EXPECT_EQ(detail->recordCount(), 2);  // "a" equals "A" in the Hungarian collation
+  EXPECT_EQ(walk(*detail, "HAL"), QStringList({"Ponty", "Keszeg"}));
+  master->next();
+  EXPECT_EQ(detail->recordCount(), 2);
+  EXPECT_EQ(detail->recNo(), 1);
+  EXPECT_EQ(walk(*detail, "HAL"), QStringList({"Csuka", "Süllő"}));
+  master->findKey("C");
+  EXPECT_EQ(walk(*detail, "HAL"), QStringList({"Amur"}));
+  master->next();  // stays on C at the end
+  EXPECT_EQ(detail->recordCount(), 1);
+}
+
+TEST_F(MasterDetailTest, AfterScrollFiresWhenTheMasterMoves) {
+  QStringList seen;
+  detail->setAfterScroll([&](DataSet &d) { seen.append(d.fieldByName("HAL").asString()); });
+  master->next();
+  master->next();
+  master->first();
+  EXPECT_EQ(seen, QStringList({"Csuka", "Amur", "Ponty"}));
+  detail->setAfterScroll({});
+}
+
+TEST_F(MasterDetailTest, DetailInsertTakesTheMastersKey) {
+  master->findKey("B");
+  auto totals = std::make_unique<Table>(&db_, "Fogas_halak_ossz");
+  totals->setIndexName("DATTOLIG");
+  totals->setMasterSource(master.get(), "DATTOLIG");
+  totals->setActive(true);
+  EXPECT_TRUE(totals->eof());
+  totals->insert();
+  totals->fieldByName("HSZ").setAsInteger(3);
+  totals->fieldByName("HS").setAsFloat(4.75);
+  totals->post();
+  EXPECT_EQ(scalar("SELECT DATTOLIG || ':' || HSZ FROM Fogas_halak_ossz"), "B:3");
+  EXPECT_EQ(totals->recordCount(), 1);
+  EXPECT_FALSE(totals->eof());
+  master->first();
+  EXPECT_TRUE(totals->eof());
+  EXPECT_EQ(totals->recordCount(), 0);
+}
+
+TEST_F(MasterDetailTest, AppendingManyDetailRowsInOneTransaction) {
+  master->findKey("C");
+  {
+    Transaction tx(db_);
+    for (int i = 0; i < 300; ++i) {
+      detail->append();
+      detail->fieldByName("HAL").setAsString(QStringLiteral("Hal %1").arg(i));
+      detail->fieldByName("DARAB").setAsInteger(i);
+      detail->post();
+      EXPECT_EQ(detail->fieldByName("DARAB").asInteger(), i);
+    }
+    tx.commit();
+  }
+  EXPECT_EQ(detail->recordCount(), 301);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Fogas_halak WHERE DATTOLIG = 'C'"), "301");
+  detail->last();
+  EXPECT_EQ(detail->fieldByName("HAL").asString(), "Hal 299");
+  EXPECT_EQ(detail->recNo(), 301);
+}
+
+TEST_F(MasterDetailTest, DeletingAllDetailRowsOfATrip) {
+  master->findKey("B");
+  while (!detail->eof()) detail->deleteRecord();
+  EXPECT_EQ(detail->recordCount(), 0);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Fogas_halak"), "3");
+  master->first();
+  EXPECT_EQ(detail->recordCount(), 2);
+}
+
+TEST_F(MasterDetailTest, TheLinkCanBeRemovedAndRestoredAtRunTime) {
+  master->findKey("B");
+  detail->setMasterSource(nullptr);
+  EXPECT_EQ(detail->recordCount(), 5);
+  master->first();
+  EXPECT_EQ(detail->recordCount(), 5);
+  detail->setMasterSource(master.get(), "DATTOLIG");
+  EXPECT_EQ(detail->recordCount(), 2);
+  EXPECT_EQ(detail->fieldByName("HAL").asString(), "Ponty");
+  detail->setMasterFields("DAT");  // the master's date never equals a trip key here
+  EXPECT_EQ(detail->recordCount(), 0);
+  detail->setMasterFields("DATTOLIG");
+  EXPECT_EQ(detail->recordCount(), 2);
+  // Re-dating the master's key moves the detail along with it.
+  master->edit();
+  master->fieldByName("DATTOLIG").setAsString("Z");
+  master->post();
+  EXPECT_EQ(detail->recordCount(), 0);
+}
+
+TEST_F(MasterDetailTest, AnInactiveMasterLeavesTheDetailEmpty) {
+  master->setActive(false);
+  EXPECT_EQ(detail->recordCount(), 0);
+  EXPECT_TRUE(detail->eof());
+  master->setActive(true);
+  EXPECT_EQ(detail->recordCount(), 2);
+}
+
+}  // namespace
+}  // namespace storage::test

@@ -25,7 +25,7 @@ TArtImg::TArtImg(QWidget *parent) : QLabel(parent) {
 }
 
 void TArtImg::setPicture(const QImage &picture) {
-  picture_ = picture;
+  picture_ = picture.isNull() ? QImage() : to24(picture);
   repaintPicture();
 }
 
@@ -37,7 +37,7 @@ void TArtImg::repaintPicture() {
 template <class Effect>
 void TArtImg::apply(Effect &&effect) {
   HourglassGuard hourglass;
-  if (!picture_.isNull()) picture_ = effect(to24(picture_));
+  if (!picture_.isNull()) picture_ = effect(picture_);
   repaintPicture();
 }
 

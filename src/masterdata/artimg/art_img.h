@@ -33,7 +33,7 @@ class TArtImg : public QLabel {
   explicit TArtImg(QWidget *parent = nullptr);
 
   const QImage &picture() const { return picture_; }
-  // Takes the picture as it is and shows it.
+  // Takes a copy of the picture as 24 bits per pixel and shows it.
   void setPicture(const QImage &picture);
 
   // ---- filters and tone operations ----

@@ -76,13 +76,16 @@ const std::vector<ToneCase> kToneCases = {
 INSTANTIATE_TEST_SUITE_P(Tones, ToneTest, ::testing::ValuesIn(kToneCases),
                          [](const auto &info) { return info.param.name; });
 
-TEST(ToneOps, ChangeRgbZeroMakesThePicture24BitAndKeepsItsColours) {
-  QImage rgb32 = pattern(5, 4).convertToFormat(QImage::Format_RGB32);
+TEST(ToneOps, ThePictureIsHeldAt24BitsWithItsColours) {
+  const QImage rgb32 = pattern(5, 4).convertToFormat(QImage::Format_RGB32);
   TArtImg img;
   img.setPicture(rgb32);
+  EXPECT_EQ(img.picture().format(), QImage::Format_RGB888);
   img.ai_ChangeRgb(0, 0, 0);
   EXPECT_EQ(img.picture().format(), QImage::Format_RGB888);
   EXPECT_TRUE(sameImage(img.picture(), rgb32));
+  EXPECT_TRUE(sameImage(artimg::changeRgb(rgb32, 0, 0, 0), rgb32));
+  EXPECT_EQ(artimg::changeRgb(rgb32, 0, 0, 0).format(), QImage::Format_RGB888);
 }
 
 TEST(ToneOps, BlendTowardsChangesOnlyTheSharedAreaAndClampsThePercent) {

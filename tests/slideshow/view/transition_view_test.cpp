@@ -538,7 +538,7 @@ TEST(TransitionViewThreaded, RunsToTheEndWithEventsOnTheRightThreads) {
 TEST(TransitionViewThreaded, StopGivesOnStopAloneAndKeepsTheFrameReached) {
   TTransitionView v;
   v.SetStyle(0);
-  v.SetDelay(10);
+  v.SetDelay(20);  // two seconds for the whole run: Stop comes well before its end
   v.SetStep(1);
   v.SetPicture(Solid(40, 20, Qt::white));
   EventLog log(v);

@@ -1,0 +1,380 @@
+// The table layer against raw SQLite on the database of a heavy user: 10,000 trips with
+// five detail rows each and the full moon table. Every benchmark times our operation and
+// its raw equivalent in the same iterations and reports the ratio next to its goal.
+#include "datastore/data_module.h"
+#include "datastore/database_files.h"
+#include "moon.h"
+
+#include "platform/storage/collation.h"
+#include "platform/storage/database.h"
+#include "platform/storage/table.h"
+#include "platform/storage/transaction.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kTrips = 10000;
+constexpr int kAppendRows = 1000;
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// ---- raw SQLite helpers ----------------------------------------------------------------------
+
+struct CloseDb {
+  void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
+struct Finalize {
+  void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+Statement prepare(sqlite3 *db, const QString &sql) {
+  sqlite3_stmt *s = nullptr;
+  if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db));
+  return Statement(s);
+}
+
+void exec(sqlite3 *db, const char *sql) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void bindText(sqlite3_stmt *s, int i, const QString &v) {
+  const QByteArray b = v.toUtf8();
+  sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+DbHandle openRaw(const QString &folder) {
+  sqlite3 *db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(QDir(folder).filePath("Tarkolin.db")).constData(), &db,
+                  SQLITE_OPEN_READWRITE, nullptr);
+  DbHandle handle(db);
+  storage::registerHungarianCollation(db);
+  const QString attach =
+      QStringLiteral("ATTACH DATABASE '%1' AS naplo").arg(QDir(folder).filePath("M_naplo.db"));
+  exec(db, attach.toUtf8().constData());
+  return handle;
+}
+
+// ---- the heavy diary ---------------------------------------------------------------------------
+
+QString tripKey(int i) {
+  const QDate day = QDate(1995, 1, 1).addDays(i);
+  return day.toString("yyyy.MM.dd") +
+         QStringLiteral(" - %1:00 - %2:30").arg(5 + i % 4, 2, 10, QChar('0')).arg(10 + i % 6);
+}
+
+void fillDiary(sqlite3 *db) {
+  static const char *places[] = {"Balaton - Siófok", "Tisza-tó", "Duna - Vác",    "Velencei-tó",
+                                 "Holt-Körös",       "Öreg-tó",  "Ráckevei-Duna", "Zala"};
+  static const char *fish[] = {"Ponty", "Csuka", "Süllő", "Kárász", "Amur", "Harcsa", "Dévérkeszeg", "Őn"};
+  std::mt19937 rng(7);
+  Statement trip =
+      prepare(db,
+              "INSERT INTO Fogas (DATTOLIG, DAT, TOL, IG, HHELY, IDOJAR, VIZHOM, HOLDF, SZELERO, "
+              "LEGNY, ELL) VALUES (?1, ?2, ?3, ?4, ?5, 'Napos', ?6, '50% - Növekvő', 2, 1013, 0)");
+  Statement method = prepare(db, "INSERT INTO Fogas_hmodsz (DATTOLIG, HMODSZER) VALUES (?1, 'Fenekezés')");
+  Statement tackle = prepare(db, "INSERT INTO Fogas_felsz (DATTOLIG, FELSZ) VALUES (?1, 'Feeder bot')");
+  Statement groundbait = prepare(
+      db, "INSERT INTO Fogas_eanyag (DATTOLIG, EANYAG, MENNY, MEGYS) VALUES (?1, 'Pontyozó', 1.5, 'kg')");
+  Statement bait = prepare(db, "INSERT INTO Fogas_csali (DATTOLIG, CSALI) VALUES (?1, 'Kukorica')");
+  Statement catchRow = prepare(
+      db,
+      "INSERT INTO Fogas_halak (DATTOLIG, HAL, DARAB, SULY, HOSSZ, FOTO, PRFOTO) VALUES (?1, ?2, ?3, ?4, "
+      "?5, '', '')");
+  Statement totals =
+      prepare(db,
+              "INSERT INTO Fogas_halak_ossz (DATTOLIG, HSZ, HS, NHSZ, NHS, EHSZ, EHS) VALUES (?1, "
+              "?2, ?3, ?2, ?3, 0, 0)");
+  for (int i = 0; i < kTrips; ++i) {
+    const QString key = tripKey(i);
+    bindText(trip.get(), 1, key);
+    bindText(trip.get(), 2, key.left(10));
+    bindText(trip.get(), 3, key.mid(13, 5));
+    bindText(trip.get(), 4, key.mid(21, 5));
+    bindText(trip.get(), 5, QString::fromUtf8(places[rng() % 8]));
+    sqlite3_bind_int(trip.get(), 6, int(rng() % 25));
+    sqlite3_step(trip.get());
+    sqlite3_reset(trip.get());
+    for (sqlite3_stmt *s : {method.get(), tackle.get(), groundbait.get(), bait.get()}) {
+      bindText(s, 1, key);
+      sqlite3_step(s);
+      sqlite3_reset(s);
+    }
+    const int pieces = 1 + int(rng() % 5);
+    const double weight = 0.5 + double(rng() % 80) / 10.0;
+    bindText(catchRow.get(), 1, key);
+    bindText(catchRow.get(), 2, QString::fromUtf8(fish[rng() % 8]));
+    sqlite3_bind_int(catchRow.get(), 3, pieces);
+    sqlite3_bind_double(catchRow.get(), 4, weight);
+    sqlite3_bind_int(catchRow.get(), 5, 20 + int(rng() % 80));
+    sqlite3_step(catchRow.get());
+    sqlite3_reset(catchRow.get());
+    bindText(totals.get(), 1, key);
+    sqlite3_bind_int(totals.get(), 2, pieces);
+    sqlite3_bind_double(totals.get(), 3, weight);
+    sqlite3_step(totals.get());
+    sqlite3_reset(totals.get());
+  }
+}
+
+class Diary {
+ public:
+  static Diary &get() {
+    static Diary diary;
+    return diary;
+  }
+  QString folder() const { return dir_.path(); }
+
+ private:
+  Diary() {
+    const auto t0 = Clock::now();
+    const auto days = mkdb::computeMoonDays(mkdb::firstMoonDay(), mkdb::lastMoonDay());
+    datastore::CreateOptions options;
+    options.fill = [&days](sqlite3 *db) {
+      mkdb::fillMoonTables(db, days);
+      fillDiary(db);
+    };
+    datastore::createDatabaseFiles(dir_.path(), options);
+    std::fprintf(stderr, "heavy diary ready in %.1f s\n", seconds(t0, Clock::now()));
+  }
+  QTemporaryDir dir_;
+};
+
+void report(benchmark::State &state, double ours, double raw, double goal) {
+  const double n = double(state.iterations());
+  state.counters["ours_ms"] = ours / n * 1e3;
+  state.counters["raw_ms"] = raw / n * 1e3;
+  state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+  state.counters["goal"] = goal;
+}
+
+// ---- benchmarks ----------------------------------------------------------------------------------
+
+// state.range(0): 1 re-reads the table before each walk (a walk after opening, a new
+// filter or a refresh), 0 walks the rows read before again.
+void BM_WalkFogas(benchmark::State &state) {
+  const bool reread = state.range(0) != 0;
+  const QString folder = Diary::get().folder();
+  storage::Database db;
+  db.open(folder, "Tarkolin.db", {{"naplo", "M_naplo.db"}});
+  storage::Table trips(&db, "Fogas");
+  trips.setIndexName("DATTOLIG");
+  trips.open();
+  DbHandle raw = openRaw(folder);
+  Statement walk = prepare(raw.get(), "SELECT rowid, * FROM Fogas ORDER BY DATTOLIG");
+  double ours = 0, baseline = 0;
+  qint64 sumOurs = 0, sumRaw = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    if (reread) trips.refresh();
+    storage::Field key = trips.fieldByName("DATTOLIG"), temp = trips.fieldByName("VIZHOM");
+    for (trips.first(); !trips.eof(); trips.next()) sumOurs += key.asString().size() + temp.asInteger();
+    auto t1 = Clock::now();
+    while (sqlite3_step(walk.get()) == SQLITE_ROW)
+      sumRaw += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(walk.get(), 1))).size() +
+                sqlite3_column_int64(walk.get(), 8);
+    sqlite3_reset(walk.get());
+    auto t2 = Clock::now();
+    ours += seconds(t0, t1);
+    baseline += seconds(t1, t2);
+  }
+  if (sumOurs != sumRaw) state.SkipWithError("the walks read different rows");
+  report(state, ours, baseline, 2.0);
+}
+
+void BM_ActivateAllTables(benchmark::State &state) {
+  const QString folder = Diary::get().folder();
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(folder);
+  TDataModule2 module;
+  QDir::setCurrent(previous);
+  double ours = 0, baseline = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    module.ReopenAllTables();
+    module.CloseAllTables();
+    auto t1 = Clock::now();
+    {
+      // The same: open, read the first record of each table in its default order
+      // (the details of the first trip, fish and recipe), close.
+      DbHandle raw = openRaw(folder);
+      for (const datastore::TableDef &def : datastore::tableSchema()) {
+        QString sql = QStringLiteral("SELECT rowid, * FROM %1").arg(def.name);
+        if (!def.master.source.isEmpty())
+          sql += QStringLiteral(" WHERE %1 = (SELECT %2 FROM %3 ORDER BY %2 LIMIT 1)")
+                     .arg(def.indexes.first().fields.first(), def.master.fields,
+                          module.dataSourceByName(def.master.source)->table()->tableName());
+        if (!def.indexes.isEmpty())
+          sql += QStringLiteral(" ORDER BY %1").arg(def.indexes.first().fields.first());
+        Statement s = prepare(raw.get(), sql + QStringLiteral(" LIMIT 1"));
+        if (sqlite3_step(s.get()) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(s.get(), 0));
+      }
+    }
+    auto t2 = Clock::now();
+    ours += seconds(t0, t1);
+    baseline += seconds(t1, t2);
+  }
+  report(state, ours, baseline, 2.0);
+}
+
+std::vector<QString> randomDays(int n) {
+  std::mt19937 rng(11);
+  std::vector<QString> keys;
+  const int span = int(mkdb::firstMoonDay().daysTo(mkdb::lastMoonDay()));
+  for (int i = 0; i < n; ++i)
+    keys.push_back(mkdb::firstMoonDay().addDays(rng() % span).toString("yyyy.MM.dd"));
+  return keys;
+}
+
+void BM_FindKeyMoonDay(benchmark::State &state) {
+  const QString folder = Diary::get().folder();
+  storage::Database db;
+  db.open(folder, "Tarkolin.db", {{"naplo", "M_naplo.db"}});
+  storage::Table moon(&db, "T_Holdf");
+  moon.setIndexName("DAT");
+  moon.open();
+  DbHandle raw = openRaw(folder);
+  Statement lookup = prepare(raw.get(), "SELECT rowid, * FROM T_Holdf WHERE DAT = ?1 ORDER BY DAT LIMIT 1");
+  const std::vector<QString> keys = randomDays(1000);
+  double ours = 0, baseline = 0;
+  qint64 sumOurs = 0, sumRaw = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (const QString &k : keys)
+      if (moon.findKey(k)) sumOurs += moon.fieldByName("PHASE").asInteger();
+    auto t1 = Clock::now();
+    for (const QString &k : keys) {
+      bindText(lookup.get(), 1, k);
+      if (sqlite3_step(lookup.get()) == SQLITE_ROW) sumRaw += sqlite3_column_int64(lookup.get(), 2);
+      sqlite3_reset(lookup.get());
+    }
+    auto t2 = Clock::now();
+    ours += seconds(t0, t1);
+    baseline += seconds(t1, t2);
+  }
+  if (sumOurs != sumRaw) state.SkipWithError("the searches found different rows");
+  report(state, ours, baseline, 3.0);
+}
+
+void BM_FilteredCount(benchmark::State &state) {
+  const QString folder = Diary::get().folder();
+  storage::Database db;
+  db.open(folder, "Tarkolin.db", {{"naplo", "M_naplo.db"}});
+  storage::Table trips(&db, "Fogas");
+  trips.setIndexName("DATTOLIG");
+  trips.open();
+  trips.setFiltered(true);
+  DbHandle raw = openRaw(folder);
+  // Two different ranges in turn, so that nothing can be served from the last count.
+  const QString ranges[2][2] = {{"2000.01.01", "2010.12.31"}, {"2001.01.01", "2011.12.31"}};
+  double ours = 0, baseline = 0;
+  qint64 sumOurs = 0, sumRaw = 0;
+  int turn = 0;
+  for (auto _ : state) {
+    const QString *r = ranges[turn++ % 2];
+    auto t0 = Clock::now();
+    trips.setFilter(QStringLiteral("DAT >= '%1' And DAT <= '%2' And VIZHOM > 5").arg(r[0], r[1]));
+    sumOurs += trips.recordCount();
+    auto t1 = Clock::now();
+    {
+      Statement count =
+          prepare(raw.get(), "SELECT COUNT(*) FROM Fogas WHERE DAT >= ?1 AND DAT <= ?2 AND VIZHOM > ?3");
+      bindText(count.get(), 1, r[0]);
+      bindText(count.get(), 2, r[1]);
+      sqlite3_bind_int(count.get(), 3, 5);
+      if (sqlite3_step(count.get()) == SQLITE_ROW) sumRaw += sqlite3_column_int64(count.get(), 0);
+    }
+    auto t2 = Clock::now();
+    ours += seconds(t0, t1);
+    baseline += seconds(t1, t2);
+  }
+  if (sumOurs != sumRaw) state.SkipWithError("the counts differ");
+  report(state, ours, baseline, 1.5);
+}
+
+void BM_AppendDetailRows(benchmark::State &state) {
+  const QString folder = Diary::get().folder();
+  storage::Database db;
+  db.open(folder, "Tarkolin.db", {{"naplo", "M_naplo.db"}});
+  storage::Table fish(&db, "Fogas_halak");
+  fish.setIndexName("DATTOLIG");
+  fish.open();
+  DbHandle raw = openRaw(folder);
+  Statement insert =
+      prepare(raw.get(), "INSERT INTO Fogas_halak (DATTOLIG, HAL, DARAB, SULY) VALUES (?1, ?2, ?3, ?4)");
+  const QString key = QStringLiteral("2030.06.01 - 05:00 - 11:00");
+  double ours = 0, baseline = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    {
+      storage::Transaction tx(db);
+      storage::Field dattolig = fish.fieldByName("DATTOLIG"), hal = fish.fieldByName("HAL"),
+                     darab = fish.fieldByName("DARAB"), suly = fish.fieldByName("SULY");
+      for (int i = 0; i < kAppendRows; ++i) {
+        fish.append();
+        dattolig.setAsString(key);
+        hal.setAsString(QStringLiteral("Ponty"));
+        darab.setAsInteger(1 + i % 3);
+        suly.setAsFloat(1.25 + i % 7);
+        fish.post();
+      }
+      tx.commit();
+    }
+    auto t1 = Clock::now();
+    exec(raw.get(), "BEGIN");
+    for (int i = 0; i < kAppendRows; ++i) {
+      bindText(insert.get(), 1, key);
+      bindText(insert.get(), 2, QStringLiteral("Ponty"));
+      sqlite3_bind_int(insert.get(), 3, 1 + i % 3);
+      sqlite3_bind_double(insert.get(), 4, 1.25 + i % 7);
+      sqlite3_step(insert.get());
+      sqlite3_reset(insert.get());
+    }
+    exec(raw.get(), "COMMIT");
+    auto t2 = Clock::now();
+    ours += seconds(t0, t1);
+    baseline += seconds(t1, t2);
+
+    state.PauseTiming();
+    exec(raw.get(), "DELETE FROM Fogas_halak WHERE DATTOLIG = '2030.06.01 - 05:00 - 11:00'");
+    fish.refresh();
+    state.ResumeTiming();
+  }
+  report(state, ours, baseline, 2.0);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WalkFogas)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ActivateAllTables)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindKeyMoonDay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FilteredCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AppendDetailRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  Diary::get();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,26 @@
+# cmake --install lays out a ready program folder in the prefix: the two programs,
+# fresh database files (made by mkdb, only when the folder has none yet, so that an
+# install over an existing folder keeps the user's data) and the photo folders.
+foreach(_exe kavrik veltrin)
+  if(TARGET ${_exe})
+    install(TARGETS ${_exe} RUNTIME DESTINATION .)
+  endif()
+endforeach()
+
+if(TARGET mkdb)
+  install(CODE "
+    set(_folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    if(EXISTS \"\${_folder}/Tarkolin.db\")
+      message(STATUS \"Keeping the existing database files in \${_folder}\")
+    else()
+      message(STATUS \"Creating the database files in \${_folder}\")
+      execute_process(COMMAND \"$<TARGET_FILE:mkdb>\" \"\${_folder}\" RESULT_VARIABLE _mkdb_result)
+      if(NOT _mkdb_result EQUAL 0)
+        message(FATAL_ERROR \"mkdb failed (\${_mkdb_result})\")
+      endif()
+    endif()
+  ")
+endif()
+
+install(DIRECTORY DESTINATION Fotok)
+install(DIRECTORY DESTINATION Fotopcsh)

@@ -1,0 +1,55 @@
+#include "platform/report/preview.h"
+
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace report {
+
+namespace {
+
+void setUpPage(QPagedPaintDevice &device) {
+  device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                   QPageLayout::Millimeter));
+}
+
+class PrintPreview : public Previewer {
+ public:
+  void preview(ReportTemplate &report, const std::vector<Page> &pages) override {
+    QPrinter &printer = sharedPrinter();
+    setUpPage(printer);
+    QPrintPreviewDialog dialog(&printer);
+    dialog.setWindowTitle(report.objectName());
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&pages](QPrinter *p) { ReportTemplate::paint(*p, pages); });
+    dialog.exec();
+  }
+};
+
+Previewer *g_previewer = nullptr;
+
+}  // namespace
+
+Previewer &previewer() {
+  static PrintPreview real;
+  return g_previewer ? *g_previewer : real;
+}
+
+void setPreviewer(Previewer *p) {
+  g_previewer = p;
+}
+
+QPrinter &sharedPrinter() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+
+void writePdf(const QString &path, const std::vector<Page> &pages) {
+  QPdfWriter writer(path);
+  writer.setResolution(300);
+  setUpPage(writer);
+  ReportTemplate::paint(writer, pages);
+}
+
+}  // namespace report

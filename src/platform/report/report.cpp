@@ -1,0 +1,413 @@
+#include "platform/report/report.h"
+
+#include "platform/report/preview.h"
+#include "platform/shell/seams.h"
+#include "platform/storage/cursor_guard.h"
+#include "platform/storage/storage_error.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+
+Element label(int x, int y, const QString &text, Style style, int width, Align align) {
+  Element e;
+  e.kind = ElementKind::Label;
+  e.x = x;
+  e.y = y;
+  e.text = text;
+  e.style = style;
+  e.width = width;
+  e.align = align;
+  return e;
+}
+
+Element dataField(int x, int y, const QString &field, int width, Style style, Align align) {
+  Element e;
+  e.kind = ElementKind::DataField;
+  e.x = x;
+  e.y = y;
+  e.field = field;
+  e.width = width;
+  e.style = style;
+  e.align = align;
+  return e;
+}
+
+Element memoBox(int x, int y, const QString &field, int width, int height, Style style) {
+  Element e = dataField(x, y, field, width, style);
+  e.kind = ElementKind::Memo;
+  e.height = height;
+  return e;
+}
+
+Element pictureBox(int x, int y, const QString &field, int width, int height) {
+  Element e = dataField(x, y, field, width);
+  e.kind = ElementKind::Picture;
+  e.height = height;
+  return e;
+}
+
+QStringList Page::texts() const {
+  QStringList out;
+  for (const PageItem &item : items)
+    if (item.kind == PageItem::Text && !item.text.isEmpty()) out << item.text;
+  return out;
+}
+
+QFont reportFont(const Style &s) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSize(s.pointSize);
+  f.setBold(s.bold);
+  f.setItalic(s.italic);
+  f.setUnderline(s.underline);
+  return f;
+}
+
+namespace {
+
+// Text is measured as it will be printed: in pixels at 96 dpi.
+const QPaintDevice *measureDevice() {
+  static const QImage device = [] {
+    QImage img(1, 1, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3780);  // 96 dpi
+    img.setDotsPerMeterY(3780);
+    return img;
+  }();
+  return &device;
+}
+
+QFontMetricsF metrics(const Style &s) {
+  return QFontMetricsF(reportFont(s), measureDevice());
+}
+
+int lineHeight(const Style &s) {
+  return static_cast<int>(std::ceil(metrics(s).height()));
+}
+
+// The longest beginning of the text that fits the width: a fixed box prints no more.
+QString fitted(const QString &text, const Style &s, int width) {
+  const QFontMetricsF fm = metrics(s);
+  if (fm.horizontalAdvance(text) <= width) return text;
+  int lo = 0, hi = static_cast<int>(text.size());
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (fm.horizontalAdvance(text.left(mid)) <= width)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return text.left(lo);
+}
+
+// The lines of a memo wrapped at the box's width, as many as fit its height.
+QString wrappedLines(const QString &text, const Style &s, int width, int height) {
+  QStringList lines;
+  const QFont font = reportFont(s);
+  const int lh = lineHeight(s);
+  const QStringList paragraphs =
+      QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split('\n');
+  for (const QString &para : paragraphs) {
+    if ((static_cast<int>(lines.size()) + 1) * lh > height) break;
+    if (para.isEmpty()) {
+      lines << QString();
+      continue;
+    }
+    QTextLayout layout(para, font, const_cast<QPaintDevice *>(measureDevice()));
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      if ((static_cast<int>(lines.size()) + 1) * lh > height) break;
+      lines << para.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+  }
+  while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines.join('\n');
+}
+
+QString fieldText(storage::DataSet *ds, const QString &field) {
+  if (!ds || !ds->isActive() || ds->isEmpty()) return {};
+  return displayText(*ds, field);
+}
+
+PageItem textItem(const QRect &rect, const QString &text, const Element &e) {
+  PageItem item;
+  item.kind = PageItem::Text;
+  item.rect = rect;
+  item.text = text;
+  item.style = e.style;
+  item.align = e.width > 0 ? e.align : Align::Left;
+  return item;
+}
+
+class Layouter {
+ public:
+  Layouter(ReportTemplate &t, QDateTime producedAt) : t_(t), producedAt_(std::move(producedAt)) {
+    for (const Band &b : t.bands()) {
+      switch (b.kind) {
+        case BandKind::PageHeader:
+          header_ = &b;
+          break;
+        case BandKind::PageFooter:
+          footer_ = &b;
+          break;
+        case BandKind::Detail:
+          detail_ = &b;
+          break;
+        case BandKind::SubDetail:
+          subDetails_.push_back(&b);
+          break;
+      }
+    }
+  }
+
+  std::vector<Page> run() {
+    startPage();
+    storage::DataSet *master = t_.dataSet();
+    if (master && master->isActive() && detail_) {
+      storage::ScopedPosition keep(*master);
+      bool firstRow = true;
+      for (master->first(); !master->eof(); master->next()) {
+        if (detail_->newPage && !firstRow) newPage();
+        place(*detail_, master, false);
+        for (const Band *sub : subDetails_) printSubDetail(*sub, master);
+        firstRow = false;
+      }
+    }
+    finishPage();
+    return std::move(pages_);
+  }
+
+ private:
+  void printSubDetail(const Band &band, storage::DataSet *master) {
+    storage::DataSet *ds = band.dataSet.data();
+    if (!ds) {
+      place(band, master, false);
+      return;
+    }
+    if (!ds->isActive() || ds->isEmpty()) {
+      place(band, ds, true);  // once, with empty fields
+      return;
+    }
+    storage::ScopedPosition keep(*ds);
+    for (ds->first(); !ds->eof(); ds->next()) place(band, ds, false);
+  }
+
+  int footerTop() const { return ReportTemplate::kPageHeight - (footer_ ? footer_->height : 0); }
+
+  void startPage() {
+    page_ = Page{};
+    ++pageNo_;
+    y_ = 0;
+    if (header_) place(*header_, t_.dataSet(), false, /*mayBreak=*/false);
+    contentTop_ = y_;
+  }
+
+  void finishPage() {
+    if (footer_) {
+      y_ = footerTop();
+      place(*footer_, t_.dataSet(), false, false);
+    }
+    pages_.push_back(std::move(page_));
+  }
+
+  void newPage() {
+    finishPage();
+    startPage();
+  }
+
+  void place(const Band &band, storage::DataSet *ds, bool empty, bool mayBreak = true) {
+    if (mayBreak && y_ + band.height > footerTop() && y_ > contentTop_) newPage();
+    if (band.topRule) {
+      PageItem rule;
+      rule.kind = PageItem::Rule;
+      rule.rect = QRect(0, y_, ReportTemplate::kPageWidth, 1);
+      page_.items.push_back(std::move(rule));
+    }
+    for (const Element &e : band.elements) emitElement(e, ds, empty);
+    y_ += band.height;
+  }
+
+  void emitElement(const Element &e, storage::DataSet *bandData, bool empty) {
+    const int top = y_ + e.y;
+    storage::DataSet *ds = e.dataSet ? e.dataSet.data() : bandData;
+    switch (e.kind) {
+      case ElementKind::Label:
+        text(e, top, e.text);
+        break;
+      case ElementKind::DataField:
+        text(e, top, empty ? QString() : fieldText(ds, e.field));
+        break;
+      case ElementKind::SysDateTime:
+        text(e, top, producedAt_.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")));
+        break;
+      case ElementKind::SysPageNumber:
+        text(e, top, QString::number(pageNo_));
+        break;
+      case ElementKind::Memo: {
+        const QString value = empty ? QString() : fieldText(ds, e.field);
+        page_.items.push_back(
+            textItem(QRect(e.x, top, e.width, e.height), wrappedLines(value, e.style, e.width, e.height), e));
+        break;
+      }
+      case ElementKind::Picture: {
+        if (empty || !ds || !ds->isActive() || ds->isEmpty()) break;
+        const QImage img = ds->fieldByName(e.field).asImage();
+        if (img.isNull()) break;
+        const QRect box(e.x, top, e.width, e.height);
+        const QRect placed(e.x + (e.width - img.width()) / 2, top + (e.height - img.height()) / 2,
+                           img.width(), img.height());
+        const QRect visible = placed.intersected(box);
+        if (visible.isEmpty()) break;
+        PageItem item;
+        item.kind = PageItem::Picture;
+        item.rect = visible;
+        item.image = img.copy(visible.translated(-placed.topLeft()));
+        page_.items.push_back(std::move(item));
+        break;
+      }
+    }
+  }
+
+  void text(const Element &e, int top, const QString &value) {
+    const int h = lineHeight(e.style);
+    if (e.width > 0) {
+      page_.items.push_back(textItem(QRect(e.x, top, e.width, h), fitted(value, e.style, e.width), e));
+    } else {
+      const int w = static_cast<int>(std::ceil(metrics(e.style).horizontalAdvance(value)));
+      page_.items.push_back(textItem(QRect(e.x, top, w, h), value, e));
+    }
+  }
+
+  ReportTemplate &t_;
+  QDateTime producedAt_;
+  const Band *header_ = nullptr;
+  const Band *footer_ = nullptr;
+  const Band *detail_ = nullptr;
+  std::vector<const Band *> subDetails_;
+  std::vector<Page> pages_;
+  Page page_;
+  int pageNo_ = 0;
+  int y_ = 0;
+  int contentTop_ = 0;
+};
+
+Qt::Alignment qtAlign(Align a) {
+  switch (a) {
+    case Align::Center:
+      return Qt::AlignHCenter;
+    case Align::Right:
+      return Qt::AlignRight;
+    case Align::Left:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+}  // namespace
+
+QString displayText(storage::DataSet &ds, const QString &fieldName) {
+  const storage::Field f = ds.fieldByName(fieldName);
+  if (f.isNull() || f.type() == storage::FieldType::Picture) return {};
+  return f.asString();
+}
+
+ReportTemplate::ReportTemplate(const QString &name, QObject *parent) : QObject(parent) {
+  setObjectName(name);
+}
+
+Element *ReportTemplate::labelNamed(const QString &name) {
+  for (Band &b : bands_)
+    for (Element &e : b.elements)
+      if (e.name == name) return &e;
+  return nullptr;
+}
+
+std::vector<Page> ReportTemplate::layout(const QDateTime &producedAt) {
+  return Layouter(*this, producedAt).run();
+}
+
+std::vector<Page> ReportTemplate::layout() {
+  return layout(shell::clock().now());
+}
+
+void ReportTemplate::paintPage(QPainter &painter, const Page &page) {
+  const double scale = painter.device()->logicalDpiX() / 96.0;
+  auto toDevice = [scale](const QRect &r) {
+    return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
+  };
+  for (const PageItem &item : page.items) {
+    const QRectF r = toDevice(item.rect);
+    switch (item.kind) {
+      case PageItem::Rule:
+        painter.setPen(QPen(Qt::black, scale));
+        painter.drawLine(r.topLeft(), r.topRight());
+        break;
+      case PageItem::Picture:
+        painter.drawImage(r, item.image);
+        break;
+      case PageItem::Text: {
+        if (item.text.isEmpty()) break;
+        painter.setPen(Qt::black);
+        painter.setFont(reportFont(item.style));
+        const double lh = painter.fontMetrics().height();
+        const QStringList lines = item.text.split('\n');
+        painter.save();
+        painter.setClipRect(r.adjusted(0, 0, 0, lh * lines.size()));
+        double y = r.top();
+        for (const QString &line : lines) {
+          painter.drawText(QRectF(r.left(), y, r.width(), lh),
+                           qtAlign(item.align) | Qt::AlignTop | Qt::TextSingleLine, line);
+          y += lh;
+        }
+        painter.restore();
+        break;
+      }
+    }
+  }
+}
+
+void ReportTemplate::paint(QPagedPaintDevice &device, const std::vector<Page> &pages) {
+  QPainter painter(&device);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0) device.newPage();
+    paintPage(painter, pages[i]);
+  }
+}
+
+void ReportTemplate::preview() {
+  const std::vector<Page> pages = layout();
+  previewer().preview(*this, pages);
+}
+
+Band standardPageFooter() {
+  Band b;
+  b.kind = BandKind::PageFooter;
+  b.height = 40;
+  b.topRule = true;
+  const Style boldItalic9{9, true, true};
+  Element date;
+  date.kind = ElementKind::SysDateTime;
+  date.x = 0;
+  date.y = 5;
+  date.width = 119;
+  date.style = boldItalic9;
+  Element pageNo = date;
+  pageNo.kind = ElementKind::SysPageNumber;
+  pageNo.x = 616;
+  pageNo.width = 64;
+  pageNo.align = Align::Right;
+  b.elements = {
+      date, label(120, 5, QStringLiteral("Tarkolin"), Style{9, true}, 495, Align::Center), pageNo,
+      label(680, 5, QStringLiteral(". oldal"), boldItalic9),
+      label(120, 22, QStringLiteral("Tarkolin - horgásznapló"), Style{8, true, true}, 497, Align::Center)};
+  return b;
+}
+
+}  // namespace report

@@ -1,0 +1,135 @@
+// Report templates: a page set-up, bands of elements bound to data sets, a layout that
+// walks the data sets into pages of positioned items, and the painting of those pages.
+// Positions are pixels at 96 dpi from the top left of the printable area.
+#pragma once
+
+#include "platform/storage/dataset.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace report {
+
+enum class Align { Left, Center, Right };
+
+struct Style {
+  int pointSize = 10;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+};
+
+// Named styles of the templates.
+inline constexpr Style kRegular{};
+inline constexpr Style kBold{10, true};
+inline constexpr Style kBoldUnderline{10, true, false, true};
+inline constexpr Style kBoldItalicUnderline{10, true, true, true};
+inline constexpr Style kBoldItalic{10, true, true};
+inline constexpr Style kItalic{10, false, true};
+
+enum class ElementKind { Label, DataField, Memo, Picture, SysDateTime, SysPageNumber };
+
+struct Element {
+  ElementKind kind = ElementKind::Label;
+  int x = 0;
+  int y = 0;
+  int width = 0;   // 0: a label or data field grows with its text
+  int height = 0;  // memo and picture boxes
+  QString text;    // label text
+  QString field;   // data field, memo or picture
+  Style style;
+  Align align = Align::Left;
+  QString name;                        // optional, to find a label and change its caption
+  QPointer<storage::DataSet> dataSet;  // a data field read from another data set than its band's
+};
+
+Element label(int x, int y, const QString &text, Style style = kBold, int width = 0,
+              Align align = Align::Left);
+Element dataField(int x, int y, const QString &field, int width = 0, Style style = kRegular,
+                  Align align = Align::Left);
+Element memoBox(int x, int y, const QString &field, int width, int height, Style style = kRegular);
+Element pictureBox(int x, int y, const QString &field, int width, int height);
+
+enum class BandKind { PageHeader, Detail, SubDetail, PageFooter };
+
+struct Band {
+  BandKind kind = BandKind::Detail;
+  int height = 0;
+  bool newPage = false;                // detail: every row starts a new page
+  QPointer<storage::DataSet> dataSet;  // sub-detail rows; none: printed once per row
+  bool topRule = false;                // a rule along the band's top edge
+  std::vector<Element> elements;
+};
+
+// One positioned item of a laid-out page.
+struct PageItem {
+  enum Kind { Text, Rule, Picture } kind = Text;
+  QRect rect;
+  QString text;  // memo boxes: the lines that fit, joined by '\n'
+  Style style;
+  Align align = Align::Left;
+  QImage image;  // the part of the picture that fits its box
+};
+
+struct Page {
+  std::vector<PageItem> items;
+  // Texts of the page in order, for tests and checks.
+  QStringList texts() const;
+};
+
+// Display text of a field: text as stored, integers in decimal, floats in the general
+// number format with a decimal comma, Booleans "True"/"False", empty fields nothing.
+QString displayText(storage::DataSet &ds, const QString &field);
+
+QFont reportFont(const Style &s);
+
+class ReportTemplate : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ReportTemplate(const QString &name, QObject *parent = nullptr);
+
+  // A4 portrait with 10 mm margins: 718 by 1047 pixels of printable area at 96 dpi.
+  static constexpr int kPageWidth = 718;
+  static constexpr int kPageHeight = 1047;
+
+  storage::DataSet *dataSet() const { return dataSet_; }
+  void setDataSet(storage::DataSet *ds) { dataSet_ = ds; }
+  std::vector<Band> &bands() { return bands_; }
+  const std::vector<Band> &bands() const { return bands_; }
+
+  // The label element of that name (e.g. the title label); nullptr when there is none.
+  Element *labelNamed(const QString &name);
+
+  // Walks the master data set as it stands (filter, index) from its first record and
+  // puts its position back afterwards.
+  std::vector<Page> layout(const QDateTime &producedAt);
+  std::vector<Page> layout();  // produced now, by the clock seam
+
+  // Paints laid-out pages onto a printer or PDF writer, one page each.
+  static void paint(QPagedPaintDevice &device, const std::vector<Page> &pages);
+  static void paintPage(QPainter &painter, const Page &page);
+
+  // Lays out and shows the preview (through the preview seam); returns when it closes.
+  void preview();
+
+ private:
+  std::vector<Band> bands_;
+  QPointer<storage::DataSet> dataSet_;
+};
+
+// Builds the page footer every template shares: date and time, "Tarkolin", page number,
+// ". oldal" and the credit line.
+Band standardPageFooter();
+
+}  // namespace report

@@ -1,0 +1,251 @@
+#include "platform/report/report.h"
+#include "platform/report/preview.h"
+#include "platform/storage/database.h"
+#include "platform/storage/table.h"
+#include "qstring_print.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace report;
+
+namespace {
+
+// A master table of trips and a detail table of items, linked by KEY.
+class ReportFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    storage::Database::createFile(
+        dir.filePath("r.db"),
+        {"CREATE TABLE M (KEY TEXT COLLATE HU, NUM FLOAT, CNT INTEGER, FLAG BOOLEAN, NOTE MEMOTEXT COLLATE "
+         "HU)",
+         "CREATE INDEX M__KEY ON M(KEY)", "CREATE TABLE D (KEY TEXT COLLATE HU, ITEM TEXT COLLATE HU)",
+         "CREATE INDEX D__KEY ON D(KEY)"});
+    db.open(dir.path(), "r.db");
+    master = std::make_unique<storage::Table>(&db, "M");
+    detail = std::make_unique<storage::Table>(&db, "D");
+    master->setIndexName("KEY");
+    detail->setIndexName("KEY");
+    master->setActive(true);
+    detail->setActive(true);
+    detail->setMasterSource(master.get(), "KEY");
+  }
+
+  void addMaster(const QString &key, const QVariant &num, const QVariant &flag, const QString &note = {}) {
+    master->insert();
+    master->fieldByName("KEY").setAsString(key);
+    if (num.isValid()) master->fieldByName("NUM").setAsFloat(num.toDouble());
+    if (flag.isValid()) master->fieldByName("FLAG").setAsBoolean(flag.toBool());
+    if (!note.isEmpty()) master->fieldByName("NOTE").setAsString(note);
+    master->post();
+  }
+  void addDetail(const QString &key, const QString &item) {
+    detail->setMasterSource(nullptr);
+    detail->insert();
+    detail->fieldByName("KEY").setAsString(key);
+    detail->fieldByName("ITEM").setAsString(item);
+    detail->post();
+    detail->setMasterSource(master.get(), "KEY");
+  }
+
+  // Header 50, detail 100 per row with the key, items of 30, footer 40.
+  std::unique_ptr<ReportTemplate> makeTemplate(bool newPage = false) {
+    auto t = std::make_unique<ReportTemplate>("Test");
+    t->setDataSet(master.get());
+    Band header;
+    header.kind = BandKind::PageHeader;
+    header.height = 50;
+    header.elements = {label(8, 8, "Fejléc", kBold)};
+    Band det;
+    det.kind = BandKind::Detail;
+    det.height = 100;
+    det.newPage = newPage;
+    det.elements = {label(8, 8, "Kulcs:"), dataField(60, 8, "KEY", 200), dataField(300, 8, "NUM", 100),
+                    dataField(420, 8, "FLAG", 80)};
+    Band items;
+    items.kind = BandKind::SubDetail;
+    items.height = 30;
+    items.dataSet = detail.get();
+    items.elements = {dataField(24, 0, "ITEM", 300)};
+    t->bands() = {header, det, items, standardPageFooter()};
+    return t;
+  }
+
+  QTemporaryDir tmp;
+  QDir dir{tmp.path()};
+  storage::Database db;
+  std::unique_ptr<storage::Table> master, detail;
+  const QDateTime when{QDate(2024, 3, 5), QTime(14, 30, 0)};
+};
+
+int countText(const Page &p, const QString &t) {
+  return static_cast<int>(p.texts().count(t));
+}
+
+TEST_F(ReportFixture, DisplayTextsFollowTheGeneralNumberFormat) {
+  addMaster("a", 2.5, true);
+  addMaster("b", 1234567.125, false);
+  addMaster("c", QVariant(), QVariant());
+  auto t = makeTemplate();
+  const auto pages = t->layout(when);
+  ASSERT_EQ(pages.size(), 1u);
+  const QStringList texts = pages[0].texts();
+  EXPECT_TRUE(texts.contains("2,5"));
+  EXPECT_TRUE(texts.contains("1234567,125"));
+  EXPECT_TRUE(texts.contains("True"));
+  EXPECT_TRUE(texts.contains("False"));
+  // The third row has an empty number and Boolean: nothing prints for them.
+  EXPECT_EQ(texts.filter("True").size() + texts.filter("False").size(), 2);
+  EXPECT_TRUE(texts.contains("2024.03.05 14:30:00"));
+  EXPECT_TRUE(texts.contains("Tarkolin - horgásznapló"));
+}
+
+TEST_F(ReportFixture, SubDetailPrintsItsRowsOrOnceEmpty) {
+  addMaster("a", 1, true);
+  addMaster("b", 2, true);
+  addDetail("a", "első");
+  addDetail("a", "második");
+  auto t = makeTemplate();
+  const auto pages = t->layout(when);
+  ASSERT_EQ(pages.size(), 1u);
+  const Page &p = pages[0];
+  EXPECT_EQ(countText(p, "első"), 1);
+  EXPECT_EQ(countText(p, "második"), 1);
+  // Detail rows: 50 header, a: 100 + 2*30, b: 100 + one empty 30 line -> footer items stay put.
+  int lastKeyY = -1;
+  for (const PageItem &i : p.items)
+    if (i.text == "b") lastKeyY = i.rect.y();
+  EXPECT_EQ(lastKeyY, 50 + 100 + 60 + 8);
+  int emptyItems = 0;
+  for (const PageItem &i : p.items)
+    if (i.kind == PageItem::Text && i.text.isEmpty() && i.rect.x() == 24) ++emptyItems;
+  EXPECT_EQ(emptyItems, 1);
+}
+
+TEST_F(ReportFixture, BandsThatDoNotFitMoveWholeToTheNextPage) {
+  // 1047 printable: header 50, footer 40 -> 957 for rows of 100 + 30 = 130 -> 7 rows a page.
+  for (int i = 0; i < 10; ++i) {
+    const QString key = QString("k%1").arg(i, 2, 10, QChar('0'));
+    addMaster(key, i, true);
+    addDetail(key, "tétel " + key);
+  }
+  auto t = makeTemplate();
+  const auto pages = t->layout(when);
+  ASSERT_EQ(pages.size(), 2u);
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    EXPECT_EQ(countText(pages[n], "Fejléc"), 1) << n;
+    int pageNumbers = 0;
+    for (const PageItem &i : pages[n].items)
+      if (i.rect.x() == 616) {
+        ++pageNumbers;
+        EXPECT_EQ(i.text, QString::number(n + 1));
+      }
+    EXPECT_EQ(pageNumbers, 1) << n;
+    for (const PageItem &i : pages[n].items) {
+      EXPECT_LE(i.rect.bottom(), ReportTemplate::kPageHeight) << i.text.toStdString();
+      if (i.kind == PageItem::Rule) {
+        EXPECT_EQ(i.rect.y(), ReportTemplate::kPageHeight - 40);
+      }
+    }
+  }
+  EXPECT_EQ(countText(pages[0], "k06"), 1);
+  EXPECT_EQ(countText(pages[1], "k07"), 1);
+  // A row's items never print below the footer's top edge.
+  for (const auto &p : pages)
+    for (const PageItem &i : p.items)
+      if (i.text.startsWith("tétel")) {
+        EXPECT_LE(i.rect.y() + 30, ReportTemplate::kPageHeight - 40);
+      }
+}
+
+TEST_F(ReportFixture, NewPageDetailStartsEveryRowOnItsOwnPage) {
+  addMaster("a", 1, true);
+  addMaster("b", 2, true);
+  addMaster("c", 3, true);
+  auto t = makeTemplate(true);
+  const auto pages = t->layout(when);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(countText(pages[2], "c"), 1);
+  EXPECT_EQ(countText(pages[2], "a"), 0);
+}
+
+TEST_F(ReportFixture, FilterIsHonouredAndThePositionRestored) {
+  addMaster("a", 1, true);
+  addMaster("b", 2, true);
+  addMaster("c", 3, true);
+  master->setFilter("KEY <> 'b'");
+  master->setFiltered(true);
+  master->last();
+  auto t = makeTemplate();
+  const auto pages = t->layout(when);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(countText(pages[0], "b"), 0);
+  EXPECT_EQ(countText(pages[0], "a"), 1);
+  EXPECT_EQ(countText(pages[0], "c"), 1);
+  EXPECT_EQ(master->fieldByName("KEY").asString(), QString("c"));
+  EXPECT_TRUE(master->filtered());
+}
+
+TEST_F(ReportFixture, FixedBoxesCutTheirTextAndMemosWrapAndCut) {
+  const QString longKey(300, QChar('W'));
+  QString note;
+  for (int i = 0; i < 200; ++i) note += QString("szó%1 ").arg(i);
+  addMaster(longKey, 1, true, note);
+  auto t = makeTemplate();
+  t->bands()[1].elements.push_back(memoBox(8, 30, "NOTE", 200, 60));
+  const auto pages = t->layout(when);
+  ASSERT_EQ(pages.size(), 1u);
+  bool sawKey = false, sawMemo = false;
+  for (const PageItem &i : pages[0].items) {
+    if (i.text.startsWith("WWW")) {
+      sawKey = true;
+      EXPECT_LT(i.text.size(), longKey.size());
+      EXPECT_GT(i.text.size(), 3);
+      EXPECT_EQ(i.rect.width(), 200);
+    }
+    if (i.text.startsWith("szó0")) {
+      sawMemo = true;
+      const QStringList lines = i.text.split('\n');
+      EXPECT_GE(lines.size(), 2);
+      EXPECT_LE(lines.size(), 5);  // 60 pixels hold only a few lines of 10 pt text
+      EXPECT_FALSE(i.text.contains("szó199"));
+    }
+  }
+  EXPECT_TRUE(sawKey);
+  EXPECT_TRUE(sawMemo);
+}
+
+TEST_F(ReportFixture, PdfCarriesTheTextsWithAccents) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext missing";
+  addMaster("árvíztűrő tükörfúrógép", 2.5, true);
+  auto t = makeTemplate();
+  const QString pdf = dir.filePath("r.pdf");
+  writePdf(pdf, t->layout(when));
+  QProcess p;
+  p.start("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(text.contains("árvíztűrő tükörfúrógép")) << text.toStdString();
+  EXPECT_TRUE(text.contains("2,5"));
+  EXPECT_TRUE(text.contains("Tarkolin - horgásznapló"));
+  EXPECT_TRUE(text.contains(". oldal"));
+}
+
+TEST_F(ReportFixture, PreviewGoesThroughTheSeam) {
+  addMaster("a", 1, true);
+  RecordingPreviewer rec;
+  ScopedPreviewer guard(rec);
+  auto t = makeTemplate();
+  t->preview();
+  ASSERT_EQ(rec.shown.size(), 1u);
+  EXPECT_EQ(rec.shown[0].report, QString("Test"));
+  EXPECT_EQ(rec.shown[0].pages.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+#include "app/create_forms.h"
+
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+#include "app/main_window.h"
+#include "datastore/data_module.h"
+#include "platform/forms/messages.h"
+
+namespace app {
+
+namespace {
+
+// The creation order. The main window comes first, so it is the application's main window;
+// the four windows into which the data module writes come before the data module. A window
+// joins by giving its line a creator: create<TFormN, &FormN>.
+constexpr Creation kOrder[] = {
+    {"TForm1", &create<TForm1, &Form1>},
+    {"TForm6", nullptr},
+    {"TForm64", nullptr},
+    {"TForm36", nullptr},
+    {"TForm127", nullptr},
+    {"TDataModule2", &create<TDataModule2, &DataModule2>},
+    {"TForm3", nullptr},
+    {"TForm900", nullptr},
+    {"TForm4", nullptr},
+    {"TForm5", nullptr},
+    {"TForm7", nullptr},
+    {"TForm8", nullptr},
+    {"TForm9", nullptr},
+    {"TForm10", nullptr},
+    {"TForm11", nullptr},
+    {"TForm12", nullptr},
+    {"TForm13", nullptr},
+    {"TForm14", nullptr},
+    {"TForm15", nullptr},
+    {"TForm16", nullptr},
+    {"TForm17", nullptr},
+    {"TForm18", nullptr},
+    {"TForm19", nullptr},
+    {"TForm20", nullptr},
+    {"TForm21", nullptr},
+    {"TForm22", nullptr},
+    {"TForm23", nullptr},
+    {"TForm24", nullptr},
+    {"TForm25", nullptr},
+    {"TForm26", nullptr},
+    {"TForm27", nullptr},
+    {"TForm28", nullptr},
+    {"TForm29", nullptr},
+    {"TForm30", nullptr},
+    {"TForm31", nullptr},
+    {"TForm32", nullptr},
+    {"TForm33", nullptr},
+    {"TForm34", nullptr},
+    {"TForm35", nullptr},
+    {"TForm37", nullptr},
+    {"TForm38", nullptr},
+    {"TForm39", nullptr},
+    {"TForm40", nullptr},
+    {"TForm41", nullptr},
+    {"TForm42", nullptr},
+    {"TForm43", nullptr},
+    {"TForm44", nullptr},
+    {"TForm48", nullptr},
+    {"TForm49", nullptr},
+    {"TForm50", nullptr},
+    {"TForm51", nullptr},
+    {"TForm52", nullptr},
+    {"TForm53", nullptr},
+    {"TForm54", nullptr},
+    {"TForm55", nullptr},
+    {"TForm56", nullptr},
+    {"TForm57", nullptr},
+    {"TForm58", nullptr},
+    {"TForm59", nullptr},
+    {"TForm60", nullptr},
+    {"TForm61", nullptr},
+    {"TForm62", nullptr},
+    {"TForm63", nullptr},
+    {"TQuickReport66", nullptr},
+    {"TQuickReport91", nullptr},
+    {"TQuickReport67", nullptr},
+    {"TQuickReport68", nullptr},
+    {"TQuickReport69", nullptr},
+    {"TQuickReport70", nullptr},
+    {"TQuickReport71", nullptr},
+    {"TQuickReport72", nullptr},
+    {"TQuickReport73", nullptr},
+    {"TQuickReport74", nullptr},
+    {"TQuickReport75", nullptr},
+    {"TForm65", nullptr},
+    {"TForm76", nullptr},
+    {"TForm77", nullptr},
+    {"TForm78", nullptr},
+    {"TForm79", nullptr},
+    {"TForm80", nullptr},
+    {"TForm92", nullptr},
+    {"TForm93", nullptr},
+    {"TQuickReport82", nullptr},
+    {"TForm83", nullptr},
+    {"TForm84", nullptr},
+    {"TForm85", nullptr},
+    {"TForm86", nullptr},
+    {"TForm87", nullptr},
+    {"TForm88", nullptr},
+    {"TForm89", nullptr},
+    {"TForm90", nullptr},
+    {"TForm94", nullptr},
+    {"TForm95", nullptr},
+    {"TForm96", nullptr},
+    {"TForm97", nullptr},
+    {"TForm98", nullptr},
+    {"TForm99", nullptr},
+    {"TForm100", nullptr},
+    {"TForm101", nullptr},
+    {"TForm102", nullptr},
+    {"TForm103", nullptr},
+    {"TForm104", nullptr},
+    {"TForm105", nullptr},
+    {"TForm106", nullptr},
+    {"TForm107", nullptr},
+    {"TForm108", nullptr},
+    {"TForm109", nullptr},
+    {"TForm110", nullptr},
+    {"TForm111", nullptr},
+    {"TForm112", nullptr},
+    {"TForm113", nullptr},
+    {"TForm114", nullptr},
+    {"TForm115", nullptr},
+    {"TForm116", nullptr},
+    {"TForm117", nullptr},
+    {"TForm118", nullptr},
+    {"TForm119", nullptr},
+    {"TForm120", nullptr},
+    {"TForm121", nullptr},
+    {"TForm122", nullptr},
+    {"TForm123", nullptr},
+    {"TForm124", nullptr},
+    {"TForm125", nullptr},
+    {"TForm126", nullptr},
+    {"TForm128", nullptr},
+    {"TForm135", nullptr},
+    {"TForm134", nullptr},
+    {"TForm133", nullptr},
+    {"TQuickReport199", nullptr},
+    {"TForm129", nullptr},
+    {"TForm130", nullptr},
+    {"TForm131", nullptr},
+    {"TQuickReport198", nullptr},
+    {"TForm136", nullptr},
+    {"TForm137", nullptr},
+    {"TForm138", nullptr},
+    {"TForm139", nullptr},
+    {"TForm140", nullptr},
+    {"TForm200", nullptr},
+    {"TForm132", nullptr},
+    {"TForm141", nullptr},
+    {"TForm142", nullptr},
+    {"TForm143", nullptr},
+    {"TForm144", nullptr},
+    {"TForm145", nullptr},
+    {"TForm146", nullptr},
+    {"TQuickReport147", nullptr},
+    {"TForm148", nullptr},
+    {"TForm149", nullptr},
+    {"TForm150", nullptr},
+    {"TForm151", nullptr},
+    {"TForm201", nullptr},
+    {"TForm202", nullptr},
+};
+
+struct Entry {
+  QString globalName;
+  std::unique_ptr<QObject> object;
+  Created created;
+};
+
+// Never destroyed by the exit handlers: when the process ends without leaving the event
+// loop (the display went away), the windows must not outlive the application object's
+// teardown; FreeForms releases them on every normal end.
+std::vector<Entry> &entries() {
+  static auto *e = new std::vector<Entry>;
+  return *e;
+}
+
+const Entry *find(const QString &globalName) {
+  for (const Entry &e : entries())
+    if (e.globalName == globalName) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const Creation> creationOrder() {
+  return kOrder;
+}
+
+void CreateForms() {
+  if (!entries().empty()) return;
+  for (const Creation &c : kOrder) {
+    if (!c.create) continue;
+    Created made = c.create();
+    // "TForm3" -> "Form3": the global instance is the class name without its "T".
+    entries().push_back({QString::fromLatin1(c.className + 1), std::unique_ptr<QObject>(made.object), made});
+  }
+  // The data module's messages and questions go through the program's message boxes.
+  if (DataModule2) {
+    DataModule2->messageHook = [](const QString &text, const QString &caption) {
+      forms::showMessage(text, caption);
+    };
+    DataModule2->confirmHook = [](const QString &question, const QString &caption) {
+      return forms::askYesNo(question, caption);
+    };
+  }
+  if (Form1) Form1->refreshCommands();
+}
+
+void FreeForms() {
+  auto &all = entries();
+  while (!all.empty()) {
+    Entry &e = all.back();
+    if (e.created.reset) e.created.reset();
+    e.object.reset();
+    all.pop_back();
+  }
+}
+
+QObject *createdObject(const QString &globalName) {
+  const Entry *e = find(globalName);
+  return e ? e->object.get() : nullptr;
+}
+
+bool openCreated(const QString &globalName) {
+  const Entry *e = find(globalName);
+  if (!e || !e->created.open) return false;
+  e->created.open(e->object.get());
+  return true;
+}
+
+}  // namespace app

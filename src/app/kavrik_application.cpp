@@ -1,0 +1,52 @@
+#include "app/kavrik_application.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <stdexcept>
+
+#include "app/create_forms.h"
+#include "app/main_window.h"
+#include "platform/forms/app_errors.h"
+
+namespace app {
+
+KavrikApplication::KavrikApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool KavrikApplication::notify(QObject *receiver, QEvent *event) {
+  return deliverGuarded(receiver, [&] { return QApplication::notify(receiver, event); });
+}
+
+bool deliverGuarded(QObject *receiver, const std::function<bool()> &deliver) {
+  try {
+    return deliver();
+  } catch (const std::exception &e) {
+    forms::handleApplicationError(receiver, e);
+  } catch (...) {
+    forms::handleApplicationError(receiver, std::runtime_error("Ismeretlen hiba történt !!!"));
+  }
+  return false;
+}
+
+bool installHungarian(QApplication &app) {
+  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  auto *translator = new QTranslator(&app);
+  if (!translator->load(QStringLiteral("qtbase_hu"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  app.installTranslator(translator);
+  return true;
+}
+
+int runKavrik(QApplication &app) {
+  CreateForms();
+  Form1->show();
+  int status = Form1->startFailed() ? 1 : app.exec();
+  if (Form1 && Form1->startFailed()) status = 1;
+  FreeForms();
+  return status;
+}
+
+}  // namespace app

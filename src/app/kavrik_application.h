@@ -1,0 +1,33 @@
+// The application object of kavrik: Hungarian locale and translations, and no exception
+// crossing the event loop unseen.
+#pragma once
+
+#include <QApplication>
+
+#include <functional>
+
+class QEvent;
+class QObject;
+
+namespace app {
+
+class KavrikApplication : public QApplication {
+  Q_OBJECT
+ public:
+  KavrikApplication(int &argc, char **argv);
+  bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// Delivers an event; an exception escaping its handler goes to the application's error
+// handler with the receiver as sender, and the event counts as not handled.
+bool deliverGuarded(QObject *receiver, const std::function<bool()> &deliver);
+
+// The Hungarian locale as default and Qt's Hungarian translations for the platform's own
+// dialogs and buttons; false when the translations are not installed.
+bool installHungarian(QApplication &app);
+
+// Runs the program in the current directory: creates every object, shows the main window
+// and runs the event loop. Returns the exit status (non-zero when the start failed).
+int runKavrik(QApplication &app);
+
+}  // namespace app

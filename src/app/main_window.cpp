@@ -1,0 +1,528 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <vector>
+
+#include "app/create_forms.h"
+#include "app/printer_setup.h"
+#include "datastore/data_module.h"
+#include "datastore/database_files.h"
+#include "platform/forms/app_errors.h"
+#include "platform/forms/hints.h"
+#include "platform/forms/idioms.h"
+#include "platform/forms/messages.h"
+#include "platform/shell/seams.h"
+#include "platform/storage/query.h"
+#include "platform/storage/storage_error.h"
+#include "platform/storage/table.h"
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+const QString kAttention = QStringLiteral("Figyelem:");
+const QString kErrorCaption = QStringLiteral("Hiba történt:");
+const QString kExitText = QStringLiteral("Program használatának befejezése !");
+const QString kMakerAddress = QStringLiteral("https://www.tarkolin.hu");
+
+constexpr int kClientWidth = 862;
+constexpr int kClientHeight = 616;
+constexpr int kToolBarHeight = 29;
+
+// The conversion errors of six number fields of the fish and catch modify windows get a
+// message that names the expected format.
+struct FormatMessage {
+  const char *form;
+  const char *control;
+  const char *message;
+};
+constexpr FormatMessage kFormatMessages[] = {
+    {"Form8", "DBEdit4", "Hibás formátumú a legnagyobb súly adat (helyes formátum: 99,99) !!!"},
+    {"Form8", "DBEdit5", "Hibás formátumú a legnagyobb hossz adat (helyes formátum: 999,99) !!!"},
+    {"Form8", "DBEdit6", "Hibás formátumú a méret korlát adat (helyes formátum: 999,99) !!!"},
+    {"Form8", "DBEdit7", "Hibás formátumú a súly korlát adat (helyes formátum: 99,99) !!!"},
+    {"Form34", "DBEdit6", "Hibás formátumú a vízhőmérséklet adat (helyes formátum: 999) !!!"},
+    {"Form34", "DBEdit9", "Hibás formátumú a szélerősség adat (helyes formátum: 999) !!!"},
+};
+
+// An error of a picture loader that the windows handle themselves.
+const QString kTifError = QStringLiteral("Unknown picture file extension (.tif)");
+
+// The control itself, or a part of it (a composite control's inner editor).
+bool isControlOrPart(QObject *sender, QObject *control) {
+  for (QObject *o = sender; o; o = o->parent())
+    if (o == control) return true;
+  return false;
+}
+
+QObject *findControl(const char *form, const char *control) {
+  QObject *window = app::createdObject(QString::fromLatin1(form));
+  return window ? window->findChild<QObject *>(QString::fromLatin1(control)) : nullptr;
+}
+
+QString errorText(const std::exception &e) {
+  if (const auto *s = dynamic_cast<const storage::StorageError *>(&e)) return s->message();
+  return QString::fromUtf8(e.what());
+}
+
+// The program's background: water under an evening sky, reeds and a leaping fish.
+QPixmap backgroundPicture(QSize size) {
+  QPixmap pix(size);
+  QPainter p(&pix);
+  p.setRenderHint(QPainter::Antialiasing);
+  const int w = size.width(), h = size.height(), horizon = h * 11 / 20;
+  QLinearGradient sky(0, 0, 0, horizon);
+  sky.setColorAt(0, QColor(70, 120, 190));
+  sky.setColorAt(1, QColor(250, 214, 160));
+  p.fillRect(0, 0, w, horizon, sky);
+  QLinearGradient water(0, horizon, 0, h);
+  water.setColorAt(0, QColor(60, 110, 150));
+  water.setColorAt(1, QColor(15, 45, 75));
+  p.fillRect(0, horizon, w, h - horizon, water);
+  p.setPen(QPen(QColor(255, 255, 255, 60), 2));
+  for (int y = horizon + 12, i = 0; y < h; y += 18, ++i)
+    p.drawLine(QPointF(w * 0.15 + (i % 3) * 40, y), QPointF(w * 0.85 - (i % 2) * 60, y));
+  p.setPen(QPen(QColor(40, 60, 30), 3));
+  for (int i = 0; i < 14; ++i) {
+    const qreal x = 20 + i * 11, top = horizon - 70 - (i * 37) % 60;
+    p.drawLine(QPointF(x, h * 0.9), QPointF(x + (i % 3 - 1) * 6, top));
+  }
+  QPainterPath fish;
+  const QPointF c(w * 0.62, horizon - 40);
+  fish.moveTo(c + QPointF(-90, 10));
+  fish.cubicTo(c + QPointF(-40, -45), c + QPointF(50, -40), c + QPointF(85, 0));
+  fish.cubicTo(c + QPointF(50, 30), c + QPointF(-40, 40), c + QPointF(-90, 10));
+  fish.moveTo(c + QPointF(-85, 10));
+  fish.lineTo(c + QPointF(-130, -20));
+  fish.lineTo(c + QPointF(-120, 30));
+  fish.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(35, 50, 60));
+  p.drawPath(fish);
+  QFont title = p.font();
+  title.setPointSize(40);
+  title.setBold(true);
+  p.setFont(title);
+  p.setPen(QColor(255, 255, 255, 220));
+  p.drawText(QRect(0, h / 8, w, 80), Qt::AlignHCenter, QStringLiteral("Tarkolin"));
+  return pix;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Tarkolin V2.1.0.0"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+
+  buildMenu();
+  buildToolBar();
+  buildPicture();
+  buildStatusBar();
+  ToolBar1->setFixedHeight(kToolBarHeight);
+  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  Timer1->start();
+
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  forms::setApplicationErrorHandler({});
+  forms::setStatusTextSink({});
+}
+
+void TForm1::buildMenu() {
+  const auto rows = app::menuRows();
+  std::vector<QMenu *> open;  // the open submenu of each depth
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const app::MenuRow &row = rows[i];
+    open.resize(static_cast<std::size_t>(row.depth));
+    const QString caption = QString::fromUtf8(row.caption);
+    if (qstrcmp(row.caption, app::kSeparator) == 0) {
+      open.back()->addSeparator();
+      continue;
+    }
+    const bool submenu = i + 1 < rows.size() && rows[i + 1].depth > row.depth;
+    if (submenu) {
+      QMenu *m = open.empty() ? menuBar()->addMenu(caption) : open.back()->addMenu(caption);
+      m->menuAction()->setStatusTip(QString::fromUtf8(row.hint));
+      open.push_back(m);
+      continue;
+    }
+    QAction *a = open.back()->addAction(caption);
+    a->setObjectName(QString::fromLatin1(row.name));
+    forms::setHint(a, QString::fromUtf8(row.hint));
+    connect(a, &QAction::triggered, this, [this, &row] { runTarget(row); });
+    commands_.push_back({a, &row});
+  }
+}
+
+void TForm1::buildToolBar() {
+  ToolBar1 = addToolBar(QString());
+  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  ToolBar1->setMovable(false);
+  ToolBar1->setFloatable(false);
+  ToolBar1->toggleViewAction()->setVisible(false);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  ToolBar1->setIconSize(QSize(16, 16));
+  ToolBar1->setStyleSheet(QStringLiteral(
+      "QToolBar { border-top: 1px solid #a0a0a0; border-bottom: 1px solid #a0a0a0; spacing: 0px; }"));
+  for (const app::ToolRow &row : app::toolRows()) {
+    if (!row.name) {
+      ToolBar1->addSeparator();
+      continue;
+    }
+    auto *b = new QToolButton(ToolBar1);
+    b->setObjectName(QString::fromLatin1(row.name));
+    b->setIcon(style()->standardIcon(row.icon));
+    b->setAutoRaise(true);
+    if (row.letter) {
+      b->setText(QString::fromUtf8(row.letter));
+      b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+      b->setFixedSize(42, 23);
+    } else {
+      b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+      b->setFixedSize(23, 23);
+    }
+    forms::setHint(b, QString::fromUtf8(row.hint));
+    connect(b, &QToolButton::clicked, this, [this, &row] {
+      if (row.sameAs)
+        runCommand(QString::fromLatin1(row.sameAs));
+      else
+        OpenFormIfTableNotEmpty(app::Guard::None, row.target);
+    });
+    ToolBar1->addWidget(b);
+    tools_.push_back({b, &row});
+  }
+}
+
+void TForm1::buildPicture() {
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setScaledContents(true);
+  const int statusHeight = 20;
+  Image1->setPixmap(backgroundPicture(QSize(kClientWidth, kClientHeight - kToolBarHeight - statusHeight)));
+  setCentralWidget(Image1);
+
+  Label1 = new QLabel(kMakerAddress, Image1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setStyleSheet(
+      QStringLiteral("color: blue; font-weight: bold; text-decoration: underline;"
+                     "background: rgba(255, 255, 255, 190); padding: 1px 4px;"));
+  Label1->setCursor(Qt::PointingHandCursor);
+  forms::setHint(Label1, QStringLiteral("Cím behívása böngésző programba !"));
+  Label1->installEventFilter(this);
+  auto *layout = new QVBoxLayout(Image1);
+  layout->setContentsMargins(10, 0, 0, 12);
+  layout->addStretch();
+  layout->addWidget(Label1, 0, Qt::AlignLeft | Qt::AlignBottom);
+}
+
+void TForm1::buildStatusBar() {
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setSizeGripEnabled(false);
+  setStatusBar(StatusBar1);
+  const int widths[2] = {700, 100};
+  for (int i = 0; i < 2; ++i) {
+    auto *panel = new QLabel(StatusBar1);
+    panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setMinimumWidth(widths[i]);
+    if (i == 1) panel->setAlignment(Qt::AlignCenter);
+    StatusBar1->addWidget(panel, i == 0 ? 1 : 0);
+    panels_[i] = panel;
+  }
+}
+
+QString TForm1::panelText(int panel) const {
+  return panels_[panel]->text();
+}
+
+void TForm1::setPanelText(int panel, const QString &text) {
+  panels_[panel]->setText(text);
+}
+
+bool TForm1::targetExists(const app::Target &target) const {
+  switch (target.kind) {
+    case app::Target::Form:
+    case app::Target::Report:
+      return app::createdObject(QString::fromLatin1(target.object)) != nullptr;
+    case app::Target::Command:
+      return target.handler != nullptr;
+    case app::Target::None:
+      break;
+  }
+  return false;
+}
+
+void TForm1::refreshCommands() {
+  for (const CommandSlot &c : commands_) c.action->setEnabled(targetExists(c.row->target));
+  for (const ToolSlot &t : tools_) {
+    bool on = false;
+    if (t.row->sameAs) {
+      for (const CommandSlot &c : commands_)
+        if (qstrcmp(c.row->name, t.row->sameAs) == 0) on = c.action->isEnabled();
+    } else {
+      on = targetExists(t.row->target);
+    }
+    t.button->setEnabled(on);
+  }
+}
+
+void TForm1::runCommand(const QString &entryName) {
+  for (const CommandSlot &c : commands_)
+    if (c.action->objectName() == entryName && c.action->isEnabled()) c.action->trigger();
+}
+
+void TForm1::runTarget(const app::MenuRow &row) {
+  OpenFormIfTableNotEmpty(row.guard, row.target);
+}
+
+void TForm1::OpenFormIfTableNotEmpty(app::Guard guard, const app::Target &target) {
+  if (guard != app::Guard::None) {
+    const app::GuardRow &g = app::guardRow(guard);
+    if (DataModule2->tableByName(QString::fromLatin1(g.table))->recordCount() <= 0) {
+      forms::showMessage(QString::fromUtf8(g.message), kAttention);
+      return;
+    }
+  }
+  switch (target.kind) {
+    case app::Target::Form:
+    case app::Target::Report:
+      app::openCreated(QString::fromLatin1(target.object));
+      break;
+    case app::Target::Command:
+      if (target.handler) (this->*target.handler)();
+      break;
+    case app::Target::None:
+      break;
+  }
+}
+
+void TForm1::FormCreate() {
+  forms::setApplicationErrorHandler(
+      [this](QObject *s, const std::exception &e) { MyExceptionHandler(s, e); });
+  forms::setStatusTextSink([this](const QString &text) { setPanelText(0, text); });
+}
+
+void TForm1::showEvent(QShowEvent *e) {
+  QMainWindow::showEvent(e);
+  if (shown_ || e->spontaneous()) return;
+  shown_ = true;
+  if (const QScreen *s = screen()) move(s->availableGeometry().center() - rect().center());
+  FormShow();
+}
+
+void TForm1::FormShow() {
+  setPanelText(1, app::ClockText(shell::clock().now()));
+  v_jogsz.clear();
+  if (!openDatabase()) return;
+  v_prdir = QDir::currentPath();
+  storeProgramFolder();
+}
+
+// A missing or unreadable database file is named with its folder; the program then ends.
+bool TForm1::openDatabase() {
+  const QString folder = QDir::currentPath();
+  QString problem;
+  for (const QString &file : {datastore::mainDatabaseFile(), datastore::logDatabaseFile()}) {
+    const QFileInfo info(QDir(folder), file);
+    if (!info.exists())
+      problem = QStringLiteral("Nem található az adatállomány (%1) a program könyvtárában (%2) !!!")
+                    .arg(file, folder);
+    else if (!info.isReadable() || !info.isWritable())
+      problem =
+          QStringLiteral("Nem olvasható vagy nem írható az adatállomány (%1) a program könyvtárában (%2) !!!")
+              .arg(file, folder);
+    if (!problem.isEmpty()) break;
+  }
+  if (problem.isEmpty()) {
+    try {
+      DataModule2->ReopenAllTables();
+      return true;
+    } catch (const storage::StorageError &e) {
+      problem = QStringLiteral("Nem nyitható meg az adatbázis (%1, %2) a program könyvtárában (%3) !!!\n%4")
+                    .arg(datastore::mainDatabaseFile(), datastore::logDatabaseFile(), folder, e.message());
+    }
+  }
+  try {
+    DataModule2->CloseAllTables();  // what the failed start had opened; a second error adds nothing
+  } catch (const std::exception &) {
+  }
+  forms::showMessage(problem, kErrorCaption);
+  startFailed_ = true;
+  terminate(1);
+  return false;
+}
+
+void TForm1::storeProgramFolder() {
+  DataModule2->ConfigEntry(QStringLiteral("PRDIR"), QDir::currentPath());
+}
+
+void TForm1::Timer1Timer() {
+  setPanelText(1, app::ClockText(shell::clock().now()));
+}
+
+void TForm1::MyExceptionHandler(QObject *Sender, const std::exception &E) {
+  for (const FormatMessage &f : kFormatMessages) {
+    QObject *control = findControl(f.form, f.control);
+    if (control && isControlOrPart(Sender, control)) {
+      forms::showMessage(QString::fromUtf8(f.message), kErrorCaption);
+      return;
+    }
+  }
+  const QString text = errorText(E);
+  if (text == kTifError) return;
+  forms::showPlain(text);
+}
+
+bool TForm1::event(QEvent *e) {
+  // Hints of menu entries and toolbar buttons go to the first panel, as action texts do.
+  if (e->type() == QEvent::StatusTip) {
+    setPanelText(0, static_cast<QStatusTipEvent *>(e)->tip());
+    return true;
+  }
+  return QMainWindow::event(e);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *e) {
+  if (watched == Label1 && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+    Label1Click();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::Label1Click() {
+  shell::launcher().openDocument(kMakerAddress);
+}
+
+bool TForm1::askExit() {
+  setPanelText(0, kExitText);
+  if (forms::askYesNo(QStringLiteral("Biztosan be kívánja fejezni a program használatát ?"), kAttention))
+    return true;
+  setPanelText(0, QString());
+  return false;
+}
+
+void TForm1::closeEvent(QCloseEvent *e) {
+  if (terminated_ || FormClose())
+    e->accept();
+  else
+    e->ignore();
+}
+
+bool TForm1::FormClose() {
+  if (!askExit()) return false;
+  endProgram();
+  return true;
+}
+
+// The menu and toolbar exit close the tables and the database too, so that nothing
+// written is left to the end of the process.
+void TForm1::Befejezs1Click() {
+  if (askExit()) endProgram();
+}
+
+void TForm1::SpeedButton21Click() {
+  Befejezs1Click();
+}
+
+void TForm1::endProgram() {
+  {
+    forms::HourglassCursor hourglass;
+    closeDatabase();
+  }
+  terminate(0);
+}
+
+// A failure while closing is shown, but never keeps the program from ending.
+void TForm1::closeDatabase() {
+  if (!DataModule2) return;
+  try {
+    DataModule2->CloseAllTables();
+  } catch (const std::exception &e) {
+    forms::handleApplicationError(this, e);
+  }
+}
+
+void TForm1::terminate(int status) {
+  terminated_ = true;
+  QCoreApplication::exit(status);
+}
+
+void TForm1::Kikapcsol1Click() {
+  storage::Table &catchLog = *DataModule2->tbl_F;
+  // Marks left without the filter (after a backup, or from an earlier run) must be clearable too.
+  if (!catchLog.filtered() && !v_efilt && !app::HasOtherCriteriaMarks(catchLog)) {
+    forms::showMessage(QStringLiteral("Nincs beállított szűrési feltétel !!!"), kAttention);
+    return;
+  }
+  {
+    forms::HourglassCursor hourglass;
+    app::ClearOtherCriteriaMarks(catchLog, v_efilt);
+  }
+  forms::showMessage(QStringLiteral("Beállított szűrési feltétel törölve !!!"), kAttention);
+}
+
+void TForm1::Nyomtat1Click() {
+  app::printerSetup().run(this, app::sharedPrinter());
+}
+
+namespace app {
+
+QString ClockText(const QDateTime &t) {
+  return t.toString(QStringLiteral("yyyy.MM.dd H:mm:ss"));
+}
+
+void ClearOtherCriteriaMarks(storage::Table &catchLog, bool &v_efilt) {
+  catchLog.setFiltered(false);
+  for (catchLog.first(); !catchLog.eof(); catchLog.next()) {
+    if (catchLog.fieldByName(QStringLiteral("SZTMP")).asString().isEmpty()) continue;
+    catchLog.edit();
+    catchLog.fieldByName(QStringLiteral("SZTMP")).setAsString(QString());
+    catchLog.post();
+  }
+  catchLog.setFilter(QString());
+  catchLog.setFiltered(false);
+  v_efilt = false;
+}
+
+bool HasOtherCriteriaMarks(storage::Table &catchLog) {
+  storage::Query q(catchLog.database());
+  q.setSql({QStringLiteral("SELECT COUNT(*) AS N FROM Fogas WHERE SZTMP <> ''")});
+  q.open();
+  return q.fieldByName(QStringLiteral("N")).asInteger() > 0;
+}
+
+}  // namespace app

@@ -1,0 +1,123 @@
+// TForm1: the main window, the only way into the program's features (menu and toolbar),
+// with the status-bar clock and the application-wide error handler.
+#pragma once
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QString>
+
+#include <exception>
+#include <vector>
+
+#include "app/main_menu.h"
+
+class QAction;
+class QLabel;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace storage {
+class Table;
+}
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget *parent = nullptr);
+  ~TForm1() override;
+
+  // Shared with the other windows.
+  QString v_prdir;       // program folder: the current directory at start, no trailing slash
+  bool v_efilt = false;  // the other-criteria catch filter is on
+  QString v_jogsz;       // which law text the law-text window shows: "A" or "B"
+
+  void FormCreate();
+  void FormShow();
+  void Timer1Timer();
+  void MyExceptionHandler(QObject *Sender, const std::exception &E);
+  // The close box; false when the user keeps the program running.
+  bool FormClose();
+  void Befejezs1Click();
+  void SpeedButton21Click();
+  void Kikapcsol1Click();
+  void Nyomtat1Click();
+  void Label1Click();
+  // Closes the tables and the database in order and ends the program: every exit path
+  // (close box, exit command, update hand-over) ends through here.
+  void endProgram();
+
+  // Opens the target when the guard's table has a record, else shows the guard's message.
+  void OpenFormIfTableNotEmpty(app::Guard guard, const app::Target &target);
+  // Runs a menu command by its entry name ("Felvtel1"), as a click on it would.
+  void runCommand(const QString &entryName);
+
+  // Enables exactly the commands whose window, report or handler exists.
+  void refreshCommands();
+
+  QString panelText(int panel) const;
+  void setPanelText(int panel, const QString &text);
+
+  // The start could not open the database; the program ends with a non-zero status.
+  bool startFailed() const { return startFailed_; }
+  // One of the exit paths has ended the program.
+  bool terminated() const { return terminated_; }
+
+  QToolBar *ToolBar1 = nullptr;
+  QLabel *Image1 = nullptr;
+  QLabel *Label1 = nullptr;
+  QStatusBar *StatusBar1 = nullptr;
+  QTimer *Timer1 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+  bool event(QEvent *e) override;
+  bool eventFilter(QObject *watched, QEvent *e) override;
+
+ private:
+  void buildMenu();
+  void buildToolBar();
+  void buildStatusBar();
+  void buildPicture();
+  void runTarget(const app::MenuRow &row);
+  bool targetExists(const app::Target &target) const;
+  bool openDatabase();
+  void storeProgramFolder();
+  bool askExit();
+  void closeDatabase();
+  void terminate(int status);
+
+  struct CommandSlot {
+    QAction *action;
+    const app::MenuRow *row;
+  };
+  struct ToolSlot {
+    QToolButton *button;
+    const app::ToolRow *row;
+  };
+  std::vector<CommandSlot> commands_;
+  std::vector<ToolSlot> tools_;
+  QLabel *panels_[2] = {nullptr, nullptr};
+  bool shown_ = false;
+  bool startFailed_ = false;
+  bool terminated_ = false;
+  bool closing_ = false;
+};
+
+extern TForm1 *Form1;
+
+namespace app {
+
+// The clock text of the status bar: date and time, a blank between them.
+QString ClockText(const QDateTime &t);
+
+// Removes the other-criteria marks from the catch log: every SZTMP mark cleared, the catch
+// log's filter emptied and off, v_efilt false.
+void ClearOtherCriteriaMarks(storage::Table &catchLog, bool &v_efilt);
+// Whether any trip carries an other-criteria mark.
+bool HasOtherCriteriaMarks(storage::Table &catchLog);
+
+}  // namespace app

@@ -1,0 +1,612 @@
+// The whole program in a temporary program folder: creation order, start-up, the main
+// window's menu, toolbar, guards, clock, filter-off command, printer set-up and exits.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "app/create_forms.h"
+#include "app/kavrik_application.h"
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "app/printer_setup.h"
+#include "datastore/data_module.h"
+#include "datastore/database_files.h"
+#include "platform/forms/messages.h"
+#include "platform/shell/seams.h"
+#include "platform/storage/database.h"
+#include "platform/storage/storage_error.h"
+#include "platform/storage/table.h"
+#include "qstring_print.h"
+
+namespace {
+
+using forms::MessageKind;
+
+const QString kExitQuestion = QStringLiteral("Biztosan be kívánja fejezni a program használatát ?");
+
+// A temporary program folder made current, with the messages and the clock scripted.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    folder_ = QDir(dir_.path()).canonicalPath();
+    previous_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder_));
+  }
+  void TearDown() override {
+    app::FreeForms();
+    QDir::setCurrent(previous_);
+  }
+
+  void makeDatabase() { datastore::createDatabaseFiles(folder_); }
+
+  // Creates every object and shows the main window, as the program entry does.
+  void start() {
+    app::CreateForms();
+    ASSERT_NE(Form1, nullptr);
+    Form1->show();
+    if (!Form1->startFailed()) {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    }
+  }
+  void startWithDatabase() {
+    makeDatabase();
+    start();
+    ASSERT_FALSE(Form1->startFailed()) << messages_.last().text.toStdString();
+  }
+
+  QAction *action(const char *name) { return Form1->findChild<QAction *>(QString::fromLatin1(name)); }
+  QToolButton *button(const char *name) { return Form1->findChild<QToolButton *>(QString::fromLatin1(name)); }
+
+  int activeTables() {
+    int n = 0;
+    for (storage::Table *t : DataModule2->tables()) n += t->isActive() ? 1 : 0;
+    return n;
+  }
+
+  // Adds one record with the given text fields to an open table.
+  static void addRecord(storage::Table &t, const std::map<QString, QString> &fields) {
+    t.insert();
+    for (const auto &[name, value] : fields) t.fieldByName(name).setAsString(value);
+    t.post();
+  }
+
+  QTemporaryDir dir_;
+  QString folder_;
+  QString previous_;
+  forms::ScriptedMessages messages_;
+  forms::ScopedMessages scopedMessages_{messages_};
+  shell::FixedClock clock_{QDateTime(QDate(2026, 5, 1), QTime(6, 30, 15))};
+  shell::ScopedClock scopedClock_{clock_};
+};
+
+// ---- creation order and start-up --------------------------------------------------------
+
+TEST(CreationOrder, ListsEveryObjectOnceMainWindowFirstDataModuleSixth) {
+  const auto order = app::creationOrder();
+  ASSERT_EQ(order.size(), 153u);
+  EXPECT_STREQ(order[0].className, "TForm1");
+  EXPECT_STREQ(order[5].className, "TDataModule2");
+  std::set<std::string> names;
+  for (const app::Creation &c : order) names.insert(c.className);
+  EXPECT_EQ(names.size(), 153u);
+  EXPECT_STREQ(order[152].className, "TForm202");
+}
+
+TEST_F(ProgramTest, StartOpensEveryTableAndRecordsTheProgramFolder) {
+  startWithDatabase();
+  EXPECT_EQ(app::createdObject(QStringLiteral("Form1")), Form1);
+  EXPECT_EQ(app::createdObject(QStringLiteral("DataModule2")), DataModule2);
+  EXPECT_TRUE(DataModule2->TdbDatabase1->isOpen());
+  EXPECT_EQ(activeTables(), 40);
+  EXPECT_EQ(Form1->v_prdir, folder_);
+  EXPECT_TRUE(Form1->v_jogsz.isEmpty());
+  EXPECT_FALSE(Form1->v_efilt);
+  EXPECT_FALSE(DataModule2->tbl_F->filtered());
+
+  storage::Table &config = *DataModule2->tbl_Config;
+  ASSERT_EQ(config.recordCount(), 1);
+  config.first();
+  EXPECT_EQ(config.fieldByName(QStringLiteral("A")).asString(), QStringLiteral("PRDIR"));
+  EXPECT_EQ(config.fieldByName(QStringLiteral("b")).asString(), folder_);
+  EXPECT_EQ(messages_.count(), 0u);
+}
+
+TEST_F(ProgramTest, EveryStartRewritesTheStoredProgramFolder) {
+  makeDatabase();
+  {
+    // A folder stored by an earlier run elsewhere.
+    storage::Database db;
+    db.open(folder_, datastore::mainDatabaseFile(),
+            {{datastore::logSchemaName(), datastore::logDatabaseFile()}});
+    storage::Table config(&db, QStringLiteral("Config"));
+    config.open();
+    addRecord(config, {{QStringLiteral("A"), QStringLiteral("PRDIR")},
+                       {QStringLiteral("B"), QStringLiteral("/régi")}});
+  }
+  start();
+  storage::Table &config = *DataModule2->tbl_Config;
+  ASSERT_EQ(config.recordCount(), 1);
+  config.first();
+  EXPECT_EQ(config.fieldByName(QStringLiteral("B")).asString(), folder_);
+
+  // The same files started from another folder record that folder.
+  app::FreeForms();
+  QTemporaryDir other;
+  const QString otherFolder = QDir(other.path()).canonicalPath();
+  for (const QString &f : {datastore::mainDatabaseFile(), datastore::logDatabaseFile()})
+    ASSERT_TRUE(QFile::copy(folder_ + u'/' + f, otherFolder + u'/' + f));
+  ASSERT_TRUE(QDir::setCurrent(otherFolder));
+  start();
+  EXPECT_EQ(Form1->v_prdir, otherFolder);
+  storage::Table &again = *DataModule2->tbl_Config;
+  ASSERT_EQ(again.recordCount(), 1);
+  again.first();
+  EXPECT_EQ(again.fieldByName(QStringLiteral("B")).asString(), otherFolder);
+  app::FreeForms();
+}
+
+TEST_F(ProgramTest, MissingOrDamagedDatabaseIsNamedAndTheProgramEndsWithAFailure) {
+  struct Case {
+    const char *what;
+    bool makeFiles;
+    QString removed;
+    QString damaged;
+    QString named;
+  };
+  const Case cases[] = {
+      {"no database at all", false, {}, {}, datastore::mainDatabaseFile()},
+      {"backup log missing", true, datastore::logDatabaseFile(), {}, datastore::logDatabaseFile()},
+      {"main file damaged", true, {}, datastore::mainDatabaseFile(), datastore::mainDatabaseFile()},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir d;
+    const QString folder = QDir(d.path()).canonicalPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    if (c.makeFiles) datastore::createDatabaseFiles(folder);
+    if (!c.removed.isEmpty()) {
+      ASSERT_TRUE(QFile::remove(folder + u'/' + c.removed));
+    }
+    if (!c.damaged.isEmpty()) {
+      QFile f(folder + u'/' + c.damaged);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(QByteArray(4096, 'x'));
+    }
+    messages_.clear();
+    EXPECT_EQ(app::runKavrik(*qApp), 1);
+    EXPECT_EQ(Form1, nullptr);
+    ASSERT_EQ(messages_.count(), 1u);
+    EXPECT_EQ(messages_.last().caption, QStringLiteral("Hiba történt:"));
+    EXPECT_TRUE(messages_.last().text.contains(folder)) << messages_.last().text.toStdString();
+    EXPECT_TRUE(messages_.last().text.contains(c.named)) << messages_.last().text.toStdString();
+    EXPECT_TRUE(messages_.last().text.endsWith(QStringLiteral(" !!!")) ||
+                messages_.last().text.contains(QStringLiteral(" !!!\n")));
+  }
+}
+
+// ---- window, menu, toolbar, status bar ---------------------------------------------------
+
+TEST_F(ProgramTest, WindowHasItsFixedSizeCaptionAndParts) {
+  startWithDatabase();
+  EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Tarkolin V2.1.0.0"));
+  EXPECT_EQ(Form1->minimumSize(), Form1->maximumSize());
+  EXPECT_EQ(Form1->width(), 862);
+  EXPECT_EQ(Form1->height() - Form1->menuBar()->height(), 616);
+  EXPECT_FALSE(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(Form1->ToolBar1->height(), 29);
+  EXPECT_FALSE(Form1->Image1->pixmap().isNull());
+  EXPECT_GE(Form1->findChild<QLabel *>(QStringLiteral("StatusPanel0"))->width(), 700);
+  EXPECT_GE(Form1->findChild<QLabel *>(QStringLiteral("StatusPanel1"))->width(), 100);
+
+  // The link label opens the maker's address.
+  shell::RecordingLauncher launcher;
+  shell::ScopedLauncher scoped(launcher);
+  QTest::mouseClick(Form1->Label1, Qt::LeftButton);
+  ASSERT_EQ(launcher.opened.size(), 1);
+  EXPECT_EQ(launcher.opened.front(), Form1->Label1->text());
+}
+
+TEST_F(ProgramTest, MenuHoldsEveryCommandWithItsStatusText) {
+  startWithDatabase();
+  const QList<QAction *> top = Form1->menuBar()->actions();
+  QStringList captions;
+  for (QAction *a : top) captions << a->text();
+  EXPECT_EQ(captions,
+            (QStringList{"Adatbázis karbantartás", "Keresés", "Listázás", "Beállítások", "Statisztika",
+                         "Címtár", "Archiválás", "Ismeret-Tár", "Információ", "Program vége"}));
+  EXPECT_EQ(top.front()->statusTip(), QStringLiteral("Adatok karbantartása !"));
+
+  int commands = 0;
+  for (const app::MenuRow &row : app::menuRows()) {
+    if (!row.name) continue;
+    ++commands;
+    QAction *a = action(row.name);
+    ASSERT_NE(a, nullptr) << row.name;
+    EXPECT_EQ(a->text(), QString::fromUtf8(row.caption));
+    EXPECT_EQ(a->statusTip(), QString::fromUtf8(row.hint)) << row.name;
+  }
+  EXPECT_EQ(commands, 136);
+
+  // Spot checks of where entries and separators stand.
+  QAction *exit = action("Befejezs1");
+  EXPECT_EQ(exit->statusTip(), QStringLiteral("Program használatának befejezése !"));
+  const QList<QAction *> info = top.at(8)->menu()->actions();
+  QStringList infoItems;
+  for (QAction *a : info) infoItems << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(infoItems, (QStringList{"Segítség", "Frissítés", "-", "Törvény", "-", "Névjegy"}));
+  auto *otherFilter = qobject_cast<QMenu *>(action("Kikapcsol1")->parent());
+  ASSERT_NE(otherFilter, nullptr);
+  const QList<QAction *> filterOff = otherFilter->actions();
+  ASSERT_EQ(filterOff.size(), 2);
+  EXPECT_EQ(filterOff.at(0)->text(), QStringLiteral("Beállít"));
+  EXPECT_EQ(action("Kikapcsol1")->statusTip(), QStringLiteral("Szürés törlése !"));
+}
+
+TEST_F(ProgramTest, HintsOfEntriesAndButtonsShowInTheFirstPanel) {
+  startWithDatabase();
+  QAction *a = action("Rendszertanibesorols1");
+  a->showStatusText(Form1->menuBar());
+  EXPECT_EQ(Form1->panelText(0), QStringLiteral("Hal adatok megoszlása rendszertani besorolás szerint !"));
+
+  QToolButton *b = button("SpeedButton10");
+  EXPECT_EQ(b->toolTip(), QStringLiteral("Fogás eredmények (általános adatok) nyomtatása"));
+  QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+  QApplication::sendEvent(b, &enter);
+  EXPECT_EQ(Form1->panelText(0), QStringLiteral("Fogás eredmények (általános adatok) nyomtatása !"));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(b, &leave);
+  EXPECT_EQ(Form1->panelText(0), QString());
+}
+
+TEST_F(ProgramTest, ToolbarButtonsInOrderWithLettersAndWidths) {
+  startWithDatabase();
+  QStringList order;
+  for (QObject *o : Form1->ToolBar1->children())
+    if (auto *b = qobject_cast<QToolButton *>(o);
+        b && b->objectName().startsWith(QStringLiteral("SpeedButton")))
+      order << b->objectName();
+  QStringList expected;
+  for (int i : {1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})
+    expected << QStringLiteral("SpeedButton%1").arg(i);
+  EXPECT_EQ(order, expected);
+  const std::map<QString, QString> letters = {{"SpeedButton10", "Á"}, {"SpeedButton11", "H"},
+                                              {"SpeedButton12", "E"}, {"SpeedButton13", "F"},
+                                              {"SpeedButton15", "Á"}, {"SpeedButton16", "E"}};
+  for (const QString &name : order) {
+    auto *b = Form1->findChild<QToolButton *>(name);
+    const auto it = letters.find(name);
+    if (it != letters.end()) {
+      EXPECT_EQ(b->text(), it->second) << name.toStdString();
+      EXPECT_EQ(b->width(), 42) << name.toStdString();
+    } else {
+      EXPECT_EQ(b->width(), 23) << name.toStdString();
+    }
+    EXPECT_FALSE(b->statusTip().isEmpty());
+  }
+  EXPECT_EQ(button("SpeedButton21")->toolTip(), QStringLiteral("Kilépés"));
+  EXPECT_EQ(button("SpeedButton21")->statusTip(), QStringLiteral("Program használatának befejezése !"));
+}
+
+TEST_F(ProgramTest, CommandsWhoseWindowIsNotBuiltStayDisabled) {
+  startWithDatabase();
+  for (const app::MenuRow &row : app::menuRows()) {
+    if (!row.name) continue;
+    const bool exists = (row.target.kind == app::Target::Command && row.target.handler) ||
+                        ((row.target.kind == app::Target::Form || row.target.kind == app::Target::Report) &&
+                         app::createdObject(QString::fromLatin1(row.target.object)));
+    EXPECT_EQ(action(row.name)->isEnabled(), exists) << row.name;
+  }
+  EXPECT_TRUE(action("Befejezs1")->isEnabled());
+  EXPECT_TRUE(action("Kikapcsol1")->isEnabled());
+  EXPECT_TRUE(action("Nyomtat1")->isEnabled());
+  EXPECT_TRUE(button("SpeedButton21")->isEnabled());
+  // The toolbar follows the menu entry it stands for.
+  EXPECT_EQ(button("SpeedButton7")->isEnabled(), action("Hal3")->isEnabled());
+}
+
+// ---- clock --------------------------------------------------------------------------------
+
+TEST(ClockText, DateAndTimeWithABlankBetween) {
+  EXPECT_EQ(app::ClockText(QDateTime(QDate(2026, 5, 1), QTime(6, 30, 15))),
+            QStringLiteral("2026.05.01 6:30:15"));
+  EXPECT_EQ(app::ClockText(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 9))),
+            QStringLiteral("1999.12.31 23:59:09"));
+}
+
+TEST_F(ProgramTest, StatusBarClockStartsAtShowingAndTicksEverySecond) {
+  startWithDatabase();
+  EXPECT_EQ(Form1->panelText(1), QStringLiteral("2026.05.01 6:30:15"));
+  EXPECT_TRUE(Form1->Timer1->isActive());
+  EXPECT_EQ(Form1->Timer1->interval(), 1000);
+  clock_.set(QDateTime(QDate(2026, 5, 1), QTime(6, 31, 0)));
+  QTRY_COMPARE_WITH_TIMEOUT(Form1->panelText(1), QStringLiteral("2026.05.01 6:31:00"), 3000);
+}
+
+// ---- guards ---------------------------------------------------------------------------------
+
+TEST_F(ProgramTest, GuardsRefuseEmptyTablesWithTheirMessage) {
+  startWithDatabase();
+  struct Expected {
+    const char *table;
+    const char *message;
+  };
+  const std::map<app::Guard, Expected> expected = {
+      {app::Guard::E, {"T_Elohely", "Üres az élőhely adattábla !!!"}},
+      {app::Guard::H, {"T_Hal", "Üres a hal adattábla !!!"}},
+      {app::Guard::P, {"T_Horgaszhely", "Üres a horgászhely adattábla !!!"}},
+      {app::Guard::M1, {"T_Hmodszer", "Üres a horgászmódszer adattábla !!!"}},
+      {app::Guard::M2, {"T_Hmodszer", "Üres a horgász módszer adattábla !!!"}},
+      {app::Guard::F, {"T_Felsz", "Üres a felszerelés adattábla !!!"}},
+      {app::Guard::A, {"T_Eanyag", "Üres az etetőanyag adattábla !!!"}},
+      {app::Guard::C, {"T_Csali", "Üres a csali adattábla !!!"}},
+      {app::Guard::K1, {"Fogas", "Üres a fogás eredmények adattábla !!!"}},
+      {app::Guard::K2, {"Fogas", "Üres a fogás adattábla !!!"}},
+      {app::Guard::K3, {"Fogas", "Üres a fogás eredmény adattábla !!!"}},
+      {app::Guard::D, {"Cimtar", "Üres a címtár adattábla !!!"}},
+      {app::Guard::I, {"Irsz", "Üres az irányítószám adattábla !!!"}},
+  };
+  // Every guarded command of the menu, on empty tables: its message, nothing opened.
+  int guarded = 0;
+  for (const app::MenuRow &row : app::menuRows()) {
+    if (row.guard == app::Guard::None) continue;
+    ++guarded;
+    messages_.clear();
+    Form1->OpenFormIfTableNotEmpty(row.guard, row.target);
+    ASSERT_EQ(messages_.count(), 1u) << row.name;
+    EXPECT_EQ(messages_.last().text, QString::fromUtf8(expected.at(row.guard).message)) << row.name;
+    EXPECT_EQ(messages_.last().caption, QStringLiteral("Figyelem:"));
+  }
+  EXPECT_EQ(guarded, 96);
+
+  // With a record in its table a guard lets the command through; the others still refuse.
+  shell::RecordingLauncher launcher;
+  app::RecordingPrinterSetup printer;
+  app::ScopedPrinterSetup scopedPrinter(printer);
+  const app::Target through = app::command(&TForm1::Nyomtat1Click);
+  for (const auto &[guard, e] : expected) {
+    storage::Table &t = *DataModule2->tableByName(QString::fromLatin1(e.table));
+    addRecord(t, {{t.fieldInfo(0).name, QStringLiteral("Ponty")}});
+    messages_.clear();
+    const int runs = printer.runs;
+    Form1->OpenFormIfTableNotEmpty(guard, through);
+    EXPECT_EQ(messages_.count(), 0u) << e.table;
+    EXPECT_EQ(printer.runs, runs + 1) << e.table;
+    t.emptyTable();
+    t.refresh();
+  }
+
+  // A filter that lets no record through counts as empty.
+  storage::Table &fish = *DataModule2->tbl_T_Hal;
+  addRecord(fish, {{QStringLiteral("NEV"), QStringLiteral("Ponty")}});
+  fish.setFilter(QStringLiteral("NEV = 'Csuka'"));
+  fish.setFiltered(true);
+  messages_.clear();
+  Form1->OpenFormIfTableNotEmpty(app::Guard::H, through);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.last().text, QStringLiteral("Üres a hal adattábla !!!"));
+}
+
+// ---- filter-off command ---------------------------------------------------------------------
+
+class FilterOffTest : public ProgramTest {
+ protected:
+  void addTrip(const QString &key, const QString &mark) {
+    addRecord(*DataModule2->tbl_F, {{QStringLiteral("DATTOLIG"), key},
+                                    {QStringLiteral("DAT"), key.left(10)},
+                                    {QStringLiteral("SZTMP"), mark}});
+  }
+  int marks() {
+    storage::Table &f = *DataModule2->tbl_F;
+    int n = 0;
+    for (f.first(); !f.eof(); f.next())
+      n += f.fieldByName(QStringLiteral("SZTMP")).asString().isEmpty() ? 0 : 1;
+    return n;
+  }
+  void runFilterOff() {
+    messages_.clear();
+    action("Kikapcsol1")->trigger();
+  }
+};
+
+TEST_F(FilterOffTest, WithoutFilterOrMarksItSaysSoAndChangesNothing) {
+  startWithDatabase();
+  addTrip(QStringLiteral("2026.04.01 - 06:00 - 10:00"), QString());
+  runFilterOff();
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.last().text, QStringLiteral("Nincs beállított szűrési feltétel !!!"));
+  EXPECT_EQ(messages_.last().caption, QStringLiteral("Figyelem:"));
+  EXPECT_EQ(DataModule2->tbl_F->recordCount(), 1);
+}
+
+TEST_F(FilterOffTest, ClearsMarksFilterAndFlag) {
+  struct Case {
+    const char *what;
+    QString filter;  // empty: the catch log is not filtered
+    bool efilt;
+    bool withMarks;
+  };
+  const Case cases[] = {
+      {"other-criteria filter on", QStringLiteral("SZTMP = 'X'"), true, true},
+      {"general filter on", QStringLiteral("DAT >= '2026.04.02'"), false, false},
+      // After a backup the filter is off while the marks and the flag remain.
+      {"marks and flag without filter", QString(), true, true},
+      // Marks left from an earlier run: the flag starts false.
+      {"marks of an earlier run", QString(), false, true},
+  };
+  startWithDatabase();
+  storage::Table &f = *DataModule2->tbl_F;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    f.setFiltered(false);
+    f.emptyTable();
+    f.refresh();
+    addTrip(QStringLiteral("2026.04.01 - 06:00 - 10:00"), c.withMarks ? QStringLiteral("X") : QString());
+    addTrip(QStringLiteral("2026.04.02 - 06:00 - 10:00"), QString());
+    addTrip(QStringLiteral("2026.04.03 - 06:00 - 10:00"), c.withMarks ? QStringLiteral("X") : QString());
+    if (!c.filter.isEmpty()) {
+      f.setFilter(c.filter);
+      f.setFiltered(true);
+    }
+    Form1->v_efilt = c.efilt;
+
+    runFilterOff();
+    ASSERT_EQ(messages_.count(), 1u);
+    EXPECT_EQ(messages_.last().text, QStringLiteral("Beállított szűrési feltétel törölve !!!"));
+    EXPECT_EQ(messages_.last().caption, QStringLiteral("Figyelem:"));
+    EXPECT_FALSE(f.filtered());
+    EXPECT_TRUE(f.filter().isEmpty());
+    EXPECT_FALSE(Form1->v_efilt);
+    EXPECT_EQ(f.recordCount(), 3);
+    EXPECT_EQ(marks(), 0);
+
+    runFilterOff();  // nothing left to clear
+    EXPECT_EQ(messages_.last().text, QStringLiteral("Nincs beállított szűrési feltétel !!!"));
+  }
+}
+
+// ---- printer set-up ---------------------------------------------------------------------------
+
+TEST_F(ProgramTest, PrinterSetUpRunsOnTheSharedPrinter) {
+  startWithDatabase();
+  app::RecordingPrinterSetup printer;
+  app::ScopedPrinterSetup scoped(printer);
+  action("Nyomtat1")->trigger();
+  action("Nyomtat1")->trigger();
+  EXPECT_EQ(printer.runs, 2);
+  EXPECT_EQ(printer.lastPrinter, &app::sharedPrinter());
+  EXPECT_EQ(messages_.count(), 0u);
+}
+
+// ---- exits ----------------------------------------------------------------------------------
+
+TEST_F(ProgramTest, CloseBoxAnsweredNoKeepsEverythingOpen) {
+  startWithDatabase();
+  messages_.answerNo();
+  EXPECT_FALSE(Form1->close());
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.last().kind, MessageKind::YesNo);
+  EXPECT_EQ(messages_.last().text, kExitQuestion);
+  EXPECT_EQ(messages_.last().caption, QStringLiteral("Figyelem:"));
+  EXPECT_TRUE(Form1->isVisible());
+  EXPECT_EQ(activeTables(), 40);
+  EXPECT_EQ(Form1->panelText(0), QString());
+  EXPECT_FALSE(Form1->terminated());
+}
+
+TEST_F(ProgramTest, CloseBoxAnsweredYesClosesTablesAndDatabase) {
+  startWithDatabase();
+  messages_.answerYes();
+  EXPECT_TRUE(Form1->close());
+  EXPECT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(activeTables(), 0);
+  EXPECT_FALSE(DataModule2->TdbDatabase1->isOpen());
+  EXPECT_TRUE(Form1->terminated());
+  EXPECT_EQ(Form1->panelText(0), QStringLiteral("Program használatának befejezése !"));
+}
+
+TEST_F(ProgramTest, MenuAndToolbarExitAskOnceAndCloseCleanly) {
+  makeDatabase();
+  for (const char *how : {"menu", "toolbar"}) {
+    SCOPED_TRACE(how);
+    start();
+    auto exit = [&] {
+      if (std::string(how) == "menu")
+        action("Befejezs1")->trigger();
+      else
+        QTest::mouseClick(button("SpeedButton21"), Qt::LeftButton);
+    };
+    messages_.clear();
+    messages_.answerNo();
+    exit();
+    EXPECT_EQ(messages_.count(), 1u);
+    EXPECT_EQ(Form1->panelText(0), QString());
+    EXPECT_EQ(activeTables(), 40);
+    EXPECT_FALSE(Form1->terminated());
+
+    messages_.answerYes();
+    exit();
+    ASSERT_EQ(messages_.count(), 2u);
+    EXPECT_EQ(messages_.last().text, kExitQuestion);
+    EXPECT_EQ(activeTables(), 0);
+    EXPECT_FALSE(DataModule2->TdbDatabase1->isOpen());
+    EXPECT_TRUE(Form1->terminated());
+    // The window closing as the program ends asks nothing more.
+    EXPECT_TRUE(Form1->close());
+    EXPECT_EQ(messages_.count(), 2u);
+    app::FreeForms();
+  }
+}
+
+TEST_F(ProgramTest, MenuExitEndsTheEventLoopWithStatusZero) {
+  makeDatabase();
+  messages_.answerYes();
+  QTimer::singleShot(0, [] { Form1->Befejezs1Click(); });
+  EXPECT_EQ(app::runKavrik(*qApp), 0);
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_EQ(messages_.count(), 1u);
+}
+
+// ---- application-wide error handler --------------------------------------------------------------
+
+TEST_F(ProgramTest, UncaughtErrorsReachTheHandlerAndTheProgramGoesOn) {
+  startWithDatabase();
+  struct Case {
+    std::function<void()> raise;
+    bool shown;
+    QString text;
+  };
+  const Case cases[] = {
+      {[] { throw std::runtime_error("Unknown picture file extension (.tif)"); }, false, {}},
+      {[] { throw storage::StorageError(QStringLiteral("A(z) Fogas tábla nem nyitható meg !!!")); }, true,
+       QStringLiteral("A(z) Fogas tábla nem nyitható meg !!!")},
+      {[] { throw std::runtime_error("Hibás érték: 12a"); }, true, QStringLiteral("Hibás érték: 12a")},
+  };
+  for (const Case &c : cases) {
+    messages_.clear();
+    const bool handled = app::deliverGuarded(Form1->ToolBar1, [&] {
+      c.raise();
+      return true;
+    });
+    EXPECT_FALSE(handled);
+    if (!c.shown) {
+      EXPECT_EQ(messages_.count(), 0u);
+      continue;
+    }
+    ASSERT_EQ(messages_.count(), 1u);
+    EXPECT_EQ(messages_.last().kind, MessageKind::Plain);
+    EXPECT_EQ(messages_.last().text, c.text);
+  }
+  // The window still works afterwards.
+  messages_.clear();
+  Form1->OpenFormIfTableNotEmpty(app::Guard::H, app::form("Form8"));
+  EXPECT_EQ(messages_.last().text, QStringLiteral("Üres a hal adattábla !!!"));
+}
+
+// ---- Hungarian platform texts -------------------------------------------------------------------
+
+TEST(Hungarian, LocaleAndQtTranslationsAreInstalled) {
+  ASSERT_TRUE(app::installHungarian(*qApp));
+  EXPECT_EQ(QLocale().language(), QLocale::Hungarian);
+  EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Mégse"));
+}
+
+}  // namespace

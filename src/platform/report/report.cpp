@@ -143,6 +143,7 @@ PageItem textItem(const QRect &rect, const QString &text, const Element &e) {
   item.text = text;
   item.style = e.style;
   item.align = e.width > 0 ? e.align : Align::Left;
+  item.fixedBox = e.width > 0;
   return item;
 }
 
@@ -359,11 +360,13 @@ void ReportTemplate::paintPage(QPainter &painter, const Page &page) {
         const double lh = painter.fontMetrics().height();
         const QStringList lines = item.text.split('\n');
         painter.save();
-        painter.setClipRect(r.adjusted(0, 0, 0, lh * lines.size()));
+        if (item.fixedBox) painter.setClipRect(r.adjusted(0, 0, 0, lh * lines.size()));
         double y = r.top();
         for (const QString &line : lines) {
+          // A growing box was measured at 96 dpi; the device may need a little more room.
+          const int clip = item.fixedBox ? 0 : int(Qt::TextDontClip);
           painter.drawText(QRectF(r.left(), y, r.width(), lh),
-                           qtAlign(item.align) | Qt::AlignTop | Qt::TextSingleLine, line);
+                           qtAlign(item.align) | Qt::AlignTop | Qt::TextSingleLine | clip, line);
           y += lh;
         }
         painter.restore();

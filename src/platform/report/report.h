@@ -78,7 +78,8 @@ struct PageItem {
   QString text;  // memo boxes: the lines that fit, joined by '\n'
   Style style;
   Align align = Align::Left;
-  QImage image;  // the part of the picture that fits its box
+  QImage image;           // the part of the picture that fits its box
+  bool fixedBox = false;  // text cut at the box; growing boxes are not clipped
 };
 
 struct Page {

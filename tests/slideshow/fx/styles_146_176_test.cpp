@@ -36,6 +36,12 @@ QImage run(int style, const Args &a, std::uint32_t seed = 98u) {
 // Even-odd test of the pixel centre against a simple polygon; nullopt right on an edge.
 std::optional<bool> polygonCovers(const Poly &pts, int x, int y) {
   const double px = x + 0.5, py = y + 0.5;
+  int minX = pts[0].first, maxX = minX, minY = pts[0].second, maxY = minY;
+  for (const auto &[qx, qy] : pts) {
+    minX = std::min(minX, qx), maxX = std::max(maxX, qx), minY = std::min(minY, qy),
+    maxY = std::max(maxY, qy);
+  }
+  if (px < minX || px > maxX || py < minY || py > maxY) return false;
   bool inside = false;
   const std::size_t n = pts.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -83,11 +83,47 @@ QString appendCondition(const QString &where, const QString &cond) {
 // ---- Impl ----
 
 void Table::Impl::dropStatements() {
+  releaseRowSrc();
   scan.reset();
-  lookup.reset();
+  lookup[0].reset();
+  lookup[1].reset();
+  countStmt.reset();
+  inSetStmt.reset();
+  insertStmt.reset();
+  deleteStmt.reset();
+  updates.clear();
+  searches.clear();
   scanLive = scanFresh = false;
-  lookupRowid = -1;
   sortChecked = scanSorts = false;
+}
+
+sqlite3_stmt *Table::Impl::ownStatement(StmtPtr &slot, const std::function<QString()> &sql) {
+  if (!slot) slot = db->prepare(sql());
+  return slot.get();
+}
+
+void Table::Impl::releaseRowSrc() {
+  if (rowSrc) sqlite3_reset(rowSrc);
+  rowSrc = nullptr;
+  rowSrcId = -1;
+}
+
+void Table::Impl::ensureScan() {
+  if (!scan) scan = db->prepare(scanSql);
+}
+
+sqlite3_stmt *Table::Impl::updateStatement(const std::vector<char> &mask) {
+  const QByteArray key(mask.data(), static_cast<qsizetype>(mask.size()));
+  auto it = updates.find(key);
+  if (it != updates.end()) return it->second.get();
+  QStringList sets;
+  for (std::size_t i = 0; i < mask.size(); ++i)
+    if (mask[i]) sets.append(QStringLiteral("%1 = ?").arg(quoteIdentifier(schema->fields[i].name)));
+  StmtPtr stmt = db->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                 .arg(schema->qualified, sets.join(QLatin1String(", "))));
+  sqlite3_stmt *raw = stmt.get();
+  updates.emplace(key, std::move(stmt));
+  return raw;
 }
 
 void Table::Impl::build() {
@@ -122,8 +158,8 @@ void Table::Impl::build() {
     for (const QString &c : index->columns) orderCols.append(quoteIdentifier(c));
   orderCols.append(QStringLiteral("rowid"));
   order = QStringLiteral(" ORDER BY ") + orderCols.join(QLatin1String(", "));
-  scan = db->prepare(QStringLiteral("SELECT rowid, %1 FROM %2%3%4")
-                         .arg(joinColumns(*schema), schema->qualified, scanWhere, order));
+  columns = joinColumns(*schema);
+  scanSql = QStringLiteral("SELECT rowid, %1 FROM %2%3%4").arg(columns, schema->qualified, scanWhere, order);
 }
 
 Value Table::Impl::rangeValue() const {
@@ -152,11 +188,11 @@ void Table::Impl::resetScan() {
 }
 
 void Table::Impl::resetLookup() {
-  if (lookup) sqlite3_reset(lookup.get());
-  lookupRowid = -1;
+  releaseRowSrc();
 }
 
 bool Table::Impl::stepScan() {
+  ensureScan();
   const int rc = sqlite3_step(scan.get());
   if (rc == SQLITE_ROW) {
     ids.push_back(sqlite3_column_int64(scan.get(), 0));
@@ -190,6 +226,7 @@ void Table::Impl::sync() {
   complete = false;
   pos = -1;
   // The scan's filter has the same literals in the same order as the count filter.
+  ensureScan();
   bindWhere(scan.get());
   bool found = false;
   if (anchorRowid >= 0) {
@@ -223,19 +260,24 @@ std::int64_t Table::Impl::currentRowid() {
 }
 
 bool Table::Impl::lookupRow(std::int64_t rowid) {
-  if (lookupRowid == rowid) return true;
-  if (!lookup)
-    lookup = db->prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?")
-                             .arg(joinColumns(*schema), schema->qualified));
-  sqlite3_reset(lookup.get());
-  sqlite3_bind_int64(lookup.get(), 1, rowid);
-  const int rc = sqlite3_step(lookup.get());
+  if (rowSrc && rowSrcId == rowid) return true;
+  // Two lookups take turns, so the previous one still holds the read lock while the next
+  // one starts: no file locking per record when reading behind the scan.
+  StmtPtr &slot = lookup[lookupTurn];
+  lookupTurn ^= 1;
+  sqlite3_stmt *s = ownStatement(slot, [&] {
+    return QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?").arg(columns, schema->qualified);
+  });
+  if (s == rowSrc) releaseRowSrc();
+  sqlite3_bind_int64(s, 1, rowid);
+  const int rc = sqlite3_step(s);
+  releaseRowSrc();
   if (rc == SQLITE_ROW) {
-    lookupRowid = rowid;
+    rowSrc = s;
+    rowSrcId = rowid;
     return true;
   }
-  sqlite3_reset(lookup.get());
-  lookupRowid = -1;
+  sqlite3_reset(s);
   if (rc != SQLITE_DONE) db->fail(QStringLiteral("%1 tábla olvasása").arg(schema->name));
   return false;
 }
@@ -245,7 +287,7 @@ Value Table::Impl::read(int col) {
   const std::int64_t rowid = currentRowid();
   if (readableFromScan()) return columnValue(scan.get(), col + 1);
   if (rowid < 0 || !lookupRow(rowid)) return std::monostate{};
-  return columnValue(lookup.get(), col + 1);
+  return columnValue(rowSrc, col + 1);
 }
 
 void Table::Impl::changedElsewhere() {
@@ -271,9 +313,10 @@ bool Table::Impl::inSet(std::int64_t rowid, const std::vector<Value> &values) {
       return false;
     }
   }
-  sqlite3_stmt *s =
-      db->cached(QStringLiteral("SELECT 1 FROM %1%2")
-                     .arg(schema->qualified, appendCondition(where, QStringLiteral("rowid = ?"))));
+  sqlite3_stmt *s = ownStatement(inSetStmt, [&] {
+    return QStringLiteral("SELECT 1 FROM %1%2")
+        .arg(schema->qualified, appendCondition(where, QStringLiteral("rowid = ?")));
+  });
   StmtUse use(s);
   const int next = bindWhere(s);
   sqlite3_bind_int64(s, next, rowid);
@@ -284,13 +327,24 @@ bool Table::Impl::inSet(std::int64_t rowid, const std::vector<Value> &values) {
 
 std::optional<std::int64_t> Table::Impl::searchOne(const QString &extraWhere,
                                                    const std::vector<Value> &extraParams) {
-  sqlite3_stmt *s = db->cached(QStringLiteral("SELECT rowid FROM %1%2%3 LIMIT 1")
-                                   .arg(schema->qualified, appendCondition(where, extraWhere), order));
-  StmtUse use(s);
+  StmtPtr &slot = searches[extraWhere];
+  sqlite3_stmt *s = ownStatement(slot, [&] {
+    return QStringLiteral("SELECT rowid, %1 FROM %2%3%4 LIMIT 1")
+        .arg(columns, schema->qualified, appendCondition(where, extraWhere), order);
+  });
+  if (s == rowSrc) releaseRowSrc();
+  sqlite3_clear_bindings(s);
   int i = bindWhere(s);
   for (const Value &v : extraParams) bindValue(s, i++, v);
   const int rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW) return sqlite3_column_int64(s, 0);
+  releaseRowSrc();
+  if (rc == SQLITE_ROW) {
+    // The found row stays readable from this statement until the cursor moves on.
+    rowSrc = s;
+    rowSrcId = sqlite3_column_int64(s, 0);
+    return rowSrcId;
+  }
+  sqlite3_reset(s);
   if (rc != SQLITE_DONE) db->fail(QStringLiteral("keresés a(z) %1 táblában").arg(schema->name));
   return std::nullopt;
 }
@@ -387,12 +441,9 @@ void Table::first() {
   requireActive();
   post();
   Impl &d = *d_;
-  if (d.dirty) {
-    d.invalidate(-1, false, 0);
-    d.sync();
-  } else {
-    d.pos = d.ids.empty() ? -1 : 0;
-  }
+  // Restarting the scan makes a walk from the start sequential again.
+  d.invalidate(-1, false, 0);
+  d.sync();
   d.bof = true;
   d.eof = d.pos < 0;
   fireAfterScroll();
@@ -477,8 +528,9 @@ int Table::recordCount() {
   requireActive();
   Impl &d = *d_;
   if (d.count) return *d.count;
-  sqlite3_stmt *s =
-      d.db->cached(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(d.schema->qualified, d.where));
+  sqlite3_stmt *s = d.ownStatement(d.countStmt, [&] {
+    return QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(d.schema->qualified, d.where);
+  });
   StmtUse use(s);
   d.bindWhere(s);
   if (sqlite3_step(s) != SQLITE_ROW) d.db->fail(QStringLiteral("%1 tábla rekordszáma").arg(tableName_));
@@ -663,14 +715,13 @@ void Table::post() {
   Impl &d = *d_;
   const TableSchema &s = *d.schema;
   if (st == DataSetState::Insert) {
-    QStringList cols, marks;
-    for (const FieldInfo &f : s.fields) {
-      cols.append(quoteIdentifier(f.name));
-      marks.append(QStringLiteral("?"));
+    if (!d.insertStmt) {
+      QStringList marks;
+      for (std::size_t i = 0; i < s.fields.size(); ++i) marks.append(QStringLiteral("?"));
+      d.insertStmt = d.db->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(s.qualified, d.columns, marks.join(QLatin1String(", "))));
     }
-    sqlite3_stmt *stmt =
-        d.db->cached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(s.qualified, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+    sqlite3_stmt *stmt = d.insertStmt.get();
     StmtUse use(stmt);
     for (std::size_t i = 0; i < d.buf.size(); ++i) bindValue(stmt, static_cast<int>(i) + 1, d.buf[i]);
     if (sqlite3_step(stmt) != SQLITE_DONE) d.db->fail(QStringLiteral("%1 tábla bővítése").arg(tableName_));
@@ -682,21 +733,18 @@ void Table::post() {
     d.invalidate(rowid, visible, d.dirty ? d.anchorPos : d.pos);
     if (visible) d.eof = d.bof = false;
   } else {
-    QStringList sets;
     std::vector<Value> params;
     bool orderChanged = false, membershipChanged = false;
     for (std::size_t i = 0; i < d.buf.size(); ++i) {
       if (!d.modified[i]) continue;
       const QString &name = s.fields[i].name;
-      sets.append(QStringLiteral("%1 = ?").arg(quoteIdentifier(name)));
       params.push_back(d.buf[i]);
       if (d.index && d.index->columns.contains(name, Qt::CaseInsensitive)) orderChanged = true;
       if (static_cast<int>(i) == d.linkCol || d.filterForCount.fields.contains(name, Qt::CaseInsensitive))
         membershipChanged = true;
     }
-    if (!sets.isEmpty()) {
-      sqlite3_stmt *stmt = d.db->cached(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                            .arg(s.qualified, sets.join(QLatin1String(", "))));
+    if (!params.empty()) {
+      sqlite3_stmt *stmt = d.updateStatement(d.modified);
       StmtUse use(stmt);
       int i = 1;
       for (const Value &v : params) bindValue(stmt, i++, v);
@@ -740,8 +788,9 @@ void Table::deleteRecord() {
   d.sync();  // the hook may have moved the cursor
   if (d.pos < 0) return;
   const std::int64_t rowid = d.ids[static_cast<std::size_t>(d.pos)];
-  sqlite3_stmt *stmt =
-      d.db->cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(d.schema->qualified));
+  sqlite3_stmt *stmt = d.ownStatement(d.deleteStmt, [&] {
+    return QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(d.schema->qualified);
+  });
   {
     StmtUse use(stmt);
     sqlite3_bind_int64(stmt, 1, rowid);

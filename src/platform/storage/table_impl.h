@@ -12,6 +12,9 @@
 #include "platform/storage/storage_internal.h"
 #include "platform/storage/table.h"
 
+#include <functional>
+#include <map>
+
 #include <optional>
 
 namespace storage {
@@ -32,8 +35,21 @@ struct Table::Impl {
   QString scanWhere;  // same, with the filter's columns kept off the indexes
   QString order;      // " ORDER BY ..., rowid"
 
-  StmtPtr scan;
-  StmtPtr lookup;
+  QString columns;  // "rowid"-less column list for SELECT and INSERT
+  QString scanSql;
+  StmtPtr scan;  // prepared on first use
+  StmtPtr lookup[2];
+  int lookupTurn = 0;
+  StmtPtr countStmt;
+  StmtPtr inSetStmt;
+  StmtPtr insertStmt;
+  StmtPtr deleteStmt;
+  std::map<QByteArray, StmtPtr> updates;  // by modified-field mask
+  std::map<QString, StmtPtr> searches;    // by search condition
+  // The statement standing on the current row when it is not the scan (a search or the
+  // row-id lookup), so reading a found record costs no second query.
+  sqlite3_stmt *rowSrc = nullptr;
+  std::int64_t rowSrcId = -1;
   bool sortChecked = false;
   bool scanSorts = false;  // the scan precomputes its rows, so writes must drop it
   bool scanLive = false;   // scan stands on ids.back()
@@ -51,7 +67,6 @@ struct Table::Impl {
   bool eof = true;
   bool bof = true;
   std::optional<int> count;
-  std::int64_t lookupRowid = -1;
 
   std::vector<Value> buf;
   std::vector<char> modified;
@@ -62,7 +77,10 @@ struct Table::Impl {
   Value rangeValue() const;
   std::vector<Value> whereParams() const;
   int bindWhere(sqlite3_stmt *s) const;  // returns the next free parameter index
+  void ensureScan();
   void resetScan();
+  void releaseRowSrc();
+  sqlite3_stmt *ownStatement(StmtPtr &slot, const std::function<QString()> &sql);
   void resetLookup();
   bool stepScan();
   void invalidate(std::int64_t rowid, bool valid, int fallbackPos);
@@ -76,6 +94,7 @@ struct Table::Impl {
   void changedElsewhere();
   bool inSet(std::int64_t rowid, const std::vector<Value> &values);
   std::optional<std::int64_t> searchOne(const QString &extraWhere, const std::vector<Value> &extraParams);
+  sqlite3_stmt *updateStatement(const std::vector<char> &mask);
   void positionOn(std::int64_t rowid);
 };
 

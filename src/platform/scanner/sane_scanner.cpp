@@ -1,0 +1,423 @@
+#include "platform/scanner/sane_scanner.h"
+
+#include "platform/scanner/sane_frames.h"
+#include "platform/scanner/scan_options_dialog.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include <sane/sane.h>
+#include <sane/saneopts.h>
+
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+namespace scanner {
+
+namespace {
+
+// sane_init and sane_exit are process-wide: the first scanner object starts SANE, the
+// last one ends it.
+std::mutex g_saneMutex;
+int g_saneUsers = 0;
+
+bool acquireSane() {
+  std::lock_guard lock(g_saneMutex);
+  if (g_saneUsers == 0) {
+    SANE_Int version = 0;
+    if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) return false;
+  }
+  ++g_saneUsers;
+  return true;
+}
+
+void releaseSane() {
+  std::lock_guard lock(g_saneMutex);
+  if (--g_saneUsers == 0) sane_exit();
+}
+
+// More raw data than this is no picture we could use.
+constexpr qint64 kMaxScanBytes = 1LL << 30;
+
+struct OptionRef {
+  SANE_Int index;
+  const SANE_Option_Descriptor *desc;
+};
+
+// Looks an option up by name. Descriptors are fetched afresh every time: a backend may
+// refuse an option whose descriptor was not fetched since its options were last reloaded.
+std::optional<OptionRef> findOption(SANE_Handle h, const char *name) {
+  SANE_Int count = 0;
+  if (!h || sane_control_option(h, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+    return std::nullopt;
+  std::optional<OptionRef> found;
+  for (SANE_Int i = 1; i < count; ++i) {
+    const SANE_Option_Descriptor *d = sane_get_option_descriptor(h, i);
+    if (!found && d && d->name && std::strcmp(d->name, name) == 0) found = OptionRef{i, d};
+  }
+  return found;
+}
+
+bool isUsable(const SANE_Option_Descriptor *d) {
+  return SANE_OPTION_IS_ACTIVE(d->cap) && SANE_OPTION_IS_SETTABLE(d->cap);
+}
+
+QVariant readOption(SANE_Handle h, const OptionRef &o) {
+  if (!SANE_OPTION_IS_ACTIVE(o.desc->cap) || o.desc->size <= 0) return {};
+  QByteArray buffer(std::max<int>(o.desc->size, sizeof(SANE_Word)), '\0');
+  if (sane_control_option(h, o.index, SANE_ACTION_GET_VALUE, buffer.data(), nullptr) != SANE_STATUS_GOOD)
+    return {};
+  SANE_Word w;
+  std::memcpy(&w, buffer.constData(), sizeof w);
+  switch (o.desc->type) {
+    case SANE_TYPE_BOOL:
+      return w != SANE_FALSE;
+    case SANE_TYPE_INT:
+      return static_cast<int>(w);
+    case SANE_TYPE_FIXED:
+      return SANE_UNFIX(w);
+    case SANE_TYPE_STRING:
+      return QString::fromUtf8(buffer.constData());
+    default:
+      return {};
+  }
+}
+
+ScanOptions::Number numberOption(SANE_Handle h, const char *name) {
+  ScanOptions::Number n;
+  const auto o = findOption(h, name);
+  if (!o || !isUsable(o->desc) || o->desc->size != sizeof(SANE_Word) ||
+      (o->desc->type != SANE_TYPE_INT && o->desc->type != SANE_TYPE_FIXED))
+    return n;
+  const bool fixed = o->desc->type == SANE_TYPE_FIXED;
+  const auto value = [fixed](SANE_Word w) { return fixed ? SANE_UNFIX(w) : double(w); };
+  n.integer = !fixed;
+  n.millimetres = o->desc->unit != SANE_UNIT_PIXEL;
+  if (o->desc->constraint_type == SANE_CONSTRAINT_RANGE) {
+    n.min = value(o->desc->constraint.range->min);
+    n.max = value(o->desc->constraint.range->max);
+  } else if (o->desc->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
+    const SANE_Word *list = o->desc->constraint.word_list;
+    for (SANE_Word i = 1; i <= list[0]; ++i) n.values.append(value(list[i]));
+    if (n.values.isEmpty()) return n;
+    n.min = *std::min_element(n.values.begin(), n.values.end());
+    n.max = *std::max_element(n.values.begin(), n.values.end());
+  } else {
+    n.min = 0;
+    n.max = 100000;
+  }
+  n.current = readOption(h, *o).toDouble();
+  n.present = true;
+  return n;
+}
+
+SaneFrame::Format frameFormat(SANE_Frame f) {
+  switch (f) {
+    case SANE_FRAME_RGB:
+      return SaneFrame::Rgb;
+    case SANE_FRAME_RED:
+      return SaneFrame::Red;
+    case SANE_FRAME_GREEN:
+      return SaneFrame::Green;
+    case SANE_FRAME_BLUE:
+      return SaneFrame::Blue;
+    default:
+      return SaneFrame::Gray;
+  }
+}
+
+// The whole scan, run in the worker thread: every frame up to the last, then the picture.
+SaneScanner::ScanResult runScan(SANE_Handle h, const std::atomic<bool> &cancel) {
+  const auto fail = [&](int status) {
+    sane_cancel(h);
+    SaneScanner::ScanResult r;
+    r.cancelled = cancel || status == SANE_STATUS_CANCELLED;
+    r.status = r.cancelled ? 0 : status;
+    return r;
+  };
+  std::vector<SaneFrame> frames;
+  std::vector<SANE_Byte> buffer(64 * 1024);
+  qint64 total = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    if (cancel) return fail(SANE_STATUS_CANCELLED);
+    SANE_Status st = sane_start(h);
+    if (st != SANE_STATUS_GOOD) return fail(st);
+    SANE_Parameters p;
+    st = sane_get_parameters(h, &p);
+    if (st != SANE_STATUS_GOOD) return fail(st);
+
+    SaneFrame frame;
+    frame.format = frameFormat(p.format);
+    frame.bytesPerLine = p.bytes_per_line;
+    frame.pixelsPerLine = p.pixels_per_line;
+    frame.lines = p.lines;
+    frame.depth = p.depth;
+    if (p.lines > 0 && p.bytes_per_line > 0)
+      frame.data.reserve(std::min<qint64>(qint64(p.lines) * p.bytes_per_line, kMaxScanBytes));
+    for (;;) {
+      SANE_Int length = 0;
+      st = sane_read(h, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
+      // A cancelled read may end in any status, EOF included: the data are incomplete.
+      if (cancel) return fail(SANE_STATUS_CANCELLED);
+      if (st == SANE_STATUS_EOF) break;
+      if (st != SANE_STATUS_GOOD) return fail(st);
+      total += length;
+      if (total > kMaxScanBytes) return fail(kBadImage);
+      frame.data.append(reinterpret_cast<const char *>(buffer.data()), length);
+    }
+    frames.push_back(std::move(frame));
+    if (p.last_frame) break;
+  }
+  if (cancel) return fail(SANE_STATUS_CANCELLED);
+  sane_cancel(h);  // a finished scan is ended so the next one may start
+
+  SaneScanner::ScanResult r;
+  r.image = assembleFrames(frames);
+  if (r.image.isNull()) r.status = kBadImage;
+  return r;
+}
+
+}  // namespace
+
+SaneScanner::SaneScanner(QObject *parent) : ScannerControl(parent) {
+  // A scan still running when its window closes is cancelled.
+  if (auto *w = qobject_cast<QWidget *>(parent)) w->installEventFilter(this);
+}
+
+SaneScanner::~SaneScanner() {
+  joinWorker();
+  closeHandle();
+  if (saneReady_) releaseSane();
+}
+
+bool SaneScanner::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Hide && !event->spontaneous()) CancelAcquire();
+  return ScannerControl::eventFilter(watched, event);
+}
+
+int SaneScanner::StartDevice() {
+  if (!saneReady_) {
+    if (!acquireSane()) {
+      setError(kNoDevice, scanErrorText(kNoDevice));
+      return 0;
+    }
+    saneReady_ = true;
+  }
+  if (scanning_) return 1;  // keep the list the running scan was chosen from
+
+  const SANE_Device **list = nullptr;
+  devices_.clear();
+  if (sane_get_devices(&list, SANE_FALSE) == SANE_STATUS_GOOD && list) {
+    for (int i = 0; list[i]; ++i) {
+      const SANE_Device *d = list[i];
+      devices_.push_back(
+          {QByteArray(d->name),
+           QStringLiteral("%1 %2 (%3)")
+               .arg(QString::fromUtf8(d->vendor), QString::fromUtf8(d->model), QString::fromUtf8(d->name))});
+    }
+  }
+  return 1;
+}
+
+QString SaneScanner::GetSourceProductName(int index) const {
+  return index >= 0 && index < sourcesCount() ? devices_[index].product : QString();
+}
+
+QByteArray SaneScanner::sourceName(int index) const {
+  return index >= 0 && index < sourcesCount() ? devices_[index].name : QByteArray();
+}
+
+void SaneScanner::closeHandle() {
+  if (!handle_) return;
+  sane_close(static_cast<SANE_Handle>(handle_));
+  handle_ = nullptr;
+  openName_.clear();
+}
+
+void SaneScanner::CloseDataSource() {
+  if (!scanning_) closeHandle();
+}
+
+bool SaneScanner::OpenDataSource() {
+  clearError();
+  if (scanning_) {
+    setError(kBusy, scanErrorText(kBusy));
+    return false;
+  }
+  const QByteArray name = sourceName(sourceIndex());
+  if (name.isEmpty()) {
+    setError(kNoDevice, scanErrorText(kNoDevice));
+    return false;
+  }
+  if (handle_ && openName_ == name) return true;
+  closeHandle();
+  SANE_Handle h = nullptr;
+  const SANE_Status st = sane_open(name.constData(), &h);
+  if (st != SANE_STATUS_GOOD) {
+    // A device that went away since the list was made is unknown to SANE by now.
+    const int code = st == SANE_STATUS_INVAL ? int(kNoDevice) : int(st);
+    setError(code, scanErrorText(code));
+    return false;
+  }
+  handle_ = h;
+  openName_ = name;
+  return true;
+}
+
+bool SaneScanner::setOption(const QByteArray &name, const QVariant &value) {
+  auto *h = static_cast<SANE_Handle>(handle_);
+  if (!h) {
+    setError(kNotOpen, scanErrorText(kNotOpen));
+    return false;
+  }
+  const auto o = findOption(h, name.constData());
+  if (!o || !isUsable(o->desc)) {
+    setError(SANE_STATUS_INVAL, scanErrorText(SANE_STATUS_INVAL));
+    return false;
+  }
+  QByteArray buffer(std::max<int>(o->desc->size, sizeof(SANE_Word)), '\0');
+  SANE_Word w = 0;
+  switch (o->desc->type) {
+    case SANE_TYPE_BOOL:
+      w = value.toBool() ? SANE_TRUE : SANE_FALSE;
+      break;
+    case SANE_TYPE_INT:
+      w = value.toInt();
+      break;
+    case SANE_TYPE_FIXED:
+      w = SANE_FIX(value.toDouble());
+      break;
+    case SANE_TYPE_STRING: {
+      const QByteArray text = value.toString().toUtf8().left(o->desc->size - 1);
+      std::memcpy(buffer.data(), text.constData(), text.size());
+      break;
+    }
+    default:
+      setError(SANE_STATUS_INVAL, scanErrorText(SANE_STATUS_INVAL));
+      return false;
+  }
+  if (o->desc->type != SANE_TYPE_STRING) std::memcpy(buffer.data(), &w, sizeof w);
+  const SANE_Status st = sane_control_option(h, o->index, SANE_ACTION_SET_VALUE, buffer.data(), nullptr);
+  if (st != SANE_STATUS_GOOD) {
+    setError(st, scanErrorText(st));
+    return false;
+  }
+  return true;
+}
+
+QVariant SaneScanner::option(const QByteArray &name) const {
+  auto *h = static_cast<SANE_Handle>(handle_);
+  const auto o = findOption(h, name.constData());
+  return o ? readOption(h, *o) : QVariant();
+}
+
+ScanOptions SaneScanner::scanOptions() const {
+  ScanOptions options;
+  auto *h = static_cast<SANE_Handle>(handle_);
+  if (!h) return options;
+  if (const auto o = findOption(h, SANE_NAME_SCAN_MODE);
+      o && isUsable(o->desc) && o->desc->type == SANE_TYPE_STRING &&
+      o->desc->constraint_type == SANE_CONSTRAINT_STRING_LIST) {
+    for (const SANE_String_Const *s = o->desc->constraint.string_list; *s; ++s)
+      options.mode.values.append(QString::fromUtf8(*s));
+    options.mode.current = readOption(h, *o).toString();
+    options.mode.present = !options.mode.values.isEmpty();
+  }
+  options.resolution = numberOption(h, SANE_NAME_SCAN_RESOLUTION);
+  options.left = numberOption(h, SANE_NAME_SCAN_TL_X);
+  options.top = numberOption(h, SANE_NAME_SCAN_TL_Y);
+  options.right = numberOption(h, SANE_NAME_SCAN_BR_X);
+  options.bottom = numberOption(h, SANE_NAME_SCAN_BR_Y);
+  return options;
+}
+
+bool SaneScanner::applyScanOptions(const ScanOptions &options) {
+  // The mode first: changing it may reload the other options.
+  if (options.mode.present && !setOption(SANE_NAME_SCAN_MODE, options.mode.current)) return false;
+  const std::pair<const char *, const ScanOptions::Number *> numbers[] = {
+      {SANE_NAME_SCAN_RESOLUTION, &options.resolution},
+      {SANE_NAME_SCAN_TL_X, &options.left},
+      {SANE_NAME_SCAN_TL_Y, &options.top},
+      {SANE_NAME_SCAN_BR_X, &options.right},
+      {SANE_NAME_SCAN_BR_Y, &options.bottom},
+  };
+  for (const auto &[name, number] : numbers)
+    if (number->present && !setOption(name, number->current)) return false;
+  return true;
+}
+
+void SaneScanner::postScanEnd(int flag) {
+  QMetaObject::invokeMethod(
+      this, [this, flag] { emit OnPostScan(flag); }, Qt::QueuedConnection);
+}
+
+void SaneScanner::Acquire() {
+  if (scanning_) {
+    setError(kBusy, scanErrorText(kBusy));
+    postScanEnd(1);
+    return;
+  }
+  if (!handle_) {
+    if (errorCode() == kNoError) setError(kNotOpen, scanErrorText(kNotOpen));
+    postScanEnd(1);
+    return;
+  }
+  clearError();
+  if (showUI()) {
+    ScanOptionsDialog dialog(scanOptions(), qobject_cast<QWidget *>(parent()));
+    if (dialog.exec() != QDialog::Accepted) {
+      postScanEnd(2);  // the user cancelled: no picture, no error
+      return;
+    }
+    if (!applyScanOptions(dialog.chosen())) {
+      postScanEnd(1);
+      return;
+    }
+  }
+
+  scanning_ = true;
+  cancelRequested_ = false;
+  image_ = QImage();
+  auto *h = static_cast<SANE_Handle>(handle_);
+  worker_ = std::thread([this, h] {
+    ScanResult result = runScan(h, cancelRequested_);
+    QMetaObject::invokeMethod(
+        this, [this, result = std::move(result)]() mutable { finishScan(std::move(result)); },
+        Qt::QueuedConnection);
+  });
+}
+
+void SaneScanner::CancelAcquire() {
+  if (!scanning_ || cancelRequested_) return;
+  cancelRequested_ = true;
+  // SANE lets a scan be cancelled from outside the reading thread; the read then returns.
+  sane_cancel(static_cast<SANE_Handle>(handle_));
+}
+
+void SaneScanner::joinWorker() {
+  if (!worker_.joinable()) return;
+  CancelAcquire();
+  worker_.join();
+}
+
+void SaneScanner::finishScan(ScanResult result) {
+  if (worker_.joinable()) worker_.join();
+  scanning_ = false;
+  int flag = 0;
+  if (result.cancelled) {
+    clearError();
+    flag = 2;
+  } else if (result.status != 0) {
+    setError(result.status, scanErrorText(result.status));
+    flag = 1;
+  } else {
+    clearError();
+    image_ = std::move(result.image);
+  }
+  if (disableAfterAcquire()) closeHandle();
+  emit OnPostScan(flag);
+}
+
+}  // namespace scanner

@@ -1,0 +1,349 @@
+#include "platform/scanner/sane_scanner.h"
+
+#include "platform/scanner/scan_options_dialog.h"
+#include "qstring_print.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <sane/sane.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+using namespace scanner;
+
+namespace {
+
+// The tests use the project's SANE configuration: the test backend alone, no probing.
+void useSaneConfig(const QString &dir) {
+  qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir));
+}
+
+class SaneScannerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { useSaneConfig(QStringLiteral(TARKOLIN_SOURCE_DIR "/tests/fixtures/sane")); }
+
+  // Lists the devices and opens test:0 with a picture and a mode.
+  std::unique_ptr<SaneScanner> openTestDevice(const char *picture, const char *mode,
+                                              QObject *parent = nullptr) {
+    auto s = std::make_unique<SaneScanner>(parent);
+    EXPECT_EQ(s->StartDevice(), 1);
+    s->setSourceIndex(0);
+    EXPECT_TRUE(s->OpenDataSource()) << s->errorString().toStdString();
+    EXPECT_TRUE(s->setOption("mode", QString::fromLatin1(mode)));
+    EXPECT_TRUE(s->setOption("test-picture", QString::fromLatin1(picture)));
+    EXPECT_TRUE(s->setOption("resolution", 50));
+    return s;
+  }
+
+  // Runs one acquisition and gives the OnPostScan flag (-1 when none came).
+  static int acquire(ScannerControl &s, const std::function<void()> &whileRunning = {}) {
+    QSignalSpy spy(&s, &ScannerControl::OnPostScan);
+    s.Acquire();
+    if (whileRunning) whileRunning();
+    if (spy.isEmpty() && !spy.wait(30000)) return -1;
+    QTest::qWait(20);  // a second OnPostScan would be a fault
+    EXPECT_EQ(spy.size(), 1);
+    return spy.first().first().toInt();
+  }
+};
+
+TEST_F(SaneScannerTest, ListsTheTestDevices) {
+  SaneScanner s;
+  ASSERT_EQ(s.StartDevice(), 1);
+  ASSERT_EQ(s.sourcesCount(), 2);
+  EXPECT_EQ(s.sourceName(0), "test:0");
+  EXPECT_EQ(s.sourceName(1), "test:1");
+  EXPECT_EQ(s.GetSourceProductName(0), QStringLiteral("Noname frontend-tester (test:0)"));
+  EXPECT_EQ(s.GetSourceProductName(2), QString());
+  s.CloseDataSource();
+}
+
+// The colour pattern: red, green and blue ramps at known places.
+TEST_F(SaneScannerTest, ScansAColourPicture) {
+  auto s = openTestDevice("Color pattern", "Color");
+  ASSERT_EQ(acquire(*s), 0) << s->errorString().toStdString();
+  EXPECT_EQ(s->errorCode(), 0);
+  const QImage image = s->GetCurrentImageAsHBitmap();
+  ASSERT_EQ(image.size(), QSize(157, 196));  // 80 x 100 mm at 50 dpi
+  EXPECT_EQ(image.pixel(8, 8), qRgb(254, 0, 0));
+  EXPECT_EQ(image.pixel(8, 16), qRgb(0, 254, 0));
+  EXPECT_EQ(image.pixel(8, 28), qRgb(0, 0, 254));
+}
+
+// The grid: 10 mm squares, white at the top left.
+TEST_F(SaneScannerTest, ScansAGreyPicture) {
+  auto s = openTestDevice("Grid", "Gray");
+  ASSERT_EQ(acquire(*s), 0) << s->errorString().toStdString();
+  const QImage image = s->GetCurrentImageAsHBitmap();
+  ASSERT_EQ(image.size(), QSize(157, 196));
+  EXPECT_EQ(image.format(), QImage::Format_Grayscale8);
+  EXPECT_EQ(qGray(image.pixel(10, 10)), 255);
+  EXPECT_EQ(qGray(image.pixel(30, 10)), 0);
+  EXPECT_EQ(qGray(image.pixel(10, 30)), 0);
+  EXPECT_EQ(qGray(image.pixel(30, 30)), 255);
+}
+
+// Every depth and the three-pass colour frames give the same picture as 8 bits.
+TEST_F(SaneScannerTest, DepthsAndThreePassGiveTheSamePicture) {
+  const struct {
+    const char *mode;
+    int depth;
+    bool threePass;
+  } cases[] = {{"Gray", 1, false},   {"Gray", 16, false}, {"Color", 1, false},
+               {"Color", 16, false}, {"Color", 8, true},  {"Color", 16, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.depth << (c.threePass ? " three-pass" : ""));
+    auto reference = openTestDevice("Grid", c.mode);
+    ASSERT_EQ(acquire(*reference), 0);
+    const QImage expected = reference->GetCurrentImageAsHBitmap().convertToFormat(QImage::Format_RGB32);
+    reference.reset();
+
+    auto s = openTestDevice("Grid", c.mode);
+    ASSERT_TRUE(s->setOption("depth", c.depth));
+    if (c.threePass) {
+      ASSERT_TRUE(s->setOption("three-pass", true));
+    }
+    ASSERT_EQ(acquire(*s), 0) << s->errorString().toStdString();
+    const QImage image = s->GetCurrentImageAsHBitmap();
+    EXPECT_EQ(image.depth() >= 48, c.depth == 16 && QString::fromLatin1(c.mode) == QLatin1String("Color"));
+    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), expected);
+  }
+}
+
+TEST_F(SaneScannerTest, ThreePassColourPatternKeepsItsChannels) {
+  auto s = openTestDevice("Color pattern", "Color");
+  ASSERT_TRUE(s->setOption("three-pass", true));
+  ASSERT_TRUE(s->setOption("three-pass-order", QStringLiteral("BGR")));
+  ASSERT_EQ(acquire(*s), 0) << s->errorString().toStdString();
+  const QImage image = s->GetCurrentImageAsHBitmap();
+  EXPECT_EQ(image.pixel(8, 8), qRgb(254, 0, 0));
+  EXPECT_EQ(image.pixel(8, 16), qRgb(0, 254, 0));
+  EXPECT_EQ(image.pixel(8, 28), qRgb(0, 0, 254));
+}
+
+// A slow scan (one byte a read, with a delay) to cancel while it runs.
+void makeSlow(SaneScanner &s) {
+  ASSERT_TRUE(s.setOption("read-limit", true));
+  ASSERT_TRUE(s.setOption("read-limit-size", 1));
+  ASSERT_TRUE(s.setOption("read-delay", true));
+  ASSERT_TRUE(s.setOption("read-delay-duration", 20000));
+}
+
+TEST_F(SaneScannerTest, CancelledScanEndsWithoutPictureOrError) {
+  auto s = openTestDevice("Grid", "Gray");
+  makeSlow(*s);
+  const int flag = acquire(*s, [&] {
+    QTest::qWait(100);
+    EXPECT_TRUE(s->isScanning());
+    s->CancelAcquire();
+  });
+  EXPECT_NE(flag, 0);
+  EXPECT_NE(flag, -1);
+  EXPECT_EQ(s->errorCode(), 0);
+  EXPECT_TRUE(s->GetCurrentImageAsHBitmap().isNull());
+  EXPECT_FALSE(s->isScanning());
+  // The device is usable again afterwards.
+  ASSERT_TRUE(s->OpenDataSource());
+  ASSERT_TRUE(s->setOption("read-delay", false));
+  ASSERT_TRUE(s->setOption("read-limit", false));
+  EXPECT_EQ(acquire(*s), 0) << s->errorString().toStdString();
+}
+
+// The window stays responsive while the scan runs in its worker.
+TEST_F(SaneScannerTest, WindowThreadIsNotBlockedDuringAScan) {
+  auto s = openTestDevice("Grid", "Gray");
+  makeSlow(*s);
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(10);
+  acquire(*s, [&] {
+    QTest::qWait(300);
+    s->CancelAcquire();
+  });
+  EXPECT_GT(ticks, 5);
+}
+
+TEST_F(SaneScannerTest, ClosingTheWindowCancelsTheScan) {
+  QWidget window;
+  window.show();
+  auto s = openTestDevice("Grid", "Gray", &window);
+  makeSlow(*s);
+  const int flag = acquire(*s, [&] {
+    QTest::qWait(50);
+    window.close();
+  });
+  EXPECT_NE(flag, 0);
+  EXPECT_NE(flag, -1);
+  EXPECT_EQ(s->errorCode(), 0);
+}
+
+TEST_F(SaneScannerTest, DestroyingTheScannerDuringAScanIsClean) {
+  auto s = openTestDevice("Grid", "Gray");
+  makeSlow(*s);
+  s->Acquire();
+  QTest::qWait(50);
+  s.reset();  // cancels and waits for the worker; no event arrives afterwards
+  QTest::qWait(50);
+}
+
+// Backend errors reach errorCode and errorString, from sane_read and from sane_start.
+TEST_F(SaneScannerTest, BackendErrorsReachErrorCodeAndString) {
+  const struct {
+    const char *status;
+    int code;
+    const char *text;
+  } cases[] = {{"SANE_STATUS_JAMMED", SANE_STATUS_JAMMED, "Papírelakadás"},
+               {"SANE_STATUS_IO_ERROR", SANE_STATUS_IO_ERROR, "kommunikáció"},
+               {"SANE_STATUS_NO_MEM", SANE_STATUS_NO_MEM, "memória"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.status);
+    auto s = openTestDevice("Grid", "Gray");
+    ASSERT_TRUE(s->setOption("read-return-value", QString::fromLatin1(c.status)));
+    EXPECT_EQ(acquire(*s), 1);
+    EXPECT_EQ(s->errorCode(), c.code);
+    EXPECT_TRUE(s->errorString().contains(QString::fromUtf8(c.text))) << s->errorString().toStdString();
+    EXPECT_TRUE(s->GetCurrentImageAsHBitmap().isNull());
+  }
+
+  // The document feeder is empty after ten sheets: sane_start reports it.
+  auto s = openTestDevice("Solid white", "Gray");
+  ASSERT_TRUE(s->setOption("resolution", 1));
+  ASSERT_TRUE(s->setOption("source", QStringLiteral("Automatic Document Feeder")));
+  int flag = 0;
+  for (int sheet = 0; sheet < 11 && flag == 0; ++sheet) flag = acquire(*s);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(s->errorCode(), SANE_STATUS_NO_DOCS);
+  EXPECT_EQ(s->errorString(), QStringLiteral("Nincs dokumentum a lapadagolóban !!!"));
+}
+
+// SANE reads its configuration folder once per process, so the case without any scanner
+// runs in a child process of its own.
+TEST_F(SaneScannerTest, NoDeviceEndsInAnErrorNotAHang) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        QTemporaryDir empty;
+        QFile conf(empty.filePath("dll.conf"));
+        conf.open(QIODevice::WriteOnly);
+        conf.close();
+        useSaneConfig(empty.path());
+        SaneScanner s;
+        s.setSourceIndex(0);
+        const bool listed = s.StartDevice() == 1 && s.sourcesCount() == 0;
+        const bool refused = !s.OpenDataSource() && s.errorCode() == kNoDevice;
+        const bool reported = acquire(s) == 1 && s.errorCode() == kNoDevice && !s.errorString().isEmpty();
+        std::fprintf(stderr, "listed=%d refused=%d reported=%d\n", listed, refused, reported);
+        std::_Exit(listed && refused && reported ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "listed=1 refused=1 reported=1");
+}
+
+TEST_F(SaneScannerTest, UnknownSourceAndAcquireWithoutOpen) {
+  SaneScanner s;
+  ASSERT_EQ(s.StartDevice(), 1);
+  s.setSourceIndex(7);
+  EXPECT_FALSE(s.OpenDataSource());
+  EXPECT_EQ(s.errorCode(), kNoDevice);
+
+  SaneScanner t;
+  ASSERT_EQ(t.StartDevice(), 1);
+  EXPECT_EQ(acquire(t), 1);
+  EXPECT_EQ(t.errorCode(), kNotOpen);
+  EXPECT_EQ(t.errorString(), QStringLiteral("Nincs megnyitott szkenner !!!"));
+}
+
+// A second Acquire while one runs gets its own OnPostScan with an error; the first goes on.
+TEST_F(SaneScannerTest, SecondAcquireWhileScanningIsRefused) {
+  auto s = openTestDevice("Grid", "Gray");
+  QSignalSpy spy(s.get(), &ScannerControl::OnPostScan);
+  s->Acquire();
+  s->Acquire();
+  ASSERT_TRUE(spy.wait(30000));
+  while (spy.size() < 2) ASSERT_TRUE(spy.wait(30000));
+  EXPECT_EQ(spy.at(0).first().toInt(), 1);
+  EXPECT_EQ(spy.at(1).first().toInt(), 0);
+  EXPECT_FALSE(s->GetCurrentImageAsHBitmap().isNull());
+}
+
+TEST_F(SaneScannerTest, DisableAfterAcquireClosesTheDevice) {
+  auto s = openTestDevice("Grid", "Gray");
+  s->setDisableAfterAcquire(1);
+  ASSERT_EQ(acquire(*s), 0);
+  EXPECT_EQ(acquire(*s), 1);  // closed: the form opens it again before each scan
+  EXPECT_EQ(s->errorCode(), kNotOpen);
+  ASSERT_TRUE(s->OpenDataSource());
+  EXPECT_EQ(acquire(*s), 0);
+}
+
+// Answers the options dialog when it shows.
+void answerOptionsDialog(const std::function<void(ScanOptionsDialog *)> &answer) {
+  auto *timer = new QTimer;
+  auto deadline = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, deadline, answer] {
+    if (auto *d = qobject_cast<ScanOptionsDialog *>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      answer(d);
+    } else if (++*deadline > 500) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(10);
+}
+
+TEST_F(SaneScannerTest, OptionsDialogSetsModeResolutionAndArea) {
+  auto s = openTestDevice("Grid", "Color");
+  s->setShowUI(1);
+  QStringList modes;
+  answerOptionsDialog([&](ScanOptionsDialog *d) {
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Beolvasás beállításai:"));
+    auto *mode = d->findChild<QComboBox *>("mode");
+    ASSERT_NE(mode, nullptr);
+    for (int i = 0; i < mode->count(); ++i) modes << mode->itemText(i);
+    mode->setCurrentIndex(mode->findData(QStringLiteral("Gray")));
+    auto *resolution = d->findChild<QSpinBox *>("resolution");
+    ASSERT_NE(resolution, nullptr);
+    EXPECT_EQ(resolution->value(), 50);
+    resolution->setValue(100);
+    auto *right = d->findChild<QDoubleSpinBox *>("areaRight");
+    ASSERT_NE(right, nullptr);
+    EXPECT_DOUBLE_EQ(right->value(), 80.0);
+    right->setValue(40.0);
+    QTest::mouseClick(d->findChild<QPushButton *>("scanButton"), Qt::LeftButton);
+  });
+  ASSERT_EQ(acquire(*s), 0) << s->errorString().toStdString();
+  EXPECT_EQ(modes, (QStringList{QStringLiteral("Szürkeárnyalatos"), QStringLiteral("Színes")}));
+  const QImage image = s->GetCurrentImageAsHBitmap();
+  EXPECT_EQ(image.format(), QImage::Format_Grayscale8);
+  EXPECT_EQ(image.size(), QSize(157, 393));  // 40 x 100 mm at 100 dpi
+}
+
+TEST_F(SaneScannerTest, OptionsDialogCancelScansNothing) {
+  auto s = openTestDevice("Grid", "Gray");
+  s->setShowUI(1);
+  answerOptionsDialog([](ScanOptionsDialog *d) {
+    QTest::mouseClick(d->findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
+  });
+  const int flag = acquire(*s);
+  EXPECT_NE(flag, 0);
+  EXPECT_NE(flag, -1);
+  EXPECT_EQ(s->errorCode(), 0);
+  EXPECT_FALSE(s->isScanning());
+}
+
+}  // namespace

@@ -34,8 +34,8 @@ void Transaction::rollback() {
   if (!open_) return;
   Database::Impl &d = db_.impl();
   open_ = false;
-  --d.txDepth;
   if (!d.db) return;  // closing the database rolled it back already
+  --d.txDepth;
   d.aboutToRollback();
   d.exec(QStringLiteral("ROLLBACK TO ") + name_);
   d.exec(QStringLiteral("RELEASE ") + name_);

@@ -481,3 +481,53 @@ TEST_F(TableTest, ClosingTheDatabaseDeactivatesItsTables) {
 
 }  // namespace
 }  // namespace storage::test
+
+namespace storage::test {
+namespace {
+
+TEST_F(TableTest, APostedRecordOutsideTheFilterLeavesTheCursorInPlace) {
+  auto t = table("T_Hal", "NEV");
+  t->setFilter("IVARE >= 3");
+  t->setFiltered(true);
+  t->next();  // Őn
+  t->insert();
+  t->fieldByName("NEV").setAsString("Bodorka");
+  t->fieldByName("IVARE").setAsInteger(1);
+  t->post();
+  EXPECT_EQ(t->recordCount(), 3);
+  EXPECT_EQ(t->fieldByName("NEV").asString(), "Őn");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal"), "6");
+  t->insert();
+  t->fieldByName("NEV").setAsString("Balin");
+  t->fieldByName("IVARE").setAsInteger(6);
+  t->post();
+  EXPECT_EQ(t->recordCount(), 4);
+  EXPECT_EQ(t->fieldByName("NEV").asString(), "Balin");
+  EXPECT_EQ(t->recNo(), 2);
+}
+
+TEST_F(TableTest, WalkingBackAndForthAfterAFullWalk) {
+  auto t = table("T_Hal", "NEV");
+  t->last();
+  QStringList back;
+  while (!t->bof()) {
+    back.append(t->fieldByName("NEV").asString());
+    t->prior();
+  }
+  EXPECT_EQ(back, QStringList({"Ponty", "Őn", "Ökle", "Csuka", "Amur"}));
+  EXPECT_EQ(t->moveBy(3), 3);
+  EXPECT_EQ(t->fieldByName("NEV").asString(), "Őn");
+  EXPECT_EQ(t->recNo(), 4);
+  // Multi-field keys search on the leading index fields.
+  exec("CREATE INDEX T_Hal__NEVIV ON T_Hal (NEV, IVARE)");
+  db_.close();
+  db_.open(dir_.path(), "Tarkolin.db");
+  auto u = table("T_Hal", "neviv");
+  EXPECT_EQ(u->indexFieldNames(), QStringList({"NEV", "IVARE"}));
+  EXPECT_TRUE(u->findKey(QVariantList{"csuka", 2}));
+  EXPECT_FALSE(u->findKey(QVariantList{"csuka", 3}));
+  EXPECT_THROW(u->findKey(QVariantList{"a", 1, 2}), StorageError);
+}
+
+}  // namespace
+}  // namespace storage::test

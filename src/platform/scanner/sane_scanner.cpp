@@ -272,6 +272,10 @@ bool SaneScanner::setOption(const QByteArray &name, const QVariant &value) {
     setError(kNotOpen, scanErrorText(kNotOpen));
     return false;
   }
+  if (scanning_) {  // the worker owns the device until the scan ends
+    setError(kBusy, scanErrorText(kBusy));
+    return false;
+  }
   const auto o = findOption(h, name.constData());
   if (!o || !isUsable(o->desc)) {
     setError(SANE_STATUS_INVAL, scanErrorText(SANE_STATUS_INVAL));

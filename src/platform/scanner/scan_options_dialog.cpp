@@ -76,7 +76,7 @@ ScanOptionsDialog::ScanOptionsDialog(const ScanOptions &options, QWidget *parent
 
   const ScanOptions::Number *area[4] = {&options_.left, &options_.top, &options_.right, &options_.bottom};
   static const char *const kNames[4] = {"areaLeft", "areaTop", "areaRight", "areaBottom"};
-  static const char *const kLabels[4] = {"&Bal:", "&Felső:", "&Jobb:", "&Alsó:"};
+  static const char *const kLabels[4] = {"&Bal:", "F&első:", "&Jobb:", "&Alsó:"};
   QFormLayout *areaForm = nullptr;
   for (int i = 0; i < 4; ++i) {
     if (!area[i]->present) continue;

@@ -272,6 +272,9 @@ TEST_F(SaneScannerTest, SecondAcquireWhileScanningIsRefused) {
   QSignalSpy spy(s.get(), &ScannerControl::OnPostScan);
   s->Acquire();
   s->Acquire();
+  // Nor can the options change under the running scan.
+  EXPECT_FALSE(s->setOption("resolution", 100));
+  EXPECT_EQ(s->errorCode(), kBusy);
   ASSERT_TRUE(spy.wait(30000));
   while (spy.size() < 2) ASSERT_TRUE(spy.wait(30000));
   EXPECT_EQ(spy.at(0).first().toInt(), 1);

@@ -1,0 +1,184 @@
+// TForm33: the catch entry window. Records one fishing trip at a time: its own data, its
+// detail rows waiting in the staging twins, the fish totals and the caught fish's photo
+// files; "Tárol" stores the whole trip at once.
+#pragma once
+
+#include "platform/forms/file_dialogs.h"
+#include "platform/forms/form_base.h"
+
+#include <QString>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace dbctrls {
+class DbGrid;
+class DbLookupComboBox;
+class DbText;
+}  // namespace dbctrls
+namespace forms {
+class MaskEdit;
+}
+namespace storage {
+class Table;
+}
+
+// Recomputes the one totals row of T from the fish rows F as the table shows them; each
+// fish's game flag comes from tHal by a nearest search on "NEV" (a search error is shown as
+// "Hiba történt !!!" / "Hal keresés:" and the pass goes on). tHal stays on index "NEV".
+void RecalcFishTotals(storage::Table &F, storage::Table &T, storage::Table &tHal);
+
+// The "Törlés" of a simple staged list: the message when the table is empty, else the
+// current row goes, without asking.
+void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessage);
+
+// The catch entry window.
+class TForm33 : public forms::TFormBase {
+  Q_OBJECT
+
+ public:
+  explicit TForm33(QWidget *parent = nullptr);
+  ~TForm33() override;
+
+  // ---- handlers ----
+  void DateTimePicker1Exit();
+  void DBLookupComboBox1Exit();
+  void BitBtn1Click();  // "Befejezés !"
+  void BitBtn2Click();  // "Tárol"
+  void BitBtn3Click();  // "Elvet"
+  void BitBtn4Click();  // adds a caught fish
+  void SpeedButton1Click();
+  void SpeedButton2Click();
+  void SpeedButton3Click();
+  void SpeedButton4Click();
+  void SpeedButton5Click();
+  void SpeedButton6Click();
+  void rls1Click();
+  void rls2Click();
+  void rls3Click();
+  void rls4Click();
+  void rls5Click();
+  // Both time fields hold a valid, non-empty trip time.
+  bool CheckTripTimes() const;
+  // The trip key the date and time fields form at this moment.
+  QString currentTripKey() const;
+
+  // ---- controls (object name = member name) ----
+  QPushButton *BitBtn2 = nullptr;  // "Tárol"
+  QPushButton *BitBtn3 = nullptr;  // "Elvet"
+  QToolButton *SpeedButton1 = nullptr;
+  QLabel *Label1 = nullptr;        // "Tárolt rekordok száma"
+  QLabel *Label2 = nullptr;        // the record count
+  QPushButton *BitBtn1 = nullptr;  // "Befejezés !"
+  QTabWidget *PageControl1 = nullptr;
+
+  // Page 1: general data.
+  QDateEdit *DateTimePicker1 = nullptr;
+  forms::MaskEdit *MaskEdit1 = nullptr;
+  forms::MaskEdit *MaskEdit2 = nullptr;
+  dbctrls::DbLookupComboBox *DBLookupComboBox1 = nullptr;
+  QLineEdit *Edit1 = nullptr;
+  QComboBox *ComboBox3 = nullptr;
+  QLineEdit *Edit2 = nullptr;
+  forms::MaskEdit *MaskEdit7 = nullptr;
+  QLineEdit *Edit3 = nullptr;
+  forms::MaskEdit *MaskEdit9 = nullptr;
+  QLineEdit *Edit4 = nullptr;
+  forms::MaskEdit *MaskEdit8 = nullptr;
+  QComboBox *ComboBox2 = nullptr;
+  QLineEdit *Edit5 = nullptr;
+  QCheckBox *CheckBox1 = nullptr;
+  QPlainTextEdit *Memo1 = nullptr;
+  QLabel *Label_VIZT = nullptr;
+  QLabel *Label_TELEP = nullptr;
+  QLabel *Label_GPSSZ = nullptr;
+  QLabel *Label_GPSH = nullptr;
+
+  // Page 2: methods and equipment.
+  dbctrls::DbLookupComboBox *DBLookupComboBox2 = nullptr;
+  QToolButton *SpeedButton2 = nullptr;
+  dbctrls::DbLookupComboBox *DBLookupComboBox3 = nullptr;
+  QToolButton *SpeedButton3 = nullptr;
+  dbctrls::DbGrid *DBGrid1 = nullptr;
+  dbctrls::DbGrid *DBGrid2 = nullptr;
+  QLineEdit *Edit6 = nullptr;
+  QLineEdit *Edit7 = nullptr;
+  QPlainTextEdit *Memo2 = nullptr;
+
+  // Page 3: groundbait and bait.
+  dbctrls::DbLookupComboBox *DBLookupComboBox4 = nullptr;
+  QToolButton *SpeedButton4 = nullptr;
+  forms::MaskEdit *MaskEdit3 = nullptr;
+  QComboBox *ComboBox1 = nullptr;
+  dbctrls::DbLookupComboBox *DBLookupComboBox5 = nullptr;
+  QToolButton *SpeedButton5 = nullptr;
+  dbctrls::DbGrid *DBGrid3 = nullptr;
+  dbctrls::DbGrid *DBGrid4 = nullptr;
+  QLineEdit *Edit8 = nullptr;
+  QLineEdit *Edit9 = nullptr;
+  QPlainTextEdit *Memo3 = nullptr;
+
+  // Page 4: catch results.
+  dbctrls::DbLookupComboBox *DBLookupComboBox6 = nullptr;
+  forms::MaskEdit *MaskEdit4 = nullptr;
+  forms::MaskEdit *MaskEdit6 = nullptr;
+  forms::MaskEdit *MaskEdit5 = nullptr;
+  QLineEdit *Edit12 = nullptr;
+  QToolButton *SpeedButton6 = nullptr;
+  QPushButton *BitBtn4 = nullptr;
+  dbctrls::DbGrid *DBGrid5 = nullptr;
+  dbctrls::DbText *DBText_HSZ = nullptr;
+  dbctrls::DbText *DBText_HS = nullptr;
+  dbctrls::DbText *DBText_NHSZ = nullptr;
+  dbctrls::DbText *DBText_NHS = nullptr;
+  dbctrls::DbText *DBText_EHSZ = nullptr;
+  dbctrls::DbText *DBText_EHS = nullptr;
+  QLineEdit *Edit10 = nullptr;
+  QLineEdit *Edit11 = nullptr;
+  QPlainTextEdit *Memo4 = nullptr;
+
+  // The popup menus' "Törlés" items.
+  QAction *rls1 = nullptr;
+  QAction *rls2 = nullptr;
+  QAction *rls3 = nullptr;
+  QAction *rls4 = nullptr;
+  QAction *rls5 = nullptr;
+
+  forms::FileDialog OpenPictureDialog1;
+
+  static const QString kErrorCaption;    // "Hiba történt:"
+  static const QString kWarningCaption;  // "Figyelem:"
+
+ protected:
+  void FormShow() override;
+  void FormClose() override;
+  bool eventFilter(QObject *watched, QEvent *e) override;
+
+ private:
+  void buildTopPanel();
+  QWidget *buildGeneralPage();
+  QWidget *buildMethodsPage();
+  QWidget *buildBaitPage();
+  QWidget *buildCatchPage();
+  void resetInputs();
+  void discardStaged();
+  void addSimpleRow(int which);
+  void setPhotoPath(const QString &path);
+  // Checks the trip's number fields; false after a message.
+  bool checkTripNumbers();
+  void storeTrip();
+  // Runs a handler; an error it does not handle goes to the application's error handler.
+  template <class F>
+  void guarded(F &&f);
+};
+
+// The one instance, created by the program's creation order.
+extern TForm33 *Form33;

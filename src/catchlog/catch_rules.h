@@ -1,0 +1,60 @@
+// The rules of the catch log that deserve a test of their own: date and trip key texts,
+// the moon-phase text, the trip time rule, the number entries and the fish totals.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace catchlog {
+
+// "yyyy.MM.dd", built from the date itself, whatever the locale.
+QString DateText(const QDate &date);
+// "MM.dd", the month-and-day part of DateText.
+QString MonthDayText(const QDate &date);
+// DateText, " - ", the start time trimmed, " - ", the end time as given: 26 characters once
+// both times pass the time rule.
+QString TripKey(const QDate &date, const QString &startTime, const QString &endTime);
+// PHASE followed by "%" at 0 and 100, else by "% - Növekvő" (waxing) or "% - Csökkenő".
+QString MoonPhaseText(int phase, bool waxing);
+
+// A time field counts as empty when its trimmed text is the colon alone.
+bool IsEmptyTripTime(const QString &text);
+// Trimmed: 5 characters, not ending with a colon, digits and colons only. No range test.
+bool IsValidTripTime(const QString &text);
+// Both times valid and not empty: the check of the row-adding buttons.
+bool CheckTripTimes(const QString &startTime, const QString &endTime);
+
+// The checks of "Tárol", in their order; the first failing one wins.
+enum class TripTimeProblem { None, Empty, Length, StartFormat, EndFormat };
+TripTimeProblem CheckStoreTimes(const QString &startTime, const QString &endTime);
+// The message of a problem (empty for None).
+QString TripTimeMessage(TripTimeProblem problem);
+
+// Decimal entries of the "999,9" masks, trimmed: empty is the comma alone (or nothing).
+bool IsEmptyDecimalEntry(const QString &text);
+// Digits and commas only, not ending with a comma; ",5" reads 0,5.
+bool IsDecimalEntry(const QString &text);
+std::optional<double> DecimalEntryValue(const QString &text);
+// Whole-number entries ("999", "9999"), trimmed: empty reads 0; nullopt when anything but
+// digits stands in it (a blank between digits, for example).
+std::optional<std::int64_t> WholeNumberEntry(const QString &text);
+// Trimmed text of digits only (at least one).
+bool IsDigitsOnly(const QString &text);
+
+// The fish totals of one trip: all fish, game fish (NEMES) and the others.
+struct FishTotals {
+  std::int32_t HSZ = 0;
+  double HS = 0;
+  std::int32_t NHSZ = 0;
+  double NHS = 0;
+  std::int32_t EHSZ = 0;
+  double EHS = 0;
+
+  // One fish row: DARAB fish weighing SULY kg together.
+  void add(std::int32_t darab, double suly, bool nemes);
+};
+
+}  // namespace catchlog

@@ -127,6 +127,22 @@ TEST_F(PictureIoTest, UnreadableTiffsGiveAMessageAndStaySilent) {
   }
 }
 
+// Damaged pixel data in a sound file: libtiff goes on past the bad strip, the picture comes
+// back at its size, and nothing reaches the terminal.
+TEST_F(PictureIoTest, DamagedPixelDataStillGivesThePicture) {
+  WriteTiff(path("lzw.tif"), RedBlueImage(64, 64), COMPRESSION_LZW);
+  QByteArray bytes = ReadAll(path("lzw.tif"));
+  for (int i = 8; i < 60; ++i) bytes[i] = static_cast<char>(0xff);  // the first strip
+  WriteBytes(path("lzw.tif"), bytes);
+  StderrCapture capture(path("stderr.txt"));
+  const QImage image = ReadTiffBitmap(path("lzw.tif"));
+  EXPECT_EQ(capture.text(), QByteArray());
+  ASSERT_EQ(image.size(), QSize(64, 64));
+  EXPECT_NE(image.pixel(0, 0), qRgb(255, 0, 0)) << std::hex << image.pixel(0, 0);  // the damaged strip
+  EXPECT_EQ(image.pixel(0, 63), qRgb(255, 0, 0));                                  // the last strip is intact
+  EXPECT_EQ(image.pixel(63, 63), qRgb(0, 0, 255));
+}
+
 // A header claiming 60,000 x 60,000 pixels is refused before anything is allocated.
 TEST_F(PictureIoTest, AbsurdlyLargeTiffIsRefused) {
   TIFF *tif = TIFFOpen(QFile::encodeName(path("huge.tif")).constData(), "w");

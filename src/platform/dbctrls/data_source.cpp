@@ -1,0 +1,204 @@
+#include "platform/dbctrls/data_source.h"
+
+#include <algorithm>
+
+#include "platform/forms/app_errors.h"
+#include "platform/storage/storage_error.h"
+
+namespace dbctrls {
+
+using storage::DataSetState;
+
+namespace {
+bool editState(DataSetState s) {
+  return s == DataSetState::Edit || s == DataSetState::Insert;
+}
+
+// The link field that a detail table fills in from its master on insert: no change of the user's.
+bool isMasterKeyField(storage::DataSet *ds, int index) {
+  auto *t = qobject_cast<storage::Table *>(ds);
+  if (!t || !t->masterSource() || t->masterFields().isEmpty()) return false;
+  const QStringList keys = t->indexFieldNames();
+  return !keys.isEmpty() && keys.first().compare(ds->fieldInfo(index).name, Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
+// ---- DataSource -------------------------------------------------------------------------
+
+DataSource::DataSource(const QString &name, storage::DataSet *dataSet) : QObject(dataSet), dataSet_(dataSet) {
+  setObjectName(name);
+  connect(dataSet, &storage::DataSet::stateChanged, this, [this](DataSetState) { modified_ = false; });
+  connect(dataSet, &storage::DataSet::fieldChanged, this, [this](int index) {
+    if (dataSet_ && editState(dataSet_->state()) &&
+        !(dataSet_->state() == DataSetState::Insert && isMasterKeyField(dataSet_, index)))
+      modified_ = true;
+  });
+  DataSourceRegistry::instance().add(this);
+}
+
+bool DataSource::isEditing() const {
+  return dataSet_ && editState(dataSet_->state());
+}
+
+bool DataSource::edit() {
+  if (!dataSet_ || !dataSet_->isActive()) return false;
+  if (isEditing()) return true;
+  auto *t = table();
+  if (!t) return false;
+  t->edit();
+  return isEditing();
+}
+
+bool DataSource::updateRecord() {
+  if (!isEditing()) return true;
+  for (DataLink *link : std::vector<DataLink *>(links_)) {
+    if (!link->updateData) continue;
+    try {
+      link->updateData();
+    } catch (const storage::StorageError &e) {
+      forms::handleApplicationError(link->control(), e);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DataSource::post() {
+  auto *t = table();
+  if (!t || !isEditing()) return true;
+  if (!updateRecord()) return false;
+  t->post();
+  return true;
+}
+
+bool DataSource::checkBrowseMode() {
+  auto *t = table();
+  if (!t || !isEditing()) return true;
+  if (!updateRecord()) return false;
+  if (modified_)
+    t->post();
+  else
+    t->cancel();
+  return true;
+}
+
+// ---- registry ---------------------------------------------------------------------------
+
+DataSourceRegistry &DataSourceRegistry::instance() {
+  static DataSourceRegistry r;
+  return r;
+}
+
+DataSource *DataSourceRegistry::find(const QString &name) const {
+  for (auto it = sources_.rbegin(); it != sources_.rend(); ++it)
+    if ((*it)->objectName() == name) return *it;
+  return nullptr;
+}
+
+void DataSourceRegistry::add(DataSource *s) {
+  sources_.push_back(s);
+  connect(s, &QObject::destroyed, this, [this, s] { remove(s); });
+  emit registered(s);
+}
+
+void DataSourceRegistry::remove(DataSource *s) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
+}
+
+DataSource *registerDataSource(const QString &name, storage::DataSet *dataSet) {
+  return new DataSource(name, dataSet);
+}
+
+DataSource *findDataSource(const QString &name) {
+  return DataSourceRegistry::instance().find(name);
+}
+
+// ---- DataLink ---------------------------------------------------------------------------
+
+DataLink::DataLink(QObject *control) : QObject(control) {
+  connect(&DataSourceRegistry::instance(), &DataSourceRegistry::registered, this, &DataLink::onRegistered);
+}
+
+DataLink::~DataLink() {
+  blockSignals(true);
+  bind(nullptr);
+}
+
+void DataLink::setDataSourceName(const QString &name) {
+  sourceName_ = name;
+  bind(name.isEmpty() ? nullptr : findDataSource(name));
+}
+
+void DataLink::setDataSource(DataSource *source) {
+  sourceName_ = source ? source->objectName() : QString();
+  bind(source);
+}
+
+void DataLink::onRegistered(DataSource *source) {
+  if (!sourceName_.isEmpty() && source->objectName() == sourceName_) bind(source);
+}
+
+storage::DataSet *DataLink::dataSet() const {
+  return source_ ? source_->dataSet() : nullptr;
+}
+
+void DataLink::setFieldName(const QString &name) {
+  fieldName_ = name;
+  emit bindingChanged();
+  emit recordChanged();
+}
+
+bool DataLink::active() const {
+  auto *ds = dataSet();
+  return ds && ds->isActive();
+}
+
+bool DataLink::hasField() const {
+  return active() && !fieldName_.isEmpty() && dataSet()->fieldIndex(fieldName_) >= 0;
+}
+
+storage::Field DataLink::field() const {
+  return dataSet()->fieldByName(fieldName_);
+}
+
+bool DataLink::edit() {
+  return source_ && source_->edit();
+}
+
+void DataLink::bind(DataSource *source) {
+  for (auto &c : connections_) disconnect(c);
+  connections_.clear();
+  if (source_) {
+    auto &links = source_->links_;
+    links.erase(std::remove(links.begin(), links.end(), this), links.end());
+  }
+  source_ = source;
+  if (source) {
+    source->links_.push_back(this);
+    storage::DataSet *ds = source->dataSet();
+    auto changed = [this] { emit recordChanged(); };
+    connections_ = {
+        connect(ds, &storage::DataSet::scrolled, this, changed),
+        connect(ds, &storage::DataSet::dataChanged, this, changed),
+        connect(ds, &storage::DataSet::activeChanged, this, changed),
+        connect(ds, &storage::DataSet::stateChanged, this, changed),
+        connect(ds, &storage::DataSet::fieldChanged, this,
+                [this, ds](int index) {
+                  if (fieldName_.isEmpty() || ds->fieldIndex(fieldName_) == index) emit recordChanged();
+                }),
+        connect(source, &QObject::destroyed, this,
+                [this] {
+                  source_ = nullptr;
+                  connections_.clear();
+                  emit bindingChanged();
+                  emit recordChanged();
+                }),
+    };
+  }
+  if (!signalsBlocked()) {
+    emit bindingChanged();
+    emit recordChanged();
+  }
+}
+
+}  // namespace dbctrls

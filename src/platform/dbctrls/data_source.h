@@ -1,0 +1,122 @@
+// Data sources by name. The data module registers each of its data sources ("dsr_T_Hal" on
+// tbl_T_Hal) when it is created; data-aware controls name their source and bind as soon as
+// it is registered, whatever the order of creation (windows come before the data module).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/storage/dataset.h"
+#include "platform/storage/table.h"
+
+namespace dbctrls {
+
+class DataLink;
+
+class DataSource : public QObject {
+  Q_OBJECT
+ public:
+  // Lives as long as its data set (it is the data set's child).
+  DataSource(const QString &name, storage::DataSet *dataSet);
+
+  storage::DataSet *dataSet() const { return dataSet_; }
+  storage::Table *table() const { return qobject_cast<storage::Table *>(dataSet_.data()); }
+  bool isEditing() const;
+
+  // Puts the data set into edit state when it browses; false when it cannot be edited.
+  bool edit();
+  // Makes every bound control write its pending text into the record. A conversion error
+  // goes to the application's error handler with the control as sender; false then.
+  bool updateRecord();
+  // Before a move or another record: a pending change is written and posted, an
+  // unchanged new record is dropped. False when the change could not be written.
+  bool checkBrowseMode();
+  // Writes the pending text of the controls and posts.
+  bool post();
+
+  // A field was written since the record went into edit or insert state.
+  bool modified() const { return modified_; }
+
+ private:
+  friend class DataLink;
+  QPointer<storage::DataSet> dataSet_;
+  std::vector<DataLink *> links_;
+  bool modified_ = false;
+};
+
+// Registers a data source under its name; the controls waiting for it bind now. A later
+// registration under the same name replaces the earlier one.
+DataSource *registerDataSource(const QString &name, storage::DataSet *dataSet);
+// nullptr when no data source of that name exists.
+DataSource *findDataSource(const QString &name);
+
+// Tells the links about registrations.
+class DataSourceRegistry : public QObject {
+  Q_OBJECT
+ public:
+  static DataSourceRegistry &instance();
+  DataSource *find(const QString &name) const;
+
+ signals:
+  void registered(dbctrls::DataSource *source);
+
+ private:
+  friend class DataSource;
+  void add(DataSource *s);
+  void remove(DataSource *s);
+  std::vector<DataSource *> sources_;
+};
+
+// A control's link to a field of a data source, named or given directly.
+class DataLink : public QObject {
+  Q_OBJECT
+ public:
+  explicit DataLink(QObject *control);
+  ~DataLink() override;
+
+  QObject *control() const { return parent(); }
+
+  const QString &dataSourceName() const { return sourceName_; }
+  // Binds now when the source exists, else as soon as it is registered.
+  void setDataSourceName(const QString &name);
+  void setDataSource(DataSource *source);
+  DataSource *dataSource() const { return source_; }
+  storage::DataSet *dataSet() const;
+
+  const QString &fieldName() const { return fieldName_; }
+  void setFieldName(const QString &name);
+
+  // Bound to an active data set that has the field.
+  bool hasField() const;
+  // The field on the current record; only while hasField().
+  storage::Field field() const;
+  bool active() const;
+
+  // Puts the data set into edit state (false when it cannot be edited).
+  bool edit();
+
+  // The control's writer of its pending text; may throw storage::FieldConversionError.
+  std::function<void()> updateData;
+
+ signals:
+  // The shown values must be read again (another record, changed values, state, activity).
+  void recordChanged();
+  // Bound to another data set or field.
+  void bindingChanged();
+
+ private:
+  void bind(DataSource *source);
+  void onRegistered(DataSource *source);
+
+  QString sourceName_;
+  QString fieldName_;
+  QPointer<DataSource> source_;
+  std::vector<QMetaObject::Connection> connections_;
+};
+
+}  // namespace dbctrls

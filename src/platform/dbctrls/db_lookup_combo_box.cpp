@@ -1,0 +1,115 @@
+#include "platform/dbctrls/db_lookup_combo_box.h"
+
+#include "platform/forms/app_errors.h"
+#include "platform/storage/storage_error.h"
+
+namespace dbctrls {
+
+DbLookupComboBox::DbLookupComboBox(QWidget *parent) : QComboBox(parent), DataBinding(this) {
+  setEditable(false);
+  connect(listLink_, &DataLink::bindingChanged, this, [this] {
+    reader_ = listLink_->dataSet() ? std::make_unique<RecordReader>(listLink_->dataSet()) : nullptr;
+    dirty_ = true;
+    refreshList();
+  });
+  connect(listLink_, &DataLink::recordChanged, this, &DbLookupComboBox::listChanged);
+  connect(link_, &DataLink::recordChanged, this, [this] {
+    if (!busy_) showField();
+  });
+  connect(this, &QComboBox::activated, this, &DbLookupComboBox::chosen);
+}
+
+void DbLookupComboBox::setListField(const QString &field) {
+  listField_ = field;
+  if (!keyFieldSet_) keyField_ = field;
+  dirty_ = true;
+  refreshList();
+}
+
+void DbLookupComboBox::setKeyField(const QString &field) {
+  keyField_ = field;
+  keyFieldSet_ = true;
+  dirty_ = true;
+  refreshList();
+}
+
+void DbLookupComboBox::listChanged() {
+  if (busy_) return;
+  // A move of the list table's cursor leaves the list as it is; a changed set does not.
+  if (!reader_ || !reader_->inStep()) dirty_ = true;
+  if (dirty_ && (count() > 0 || link_->hasField())) refreshList();
+}
+
+QString DbLookupComboBox::keyValue() const {
+  return currentIndex() < 0 ? QString() : itemData(currentIndex()).toString();
+}
+
+void DbLookupComboBox::setKeyValue(const QString &key) {
+  if (dirty_) refreshList();
+  const QSignalBlocker block(this);
+  setCurrentIndex(key.isEmpty() ? -1 : findData(key));
+}
+
+void DbLookupComboBox::refreshList() {
+  const QString keep = keyValue();
+  {
+    const QSignalBlocker block(this);
+    clear();
+  }
+  storage::DataSet *ds = listLink_->dataSet();
+  if (!reader_ || !ds || !ds->isActive() || listField_.isEmpty()) {
+    dirty_ = !reader_;
+    return;
+  }
+  const int listIdx = ds->fieldIndex(listField_);
+  const int keyIdx = ds->fieldIndex(keyField_);
+  if (listIdx < 0 || keyIdx < 0) return;
+  const std::vector<int> fields{listIdx, keyIdx};
+  const auto listType = ds->fieldInfo(listIdx).type;
+  const auto keyType = ds->fieldInfo(keyIdx).type;
+  {
+    const QSignalBlocker block(this);
+    reader_->resync();
+    const int n = reader_->count();
+    for (int r = 0; r < n; ++r) {
+      const auto v = reader_->values(r, fields);
+      if (v.size() == 2) addItem(valueText(v[0], listType), valueText(v[1], keyType));
+    }
+    dirty_ = false;
+    setCurrentIndex(keep.isEmpty() ? -1 : findData(keep));
+  }
+  if (link_->hasField()) showField();
+}
+
+void DbLookupComboBox::showField() {
+  if (!link_->hasField()) {
+    if (!link_->fieldName().isEmpty()) setKeyValue(QString());
+    return;
+  }
+  setKeyValue(link_->field().asString());
+}
+
+void DbLookupComboBox::showPopup() {
+  refreshList();
+  QComboBox::showPopup();
+}
+
+void DbLookupComboBox::chosen(int index) {
+  const QString key = index < 0 ? QString() : itemData(index).toString();
+  busy_ = true;
+  try {
+    if (auto *t = qobject_cast<storage::Table *>(listLink_->dataSet()); t && t->isActive() && !key.isEmpty())
+      t->locate({keyField_}, {key});
+    if (link_->hasField()) {
+      if (link_->edit())
+        link_->field().setAsString(key);
+      else
+        showField();
+    }
+  } catch (const storage::StorageError &e) {
+    forms::handleApplicationError(this, e);
+  }
+  busy_ = false;
+}
+
+}  // namespace dbctrls

@@ -1,0 +1,55 @@
+// Drop-down list of one field of a list table, in the table's order and honouring its
+// filter. Bound (data source and field set) it shows and writes that field of the current
+// record; unbound it just holds a choice. Choosing an entry also moves the list table to it.
+#pragma once
+
+#include <QComboBox>
+
+#include <memory>
+
+#include "platform/dbctrls/data_source.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/record_reader.h"
+
+namespace dbctrls {
+
+class DbLookupComboBox : public QComboBox, public DataBinding {
+  Q_OBJECT
+ public:
+  explicit DbLookupComboBox(QWidget *parent = nullptr);
+
+  // The list table's data source, by name like every binding.
+  void setListSource(const QString &name) { listLink_->setDataSourceName(name); }
+  void setListSource(DataSource *source) { listLink_->setDataSource(source); }
+  // The field listed; the key field (written into the bound field) defaults to it.
+  void setListField(const QString &field);
+  void setKeyField(const QString &field);
+  const QString &keyField() const { return keyField_; }
+
+  // The chosen key; empty with no choice.
+  QString keyValue() const;
+  // Chooses the entry with this key (no choice when the list lacks it).
+  void setKeyValue(const QString &key);
+  // No entry chosen.
+  void clearChoice() { setKeyValue(QString()); }
+
+  // Reads the list again from the list table.
+  void refreshList();
+
+  void showPopup() override;
+
+ private:
+  void listChanged();
+  void showField();
+  void chosen(int index);
+
+  DataLink *listLink_ = new DataLink(this);
+  std::unique_ptr<RecordReader> reader_;
+  QString listField_;
+  QString keyField_;
+  bool keyFieldSet_ = false;
+  bool dirty_ = true;
+  bool busy_ = false;
+};
+
+}  // namespace dbctrls

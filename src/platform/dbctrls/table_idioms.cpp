@@ -1,0 +1,94 @@
+#include "platform/dbctrls/table_idioms.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/dbctrls/data_source.h"
+#include "platform/dbctrls/db_grid.h"
+#include "platform/forms/messages.h"
+#include "platform/storage/storage_error.h"
+
+namespace dbctrls {
+
+namespace {
+const QString kSearchError = QStringLiteral("Hiba történt !!!");
+
+void useIndex(storage::Table &table, const QString &indexName) {
+  if (!indexName.isEmpty() && table.indexName().compare(indexName, Qt::CaseInsensitive) != 0)
+    table.setIndexName(indexName);
+}
+}  // namespace
+
+void ShowRecordCount(QLabel *label, storage::DataSet &table) {
+  label->setText(QString::number(table.recordCount()));
+}
+
+void ClearTable(storage::Table &table) {
+  table.setActive(false);
+  table.emptyTable();
+  table.setActive(true);
+}
+
+bool findKeyReported(storage::Table &table, const QString &indexName, const QVariantList &key,
+                     const QString &caption) {
+  try {
+    useIndex(table, indexName);
+    return table.findKey(key);
+  } catch (const storage::StorageError &) {
+    forms::showMessage(kSearchError, caption);
+    return false;
+  }
+}
+
+bool findNearestReported(storage::Table &table, const QString &indexName, const QVariant &key,
+                         const QString &caption) {
+  try {
+    useIndex(table, indexName);
+    table.findNearest(key);
+    return true;
+  } catch (const storage::StorageError &) {
+    forms::showMessage(kSearchError, caption);
+    return false;
+  }
+}
+
+void IncrementalSearch(storage::Table &table, const QString &indexName, const QString &text,
+                       const QString &caption) {
+  try {
+    useIndex(table, indexName);
+    if (text.isEmpty())
+      table.first();
+    else
+      table.findNearest(text);
+  } catch (const storage::StorageError &) {
+    forms::showMessage(kSearchError, caption);
+  }
+}
+
+SearchForm::SearchForm(Parts parts) : parts_(std::move(parts)) {
+  QObject::connect(parts_.searchField, &QLineEdit::textChanged, parts_.searchField,
+                   [this](const QString &text) {
+                     if (auto *t = table(); t && t->isActive())
+                       IncrementalSearch(*t, parts_.indexName, text, parts_.caption);
+                   });
+  if (parts_.grid && parts_.openViewForm) {
+    parts_.grid->setReadOnly(true);
+    QObject::connect(parts_.grid, &QAbstractItemView::doubleClicked, parts_.grid,
+                     [this](const QModelIndex &) { parts_.openViewForm(); });
+  }
+}
+
+storage::Table *SearchForm::table() const {
+  DataSource *s = findDataSource(parts_.dataSourceName);
+  return s ? s->table() : nullptr;
+}
+
+void SearchForm::FormShow() {
+  storage::Table *t = table();
+  if (!t) return;
+  ShowRecordCount(parts_.countLabel, *t);
+  parts_.searchField->clear();
+  if (t->isActive()) t->first();
+}
+
+}  // namespace dbctrls

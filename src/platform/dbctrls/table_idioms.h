@@ -1,0 +1,66 @@
+// The form idioms that work on tables: record counts, emptying a table, key searches that
+// report a database error in the program's way, and the incremental search.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+#include "platform/storage/dataset.h"
+#include "platform/storage/table.h"
+
+class QLabel;
+class QLineEdit;
+class QDialog;
+
+namespace dbctrls {
+
+class DbGrid;
+
+// The label shows the table's record count as it stands (filter and master range apply).
+void ShowRecordCount(QLabel *label, storage::DataSet &table);
+
+// Deactivates the table, empties it whatever its filter or range, activates it again. No
+// delete events fire.
+void ClearTable(storage::Table &table);
+
+// Key searches under the program's convention: a database error is shown as
+// "Hiba történt !!!" with the search's caption and counts as not found. Other errors pass.
+// The index is made the table's current index first (empty: keep the current one).
+bool findKeyReported(storage::Table &table, const QString &indexName, const QVariantList &key,
+                     const QString &caption);
+// Nearest key; false only after a reported error.
+bool findNearestReported(storage::Table &table, const QString &indexName, const QVariant &key,
+                         const QString &caption);
+
+// On every change of a search field: the index becomes current and the table stands on the
+// first record whose key is at least the text (the first record for an empty text). A
+// database error is reported with the caption and the position stays where it was.
+void IncrementalSearch(storage::Table &table, const QString &indexName, const QString &text,
+                       const QString &caption);
+
+// The search window template: count label, search field, read-only grid of the same table,
+// and a double click on the grid that opens the record's view window.
+class SearchForm {
+ public:
+  struct Parts {
+    QString dataSourceName;  // the table's data source, e.g. "dsr_T_Hal"
+    QString indexName;
+    QString caption;  // of the search error message, e.g. "Élőhely keresés:"
+    QLabel *countLabel = nullptr;
+    QLineEdit *searchField = nullptr;
+    DbGrid *grid = nullptr;
+    std::function<void()> openViewForm;  // usually ShowFormModalClick of the view window
+  };
+  explicit SearchForm(Parts parts);
+
+  // The showing handler: count, empty search field, first record.
+  void FormShow();
+
+ private:
+  storage::Table *table() const;
+  Parts parts_;
+};
+
+}  // namespace dbctrls

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "platform/dbctrls/db_grid.h"
+#include "platform/dbctrls/db_navigator.h"
+#include "platform/forms/app_errors.h"
+#include "platform/forms/form_base.h"
+#include "qstring_print.h"
+#include "tiny_db.h"
+
+using namespace dbctrls;
+using storage::DataSetState;
+
+namespace {
+
+struct GridWindow {
+  forms::TFormBase form;
+  DbNavigator *DBNavigator1 = new DbNavigator(&form);
+  DbGrid *DBGrid1 = new DbGrid(&form);
+  DbGrid *DBGrid2 = new DbGrid(&form);  // habitats of the current fish
+
+  GridWindow() {
+    auto *lay = new QVBoxLayout(&form);
+    lay->addWidget(DBNavigator1);
+    lay->addWidget(DBGrid1);
+    lay->addWidget(DBGrid2);
+    DBNavigator1->setDataSource(QStringLiteral("dsr_T_Hal"));
+    DBGrid1->setDataSource(QStringLiteral("dsr_T_Hal"));
+    DBGrid1->setColumns({{QStringLiteral("NEV"), QStringLiteral("Név"), 120},
+                         {QStringLiteral("SULY"), QStringLiteral("Súly"), 60, Qt::AlignCenter},
+                         {QStringLiteral("VEDETT"), QStringLiteral("Védett"), 50}});
+    DBGrid2->setDataSource(QStringLiteral("dsr_Hal_Eloh"));
+    DBGrid2->setColumns({{QStringLiteral("ELOHELY"), QStringLiteral("Élőhely")}});
+    DBGrid2->setReadOnly(true);
+    form.resize(400, 400);
+  }
+  void show() {
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&form)) ADD_FAILURE() << "window not exposed";
+  }
+  void clickRow(DbGrid *g, int row, int col = 0) {
+    const QRect r = g->visualRect(g->model()->index(row, col));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+  }
+  QStringList column(DbGrid *g, int col) {
+    QStringList out;
+    for (int r = 0; r < g->rowCount(); ++r) out << g->cellText(r, col);
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(Grid, ShowsTitledColumnsWithoutMovingTheCursor) {
+  GridWindow w;
+  TinyDb db;
+  int afterScrolls = 0;
+  db.tbl_T_Hal.setAfterScroll([&](storage::DataSet &) { ++afterScrolls; });
+  db.registerSources();
+  db.openAll();
+  const int opened = afterScrolls;
+  w.show();
+  EXPECT_EQ(w.DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Súly"));
+  EXPECT_EQ(w.DBGrid1->columnWidth(0), 120);
+  EXPECT_EQ(w.column(w.DBGrid1, 0), (QStringList{QStringLiteral("Amur"), QStringLiteral("Csuka"),
+                                                 QStringLiteral("Őn"), QStringLiteral("Ponty")}));
+  EXPECT_EQ(w.column(w.DBGrid1, 1), (QStringList{QStringLiteral("20"), QStringLiteral("8,25"),
+                                                 QStringLiteral("1,5"), QStringLiteral("12,5")}));
+  EXPECT_EQ(w.DBGrid1->cellText(0, 2), QStringLiteral("True"));
+  EXPECT_EQ(
+      w.DBGrid1->model()->data(w.DBGrid1->model()->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+      Qt::AlignCenter);
+  EXPECT_EQ(afterScrolls, opened) << "reading the rows must not move the shared cursor";
+  EXPECT_EQ(db.tbl_T_Hal.recNo(), 1);
+}
+
+TEST(Grid, FollowsTheCursorBothWaysAndDetailsFollowTheMaster) {
+  GridWindow w;
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  w.show();
+  EXPECT_EQ(w.DBGrid1->currentIndex().row(), 0);
+  EXPECT_TRUE(w.column(w.DBGrid2, 0).isEmpty());  // Amur has no habitat
+
+  QTest::mouseClick(w.DBNavigator1->button(NavButton::Last), Qt::LeftButton);
+  EXPECT_EQ(w.DBGrid1->currentIndex().row(), 3);
+  EXPECT_EQ(w.column(w.DBGrid2, 0), (QStringList{QStringLiteral("Tó"), QStringLiteral("Folyó")}));
+
+  w.clickRow(w.DBGrid1, 1);
+  EXPECT_EQ(db.tbl_T_Hal.recNo(), 2);
+  EXPECT_EQ(db.tbl_T_Hal.fieldByName(QStringLiteral("NEV")).asString(), QStringLiteral("Csuka"));
+  EXPECT_EQ(w.column(w.DBGrid2, 0), QStringList{QStringLiteral("Nádas")});
+
+  QTest::keyClick(w.DBGrid1, Qt::Key_Down);
+  EXPECT_EQ(db.tbl_T_Hal.fieldByName(QStringLiteral("NEV")).asString(), QStringLiteral("Őn"));
+
+  // A filter set elsewhere narrows the grid.
+  db.tbl_T_Hal.setFilter(QStringLiteral("VEDETT = 1"));
+  db.tbl_T_Hal.setFiltered(true);
+  EXPECT_EQ(w.column(w.DBGrid1, 0), (QStringList{QStringLiteral("Amur"), QStringLiteral("Őn")}));
+  EXPECT_EQ(w.DBGrid1->currentIndex().row(), 0);
+}
+
+TEST(Grid, EditedCellIsPostedWhenMovingToAnotherRow) {
+  GridWindow w;
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  w.show();
+  w.clickRow(w.DBGrid1, 1, 1);
+  QTest::keyClick(w.DBGrid1, Qt::Key_F2);
+  QWidget *editor = QApplication::focusWidget();
+  ASSERT_NE(editor, w.DBGrid1);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "9,5");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the delegate commits on Return through a queued call
+  EXPECT_EQ(db.tbl_T_Hal.state(), DataSetState::Edit);
+  EXPECT_EQ(w.DBGrid1->cellText(1, 1), QStringLiteral("9,5"));
+  EXPECT_EQ(db.stored("T_Hal", "NEV", "Csuka", "SULY"), QStringLiteral("8,25"));
+
+  w.clickRow(w.DBGrid1, 3, 1);
+  EXPECT_EQ(db.tbl_T_Hal.state(), DataSetState::Browse);
+  EXPECT_EQ(db.stored("T_Hal", "NEV", "Csuka", "SULY"), QStringLiteral("9,5"));
+  EXPECT_EQ(db.tbl_T_Hal.fieldByName(QStringLiteral("NEV")).asString(), QStringLiteral("Ponty"));
+
+  // Letters in a number cell go to the error handler with the grid as sender.
+  std::vector<QObject *> senders;
+  forms::ScopedApplicationErrorHandler h([&](QObject *s, const std::exception &) { senders.push_back(s); });
+  QTest::keyClick(w.DBGrid1, Qt::Key_F2);
+  editor = QApplication::focusWidget();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "sok");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the delegate commits on Return through a queued call
+  ASSERT_EQ(senders.size(), 1u);
+  EXPECT_EQ(senders[0], w.DBGrid1);
+  EXPECT_EQ(db.stored("T_Hal", "NEV", "Ponty", "SULY"), QStringLiteral("12,5"));
+}
+
+TEST(Grid, InsertedRowShowsUntilPosted) {
+  GridWindow w;
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  w.show();
+  QTest::mouseClick(w.DBNavigator1->button(NavButton::Insert), Qt::LeftButton);
+  EXPECT_EQ(w.DBGrid1->rowCount(), 5);
+  EXPECT_EQ(w.DBGrid1->currentIndex().row(), 4);
+  db.tbl_T_Hal.fieldByName(QStringLiteral("NEV")).setAsString(QStringLiteral("Balin"));
+  EXPECT_EQ(w.DBGrid1->cellText(4, 0), QStringLiteral("Balin"));
+  QTest::mouseClick(w.DBNavigator1->button(NavButton::Post), Qt::LeftButton);
+  EXPECT_EQ(w.column(w.DBGrid1, 0),
+            (QStringList{QStringLiteral("Amur"), QStringLiteral("Balin"), QStringLiteral("Csuka"),
+                         QStringLiteral("Őn"), QStringLiteral("Ponty")}));
+  EXPECT_EQ(w.DBGrid1->currentIndex().row(), db.tbl_T_Hal.recNo() - 1);
+}

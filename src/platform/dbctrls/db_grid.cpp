@@ -1,6 +1,7 @@
 #include "platform/dbctrls/db_grid.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 
 #include <optional>
 
@@ -121,14 +122,35 @@ bool DbGridModel::setData(const QModelIndex &index, const QVariant &value, int r
 // ---- grid -------------------------------------------------------------------------------
 
 namespace {
-// The error of the last cell write, so that a post can refuse to go on.
-std::optional<storage::FieldConversionError> g_cellError;
-bool g_committingForPost = false;
+// Opening a cell editor puts the record into edit state first, as typing into a bound edit
+// does; a record that cannot be edited gets no editor.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  GridDelegate(DbGrid *grid, std::function<bool()> startEditing)
+      : QStyledItemDelegate(grid), startEditing_(std::move(startEditing)) {}
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                        const QModelIndex &index) const override {
+    if (!startEditing_()) return nullptr;
+    return QStyledItemDelegate::createEditor(parent, option, index);
+  }
+
+ private:
+  std::function<bool()> startEditing_;
+};
 }  // namespace
 
 DbGrid::DbGrid(QWidget *parent)
     : QTableView(parent), DataBinding(this), model_(std::make_unique<DbGridModel>(this)) {
   setModel(model_.get());
+  setItemDelegate(new GridDelegate(this, [this] {
+    DataSource *src = link_->dataSource();
+    try {
+      return src && src->edit();
+    } catch (const storage::StorageError &e) {
+      forms::handleApplicationError(this, e);
+      return false;
+    }
+  }));
   setSelectionMode(QAbstractItemView::SingleSelection);
   verticalHeader()->hide();
   connect(link_, &DataLink::bindingChanged, this, [this] {
@@ -142,13 +164,13 @@ DbGrid::DbGrid(QWidget *parent)
     if (state() != QAbstractItemView::EditingState) return;
     QWidget *editor = indexWidget(currentIndex());
     if (!editor) return;
-    g_cellError.reset();
-    g_committingForPost = true;
+    cellError_.reset();
+    committingForPost_ = true;
     commitData(editor);
-    g_committingForPost = false;
-    if (g_cellError) {
-      const auto e = *g_cellError;
-      g_cellError.reset();
+    committingForPost_ = false;
+    if (cellError_) {
+      const auto e = *cellError_;
+      cellError_.reset();
       throw e;
     }
     closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -209,6 +231,10 @@ void DbGrid::followCursor() {
   const bool shapeOk = model_->reader_ && model_->columnCount() > 0 &&
                        model_->rowCount() == model_->count_ + (ds->state() == DataSetState::Insert ? 1 : 0) &&
                        (editing || model_->count_ == ds->recordCount());
+  if (stateLeft && state() == QAbstractItemView::EditingState) {
+    // Posted (the cell was written before) or cancelled: the editor has nothing more to give.
+    if (QWidget *editor = indexWidget(currentIndex())) closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
   if (stateLeft || !shapeOk || (!editing && !model_->reader_->inStep())) {
     resetModel();
   } else if (editing) {
@@ -262,8 +288,8 @@ void DbGrid::writeCell(int row, int column, const QString &text) {
     if (!src->edit()) return;
     setFieldText(ds->field(fieldIndex), text);
   } catch (const storage::FieldConversionError &e) {
-    if (g_committingForPost)
-      g_cellError = e;
+    if (committingForPost_)
+      cellError_ = e;
     else
       forms::handleApplicationError(this, e);
   } catch (const storage::StorageError &e) {

@@ -7,12 +7,14 @@
 #include <QTableView>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/dbctrls/data_source.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/record_reader.h"
+#include "platform/storage/storage_error.h"
 
 namespace dbctrls {
 
@@ -56,7 +58,11 @@ class DbGrid : public QTableView, public DataBinding {
   std::unique_ptr<DbGridModel> model_;
   bool readOnly_ = false;
   bool moving_ = false;
-  int column_ = 0;  // the column the user stands in, kept over re-reads
+  int column_ = 0;
+  // A cell written just before the record is: its conversion error stops the post.
+  bool committingForPost_ = false;
+  std::optional<storage::FieldConversionError>
+      cellError_;  // the column the user stands in, kept over re-reads
   storage::DataSetState lastState_ = storage::DataSetState::Inactive;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/dbctrls/db_navigator.h"
 #include "platform/forms/app_errors.h"
 #include "platform/forms/form_base.h"
+#include "platform/storage/query.h"
 #include "qstring_print.h"
 #include "tiny_db.h"
 
@@ -141,6 +142,61 @@ TEST(Grid, EditedCellIsPostedWhenMovingToAnotherRow) {
   ASSERT_EQ(senders.size(), 1u);
   EXPECT_EQ(senders[0], w.DBGrid1);
   EXPECT_EQ(db.stored("T_Hal", "NEV", "Ponty", "SULY"), QStringLiteral("12,5"));
+}
+
+TEST(Grid, PostWithACellOpenWritesTheCellOrRefuses) {
+  GridWindow w;
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  w.show();
+  std::vector<QObject *> senders;
+  forms::ScopedApplicationErrorHandler h([&](QObject *s, const std::exception &) { senders.push_back(s); });
+  w.clickRow(w.DBGrid1, 0, 1);
+  QTest::keyClick(w.DBGrid1, Qt::Key_F2);
+  EXPECT_EQ(db.tbl_T_Hal.state(), DataSetState::Edit);  // opening the cell starts the edit
+  QWidget *editor = QApplication::focusWidget();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "x");
+  // The navigator's buttons take no focus: the cell is still open when Post is pressed.
+  QTest::mouseClick(w.DBNavigator1->button(NavButton::Post), Qt::LeftButton);
+  ASSERT_EQ(senders.size(), 1u);
+  EXPECT_EQ(senders[0], w.DBGrid1);
+  EXPECT_EQ(db.tbl_T_Hal.state(), DataSetState::Edit);
+
+  editor = QApplication::focusWidget();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "21,5");
+  QTest::mouseClick(w.DBNavigator1->button(NavButton::Post), Qt::LeftButton);
+  EXPECT_EQ(senders.size(), 1u);
+  EXPECT_EQ(db.tbl_T_Hal.state(), DataSetState::Browse);
+  EXPECT_EQ(db.stored("T_Hal", "NEV", "Amur", "SULY"), QStringLiteral("21,5"));
+  EXPECT_EQ(w.DBGrid1->cellText(0, 1), QStringLiteral("21,5"));
+}
+
+TEST(Grid, ShowsAQueryResultAndMovesItsCursor) {
+  GridWindow w;
+  TinyDb db;
+  db.openAll();
+  storage::Query q(&db.db);
+  q.setSql({QStringLiteral("SELECT NEV, SULY FROM T_Hal WHERE SULY > :m ORDER BY SULY")});
+  q.setParamFloat(0, 5);
+  q.open();
+  registerDataSource(QStringLiteral("dsr_Stat"), &q);
+  DbGrid grid;
+  grid.setDataSource(QStringLiteral("dsr_Stat"));
+  grid.setReadOnly(true);
+  grid.show();
+  int scrolls = 0;
+  QObject::connect(&q, &storage::DataSet::scrolled, [&] { ++scrolls; });
+  QStringList names;
+  for (int r = 0; r < grid.rowCount(); ++r) names << grid.cellText(r, 0);
+  EXPECT_EQ(names, (QStringList{QStringLiteral("Csuka"), QStringLiteral("Ponty"), QStringLiteral("Amur")}));
+  EXPECT_EQ(scrolls, 0);
+  EXPECT_EQ(q.recNo(), 1);
+  grid.setCurrentIndex(grid.model()->index(2, 0));
+  EXPECT_EQ(q.recNo(), 3);
+  EXPECT_EQ(q.fieldByName(QStringLiteral("NEV")).asString(), QStringLiteral("Amur"));
 }
 
 TEST(Grid, InsertedRowShowsUntilPosted) {

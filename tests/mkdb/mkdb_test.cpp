@@ -58,7 +58,7 @@ ProgramFolder *MkdbRun::folder = nullptr;
 int MkdbRun::exitCode = -1;
 QString MkdbRun::output;
 
-TEST_F(MkdbRun, MoonDaysFrom1900To2100) {
+TEST_F(MkdbRun, FillsTheMoonDaysFrom1900To2100AndNothingElse) {
   TDataModule2 m;
   m.ReopenAllTables();
   // 201 years, 49 of them leap years (1900 and 2100 are not).
@@ -83,6 +83,10 @@ TEST_F(MkdbRun, MoonDaysFrom1900To2100) {
     EXPECT_EQ(m.tbl_T_Holdf->fieldByName("NOV").asBoolean(), c.waxing) << c.day;
   }
   EXPECT_FALSE(m.tbl_T_Holdf->findKey("2101.01.01"));
+
+  // The other reference tables and every table of the user stay empty.
+  for (storage::Table *t : m.tables())
+    if (t != m.tbl_T_Holdf && t != m.tbl_T_Holdfk) EXPECT_EQ(count(*t), 0) << t->tableName().toStdString();
 }
 
 TEST_F(MkdbRun, OnePictureForEveryPhaseAndDirectionThatOccurs) {
@@ -109,19 +113,13 @@ TEST_F(MkdbRun, OnePictureForEveryPhaseAndDirectionThatOccurs) {
   EXPECT_TRUE(m.tbl_T_Holdfk->locate({"PHASE", "NOV"}, {37, true}));
 }
 
-TEST_F(MkdbRun, EveryOtherTableIsEmpty) {
-  TDataModule2 m;
-  m.ReopenAllTables();
-  for (storage::Table *t : m.tables())
-    if (t != m.tbl_T_Holdf && t != m.tbl_T_Holdfk) EXPECT_EQ(count(*t), 0) << t->tableName().toStdString();
-}
-
-TEST_F(MkdbRun, RefusesToOverwriteWithoutForce) {
-  const QByteArray before = hashOf(folder->file("Tarkolin.db"));
+TEST(Mkdb, RefusesToOverwriteWithoutForce) {
+  ProgramFolder existing;
+  const QByteArray before = hashOf(existing.file("Tarkolin.db"));
   QString out;
-  EXPECT_NE(runMkdb({folder->path()}, &out), 0);
+  EXPECT_NE(runMkdb({existing.path()}, &out), 0);
   EXPECT_TRUE(out.contains("--force")) << out.toStdString();
-  EXPECT_EQ(hashOf(folder->file("Tarkolin.db")), before);
+  EXPECT_EQ(hashOf(existing.file("Tarkolin.db")), before);
   EXPECT_NE(runMkdb({}, &out), 0);  // no folder given
 }
 

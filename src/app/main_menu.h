@@ -2,8 +2,6 @@
 // toolbar, and the empty-table guards. The window builds its menu and toolbar from these.
 #pragma once
 
-#include <QStyle>
-
 #include <span>
 
 class TForm1;
@@ -54,6 +52,25 @@ struct MenuRow {
 };
 std::span<const MenuRow> menuRows();
 
+// The picture of a toolbar button.
+enum class Glyph {
+  None,
+  Add,
+  Modify,
+  Delete,
+  MasterData,
+  Search,
+  Browse,
+  Print,
+  Photos,
+  Filter,
+  Backup,
+  Restore,
+  Help,
+  About,
+  Exit
+};
+
 // One toolbar button, left to right; a row without a name is a separator.
 struct ToolRow {
   const char *name = nullptr;  // SpeedButtonN
@@ -61,7 +78,7 @@ struct ToolRow {
   const char *letter = nullptr;
   const char *sameAs = nullptr;  // the menu entry whose command the button runs
   Target target{};               // the button's own target where no menu entry has it
-  QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+  Glyph icon = Glyph::None;
 };
 std::span<const ToolRow> toolRows();
 

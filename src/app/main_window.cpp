@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,15 +18,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/create_forms.h"
 #include "app/printer_setup.h"
+#include "app/toolbar_glyphs.h"
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
 #include "platform/forms/app_errors.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
+#include "platform/forms/image_view.h"
 #include "platform/forms/messages.h"
 #include "platform/shell/seams.h"
 #include "platform/storage/query.h"
@@ -83,20 +85,26 @@ QString errorText(const std::exception &e) {
   return QString::fromUtf8(e.what());
 }
 
+// A vertical blend of two colours, row by row (cheaper than a gradient brush).
+void fillBlend(QPainter &p, int top, int bottom, int width, QColor from, QColor to) {
+  const int rows = std::max(1, bottom - top - 1);
+  for (int y = top; y < bottom; ++y) {
+    const qreal f = qreal(y - top) / rows;
+    p.fillRect(0, y, width, 1,
+               QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * f,
+                                from.greenF() + (to.greenF() - from.greenF()) * f,
+                                from.blueF() + (to.blueF() - from.blueF()) * f));
+  }
+}
+
 // The program's background: water under an evening sky, reeds and a leaping fish.
-QPixmap backgroundPicture(QSize size) {
-  QPixmap pix(size);
+QImage backgroundPicture(QSize size) {
+  QImage pix(size, QImage::Format_RGB32);
   QPainter p(&pix);
-  p.setRenderHint(QPainter::Antialiasing);
   const int w = size.width(), h = size.height(), horizon = h * 11 / 20;
-  QLinearGradient sky(0, 0, 0, horizon);
-  sky.setColorAt(0, QColor(70, 120, 190));
-  sky.setColorAt(1, QColor(250, 214, 160));
-  p.fillRect(0, 0, w, horizon, sky);
-  QLinearGradient water(0, horizon, 0, h);
-  water.setColorAt(0, QColor(60, 110, 150));
-  water.setColorAt(1, QColor(15, 45, 75));
-  p.fillRect(0, horizon, w, h - horizon, water);
+  fillBlend(p, 0, horizon, w, QColor(70, 120, 190), QColor(250, 214, 160));
+  fillBlend(p, horizon, h, w, QColor(60, 110, 150), QColor(15, 45, 75));
+  p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(255, 255, 255, 60), 2));
   for (int y = horizon + 12, i = 0; y < h; y += 18, ++i)
     p.drawLine(QPointF(w * 0.15 + (i % 3) * 40, y), QPointF(w * 0.85 - (i % 2) * 60, y));
@@ -123,8 +131,24 @@ QPixmap backgroundPicture(QSize size) {
   p.setFont(title);
   p.setPen(QColor(255, 255, 255, 220));
   p.drawText(QRect(0, h / 8, w, 80), Qt::AlignHCenter, QStringLiteral("Tarkolin"));
+  p.end();
   return pix;
 }
+
+// A toolbar with an edge line at its top and its bottom.
+class EdgedToolBar : public QToolBar {
+ public:
+  using QToolBar::QToolBar;
+
+ protected:
+  void paintEvent(QPaintEvent *e) override {
+    QToolBar::paintEvent(e);
+    QPainter p(this);
+    p.setPen(QColor(160, 160, 160));
+    p.drawLine(0, 0, width(), 0);
+    p.drawLine(0, height() - 1, width(), height() - 1);
+  }
+};
 
 }  // namespace
 
@@ -185,15 +209,14 @@ void TForm1::buildMenu() {
 }
 
 void TForm1::buildToolBar() {
-  ToolBar1 = addToolBar(QString());
+  ToolBar1 = new EdgedToolBar(this);
+  addToolBar(ToolBar1);
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
   ToolBar1->setMovable(false);
   ToolBar1->setFloatable(false);
   ToolBar1->toggleViewAction()->setVisible(false);
   setContextMenuPolicy(Qt::NoContextMenu);
   ToolBar1->setIconSize(QSize(16, 16));
-  ToolBar1->setStyleSheet(QStringLiteral(
-      "QToolBar { border-top: 1px solid #a0a0a0; border-bottom: 1px solid #a0a0a0; spacing: 0px; }"));
   for (const app::ToolRow &row : app::toolRows()) {
     if (!row.name) {
       ToolBar1->addSeparator();
@@ -201,7 +224,7 @@ void TForm1::buildToolBar() {
     }
     auto *b = new QToolButton(ToolBar1);
     b->setObjectName(QString::fromLatin1(row.name));
-    b->setIcon(style()->standardIcon(row.icon));
+    b->setIcon(app::toolGlyph(row.icon));
     b->setAutoRaise(true);
     if (row.letter) {
       b->setText(QString::fromUtf8(row.letter));
@@ -224,11 +247,10 @@ void TForm1::buildToolBar() {
 }
 
 void TForm1::buildPicture() {
-  Image1 = new QLabel(this);
+  Image1 = new forms::ImageView(this);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setScaledContents(true);
-  const int statusHeight = 20;
-  Image1->setPixmap(backgroundPicture(QSize(kClientWidth, kClientHeight - kToolBarHeight - statusHeight)));
+  Image1->setCenter(true);
+  Image1->setStretch(true);
   setCentralWidget(Image1);
 
   Label1 = new QLabel(kMakerAddress, Image1);
@@ -338,6 +360,8 @@ void TForm1::showEvent(QShowEvent *e) {
   QMainWindow::showEvent(e);
   if (shown_ || e->spontaneous()) return;
   shown_ = true;
+  // Drawn once at the picture's final size, so that showing it needs no scaling.
+  Image1->setPicture(backgroundPicture(Image1->size()));
   if (const QScreen *s = screen()) move(s->availableGeometry().center() - rect().center());
   FormShow();
 }

@@ -18,6 +18,9 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
+namespace forms {
+class ImageView;
+}
 namespace storage {
 class Table;
 }
@@ -45,6 +48,24 @@ class TForm1 : public QMainWindow {
   void Kikapcsol1Click();
   void Nyomtat1Click();
   void Label1Click();
+  // Delete-all commands of the maintenance menus (delete_all.cpp).
+  void sszesadattrlse1Click();
+  void sszesadattrlse2Click();
+  void sszesadattrlse3Click();
+  void sszesadattrlse4Click();
+  void sszesadattrlse5Click();
+  void sszesadattrlse6Click();
+  void sszesadattrlse7Click();
+  void sszesadattrlse8Click();
+  void sszesadattrlse9Click();
+  // Hand-overs to the slideshow, the help document, the law texts and the updater
+  // (handovers.cpp).
+  void Veltrin1Click();
+  void Segtsg1Click();
+  void SpeedButton19Click();
+  void N1997viXLItrvnyHATLYTALAN1Click();
+  void N2013viCYItrvny1Click();
+  void Frissts1Click();
   // Closes the tables and the database in order and ends the program: every exit path
   // (close box, exit command, update hand-over) ends through here.
   void endProgram();
@@ -66,7 +87,7 @@ class TForm1 : public QMainWindow {
   bool terminated() const { return terminated_; }
 
   QToolBar *ToolBar1 = nullptr;
-  QLabel *Image1 = nullptr;
+  forms::ImageView *Image1 = nullptr;
   QLabel *Label1 = nullptr;
   QStatusBar *StatusBar1 = nullptr;
   QTimer *Timer1 = nullptr;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include "platform/forms/image_view.h"
 
 #include <map>
 #include <set>
@@ -212,7 +213,8 @@ TEST_F(ProgramTest, WindowHasItsFixedSizeCaptionAndParts) {
   EXPECT_FALSE(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_EQ(Form1->ToolBar1->height(), 29);
-  EXPECT_FALSE(Form1->Image1->pixmap().isNull());
+  EXPECT_EQ(Form1->Image1->picture().size(), Form1->Image1->size());
+  EXPECT_TRUE(Form1->Image1->stretch());
   EXPECT_GE(Form1->findChild<QLabel *>(QStringLiteral("StatusPanel0"))->width(), 700);
   EXPECT_GE(Form1->findChild<QLabel *>(QStringLiteral("StatusPanel1"))->width(), 100);
 

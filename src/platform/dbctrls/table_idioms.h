@@ -54,6 +54,8 @@ class SearchForm {
     std::function<void()> openViewForm;  // usually ShowFormModalClick of the view window
   };
   explicit SearchForm(Parts parts);
+  SearchForm(const SearchForm &) = delete;  // its connections hold this
+  SearchForm &operator=(const SearchForm &) = delete;
 
   // The showing handler: count, empty search field, first record.
   void FormShow();

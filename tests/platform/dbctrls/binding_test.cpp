@@ -192,6 +192,23 @@ TEST(Binding, ConversionErrorReachesTheHandlerWithTheControlAsSender) {
   EXPECT_EQ(db.stored("T_Hal", "NEV", "Amur", "SULY"), QStringLiteral("12,75"));
 }
 
+TEST(Binding, ClosingTheWindowIsNoLeavingOfTheControl) {
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  FishWindow w;
+  w.show();
+  ErrorCatcher errors;
+  retype(w.DBEdit4, "1,5");
+  QTest::keyClick(w.DBEdit4, Qt::Key_Escape);
+  EXPECT_FALSE(w.form.isVisible());
+  EXPECT_TRUE(errors.seen.empty());
+  // The change stays pending (closing neither posts nor cancels), still refused by a post.
+  EXPECT_EQ(db.tbl_T_Hal.state(), DataSetState::Edit);
+  w.click(NavButton::Post);
+  EXPECT_EQ(errors.seen.size(), 1u);
+}
+
 TEST(Binding, DefaultHandlerShowsThePlainBox) {
   TinyDb db;
   db.registerSources();

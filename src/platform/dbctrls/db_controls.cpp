@@ -70,6 +70,8 @@ void DbEdit::typed() {
     guarded(busy_, [&] { writePending(); });
   } catch (const storage::FieldConversionError &) {
     // Reported when the control is left or the record is written.
+  } catch (const storage::StorageError &e) {
+    forms::handleApplicationError(this, e);
   }
 }
 

@@ -17,6 +17,10 @@ namespace dbctrls {
 class DataBinding {
  public:
   explicit DataBinding(QObject *control) : link_(new DataLink(control)) {}
+  // Runs right after the control's own destructor: nothing may reach the half-gone control.
+  ~DataBinding() { link_->blockSignals(true); }
+  DataBinding(const DataBinding &) = delete;
+  DataBinding &operator=(const DataBinding &) = delete;
   // By name: binds as soon as the data module registers the source.
   void setDataSource(const QString &name) { link_->setDataSourceName(name); }
   void setDataSource(DataSource *source) { link_->setDataSource(source); }

@@ -240,7 +240,7 @@ void DbGrid::followCursor() {
   } else if (editing) {
     const int r = model_->isCurrentRow(ds->recNo() - 1) ? ds->recNo() - 1 : model_->insertRow();
     if (r >= 0) emit model_->dataChanged(model_->index(r, 0), model_->index(r, model_->columnCount() - 1));
-  } else {
+  } else if (ds->recNo() > 0) {
     model_->cache_.erase(ds->recNo() - 1);
     emit model_->dataChanged(model_->index(ds->recNo() - 1, 0),
                              model_->index(ds->recNo() - 1, model_->columnCount() - 1));

@@ -17,6 +17,7 @@ class DbLookupComboBox : public QComboBox, public DataBinding {
   Q_OBJECT
  public:
   explicit DbLookupComboBox(QWidget *parent = nullptr);
+  ~DbLookupComboBox() override { listLink_->blockSignals(true); }
 
   // The list table's data source, by name like every binding.
   void setListSource(const QString &name) { listLink_->setDataSourceName(name); }

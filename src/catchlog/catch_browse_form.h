@@ -1,0 +1,195 @@
+// TForm64: the catch browse window, and the read-only four-page view of one stored trip that
+// the catch windows share, with the routines other windows reuse: the fish thumbnail, opening
+// a fish's photo file and previewing the current record through a report template.
+#pragma once
+
+#include "platform/forms/form_base.h"
+#include "platform/forms/image_view.h"
+
+#include <QString>
+#include <QTabWidget>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class TDataModule2;
+
+namespace dbctrls {
+class DataLink;
+class DbCheckBox;
+class DbEdit;
+class DbGrid;
+class DbLookupComboBox;
+class DbMemo;
+class DbNavigator;
+class DbText;
+}  // namespace dbctrls
+namespace report {
+class ReportTemplate;
+}
+namespace storage {
+class DataSet;
+class Table;
+}  // namespace storage
+
+namespace catchlog {
+
+// The program folder, where the database and the photo folders lie.
+QString programFolder();
+
+// The thumbnail of the current fish row (PRFOTO) into the picture. An empty name or a
+// missing file clears the picture; a file that cannot be read clears it too and throws
+// photos::PictureError, which the caller hands to the application's error handler.
+void ShowCatchThumbnail(storage::DataSet &fish, const QString &programDir, forms::ImageView &image);
+
+// Whether a stored photo path may be handed to the desktop: an existing regular file with a
+// picture extension. Anything else (a program, a folder, a missing file) is refused.
+bool IsOpenablePhotoFile(const QString &path);
+// Opens FOTO of the current fish row with the desktop's picture program; refused paths are
+// ignored silently. True when the path was handed over.
+bool OpenPhotoFile(storage::DataSet &fish);
+
+// Previews the table's current record alone through the template, with the title text on
+// its label QRLabel1: the table is filtered on "<filterPrefix>'<key>'" during the preview.
+// The filter text, its switch, the position and the title come back on every path.
+void PrintCurrentRecord(storage::Table &table, const QString &keyField, const QString &filterPrefix,
+                        report::ReportTemplate &tpl, const QString &title);
+
+// The window of that global name ("Form92") when it has been created, else nullptr.
+forms::TFormBase *createdForm(const QString &globalName);
+
+// A picture that reports clicks.
+class ClickableImage : public forms::ImageView {
+  Q_OBJECT
+ public:
+  using forms::ImageView::ImageView;
+ signals:
+  void clicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent *e) override;
+};
+
+// The four read-only pages of one stored trip: general data, methods and equipment,
+// groundbait and bait, caught fish with their totals and the current fish's thumbnail.
+// Every control is bound to the data module's tables by data-source name.
+class CatchView : public QTabWidget {
+  Q_OBJECT
+
+ public:
+  explicit CatchView(QWidget *parent = nullptr);
+
+  // Puts T_Horgaszhely on the trip's place so that the four place texts show it; a place
+  // that no longer exists leaves the texts as they were.
+  void positionPlace();
+  // ShowCatchThumbnail into Image1; a read error goes to the application's error handler.
+  void refreshThumbnail();
+  // The four place texts, greyed when there is no trip.
+  void setPlaceTextsEnabled(bool on);
+
+  // Page 0: general data.
+  dbctrls::DbEdit *DBEdit1 = nullptr;                      // DAT
+  dbctrls::DbEdit *DBEdit2 = nullptr;                      // TOL
+  dbctrls::DbEdit *DBEdit3 = nullptr;                      // IG
+  dbctrls::DbLookupComboBox *DBLookupComboBox1 = nullptr;  // HHELY
+  dbctrls::DbText *DBText1 = nullptr;                      // VIZT of the place
+  dbctrls::DbText *DBText2 = nullptr;                      // TELEP
+  dbctrls::DbText *DBText3 = nullptr;                      // GPSSZ
+  dbctrls::DbText *DBText4 = nullptr;                      // GPSH
+  dbctrls::DbEdit *DBEdit4 = nullptr;                      // IDOJAR
+  dbctrls::DbEdit *DBEdit18 = nullptr;                     // METFRONT
+  dbctrls::DbEdit *DBEdit19 = nullptr;                     // LEGNY
+  dbctrls::DbEdit *DBEdit5 = nullptr;                      // VIZALL
+  dbctrls::DbEdit *DBEdit6 = nullptr;                      // VIZHOM
+  dbctrls::DbEdit *DBEdit7 = nullptr;                      // HOLDF
+  dbctrls::DbEdit *DBEdit8 = nullptr;                      // SZELIR
+  dbctrls::DbEdit *DBEdit9 = nullptr;                      // SZELERO
+  dbctrls::DbEdit *DBEdit10 = nullptr;                     // HTORTENT
+  dbctrls::DbEdit *DBEdit11 = nullptr;                     // EGYEB
+  dbctrls::DbCheckBox *DBCheckBox1 = nullptr;              // ELL
+  dbctrls::DbMemo *DBMemo1 = nullptr;                      // EGYEBALT
+
+  // Page 1: methods and equipment.
+  dbctrls::DbGrid *DBGrid1 = nullptr;   // Fogas_hmodsz
+  dbctrls::DbGrid *DBGrid2 = nullptr;   // Fogas_felsz
+  dbctrls::DbEdit *DBEdit12 = nullptr;  // EAHM
+  dbctrls::DbEdit *DBEdit13 = nullptr;  // EBHM
+  dbctrls::DbMemo *DBMemo2 = nullptr;   // EGYEBHM
+
+  // Page 2: groundbait and bait.
+  dbctrls::DbGrid *DBGrid3 = nullptr;   // Fogas_eanyag
+  dbctrls::DbGrid *DBGrid4 = nullptr;   // Fogas_csali
+  dbctrls::DbEdit *DBEdit14 = nullptr;  // EAEANYAG
+  dbctrls::DbEdit *DBEdit15 = nullptr;  // EBEANYAG
+  dbctrls::DbMemo *DBMemo3 = nullptr;   // EGYEBEANYA
+
+  // Page 3: caught fish.
+  dbctrls::DbGrid *DBGrid5 = nullptr;   // Fogas_halak
+  dbctrls::DbText *DBText5 = nullptr;   // HSZ
+  dbctrls::DbText *DBText6 = nullptr;   // HS
+  dbctrls::DbText *DBText7 = nullptr;   // NHSZ
+  dbctrls::DbText *DBText8 = nullptr;   // NHS
+  dbctrls::DbText *DBText9 = nullptr;   // EHSZ
+  dbctrls::DbText *DBText10 = nullptr;  // EHS
+  dbctrls::DbEdit *DBEdit16 = nullptr;  // EAFOGAS
+  dbctrls::DbEdit *DBEdit17 = nullptr;  // EBFOGAS
+  dbctrls::DbMemo *DBMemo4 = nullptr;   // EGYEBFOGAS
+  ClickableImage *Image1 = nullptr;
+  QMenu *PopupMenu1 = nullptr;
+  QAction *Igaztskzpre1 = nullptr;  // "Igazítás középre"
+  QAction *Kitlts1 = nullptr;       // "Kitöltés"
+
+ private:
+  QWidget *buildGeneralPage();
+  QWidget *buildMethodsPage();
+  QWidget *buildBaitPage();
+  QWidget *buildCatchPage();
+
+  dbctrls::DataLink *tripLink_ = nullptr;
+};
+
+}  // namespace catchlog
+
+// The catch browse window.
+class TForm64 : public forms::TFormBase {
+  Q_OBJECT
+
+ public:
+  explicit TForm64(QWidget *parent = nullptr);
+
+  void FormShow() override;
+  void SpeedButton1Click();  // print the current trip
+  void SpeedButton2Click();  // general catch filter
+  void SpeedButton3Click();  // other-criteria catch filter
+  void Image1Click();
+  void DBGridDblClick(int grid);  // 1 to 5
+  void BitBtn1Click();
+  // ShowCatchThumbnail into Image1.
+  void ShowCatchThumbnail();
+
+  dbctrls::DbNavigator *DBNavigator1 = nullptr;
+  QToolButton *SpeedButton1 = nullptr;  // print
+  QToolButton *SpeedButton2 = nullptr;  // "- Á"
+  QToolButton *SpeedButton3 = nullptr;  // "- E"
+  QLabel *Label1 = nullptr;             // "Tárolt rekordok száma"
+  QLabel *Label2 = nullptr;             // the record count
+  QPushButton *BitBtn1 = nullptr;       // "Befejezés !"
+  catchlog::CatchView *PageControl1 = nullptr;
+  catchlog::ClickableImage *Image1 = nullptr;  // PageControl1->Image1
+
+  static const QString kPrintTitle;  // "Tárolt Fogás Eredmény (horgászat) Adatok"
+
+ private:
+  template <class F>
+  void guarded(F &&f);
+};
+
+extern TForm64 *Form64;
+
+namespace catchlog {
+// The data module's after-scroll of the fish rows refreshes the thumbnails of the catch
+// browse and catch delete windows, each only while it is showing.
+void connectCatchThumbnails(TDataModule2 &dm);
+}  // namespace catchlog

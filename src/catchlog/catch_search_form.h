@@ -1,0 +1,71 @@
+// TForm56: the catch search window, built on the search window template that the other
+// incremental searches share: record count, search field, read-only grid of the same table,
+// and a double click that opens the record's view window.
+#pragma once
+
+#include "platform/dbctrls/db_grid.h"
+#include "platform/dbctrls/table_idioms.h"
+#include "platform/forms/form_base.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace catchlog {
+
+// What a search window is made of.
+struct SearchWindowParams {
+  QString objectName;  // the global instance's name, e.g. "Form56"
+  QString windowTitle;
+  QString dataSource;    // e.g. "dsr_F"
+  QString indexName;     // the key index switched to while typing
+  QString errorCaption;  // of "Hiba történt !!!" when the search fails
+  QString keyLabel;      // caption of the search field
+  int maxLength = 0;
+  QString fieldHint;
+  QString gridHint;
+  std::vector<dbctrls::GridColumn> columns;
+  std::function<forms::TFormBase *()> viewForm;  // the window a double click opens
+};
+
+// The search window template.
+class SearchWindow : public forms::TFormBase {
+  Q_OBJECT
+
+ public:
+  explicit SearchWindow(SearchWindowParams params, QWidget *parent = nullptr);
+  ~SearchWindow() override;
+
+  void FormShow() override;
+  void DBGrid1DblClick();
+  void BitBtn1Click();
+
+  QLabel *Label1 = nullptr;  // "Tárolt rekordok száma"
+  QLabel *Label2 = nullptr;  // the record count
+  QLabel *Label3 = nullptr;  // the key's caption
+  QLineEdit *Edit1 = nullptr;
+  QPushButton *BitBtn1 = nullptr;  // "Befejezés"
+  dbctrls::DbGrid *DBGrid1 = nullptr;
+
+ private:
+  SearchWindowParams params_;
+  std::unique_ptr<dbctrls::SearchForm> search_;
+};
+
+}  // namespace catchlog
+
+// The catch search window.
+class TForm56 : public catchlog::SearchWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm56(QWidget *parent = nullptr);
+};
+
+extern TForm56 *Form56;

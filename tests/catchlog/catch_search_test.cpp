@@ -1,0 +1,99 @@
+#include "catch_windows_fixture.h"
+
+#include "platform/dbctrls/db_grid.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class CatchSearch : public CatchWindows {
+ protected:
+  void SetUp() override {
+    CatchWindows::SetUp();
+    for (const QString &k : keys) addTrip(k);
+  }
+  void type(const QString &text) {
+    Form56->Edit1->clear();
+    QTest::keyClicks(Form56->Edit1, text);
+  }
+
+  const QStringList keys = {key("2023.11.20"), key("2024.03.02"), key("2024.05.01", "05:00", "10:00"),
+                            key("2024.05.01", "14:00", "18:00"), key("2024.07.15")};
+};
+
+TEST_F(CatchSearch, TypingMovesToTheNearestTripWithoutFiltering) {
+  dm->tbl_F->last();
+  whileShowing(Form56, [&] {
+    // The showing empties the field and starts on the first trip.
+    EXPECT_EQ(Form56->Edit1->text(), "");
+    EXPECT_EQ(Form56->Label2->text(), "5");
+    EXPECT_EQ(current(*dm->tbl_F), keys[0]);
+
+    const struct {
+      const char *typed;
+      int expected;
+    } cases[] = {
+        {"2024", 1},                        // a year: its first trip
+        {"2024.05", 2},                     // a month
+        {"2024.05.01 - 1", 3},              // a start time
+        {"2024.04", 2},                     // a month without trips: the next later trip
+        {"2024.05.01 - 05:00 - 10:00", 2},  // a whole key
+        {"2099", 4},                        // past the last key: the last trip
+        {"1999", 0},
+    };
+    for (const auto &c : cases) {
+      type(c.typed);
+      EXPECT_EQ(current(*dm->tbl_F), keys[c.expected]) << c.typed;
+      EXPECT_EQ(Form56->Label2->text(), "5") << c.typed;
+      EXPECT_EQ(Form56->DBGrid1->rowCount(), 5) << c.typed;
+      EXPECT_EQ(Form56->DBGrid1->currentIndex().row(), c.expected) << c.typed;
+    }
+    // Emptying the field goes back to the first trip.
+    type("2024.07");
+    Form56->Edit1->clear();
+    EXPECT_EQ(current(*dm->tbl_F), keys[0]);
+    // No more than a trip key's 26 characters.
+    type("2024.05.01 - 14:00 - 18:00 es meg");
+    EXPECT_EQ(Form56->Edit1->text().size(), 26);
+  });
+  EXPECT_EQ(messages.count(), 0u);
+  // The key index stays and the last trip found stays current for the caller.
+  EXPECT_EQ(dm->tbl_F->indexName().toUpper(), "DATTOLIG");
+  EXPECT_EQ(current(*dm->tbl_F), keys[3]);
+}
+
+TEST_F(CatchSearch, WithAFilterOnOnlyTheFilteredTripsAreCountedAndListed) {
+  dm->tbl_F->setFilter("DAT >= '2024.05.01'");
+  dm->tbl_F->setFiltered(true);
+  whileShowing(Form56, [&] {
+    EXPECT_EQ(Form56->Label2->text(), "3");
+    EXPECT_EQ(Form56->DBGrid1->rowCount(), 3);
+    EXPECT_EQ(Form56->DBGrid1->cellText(0, 0), keys[2]);
+    type("2023");
+    EXPECT_EQ(current(*dm->tbl_F), keys[2]);
+  });
+}
+
+TEST_F(CatchSearch, DoubleClickOpensTheBrowseWindowOnThatTripOnItsFirstPage) {
+  Form64->PageControl1->setCurrentIndex(3);
+  QString shownTrip;
+  int shownPage = -1;
+  whileShowing(Form56, [&] {
+    type("2024.05.01 - 14");
+    QTimer::singleShot(0, Form64, [&] {
+      shownTrip = Form64->PageControl1->DBEdit1->text() + " - " + Form64->PageControl1->DBEdit2->text() +
+                  " - " + Form64->PageControl1->DBEdit3->text();
+      shownPage = Form64->PageControl1->currentIndex();
+      Form64->close();
+    });
+    QWidget *viewport = Form56->DBGrid1->viewport();
+    const QRect cell = Form56->DBGrid1->visualRect(Form56->DBGrid1->model()->index(3, 1));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, cell.center());
+  });
+  EXPECT_EQ(shownTrip, keys[3]);
+  EXPECT_EQ(shownPage, 0);
+}
+
+}  // namespace

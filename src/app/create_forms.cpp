@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "catchlog/catch_browse_form.h"
+#include "catchlog/catch_delete_form.h"
+#include "catchlog/catch_search_form.h"
 #include "datastore/data_module.h"
 #include "platform/forms/messages.h"
 
@@ -19,8 +22,8 @@ namespace {
 constexpr Creation kOrder[] = {
     {"TForm1", &create<TForm1, &Form1>},
     {"TForm6", nullptr},
-    {"TForm64", nullptr},
-    {"TForm36", nullptr},
+    {"TForm64", &create<TForm64, &Form64>},
+    {"TForm36", &create<TForm36, &Form36>},
     {"TForm127", nullptr},
     {"TDataModule2", &create<TDataModule2, &DataModule2>},
     {"TForm3", nullptr},
@@ -72,7 +75,7 @@ constexpr Creation kOrder[] = {
     {"TForm53", nullptr},
     {"TForm54", nullptr},
     {"TForm55", nullptr},
-    {"TForm56", nullptr},
+    {"TForm56", &create<TForm56, &Form56>},
     {"TForm57", nullptr},
     {"TForm58", nullptr},
     {"TForm59", nullptr},
@@ -214,6 +217,7 @@ void CreateForms() {
     DataModule2->confirmHook = [](const QString &question, const QString &caption) {
       return forms::askYesNo(question, caption);
     };
+    catchlog::connectCatchThumbnails(*DataModule2);
   }
   if (Form1) Form1->refreshCommands();
 }

@@ -588,6 +588,7 @@ void TForm64::FormShow() {
   guarded([this] {
     if (DataModule2 && DataModule2->tbl_F->isActive()) dbctrls::ShowRecordCount(Label2, *DataModule2->tbl_F);
     PageControl1->setCurrentIndex(0);
+    SpeedButton1->setEnabled(QuickReport72 && QuickReport73 && QuickReport74 && QuickReport75);
     // The filter windows belong to a later part of the program; their buttons wait for them.
     SpeedButton2->setEnabled(catchlog::createdForm(QStringLiteral("Form92")) != nullptr);
     SpeedButton3->setEnabled(catchlog::createdForm(QStringLiteral("Form93")) != nullptr);

@@ -259,6 +259,14 @@ TEST_F(CatchBrowse, ShowingStartsOnTheFirstPageWithTheCountAndThePlaceOfTheTrip)
     // A place that no longer exists leaves the texts as they were.
     QTest::mouseClick(Form64->DBNavigator1->button(dbctrls::NavButton::Next), Qt::LeftButton);
     EXPECT_EQ(Form64->PageControl1->DBText1->text(), "Balaton");
+    // Read-only: a click on the check box or typing changes no field.
+    const bool ell = dm->tbl_F->fieldByName("ELL").asBoolean();
+    QTest::mouseClick(Form64->PageControl1->DBCheckBox1, Qt::LeftButton);
+    QTest::keyClicks(Form64->PageControl1->DBEdit4, "zivatar");
+    EXPECT_EQ(dm->tbl_F->state(), storage::DataSetState::Browse);
+    EXPECT_EQ(dm->tbl_F->fieldByName("ELL").asBoolean(), ell);
+    EXPECT_EQ(dm->tbl_F->fieldByName("IDOJAR").asString(), "");
+    EXPECT_TRUE(Form64->SpeedButton1->isEnabled());
     // The filter windows do not exist yet.
     EXPECT_FALSE(Form64->SpeedButton2->isEnabled());
     EXPECT_FALSE(Form64->SpeedButton3->isEnabled());

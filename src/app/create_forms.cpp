@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/about_form.h"
 #include "app/main_window.h"
 #include "catchlog/catch_browse_form.h"
 #include "catchlog/catch_delete_form.h"
@@ -153,7 +154,7 @@ constexpr Creation kOrder[] = {
     {"TForm130", nullptr},
     {"TForm131", nullptr},
     {"TQuickReport198", nullptr},
-    {"TForm136", nullptr},
+    {"TForm136", &create<TForm136, &Form136>},
     {"TForm137", nullptr},
     {"TForm138", nullptr},
     {"TForm139", nullptr},

@@ -1,0 +1,29 @@
+// The update information file that the outside updater reads: eleven key/value lines,
+// each UU-encoded on a line of its own.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace app {
+
+inline constexpr const char *kUpdateInfoFileName = "update.nfo";
+
+// The eleven plain lines: the key padded with blanks to 16 characters, ": ", the value.
+QStringList UpdateInfoLines();
+
+// One UU-encoded line (no begin/end markers, no line break): the length character, then
+// four characters for every three bytes; the value 0 is written as "`".
+QByteArray UUEncodeLine(const QByteArray &bytes);
+
+// The plain text reduced to 7-bit ASCII: every other character becomes "?".
+QByteArray ToAscii7(const QString &text);
+
+// The whole file: every line encoded and ended with CR LF.
+QByteArray UpdateInfoFileContents();
+
+// Writes the file (replacing an old one as a whole); false when it cannot be written.
+bool WriteUpdateInfoFile(const QString &path);
+
+}  // namespace app

@@ -214,7 +214,7 @@ TForm136::TForm136(QWidget *parent) : forms::TFormBase(parent) {
     const Row &r = rows[i];
     *r.caption = namedLabel(r.captionName, QString::fromUtf8(r.captionText), system);
     *r.value = namedLabel(r.valueName, QString(), system);
-    (*r.value)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    (*r.value)->setAlignment(Qt::AlignRight | Qt::AlignTop);
     (*r.value)->setWordWrap(true);
     (*r.caption)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(*r.caption, i, 0);

@@ -5,8 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/about_form.h"
 #include "app/main_window.h"
+#include "catchlog/catch_browse_form.h"
+#include "catchlog/catch_delete_form.h"
 #include "catchlog/catch_entry_form.h"
+#include "catchlog/catch_search_form.h"
 #include "datastore/data_module.h"
 #include "platform/forms/messages.h"
 
@@ -20,8 +24,8 @@ namespace {
 constexpr Creation kOrder[] = {
     {"TForm1", &create<TForm1, &Form1>},
     {"TForm6", nullptr},
-    {"TForm64", nullptr},
-    {"TForm36", nullptr},
+    {"TForm64", &create<TForm64, &Form64>},
+    {"TForm36", &create<TForm36, &Form36>},
     {"TForm127", nullptr},
     {"TDataModule2", &create<TDataModule2, &DataModule2>},
     {"TForm3", nullptr},
@@ -73,7 +77,7 @@ constexpr Creation kOrder[] = {
     {"TForm53", nullptr},
     {"TForm54", nullptr},
     {"TForm55", nullptr},
-    {"TForm56", nullptr},
+    {"TForm56", &create<TForm56, &Form56>},
     {"TForm57", nullptr},
     {"TForm58", nullptr},
     {"TForm59", nullptr},
@@ -151,7 +155,7 @@ constexpr Creation kOrder[] = {
     {"TForm130", nullptr},
     {"TForm131", nullptr},
     {"TQuickReport198", nullptr},
-    {"TForm136", nullptr},
+    {"TForm136", &create<TForm136, &Form136>},
     {"TForm137", nullptr},
     {"TForm138", nullptr},
     {"TForm139", nullptr},
@@ -215,6 +219,7 @@ void CreateForms() {
     DataModule2->confirmHook = [](const QString &question, const QString &caption) {
       return forms::askYesNo(question, caption);
     };
+    catchlog::connectCatchThumbnails(*DataModule2);
   }
   if (Form1) Form1->refreshCommands();
 }

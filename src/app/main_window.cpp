@@ -31,6 +31,7 @@
 #include "platform/forms/idioms.h"
 #include "platform/forms/image_view.h"
 #include "platform/forms/messages.h"
+#include "platform/report/preview.h"
 #include "platform/shell/seams.h"
 #include "platform/storage/query.h"
 #include "platform/storage/storage_error.h"
@@ -520,7 +521,7 @@ void TForm1::Kikapcsol1Click() {
 }
 
 void TForm1::Nyomtat1Click() {
-  app::printerSetup().run(this, app::sharedPrinter());
+  app::printerSetup().run(this, report::sharedPrinter());
 }
 
 namespace app {

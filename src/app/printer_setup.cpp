@@ -19,11 +19,6 @@ PrinterSetup *g_setup = nullptr;
 
 }  // namespace
 
-QPrinter &sharedPrinter() {
-  static QPrinter printer(QPrinter::HighResolution);
-  return printer;
-}
-
 PrinterSetup &printerSetup() {
   static RealPrinterSetup real;
   return g_setup ? *g_setup : real;

@@ -1,16 +1,11 @@
-// The one printer that every report prints on, and the seam of its set-up dialog, so that
-// the printer chosen in the main window applies to later printing and tests never block.
+// The seam of the printer set-up dialog. It runs on the report layer's one shared printer,
+// so the printer chosen in the main window applies to later printing; tests never block.
 #pragma once
-
-#include <QString>
 
 class QPrinter;
 class QWidget;
 
 namespace app {
-
-// Made on first use (looking for printers is slow) and kept until the end.
-QPrinter &sharedPrinter();
 
 class PrinterSetup {
  public:

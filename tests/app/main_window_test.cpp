@@ -29,6 +29,7 @@
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
 #include "platform/forms/messages.h"
+#include "platform/report/preview.h"
 #include "platform/shell/seams.h"
 #include "platform/storage/database.h"
 #include "platform/storage/storage_error.h"
@@ -493,7 +494,7 @@ TEST_F(ProgramTest, PrinterSetUpRunsOnTheSharedPrinter) {
   action("Nyomtat1")->trigger();
   action("Nyomtat1")->trigger();
   EXPECT_EQ(printer.runs, 2);
-  EXPECT_EQ(printer.lastPrinter, &app::sharedPrinter());
+  EXPECT_EQ(printer.lastPrinter, &report::sharedPrinter());
   EXPECT_EQ(messages_.count(), 0u);
 }
 

@@ -43,8 +43,8 @@ bool installHungarian(QApplication &app) {
 int runKavrik(QApplication &app) {
   CreateForms();
   Form1->show();
-  int status = Form1->startFailed() ? 1 : app.exec();
-  if (Form1 && Form1->startFailed()) status = 1;
+  // A start that could not open the database has told the user and ends at once.
+  const int status = Form1->startFailed() ? 1 : app.exec();
   FreeForms();
   return status;
 }

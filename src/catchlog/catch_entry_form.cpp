@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,6 +85,8 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength) {
 forms::MaskEdit *maskEdit(QWidget *parent, const char *name, const char *mask) {
   auto *e = named(new forms::MaskEdit(parent), name);
   e->setEditMask(QString::fromLatin1(mask));
+  // A few digits need no more room than this.
+  if (!e->editMask().contains(QLatin1Char(':'))) e->setMaximumWidth(80);
   return e;
 }
 
@@ -122,6 +125,7 @@ dbctrls::DbGrid *grid(QWidget *parent, const char *name, const char *source,
   g->setDataSource(QString::fromLatin1(source));
   g->setColumns(std::move(columns));
   g->setReadOnly(true);
+  g->horizontalHeader()->setStretchLastSection(true);
   forms::setHint(g, hint);
   *item = named(new QAction(QStringLiteral("Törlés"), g), itemName);
   g->addAction(*item);
@@ -479,6 +483,8 @@ QWidget *TForm33::buildBaitPage() {
   bait->addWidget(MaskEdit3, 1, 1);
   bait->addWidget(ComboBox1, 1, 2);
   bait->addWidget(SpeedButton4, 1, 3);
+  bait->setColumnStretch(0, 1);
+  bait->setColumnStretch(2, 1);
   g->addLayout(bait, 0, 0, 2, 1);
   g->addWidget(caption(QStringLiteral("Alkalmazott etetőanyagok"), DBGrid3, page), 2, 0);
   g->addWidget(DBGrid3, 3, 0);

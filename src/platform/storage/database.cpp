@@ -119,14 +119,6 @@ StmtPtr Database::Impl::prepare(const QString &sql) const {
   return StmtPtr(s);
 }
 
-sqlite3_stmt *Database::Impl::cached(const QString &sql) {
-  auto it = cache.constFind(sql);
-  if (it != cache.constEnd()) return it.value();
-  sqlite3_stmt *s = prepare(sql).release();
-  cache.insert(sql, s);
-  return s;
-}
-
 void Database::Impl::exec(const QString &sql) {
   requireOpen();
   char *err = nullptr;
@@ -135,11 +127,6 @@ void Database::Impl::exec(const QString &sql) {
     sqlite3_free(err);
     throw StorageError(QStringLiteral("Adatbázis hiba (%1): %2").arg(sql, msg));
   }
-}
-
-void Database::Impl::finalizeCache() {
-  for (sqlite3_stmt *s : std::as_const(cache)) sqlite3_finalize(s);
-  cache.clear();
 }
 
 void Database::Impl::loadSchema() {
@@ -332,7 +319,6 @@ void Database::close() {
   for (Table *t : tables) t->setActive(false);
   const std::vector<DataSet *> queries = d_->openQueries;
   for (DataSet *q : queries) q->setActive(false);
-  d_->finalizeCache();
   if (!sqlite3_get_autocommit(d_->db)) sqlite3_exec(d_->db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(d_->db);
   d_->db = nullptr;

@@ -71,7 +71,6 @@ struct Database::Impl {
   QStringList schemaOrder;  // main first, then the attached ones
   bool schemaLoaded = false;
   QHash<QString, std::shared_ptr<TableSchema>> tables;  // key: schema + "." + lower-case name
-  QHash<QString, sqlite3_stmt *> cache;
   std::vector<Table *> openTables;
   std::vector<DataSet *> openQueries;
   int txDepth = 0;
@@ -79,13 +78,10 @@ struct Database::Impl {
   void requireOpen() const;
   [[noreturn]] void fail(const QString &what) const;
   void check(int rc, const QString &what) const;
-  // A prepared statement kept for the connection's lifetime; use it under a StmtUse.
-  sqlite3_stmt *cached(const QString &sql);
   StmtPtr prepare(const QString &sql) const;
   void exec(const QString &sql);
   std::shared_ptr<const TableSchema> findTable(const QString &name);
   void loadSchema();
-  void finalizeCache();
 
   // Another component wrote to the table; every other open component on it re-reads.
   void tableWritten(const TableSchema *schema, const Table *writer);

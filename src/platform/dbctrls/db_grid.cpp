@@ -38,8 +38,13 @@ void DbGridModel::reset() {
       shown_ = columns_;
     }
     for (const auto &c : shown_) fieldIndexes_.push_back(ds->fieldIndex(c.field));
-    reader_->resync();
-    count_ = reader_->count();
+    try {
+      reader_->resync();
+      count_ = reader_->count();
+    } catch (const storage::StorageError &e) {
+      count_ = 0;
+      forms::handleApplicationError(grid_, e);
+    }
   } else {
     shown_ = columns_;
     fieldIndexes_.assign(shown_.size(), -1);
@@ -73,7 +78,12 @@ const std::vector<QString> &DbGridModel::rowTexts(int row) const {
   if (it != cache_.end()) return it->second;
   std::vector<QString> texts(shown_.size());
   storage::DataSet *ds = reader_->dataSet();
-  const auto values = reader_->values(row, fieldIndexes_);
+  std::vector<storage::Value> values;
+  try {
+    values = reader_->values(row, fieldIndexes_);
+  } catch (const storage::StorageError &) {
+    // Painting goes on with an empty row; the next re-read reports what is wrong.
+  }
   for (std::size_t c = 0; c < values.size() && c < texts.size(); ++c)
     if (fieldIndexes_[c] >= 0) texts[c] = valueText(values[c], ds->fieldInfo(fieldIndexes_[c]).type);
   return cache_.emplace(row, std::move(texts)).first->second;
@@ -235,7 +245,13 @@ void DbGrid::followCursor() {
     // Posted (the cell was written before) or cancelled: the editor has nothing more to give.
     if (QWidget *editor = indexWidget(currentIndex())) closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
-  if (stateLeft || !shapeOk || (!editing && !model_->reader_->inStep())) {
+  bool inStep = true;
+  try {
+    inStep = editing || (model_->reader_ && model_->reader_->inStep());
+  } catch (const storage::StorageError &) {
+    inStep = false;
+  }
+  if (stateLeft || !shapeOk || !inStep) {
     resetModel();
   } else if (editing) {
     const int r = model_->isCurrentRow(ds->recNo() - 1) ? ds->recNo() - 1 : model_->insertRow();

@@ -36,7 +36,11 @@ void DbLookupComboBox::setKeyField(const QString &field) {
 void DbLookupComboBox::listChanged() {
   if (busy_) return;
   // A move of the list table's cursor leaves the list as it is; a changed set does not.
-  if (!reader_ || !reader_->inStep()) dirty_ = true;
+  try {
+    if (!reader_ || !reader_->inStep()) dirty_ = true;
+  } catch (const storage::StorageError &) {
+    dirty_ = true;
+  }
   if (dirty_ && (count() > 0 || link_->hasField())) refreshList();
 }
 
@@ -69,13 +73,17 @@ void DbLookupComboBox::refreshList() {
   const auto keyType = ds->fieldInfo(keyIdx).type;
   {
     const QSignalBlocker block(this);
-    reader_->resync();
-    const int n = reader_->count();
-    for (int r = 0; r < n; ++r) {
-      const auto v = reader_->values(r, fields);
-      if (v.size() == 2) addItem(valueText(v[0], listType), valueText(v[1], keyType));
+    try {
+      reader_->resync();
+      const int n = reader_->count();
+      for (int r = 0; r < n; ++r) {
+        const auto v = reader_->values(r, fields);
+        if (v.size() == 2) addItem(valueText(v[0], listType), valueText(v[1], keyType));
+      }
+      dirty_ = false;
+    } catch (const storage::StorageError &e) {
+      forms::handleApplicationError(this, e);
     }
-    dirty_ = false;
     setCurrentIndex(keep.isEmpty() ? -1 : findData(keep));
   }
   if (link_->hasField()) showField();

@@ -230,6 +230,19 @@ TEST_F(CatchEntry, BuildsItsPagesAndControlsAndShowsReset) {
   EXPECT_EQ(form->OpenPictureDialog1.filter,
             "JPEG állományok|*.jpg|TIFF állományok|*.tif|Bitmap állományok|*.bmp|"
             "Minden fotó állomány|*.bmp; *.jpg; *.tif|Minden állomány|*.*");
+  // Enter moves on through the entry controls; every input has its caption as buddy.
+  form->DateTimePicker1->setFocus();
+  QTest::keyClick(form->DateTimePicker1, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), form->MaskEdit1);
+  QTest::keyClick(form->MaskEdit1, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), form->MaskEdit2);
+  int buddies = 0;
+  for (QLabel *l : form->findChildren<QLabel *>()) {
+    if (l->text() == "Vízhőmérséklet") EXPECT_EQ(l->buddy(), form->MaskEdit7);
+    if (l->text() == "Fotó") EXPECT_EQ(l->buddy(), form->Edit12);
+    if (l->buddy()) ++buddies;
+  }
+  EXPECT_GE(buddies, 40);
   // Lookup lists show their master table, honouring its filter.
   dm->tbl_T_Hmodszer->setFilter(QStringLiteral("NEV <> 'Pergetés'"));
   dm->tbl_T_Hmodszer->setFiltered(true);
@@ -702,6 +715,7 @@ TEST_F(CatchEntry, ChoosingAPhotoThatIsGoneWarns) {
   EXPECT_EQ(form->Edit12->text(), "");
   ASSERT_EQ(dialogs.requests.size(), 2u);
   EXPECT_EQ(dialogs.requests[0].filterIndex, 1);
+  EXPECT_TRUE(dialogs.requests[1].fileName.isEmpty());  // the dialog starts empty every time
 }
 
 }  // namespace

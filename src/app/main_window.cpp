@@ -256,9 +256,16 @@ void TForm1::buildPicture() {
 
   Label1 = new QLabel(kMakerAddress, Image1);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setStyleSheet(
-      QStringLiteral("color: blue; font-weight: bold; text-decoration: underline;"
-                     "background: rgba(255, 255, 255, 190); padding: 1px 4px;"));
+  QFont linkFont = Label1->font();
+  linkFont.setBold(true);
+  linkFont.setUnderline(true);
+  Label1->setFont(linkFont);
+  QPalette link = Label1->palette();
+  link.setColor(QPalette::WindowText, Qt::blue);
+  link.setColor(QPalette::Window, QColor(255, 255, 255, 190));
+  Label1->setPalette(link);
+  Label1->setAutoFillBackground(true);
+  Label1->setContentsMargins(4, 1, 4, 1);
   Label1->setCursor(Qt::PointingHandCursor);
   forms::setHint(Label1, QStringLiteral("Cím behívása böngésző programba !"));
   Label1->installEventFilter(this);

@@ -719,3 +719,32 @@ TEST_F(CatchEntry, ChoosingAPhotoThatIsGoneWarns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CatchEntry, APictureThatCannotBeReadLeavesTheFishStagedWithoutPhotoFiles) {
+  const QString broken = QDir(pictures.path()).filePath(QStringLiteral("rossz.jpg"));
+  {
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nem kép");
+  }
+  typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
+  dialogs.choose(broken);
+  form->PageControl1->setCurrentIndex(3);
+  click(form->SpeedButton6);
+  addFish(QStringLiteral("Süllő"), 2, QStringLiteral("2,0"), QStringLiteral("1"));
+
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_EQ(messages.last().kind, forms::MessageKind::Plain);
+  storage::Table &fish = *dm->tbl_F_Halak_tmp;
+  ASSERT_EQ(fish.recordCount(), 1);
+  fish.first();
+  EXPECT_EQ(fish.fieldByName(QStringLiteral("FOTO")).asString(), broken);
+  EXPECT_EQ(fish.fieldByName(QStringLiteral("PRFOTO")).asString(), "");
+  EXPECT_EQ(dm->tbl_F_halak_ossz_tmp->fieldByName(QStringLiteral("NHSZ")).asInteger(), 1);
+  EXPECT_TRUE(files("Fotok").isEmpty());
+  EXPECT_TRUE(files("Fotopcsh").isEmpty());
+}
+
+}  // namespace

@@ -10,7 +10,10 @@
 #include "catchlog/catch_browse_form.h"
 #include "catchlog/catch_delete_form.h"
 #include "catchlog/catch_entry_form.h"
+#include "catchlog/catch_modify_form.h"
+#include "catchlog/catch_redate_form.h"
 #include "catchlog/catch_search_form.h"
+#include "catchlog/photo_gallery_form.h"
 #include "datastore/data_module.h"
 #include "platform/forms/messages.h"
 
@@ -59,8 +62,8 @@ constexpr Creation kOrder[] = {
     {"TForm31", nullptr},
     {"TForm32", nullptr},
     {"TForm33", &create<TForm33, &Form33>},
-    {"TForm34", nullptr},
-    {"TForm35", nullptr},
+    {"TForm34", &create<TForm34, &Form34>},
+    {"TForm35", &create<TForm35, &Form35>},
     {"TForm37", nullptr},
     {"TForm38", nullptr},
     {"TForm39", nullptr},
@@ -96,7 +99,7 @@ constexpr Creation kOrder[] = {
     {"TQuickReport73", nullptr},
     {"TQuickReport74", nullptr},
     {"TQuickReport75", nullptr},
-    {"TForm65", nullptr},
+    {"TForm65", &create<TForm65, &Form65>},
     {"TForm76", nullptr},
     {"TForm77", nullptr},
     {"TForm78", nullptr},

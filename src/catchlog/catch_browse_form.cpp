@@ -227,7 +227,7 @@ void PrintCurrentRecord(storage::Table &table, const QString &keyField, const QS
                                              filterPrefix + QLatin1Char('\'') + key + QLatin1Char('\''));
   hourglass.reset();
   const TitleCaption caption(tpl, title);
-  tpl.preview();
+  tpl.Preview();
   hourglass.emplace();
 }
 

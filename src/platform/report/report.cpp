@@ -384,7 +384,7 @@ void ReportTemplate::paint(QPagedPaintDevice &device, const std::vector<Page> &p
   }
 }
 
-void ReportTemplate::preview() {
+void ReportTemplate::Preview() {
   const std::vector<Page> pages = layout();
   previewer().preview(*this, pages);
 }

@@ -122,7 +122,7 @@ class ReportTemplate : public QObject {
   static void paintPage(QPainter &painter, const Page &page);
 
   // Lays out and shows the preview (through the preview seam); returns when it closes.
-  void preview();
+  void Preview();
 
  private:
   std::vector<Band> bands_;

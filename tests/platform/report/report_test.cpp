@@ -242,7 +242,7 @@ TEST_F(ReportFixture, PreviewGoesThroughTheSeam) {
   RecordingPreviewer rec;
   ScopedPreviewer guard(rec);
   auto t = makeTemplate();
-  t->preview();
+  t->Preview();
   ASSERT_EQ(rec.shown.size(), 1u);
   EXPECT_EQ(rec.shown[0].report, QString("Test"));
   EXPECT_EQ(rec.shown[0].pages.size(), 1u);

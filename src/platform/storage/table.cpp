@@ -756,6 +756,7 @@ void Table::post() {
       if (membershipChanged) d.count.reset();
       if (!orderChanged && !membershipChanged && !d.scanSorts && !d.dirty) {
         d.scanFresh = false;
+        d.eof = d.bof = false;
       } else {
         d.invalidate(d.editRowid, !membershipChanged, d.dirty ? d.anchorPos : d.pos);
         if (!membershipChanged) d.eof = d.bof = false;

@@ -710,18 +710,24 @@ void TForm33::BitBtn2Click() {
     forms::showMessage(kDuplicateTrip, kWarningCaption);
     return;
   }
-  forms::HourglassCursor hourglass;
-  try {
-    storeTrip();
-  } catch (const std::exception &e) {
-    const QString why = dynamic_cast<const storage::StorageError *>(&e)
-                            ? static_cast<const storage::StorageError &>(e).message()
-                            : QString::fromLocal8Bit(e.what());
+  std::optional<QString> failure;
+  {
+    forms::HourglassCursor hourglass;
+    try {
+      storeTrip();
+    } catch (const storage::StorageError &e) {
+      failure = e.message();
+    } catch (const std::exception &e) {
+      failure = QString::fromLocal8Bit(e.what());
+    }
+  }
+  if (failure) {
     forms::showMessage(
-        QStringLiteral("A horgászat tárolása nem sikerült, semmi sem került tárolásra: %1 !!!").arg(why),
+        QStringLiteral("A horgászat tárolása nem sikerült, semmi sem került tárolásra: %1 !!!").arg(*failure),
         kErrorCaption);
     return;
   }
+  forms::HourglassCursor hourglass;
   resetInputs();
 }
 
@@ -935,13 +941,28 @@ void TForm33::BitBtn4Click() {
   const QString photo = Edit12->text();
   if (!photo.trimmed().isEmpty() && !QFileInfo(photo.trimmed()).isFile()) return refuse(kPhotoMissing);
 
-  forms::HourglassCursor hourglass;
+  std::optional<photos::PhotoStoreError> failure;
+  {
+    forms::HourglassCursor hourglass;
+    failure = addCaughtFish(*suly, length, count, photo);
+  }
+  if (failure) {
+    forms::handleApplicationError(this, *failure);
+    return;
+  }
+  setPhotoPath(QString());
+}
+
+// Stages the fish, recomputes the totals and makes the photo files; a photo that could
+// not be made is returned, the row stays staged with its path.
+std::optional<photos::PhotoStoreError> TForm33::addCaughtFish(double suly, const QString &length,
+                                                              const QString &count, const QString &photo) {
   TDataModule2 &d = dm();
   storage::Table &fish = *d.tbl_F_Halak_tmp;
   fish.insert();
   fish.fieldByName(QStringLiteral("DATTOLIG")).setAsString(currentTripKey());
   fish.fieldByName(QStringLiteral("HAL")).setAsString(DBLookupComboBox6->currentText());
-  fish.fieldByName(QStringLiteral("SULY")).setAsFloat(*suly);
+  fish.fieldByName(QStringLiteral("SULY")).setAsFloat(suly);
   fish.fieldByName(QStringLiteral("HOSSZ")).setAsInteger(*catchlog::WholeNumberEntry(length));
   fish.fieldByName(QStringLiteral("DARAB")).setAsInteger(*catchlog::WholeNumberEntry(count));
   fish.fieldByName(QStringLiteral("FOTO")).setAsString(photo);
@@ -968,9 +989,5 @@ void TForm33::BitBtn4Click() {
     fish.fieldByName(QStringLiteral("PRFOTO")).setAsString(files.PRFOTO);
     fish.post();
   }
-  if (failure) {
-    forms::handleApplicationError(this, *failure);
-    return;
-  }
-  setPhotoPath(QString());
+  return failure;
 }

@@ -3,10 +3,13 @@
 // files; "Tárol" stores the whole trip at once.
 #pragma once
 
+#include "photos/photo_store.h"
 #include "platform/forms/file_dialogs.h"
 #include "platform/forms/form_base.h"
 
 #include <QString>
+
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -172,6 +175,8 @@ class TForm33 : public forms::TFormBase {
   void discardStaged();
   void addSimpleRow(int which);
   void setPhotoPath(const QString &path);
+  std::optional<photos::PhotoStoreError> addCaughtFish(double suly, const QString &length,
+                                                       const QString &count, const QString &photo);
   // Checks the trip's number fields; false after a message.
   bool checkTripNumbers();
   void storeTrip();

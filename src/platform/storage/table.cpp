@@ -4,6 +4,7 @@
 #include "platform/storage/table_impl.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace storage {
 namespace {
@@ -72,6 +73,43 @@ QString equalsCondition(const QString &col, const Value &v) {
   const QString q = quoteIdentifier(col);
   if (readsEmpty(v)) return QStringLiteral("(%1 = ? OR %1 IS NULL)").arg(q);
   return QStringLiteral("%1 = ?").arg(q);
+}
+
+// A value as the field's type stores it, so that no text lands in a number field.
+Value storedValue(const FieldInfo &f, const Value &v) {
+  auto fail = [&](const QString &text) -> Value {
+    throw FieldConversionError(QStringLiteral("'%1' nem érvényes érték (%2 mező)").arg(text, f.name), f.name);
+  };
+  switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+      if (auto i = std::get_if<std::int64_t>(&v)) return QString::number(*i);
+      if (auto d = std::get_if<double>(&v)) return formatFloat(*d);
+      return v;
+    case FieldType::Integer:
+    case FieldType::Boolean:
+    case FieldType::Float:
+      if (auto s = std::get_if<QString>(&v)) {
+        if (s->trimmed().isEmpty()) return std::monostate{};
+        double d = 0;
+        if (f.type == FieldType::Boolean) {
+          if (s->trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return std::int64_t{1};
+          if (s->trimmed().compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return std::int64_t{0};
+        }
+        if (!parseFloat(*s, &d)) return fail(*s);
+        if (f.type == FieldType::Float) return d;
+        return static_cast<std::int64_t>(std::nearbyint(d));
+      }
+      if (std::holds_alternative<QByteArray>(v)) return fail(QStringLiteral("<bináris>"));
+      if (f.type == FieldType::Boolean) {
+        if (auto d = std::get_if<double>(&v)) return std::int64_t{*d != 0};
+        if (auto i = std::get_if<std::int64_t>(&v)) return std::int64_t{*i != 0};
+      }
+      return v;
+    case FieldType::Picture:
+      return v;
+  }
+  return v;
 }
 
 QString appendCondition(const QString &where, const QString &cond) {
@@ -936,7 +974,7 @@ void Table::setFieldValue(int index, const Value &v) {
     throw StorageError(QStringLiteral("A(z) %1 tábla nincs szerkesztés vagy bővítés alatt.").arg(tableName_));
   if (index < 0 || index >= fieldCount())
     throw StorageError(QStringLiteral("Hibás mezősorszám: %1 (%2 tábla)").arg(index).arg(tableName_));
-  d_->buf[static_cast<std::size_t>(index)] = v;
+  d_->buf[static_cast<std::size_t>(index)] = storedValue(fieldInfo(index), v);
   d_->modified[static_cast<std::size_t>(index)] = 1;
   emit fieldChanged(index);
 }

@@ -531,3 +531,23 @@ TEST_F(TableTest, WalkingBackAndForthAfterAFullWalk) {
 
 }  // namespace
 }  // namespace storage::test
+
+namespace storage::test {
+namespace {
+
+TEST_F(TableTest, RawValuesAreStoredAsTheFieldsType) {
+  auto t = table("T_Hal", "NEV");
+  t->edit();
+  t->fieldByName("IVARE").setValue(QStringLiteral("12"));
+  t->fieldByName("SULY").setValue(QStringLiteral("1,5"));
+  t->fieldByName("VEDETT").setValue(QStringLiteral("True"));
+  t->fieldByName("LNEV").setValue(std::int64_t{7});
+  EXPECT_THROW(t->fieldByName("IVARE").setValue(QStringLiteral("tizenkettő")), FieldConversionError);
+  t->post();
+  EXPECT_EQ(scalar("SELECT typeof(IVARE) || IVARE || typeof(SULY) || SULY || VEDETT || LNEV FROM T_Hal WHERE "
+                   "NEV = 'Amur'"),
+            "integer12real1.517");
+}
+
+}  // namespace
+}  // namespace storage::test

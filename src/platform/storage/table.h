@@ -63,8 +63,11 @@ class Table : public DataSet {
   bool locate(const QStringList &fieldNames, const QVariantList &values);
 
   // Editing. insert()/append() start an empty record (a detail table fills in its
-  // master's key); post() stores it, cancel() drops it. Setting a field outside edit or
-  // insert state throws.
+  // master's key); post() stores it and leaves the cursor on it in index order (or where
+  // it stood, when the record does not pass the filter or range); cancel() drops it.
+  // edit() on an empty table starts an insert. Setting a field outside edit or insert
+  // state throws; moving or searching while editing posts first, like the platform.
+  // Other components open on the same table see every write at once.
   void insert();
   void append() { insert(); }
   void edit();

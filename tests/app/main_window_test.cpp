@@ -603,6 +603,41 @@ TEST_F(ProgramTest, UncaughtErrorsReachTheHandlerAndTheProgramGoesOn) {
   EXPECT_EQ(messages_.last().text, QStringLiteral("Üres a hal adattábla !!!"));
 }
 
+TEST_F(ProgramTest, ConversionErrorsOfTheCatchModifyNumberFieldsGetTheirFormatMessage) {
+  startWithDatabase();
+  QObject *catchModify = app::createdObject(QStringLiteral("Form34"));
+  ASSERT_NE(catchModify, nullptr);
+  const storage::FieldConversionError error(QStringLiteral("'12a' is not a valid integer value"),
+                                            QStringLiteral("VIZHOM"));
+  struct Case {
+    const char *control;
+    QString message;
+  };
+  const Case cases[] = {
+      {"DBEdit6", QStringLiteral("Hibás formátumú a vízhőmérséklet adat (helyes formátum: 999) !!!")},
+      {"DBEdit9", QStringLiteral("Hibás formátumú a szélerősség adat (helyes formátum: 999) !!!")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.control);
+    auto *control = catchModify->findChild<QWidget *>(QString::fromLatin1(c.control));
+    ASSERT_NE(control, nullptr);
+    messages_.clear();
+    Form1->MyExceptionHandler(control, error);
+    ASSERT_EQ(messages_.count(), 1u);
+    EXPECT_EQ(messages_.last().kind, MessageKind::Ok);
+    EXPECT_EQ(messages_.last().text, c.message);
+    EXPECT_EQ(messages_.last().caption, QStringLiteral("Hiba történt:"));
+  }
+  // Another control of the same window gets the error's own text.
+  auto *other = catchModify->findChild<QWidget *>(QStringLiteral("DBEdit4"));
+  ASSERT_NE(other, nullptr);
+  messages_.clear();
+  Form1->MyExceptionHandler(other, error);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.last().kind, MessageKind::Plain);
+  EXPECT_EQ(messages_.last().text, error.message());
+}
+
 // ---- Hungarian platform texts -------------------------------------------------------------------
 
 TEST(Hungarian, LocaleAndQtTranslationsAreInstalled) {

@@ -12,6 +12,7 @@
 #include "catchlog/catch_entry_form.h"
 #include "catchlog/catch_modify_form.h"
 #include "catchlog/catch_redate_form.h"
+#include "catchlog/catch_reports.h"
 #include "catchlog/catch_search_form.h"
 #include "catchlog/photo_gallery_form.h"
 #include "datastore/data_module.h"
@@ -20,6 +21,13 @@
 namespace app {
 
 namespace {
+
+// Report templates bind to the data module's tables, so they are made after it.
+template <class T, T **Global>
+Created createReport() {
+  *Global = new T(*DataModule2);
+  return {*Global, &openObject<T>, [] { *Global = nullptr; }};
+}
 
 // The creation order. The main window comes first, so it is the application's main window;
 // the four windows into which the data module writes come before the data module. A window
@@ -95,10 +103,10 @@ constexpr Creation kOrder[] = {
     {"TQuickReport69", nullptr},
     {"TQuickReport70", nullptr},
     {"TQuickReport71", nullptr},
-    {"TQuickReport72", nullptr},
-    {"TQuickReport73", nullptr},
-    {"TQuickReport74", nullptr},
-    {"TQuickReport75", nullptr},
+    {"TQuickReport72", &createReport<TQuickReport72, &QuickReport72>},
+    {"TQuickReport73", &createReport<TQuickReport73, &QuickReport73>},
+    {"TQuickReport74", &createReport<TQuickReport74, &QuickReport74>},
+    {"TQuickReport75", &createReport<TQuickReport75, &QuickReport75>},
     {"TForm65", &create<TForm65, &Form65>},
     {"TForm76", nullptr},
     {"TForm77", nullptr},

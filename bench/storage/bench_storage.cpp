@@ -3,6 +3,7 @@
 // its raw equivalent in the same iterations and reports the ratio next to its goal.
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
+#include "heavy_diary.h"
 #include "moon.h"
 
 #include "platform/storage/collation.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int kTrips = 10000;
+constexpr int kTrips = bench::kHeavyTrips;
 constexpr int kAppendRows = 1000;
 using Clock = std::chrono::steady_clock;
 
@@ -74,91 +75,6 @@ DbHandle openRaw(const QString &folder) {
   return handle;
 }
 
-// ---- the heavy diary ---------------------------------------------------------------------------
-
-QString tripKey(int i) {
-  const QDate day = QDate(1995, 1, 1).addDays(i);
-  return day.toString("yyyy.MM.dd") +
-         QStringLiteral(" - %1:00 - %2:30").arg(5 + i % 4, 2, 10, QChar('0')).arg(10 + i % 6);
-}
-
-void fillDiary(sqlite3 *db) {
-  static const char *places[] = {"Balaton - Siófok", "Tisza-tó", "Duna - Vác",    "Velencei-tó",
-                                 "Holt-Körös",       "Öreg-tó",  "Ráckevei-Duna", "Zala"};
-  static const char *fish[] = {"Ponty", "Csuka", "Süllő", "Kárász", "Amur", "Harcsa", "Dévérkeszeg", "Őn"};
-  std::mt19937 rng(7);
-  Statement trip =
-      prepare(db,
-              "INSERT INTO Fogas (DATTOLIG, DAT, TOL, IG, HHELY, IDOJAR, VIZHOM, HOLDF, SZELERO, "
-              "LEGNY, ELL) VALUES (?1, ?2, ?3, ?4, ?5, 'Napos', ?6, '50% - Növekvő', 2, 1013, 0)");
-  Statement method = prepare(db, "INSERT INTO Fogas_hmodsz (DATTOLIG, HMODSZER) VALUES (?1, 'Fenekezés')");
-  Statement tackle = prepare(db, "INSERT INTO Fogas_felsz (DATTOLIG, FELSZ) VALUES (?1, 'Feeder bot')");
-  Statement groundbait = prepare(
-      db, "INSERT INTO Fogas_eanyag (DATTOLIG, EANYAG, MENNY, MEGYS) VALUES (?1, 'Pontyozó', 1.5, 'kg')");
-  Statement bait = prepare(db, "INSERT INTO Fogas_csali (DATTOLIG, CSALI) VALUES (?1, 'Kukorica')");
-  Statement catchRow = prepare(
-      db,
-      "INSERT INTO Fogas_halak (DATTOLIG, HAL, DARAB, SULY, HOSSZ, FOTO, PRFOTO) VALUES (?1, ?2, ?3, ?4, "
-      "?5, '', '')");
-  Statement totals =
-      prepare(db,
-              "INSERT INTO Fogas_halak_ossz (DATTOLIG, HSZ, HS, NHSZ, NHS, EHSZ, EHS) VALUES (?1, "
-              "?2, ?3, ?2, ?3, 0, 0)");
-  for (int i = 0; i < kTrips; ++i) {
-    const QString key = tripKey(i);
-    bindText(trip.get(), 1, key);
-    bindText(trip.get(), 2, key.left(10));
-    bindText(trip.get(), 3, key.mid(13, 5));
-    bindText(trip.get(), 4, key.mid(21, 5));
-    bindText(trip.get(), 5, QString::fromUtf8(places[rng() % 8]));
-    sqlite3_bind_int(trip.get(), 6, int(rng() % 25));
-    sqlite3_step(trip.get());
-    sqlite3_reset(trip.get());
-    for (sqlite3_stmt *s : {method.get(), tackle.get(), groundbait.get(), bait.get()}) {
-      bindText(s, 1, key);
-      sqlite3_step(s);
-      sqlite3_reset(s);
-    }
-    const int pieces = 1 + int(rng() % 5);
-    const double weight = 0.5 + double(rng() % 80) / 10.0;
-    bindText(catchRow.get(), 1, key);
-    bindText(catchRow.get(), 2, QString::fromUtf8(fish[rng() % 8]));
-    sqlite3_bind_int(catchRow.get(), 3, pieces);
-    sqlite3_bind_double(catchRow.get(), 4, weight);
-    sqlite3_bind_int(catchRow.get(), 5, 20 + int(rng() % 80));
-    sqlite3_step(catchRow.get());
-    sqlite3_reset(catchRow.get());
-    bindText(totals.get(), 1, key);
-    sqlite3_bind_int(totals.get(), 2, pieces);
-    sqlite3_bind_double(totals.get(), 3, weight);
-    sqlite3_step(totals.get());
-    sqlite3_reset(totals.get());
-  }
-}
-
-class Diary {
- public:
-  static Diary &get() {
-    static Diary diary;
-    return diary;
-  }
-  QString folder() const { return dir_.path(); }
-
- private:
-  Diary() {
-    const auto t0 = Clock::now();
-    const auto days = mkdb::computeMoonDays(mkdb::firstMoonDay(), mkdb::lastMoonDay());
-    datastore::CreateOptions options;
-    options.fill = [&days](sqlite3 *db) {
-      mkdb::fillMoonTables(db, days);
-      fillDiary(db);
-    };
-    datastore::createDatabaseFiles(dir_.path(), options);
-    std::fprintf(stderr, "heavy diary ready in %.1f s\n", seconds(t0, Clock::now()));
-  }
-  QTemporaryDir dir_;
-};
-
 void report(benchmark::State &state, double ours, double raw, double goal) {
   const double n = double(state.iterations());
   state.counters["ours_ms"] = ours / n * 1e3;
@@ -173,7 +89,7 @@ void report(benchmark::State &state, double ours, double raw, double goal) {
 // filter or a refresh), 0 walks the rows read before again.
 void BM_WalkFogas(benchmark::State &state) {
   const bool reread = state.range(0) != 0;
-  const QString folder = Diary::get().folder();
+  const QString folder = bench::heavyDiaryFolder();
   storage::Database db;
   db.open(folder, "Tarkolin.db", {{"naplo", "M_naplo.db"}});
   storage::Table trips(&db, "Fogas");
@@ -202,7 +118,7 @@ void BM_WalkFogas(benchmark::State &state) {
 }
 
 void BM_ActivateAllTables(benchmark::State &state) {
-  const QString folder = Diary::get().folder();
+  const QString folder = bench::heavyDiaryFolder();
   const QString previous = QDir::currentPath();
   QDir::setCurrent(folder);
   TDataModule2 module;
@@ -246,7 +162,7 @@ std::vector<QString> randomDays(int n) {
 }
 
 void BM_FindKeyMoonDay(benchmark::State &state) {
-  const QString folder = Diary::get().folder();
+  const QString folder = bench::heavyDiaryFolder();
   storage::Database db;
   db.open(folder, "Tarkolin.db", {{"naplo", "M_naplo.db"}});
   storage::Table moon(&db, "T_Holdf");
@@ -276,7 +192,7 @@ void BM_FindKeyMoonDay(benchmark::State &state) {
 }
 
 void BM_FilteredCount(benchmark::State &state) {
-  const QString folder = Diary::get().folder();
+  const QString folder = bench::heavyDiaryFolder();
   storage::Database db;
   db.open(folder, "Tarkolin.db", {{"naplo", "M_naplo.db"}});
   storage::Table trips(&db, "Fogas");
@@ -312,7 +228,7 @@ void BM_FilteredCount(benchmark::State &state) {
 }
 
 void BM_AppendDetailRows(benchmark::State &state) {
-  const QString folder = Diary::get().folder();
+  const QString folder = bench::heavyDiaryFolder();
   storage::Database db;
   db.open(folder, "Tarkolin.db", {{"naplo", "M_naplo.db"}});
   storage::Table fish(&db, "Fogas_halak");
@@ -373,7 +289,7 @@ BENCHMARK(BM_AppendDetailRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  Diary::get();
+  bench::heavyDiaryFolder();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

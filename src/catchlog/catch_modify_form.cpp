@@ -510,8 +510,11 @@ void TForm34::FormShow() {
     dbctrls::ShowRecordCount(Label2, *dm().tbl_F);
     PageControl1->setCurrentIndex(0);
     for (dbctrls::DbLookupComboBox *c :
-         {DBLookupComboBox2, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox5, DBLookupComboBox6})
+         {DBLookupComboBox2, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox5, DBLookupComboBox6}) {
+      // Rows added to a master list since the last showing are offered too.
+      c->refreshList();
       c->clearChoice();
+    }
     for (forms::MaskEdit *e : {MaskEdit3, MaskEdit4, MaskEdit5, MaskEdit6}) e->setText(QString());
     resetCombo(ComboBox1);
     setPhotoPath(QString());

@@ -1,0 +1,320 @@
+// The catch modification window and its re-dating dialog, driven as a user would.
+#include "catch_windows_fixture.h"
+
+#include "catchlog/catch_entry_form.h"
+#include "catchlog/catch_modify_form.h"
+#include "catchlog/catch_redate_form.h"
+#include "photos/photo_store.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/db_lookup_combo_box.h"
+#include "platform/dbctrls/db_navigator.h"
+#include "platform/forms/file_dialogs.h"
+#include "platform/forms/mask_edit.h"
+
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+void typeText(QWidget *w, const QString &text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 128)
+      QTest::keyClick(w, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
+// Clicks into a field at a place and types there.
+void typeAt(QLineEdit *e, int place, const QString &text) {
+  e->setFocus();
+  e->setCursorPosition(place);
+  typeText(e, text);
+}
+
+void choose(QComboBox *c, const QString &text) {
+  c->setFocus();
+  QTest::keyClick(c, Qt::Key_Home);
+  for (int i = 0; i < c->count() && c->currentText() != text; ++i) QTest::keyClick(c, Qt::Key_Down);
+  ASSERT_EQ(c->currentText(), text);
+}
+
+void click(QAbstractButton *b) {
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+class CatchModify : public CatchWindows {
+ protected:
+  void SetUp() override {
+    CatchWindows::SetUp();
+    Form34 = new TForm34;
+    Form35 = new TForm35;
+  }
+  void TearDown() override {
+    delete Form35;
+    delete Form34;
+    CatchWindows::TearDown();
+  }
+
+  void addFishSpecies(const QString &name, bool nemes) {
+    storage::Table &t = *dm->tbl_T_Hal;
+    t.insert();
+    t.fieldByName("NEV").setAsString(name);
+    t.fieldByName("NEMES").setAsBoolean(nemes);
+    t.post();
+  }
+  void addMoonPhase(const QString &date, int phase, bool waxing) {
+    storage::Table &t = *dm->tbl_T_Holdf;
+    t.insert();
+    t.fieldByName("DAT").setAsString(date);
+    t.fieldByName("PHASE").setAsInteger(phase);
+    t.fieldByName("NOV").setAsBoolean(waxing);
+    t.post();
+  }
+  // One field of the stored trip, read from the file.
+  QString storedTripField(const QString &tripKey, const char *field) {
+    sqlite3 *db = dm->TdbDatabase1->handle();
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM Fogas WHERE DATTOLIG = ?").arg(field).toUtf8();
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK);
+    const QByteArray k = tripKey.toUtf8();
+    sqlite3_bind_text(st, 1, k.constData(), -1, SQLITE_TRANSIENT);
+    QString out = QStringLiteral("<none>");
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+      out = text ? QString::fromUtf8(text) : QStringLiteral("<null>");
+    }
+    sqlite3_finalize(st);
+    return out;
+  }
+
+  // Shows the modification window with the re-dating dialog opened by its "D" button; the
+  // action runs while both show.
+  void whileRedating(const std::function<void()> &action) {
+    whileShowing(Form34, [&] {
+      bool ran = false;
+      QTimer::singleShot(0, Form35, [&] {
+        action();
+        ran = true;
+        Form35->close();
+      });
+      click(Form34->SpeedButton7);
+      EXPECT_TRUE(ran);
+    });
+  }
+  void setTimes(const QString &from, const QString &to) {
+    Form35->MaskEdit1->setText(QString());
+    Form35->MaskEdit2->setText(QString());
+    typeAt(Form35->MaskEdit1, 0, from);
+    typeAt(Form35->MaskEdit2, 0, to);
+  }
+
+  const char *const details[6] = {"Fogas_hmodsz", "Fogas_felsz", "Fogas_eanyag",
+                                  "Fogas_csali",  "Fogas_halak", "Fogas_halak_ossz"};
+  const QString k1 = key("2024.05.01", "05:00", "18:00");
+  const QString k2 = key("2024.05.02", "06:00", "12:00");
+};
+
+TEST_F(CatchModify, RedatingMovesExactlyTheTripsSixDetailSetsAndPostsTheNewMoonPhase) {
+  for (const QString &k : {k1, k2}) {
+    addTrip(k);
+    addAllDetails(k);
+  }
+  addMoonPhase("2024.05.01", 10, true);
+  addMoonPhase("2024.05.03", 37, false);
+  const QString moved = key("2024.05.03", "05:00", "19:30");
+  ASSERT_TRUE(dm->tbl_F->findKey(k1));
+
+  whileRedating([&] {
+    EXPECT_EQ(Form35->DateTimePicker1->date(), QDate(2024, 5, 1));
+    EXPECT_EQ(Form35->MaskEdit1->text(), "05:00");
+    EXPECT_EQ(Form35->MaskEdit2->text(), "18:00");
+    EXPECT_EQ(Form35->oldKey(), k1);
+
+    Form35->DateTimePicker1->setDate(QDate(2024, 5, 3));
+    setTimes("0500", "1930");
+    click(Form35->BitBtn2);
+    EXPECT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+
+    // Every detail set of the trip moved, nothing of the other trip did.
+    for (const char *t : details) {
+      EXPECT_EQ(storedRows(t, k1), 0) << t;
+      EXPECT_EQ(storedRows(t, moved), 1) << t;
+      EXPECT_EQ(storedRows(t, k2), 1) << t;
+      EXPECT_EQ(storedRows(t), 2) << t;
+    }
+    EXPECT_EQ(storedRows("Fogas", k1), 0);
+    EXPECT_EQ(storedTripField(moved, "DAT"), "2024.05.03");
+    EXPECT_EQ(storedTripField(moved, "TOL"), "05:00");
+    EXPECT_EQ(storedTripField(moved, "IG"), "19:30");
+    // The new phase is stored with the new key: no edit is left open on the trip.
+    EXPECT_EQ(storedTripField(moved, "HOLDF"), "37% - Csökkenő");
+    EXPECT_EQ(dm->tbl_F->state(), storage::DataSetState::Browse);
+
+    // The modification window shows the same trip with its detail rows under the new key.
+    EXPECT_EQ(Form34->DBEdit1->text(), "2024.05.03");
+    EXPECT_EQ(Form34->DBEdit3->text(), "19:30");
+    EXPECT_EQ(Form34->DBEdit7->text(), "37% - Csökkenő");
+    EXPECT_EQ(dm->tbl_F_Csali->recordCount(), 1);
+    EXPECT_EQ(current(*dm->tbl_F_Csali), moved);
+
+    // The dialog now stands for the new key: "Elvet" shows the new values, and pressing
+    // "Beállít" again finds the trip's own key.
+    EXPECT_EQ(Form35->oldKey(), moved);
+    Form35->DateTimePicker1->setDate(QDate(2024, 1, 1));
+    click(Form35->BitBtn3);
+    EXPECT_EQ(Form35->DateTimePicker1->date(), QDate(2024, 5, 3));
+    EXPECT_EQ(Form35->MaskEdit2->text(), "19:30");
+    click(Form35->BitBtn2);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text, "Már szerepel ilyen időpontra horgászat az adatállományban !!!");
+    EXPECT_EQ(current(*dm->tbl_F), moved);
+  });
+}
+
+TEST_F(CatchModify, RedatingIsRefusedForAKeyThatAFilterHidesAndForBadTimes) {
+  for (const QString &k : {k1, k2}) {
+    addTrip(k);
+    addAllDetails(k);
+  }
+  // The catch filter shows only the first trip; the second still exists.
+  dm->tbl_F->setFilter(QStringLiteral("DAT = '2024.05.01'"));
+  dm->tbl_F->setFiltered(true);
+  ASSERT_EQ(dm->tbl_F->recordCount(), 1);
+
+  struct Case {
+    const char *from;
+    const char *to;
+    QDate date;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"0600", "1200", QDate(2024, 5, 2), "Már szerepel ilyen időpontra horgászat az adatállományban !!!"},
+      {"0500", "1800", QDate(2024, 5, 1), "Már szerepel ilyen időpontra horgászat az adatállományban !!!"},
+      {"", "1200", QDate(2024, 5, 2), "A horgászat kezdő és záró időpontját kötelező megadni !!!"},
+      {"12", "1200", QDate(2024, 5, 2),
+       "A horgászat kezdő és záró időpontjának öt karakter hosszúnak kell lenni !!!"},
+  };
+  whileRedating([&] {
+    for (const Case &c : cases) {
+      messages.clear();
+      Form35->DateTimePicker1->setDate(c.date);
+      setTimes(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+      click(Form35->BitBtn2);
+      ASSERT_EQ(messages.count(), 1u) << c.from;
+      EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
+      EXPECT_EQ(messages.last().caption, "Hiba történt:");
+      for (const char *t : details) {
+        EXPECT_EQ(storedRows(t, k1), 1) << t;
+        EXPECT_EQ(storedRows(t, k2), 1) << t;
+      }
+      EXPECT_EQ(current(*dm->tbl_F), k1);
+    }
+  });
+  EXPECT_EQ(storedRows("Fogas"), 2);
+}
+
+TEST_F(CatchModify, AFishAddedWithAPhotoGetsItsFilesAndTheTotalsAreRecomputed) {
+  addFishSpecies("Csuka", true);
+  addFishSpecies("Ponty", false);
+  addTrip(k1);
+  addFish(k1, "Ponty", QString());  // 1 fish, 1,5 kg; the trip has no totals row yet
+  ASSERT_EQ(storedRows("Fogas_halak_ossz", k1), 0);
+  QTemporaryDir pictures;
+  QImage big(400, 300, QImage::Format_RGB32);
+  big.fill(Qt::darkGreen);
+  const QString photo = QDir(pictures.path()).filePath("csuka.jpg");
+  ASSERT_TRUE(big.save(photo, "JPG"));
+  forms::ScriptedFileDialogs dialogs;
+  forms::ScopedFileDialogs scopedDialogs{dialogs};
+  ASSERT_TRUE(dm->tbl_F->findKey(k1));
+
+  whileShowing(Form34, [&] {
+    Form34->PageControl1->setCurrentIndex(3);
+    choose(Form34->DBLookupComboBox6, "Csuka");
+    typeAt(Form34->MaskEdit4, 2, "2,5");
+    typeAt(Form34->MaskEdit5, 0, "2");
+    dialogs.choose(photo);
+    click(Form34->SpeedButton6);
+    EXPECT_EQ(Form34->Edit12->text(), photo);
+    click(Form34->BitBtn4);
+    EXPECT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+
+    // The row went straight into the trip's fish, its photo files were made.
+    EXPECT_EQ(storedRows("Fogas_halak", k1), 2);
+    storage::Table &fish = *dm->tbl_F_Halak;
+    ASSERT_TRUE(fish.locate({"HAL"}, {"Csuka"}));
+    const QString prfoto = fish.fieldByName("PRFOTO").asString();
+    EXPECT_TRUE(photos::IsCatchPhotoName(prfoto)) << prfoto.toStdString();
+    EXPECT_EQ(fish.fieldByName("FOTO").asString(), photo);
+    EXPECT_EQ(fish.fieldByName("DATTOLIG").asString(), k1);
+    EXPECT_TRUE(QFile::exists(folder.file("Fotok/" + prfoto)));
+    EXPECT_TRUE(QFile::exists(folder.file("Fotopcsh/" + photos::SlideshowCopyName(prfoto))));
+    EXPECT_EQ(Form34->Edit12->text(), "");
+
+    // The totals row was made for the trip and counts both rows.
+    EXPECT_EQ(storedRows("Fogas_halak_ossz", k1), 1);
+    storage::Table &totals = *dm->tbl_F_halak_ossz;
+    EXPECT_EQ(totals.fieldByName("HSZ").asInteger(), 3);
+    EXPECT_DOUBLE_EQ(totals.fieldByName("HS").asFloat(), 4.0);
+    EXPECT_EQ(totals.fieldByName("NHSZ").asInteger(), 2);
+    EXPECT_DOUBLE_EQ(totals.fieldByName("NHS").asFloat(), 2.5);
+    EXPECT_EQ(totals.fieldByName("EHSZ").asInteger(), 1);
+    EXPECT_DOUBLE_EQ(totals.fieldByName("EHS").asFloat(), 1.5);
+    EXPECT_EQ(Form34->DBText_HSZ->text(), "3");
+
+    // Removing it takes its files and its share of the totals.
+    ASSERT_TRUE(fish.locate({"HAL"}, {"Csuka"}));
+    Form34->rls5->trigger();
+    EXPECT_EQ(storedRows("Fogas_halak", k1), 1);
+    EXPECT_FALSE(QFile::exists(folder.file("Fotok/" + prfoto)));
+    EXPECT_FALSE(QFile::exists(folder.file("Fotopcsh/" + photos::SlideshowCopyName(prfoto))));
+    EXPECT_EQ(totals.fieldByName("HSZ").asInteger(), 1);
+    EXPECT_EQ(totals.fieldByName("NHSZ").asInteger(), 0);
+  });
+  // A length that was not given stays empty, where the entry window writes 0.
+  sqlite3_stmt *st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(dm->TdbDatabase1->handle(),
+                               "SELECT COUNT(*) FROM Fogas_halak WHERE HOSSZ IS NULL", -1, &st, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 1);  // the Ponty row of the fixture has no length either
+  sqlite3_finalize(st);
+}
+
+TEST_F(CatchModify, ABaitAddedGoesIntoTheTripsDetailsAndClosingPostsAPendingEdit) {
+  storage::Table &bait = *dm->tbl_T_Csali;
+  bait.insert();
+  bait.fieldByName("NEV").setAsString("Giliszta");
+  bait.post();
+  addTrip(k1);
+  addTrip(k2);
+  ASSERT_TRUE(dm->tbl_F->findKey(k1));
+
+  whileShowing(Form34, [&] {
+    EXPECT_EQ(Form34->Label2->text(), "2");
+    Form34->PageControl1->setCurrentIndex(2);
+    choose(Form34->DBLookupComboBox5, "Giliszta");
+    click(Form34->SpeedButton5);
+    EXPECT_EQ(storedRows("Fogas_csali", k1), 1);
+    EXPECT_EQ(dm->tbl_F_Csali->recordCount(), 1);
+    EXPECT_EQ(Form34->DBLookupComboBox5->currentText(), "");
+
+    // An edit of the trip's own field, left open.
+    Form34->PageControl1->setCurrentIndex(0);
+    typeAt(Form34->DBEdit4, 0, "Napos");
+    EXPECT_EQ(dm->tbl_F->state(), storage::DataSetState::Edit);
+  });
+  // Closing stored it.
+  EXPECT_EQ(dm->tbl_F->state(), storage::DataSetState::Browse);
+  EXPECT_EQ(storedTripField(k1, "IDOJAR"), "Napos");
+}
+
+}  // namespace

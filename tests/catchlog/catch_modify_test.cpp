@@ -221,6 +221,41 @@ TEST_F(CatchModify, RedatingIsRefusedForAKeyThatAFilterHidesAndForBadTimes) {
   EXPECT_EQ(storedRows("Fogas"), 2);
 }
 
+TEST_F(CatchModify, ARedatingThatFailsHalfwayChangesNothing) {
+  for (const QString &k : {k1, k2}) {
+    addTrip(k);
+    addAllDetails(k);
+  }
+  // The last detail table refuses the new key, after five tables have taken it.
+  char *error = nullptr;
+  ASSERT_EQ(sqlite3_exec(dm->TdbDatabase1->handle(),
+                         "CREATE TRIGGER refuse BEFORE UPDATE ON Fogas_halak_ossz "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, &error),
+            SQLITE_OK);
+  std::vector<QString> errors;
+  forms::ScopedApplicationErrorHandler handler(
+      [&](QObject *, const std::exception &e) { errors.push_back(QString::fromUtf8(e.what())); });
+  ASSERT_TRUE(dm->tbl_F->findKey(k1));
+
+  whileRedating([&] {
+    setTimes("0500", "1930");
+    click(Form35->BitBtn2);
+    EXPECT_EQ(errors.size(), 1u);
+    for (const char *t : details) {
+      EXPECT_EQ(storedRows(t, k1), 1) << t;
+      EXPECT_EQ(storedRows(t, k2), 1) << t;
+      EXPECT_EQ(storedRows(t), 2) << t;
+    }
+    EXPECT_EQ(storedTripField(k1, "IG"), "18:00");
+    EXPECT_EQ(dm->tbl_F->state(), storage::DataSetState::Browse);
+    EXPECT_EQ(current(*dm->tbl_F), k1);
+    EXPECT_EQ(dm->tbl_F_Hmodsz->recordCount(), 1);
+    // The dialog still stands for the old key.
+    EXPECT_EQ(Form35->oldKey(), k1);
+  });
+}
+
 TEST_F(CatchModify, AFishAddedWithAPhotoGetsItsFilesAndTheTotalsAreRecomputed) {
   addFishSpecies("Csuka", true);
   addFishSpecies("Ponty", false);

@@ -22,6 +22,9 @@ TEST_F(CatchModifyProgram, ALetterInTheWaterTemperatureGivesItsFixedMessageAndKe
   QAction *command = action("Mdosts8");
   ASSERT_NE(command, nullptr);
   ASSERT_TRUE(command->isEnabled());
+  // The gallery's command is there as well, now that its window exists.
+  ASSERT_NE(action("Fotgalria1"), nullptr);
+  EXPECT_TRUE(action("Fotgalria1")->isEnabled());
 
   bool ran = false;
   const auto whileShown = [&] {

@@ -255,7 +255,7 @@ template <typename F>
 void forEachCase(F f) {
   for (auto [w, h] : kSizes)
     for (int p : kProgress) {
-      if (w >= 600 && p != 1 && p != 50) continue;  // the big picture at the spec's examples only
+      if (w >= 600 && p != 1 && p != 50) continue;  // the big picture at the worked examples only
       const Extents e = ProgressExtents(w, h, p);
       f(Args{w, h, e.X, e.Y, p});
     }

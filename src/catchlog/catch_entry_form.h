@@ -3,8 +3,8 @@
 // files; "Tárol" stores the whole trip at once.
 #pragma once
 
+#include "catchlog/catch_pages.h"
 #include "photos/photo_store.h"
-#include "platform/forms/file_dialogs.h"
 #include "platform/forms/form_base.h"
 
 #include <QString>
@@ -44,7 +44,7 @@ void RecalcFishTotals(storage::Table &F, storage::Table &T, storage::Table &tHal
 void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessage);
 
 // The catch entry window.
-class TForm33 : public forms::TFormBase {
+class TForm33 : public forms::TFormBase, public catchlog::CatchPageControls {
   Q_OBJECT
 
  public:
@@ -74,20 +74,14 @@ class TForm33 : public forms::TFormBase {
   // The trip key the date and time fields form at this moment.
   QString currentTripKey() const;
 
-  // ---- controls (object name = member name) ----
+  // ---- controls (object name = member name); the shared ones are in CatchPageControls ----
   QPushButton *BitBtn2 = nullptr;  // "Tárol"
   QPushButton *BitBtn3 = nullptr;  // "Elvet"
-  QToolButton *SpeedButton1 = nullptr;
-  QLabel *Label1 = nullptr;        // "Tárolt rekordok száma"
-  QLabel *Label2 = nullptr;        // the record count
-  QPushButton *BitBtn1 = nullptr;  // "Befejezés !"
-  QTabWidget *PageControl1 = nullptr;
 
   // Page 1: general data.
   QDateEdit *DateTimePicker1 = nullptr;
   forms::MaskEdit *MaskEdit1 = nullptr;
   forms::MaskEdit *MaskEdit2 = nullptr;
-  dbctrls::DbLookupComboBox *DBLookupComboBox1 = nullptr;
   QLineEdit *Edit1 = nullptr;
   QComboBox *ComboBox3 = nullptr;
   QLineEdit *Edit2 = nullptr;
@@ -105,60 +99,16 @@ class TForm33 : public forms::TFormBase {
   QLabel *Label_GPSSZ = nullptr;
   QLabel *Label_GPSH = nullptr;
 
-  // Page 2: methods and equipment.
-  dbctrls::DbLookupComboBox *DBLookupComboBox2 = nullptr;
-  QToolButton *SpeedButton2 = nullptr;
-  dbctrls::DbLookupComboBox *DBLookupComboBox3 = nullptr;
-  QToolButton *SpeedButton3 = nullptr;
-  dbctrls::DbGrid *DBGrid1 = nullptr;
-  dbctrls::DbGrid *DBGrid2 = nullptr;
+  // Pages 2 to 4: the "Egyéb" fields.
   QLineEdit *Edit6 = nullptr;
   QLineEdit *Edit7 = nullptr;
   QPlainTextEdit *Memo2 = nullptr;
-
-  // Page 3: groundbait and bait.
-  dbctrls::DbLookupComboBox *DBLookupComboBox4 = nullptr;
-  QToolButton *SpeedButton4 = nullptr;
-  forms::MaskEdit *MaskEdit3 = nullptr;
-  QComboBox *ComboBox1 = nullptr;
-  dbctrls::DbLookupComboBox *DBLookupComboBox5 = nullptr;
-  QToolButton *SpeedButton5 = nullptr;
-  dbctrls::DbGrid *DBGrid3 = nullptr;
-  dbctrls::DbGrid *DBGrid4 = nullptr;
   QLineEdit *Edit8 = nullptr;
   QLineEdit *Edit9 = nullptr;
   QPlainTextEdit *Memo3 = nullptr;
-
-  // Page 4: catch results.
-  dbctrls::DbLookupComboBox *DBLookupComboBox6 = nullptr;
-  forms::MaskEdit *MaskEdit4 = nullptr;
-  forms::MaskEdit *MaskEdit6 = nullptr;
-  forms::MaskEdit *MaskEdit5 = nullptr;
-  QLineEdit *Edit12 = nullptr;
-  QToolButton *SpeedButton6 = nullptr;
-  QPushButton *BitBtn4 = nullptr;
-  dbctrls::DbGrid *DBGrid5 = nullptr;
-  dbctrls::DbText *DBText_HSZ = nullptr;
-  dbctrls::DbText *DBText_HS = nullptr;
-  dbctrls::DbText *DBText_NHSZ = nullptr;
-  dbctrls::DbText *DBText_NHS = nullptr;
-  dbctrls::DbText *DBText_EHSZ = nullptr;
-  dbctrls::DbText *DBText_EHS = nullptr;
   QLineEdit *Edit10 = nullptr;
   QLineEdit *Edit11 = nullptr;
   QPlainTextEdit *Memo4 = nullptr;
-
-  // The popup menus' "Törlés" items.
-  QAction *rls1 = nullptr;
-  QAction *rls2 = nullptr;
-  QAction *rls3 = nullptr;
-  QAction *rls4 = nullptr;
-  QAction *rls5 = nullptr;
-
-  forms::FileDialog OpenPictureDialog1;
-
-  static const QString kErrorCaption;    // "Hiba történt:"
-  static const QString kWarningCaption;  // "Figyelem:"
 
  protected:
   void FormShow() override;
@@ -166,17 +116,15 @@ class TForm33 : public forms::TFormBase {
   bool eventFilter(QObject *watched, QEvent *e) override;
 
  private:
-  void buildTopPanel();
-  QWidget *buildGeneralPage();
-  QWidget *buildMethodsPage();
-  QWidget *buildBaitPage();
-  QWidget *buildCatchPage();
+  void buildTopPanel(catchlog::CatchPagesBuilder &b);
+  QWidget *buildGeneralPage(catchlog::CatchPagesBuilder &b);
+  QWidget *buildMethodsPage(catchlog::CatchPagesBuilder &b);
+  QWidget *buildBaitPage(catchlog::CatchPagesBuilder &b);
+  QWidget *buildCatchPage(catchlog::CatchPagesBuilder &b);
   void resetInputs();
   void discardStaged();
   void addSimpleRow(int which);
-  void setPhotoPath(const QString &path);
-  std::optional<photos::PhotoStoreError> addCaughtFish(double suly, const QString &length,
-                                                       const QString &count, const QString &photo);
+  std::optional<photos::PhotoStoreError> addCaughtFish(const catchlog::FishInput &in);
   // Checks the trip's number fields; false after a message.
   bool checkTripNumbers();
   void storeTrip();

@@ -1,0 +1,236 @@
+// What the catch entry and catch modification windows share: the controls both show on
+// their four pages, how those controls are built and laid out, and the checks both run
+// before a detail row or a caught fish is added. The entry window stages rows in the twin
+// tables and shows captions above its grids; the modification window writes the detail
+// tables and frames its grids: the builder takes that difference as a parameter.
+#pragma once
+
+#include "platform/forms/file_dialogs.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace dbctrls {
+class DbGrid;
+class DbLookupComboBox;
+class DbText;
+struct GridColumn;
+}  // namespace dbctrls
+namespace forms {
+class MaskEdit;
+}
+namespace photos {
+class PhotoStoreError;
+}
+namespace storage {
+class Table;
+struct Bookmark;
+}  // namespace storage
+
+namespace catchlog {
+
+// The controls both catch windows have (object name = member name).
+struct CatchPageControls {
+  CatchPageControls();
+
+  QToolButton *SpeedButton1 = nullptr;
+  QLabel *Label1 = nullptr;        // "Tárolt rekordok száma"
+  QLabel *Label2 = nullptr;        // the record count
+  QPushButton *BitBtn1 = nullptr;  // "Befejezés !"
+  QTabWidget *PageControl1 = nullptr;
+
+  // Page 1: the place.
+  dbctrls::DbLookupComboBox *DBLookupComboBox1 = nullptr;
+
+  // Page 2: methods and equipment.
+  dbctrls::DbLookupComboBox *DBLookupComboBox2 = nullptr;
+  QToolButton *SpeedButton2 = nullptr;
+  dbctrls::DbLookupComboBox *DBLookupComboBox3 = nullptr;
+  QToolButton *SpeedButton3 = nullptr;
+  dbctrls::DbGrid *DBGrid1 = nullptr;
+  dbctrls::DbGrid *DBGrid2 = nullptr;
+
+  // Page 3: groundbait and bait.
+  dbctrls::DbLookupComboBox *DBLookupComboBox4 = nullptr;
+  QToolButton *SpeedButton4 = nullptr;
+  forms::MaskEdit *MaskEdit3 = nullptr;
+  QComboBox *ComboBox1 = nullptr;
+  dbctrls::DbLookupComboBox *DBLookupComboBox5 = nullptr;
+  QToolButton *SpeedButton5 = nullptr;
+  dbctrls::DbGrid *DBGrid3 = nullptr;
+  dbctrls::DbGrid *DBGrid4 = nullptr;
+
+  // Page 4: catch results.
+  dbctrls::DbLookupComboBox *DBLookupComboBox6 = nullptr;
+  forms::MaskEdit *MaskEdit4 = nullptr;  // weight
+  forms::MaskEdit *MaskEdit6 = nullptr;  // length
+  forms::MaskEdit *MaskEdit5 = nullptr;  // count
+  QLineEdit *Edit12 = nullptr;           // photo path
+  QToolButton *SpeedButton6 = nullptr;
+  QPushButton *BitBtn4 = nullptr;
+  dbctrls::DbGrid *DBGrid5 = nullptr;
+  dbctrls::DbText *DBText_HSZ = nullptr;
+  dbctrls::DbText *DBText_HS = nullptr;
+  dbctrls::DbText *DBText_NHSZ = nullptr;
+  dbctrls::DbText *DBText_NHS = nullptr;
+  dbctrls::DbText *DBText_EHSZ = nullptr;
+  dbctrls::DbText *DBText_EHS = nullptr;
+
+  // The popup menus' "Törlés" items.
+  QAction *rls1 = nullptr;
+  QAction *rls2 = nullptr;
+  QAction *rls3 = nullptr;
+  QAction *rls4 = nullptr;
+  QAction *rls5 = nullptr;
+
+  forms::FileDialog OpenPictureDialog1;
+
+  static const QString kErrorCaption;    // "Hiba történt:"
+  static const QString kWarningCaption;  // "Figyelem:"
+};
+
+// ---- small control factories ----
+
+template <class W>
+W *named(W *w, const char *name) {
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent);
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength);
+// narrow: a mask of a few digits gets no more room than it needs.
+forms::MaskEdit *maskEdit(QWidget *parent, const char *name, const char *mask, bool narrow);
+// An editable combo box with a fixed list that starts empty.
+QComboBox *freeCombo(QWidget *parent, const char *name, int maxLength, const QStringList &items);
+void resetCombo(QComboBox *c);
+dbctrls::DbLookupComboBox *lookup(QWidget *parent, const char *name, const char *source);
+QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, const QString &hint);
+// A read-only grid whose popup menu holds one "Törlés" item.
+dbctrls::DbGrid *grid(QWidget *parent, const char *name, const QString &source,
+                      std::vector<dbctrls::GridColumn> columns, const QString &hint, QAction **item,
+                      const char *itemName, bool stretchLastColumn);
+// A titled frame around one control, which takes the title as its accessible name.
+QGroupBox *framed(const QString &title, QWidget *inner, QWidget *parent);
+
+// ---- the shared pages ----
+
+// Builds the controls of CatchPageControls and lays out the parts of the pages the two
+// windows share; the window adds its own fields.
+class CatchPagesBuilder {
+ public:
+  struct Style {
+    // Rows are staged: the grids and totals show the twin tables.
+    bool staged = false;
+    // The grids' titles stand above them (else each grid is framed under its title).
+    bool captionsAbove = false;
+  };
+
+  // Where a page's own controls go on: its grid and the next free row.
+  struct PageGrid {
+    QGridLayout *grid = nullptr;
+    int row = 0;
+  };
+
+  CatchPagesBuilder(CatchPageControls &c, Style style);
+
+  // SpeedButton1, Label1 and Label2 on the window.
+  void buildTopControls(QWidget *form);
+  // BitBtn1, "Befejezés !".
+  void buildCloseButton(QWidget *form);
+  // PageControl1; the pages follow in order under their tab titles.
+  void buildPageControl(QWidget *form);
+  void addPage(int index, QWidget *page);
+
+  // Page 1: the fourteen captioned fields in two columns of seven (in the fixed order
+  // from "Dátum" to "Egyéb"), the check box under them, the place box beside it
+  // (makePlaceText builds its four value controls on the box) and the memo below.
+  QWidget *generalPage(QWidget *page, const std::array<QWidget *, 14> &fields, QWidget *checkBox,
+                       const std::function<QWidget *(QWidget *box, int index)> &makePlaceText, QWidget *memo);
+  // Pages 2 to 4: the shared controls first; then the window makes its own "Egyéb" edits
+  // and memo, which finish the page (made in this order, Enter and Tab follow it).
+  PageGrid methodsPage(QWidget *page);
+  PageGrid baitPage(QWidget *page);
+  PageGrid catchPage(QWidget *page);
+  void finishMethodsPage(PageGrid at, QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo);
+  void finishBaitPage(PageGrid at, QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo);
+  void finishCatchPage(PageGrid at, QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo);
+
+  static QWidget *newPage(const char *name);
+
+ private:
+  QString source(const char *name) const;
+  // A grid under its title: two rows with a caption above, one row framed. Returns the
+  // number of rows used.
+  int placeGrid(QGridLayout *g, const QString &title, QWidget *grid, QWidget *page, int row, int column,
+                int columnSpan);
+
+  CatchPageControls &c_;
+  Style style_;
+};
+
+// ---- the photo path ----
+
+constexpr int kPhotoPathLength = 60;
+extern const QString kPhotoMissing;  // "Nem található a megadott fotó fájl !!!"
+
+// Shows a photo path; a chosen file's longer path is kept whole, typing stays limited.
+void SetPhotoPath(QLineEdit *edit, const QString &path);
+// The "..." button: a chosen existing file goes into the edit, else a warning.
+void ChoosePhoto(forms::FileDialog &dialog, QWidget *parent, QLineEdit *edit);
+
+// ---- detail rows ----
+
+// The four simple detail lists: methods, equipment, groundbait, bait.
+struct SimpleList {
+  const char *field;
+  const char *required;         // the message when no name is chosen
+  const char *nothingToDelete;  // the message of "Törlés" on an empty list
+};
+extern const std::array<SimpleList, 4> kSimpleLists;
+constexpr int kGroundbaitList = 2;
+
+// The checks before a simple row is added; false after a message. For the groundbait, a
+// quantity that was given is read into amount.
+bool CheckSimpleRow(const CatchPageControls &c, int which, std::optional<double> &amount);
+// The fields of a new simple row, the table being in insert state.
+void FillSimpleRow(const CatchPageControls &c, int which, storage::Table &t, const QString &key,
+                   const std::optional<double> &amount);
+// Empties the inputs of a list once its row is in.
+void ClearSimpleRowInputs(const CatchPageControls &c, int which);
+
+// ---- caught fish ----
+
+struct FishInput {
+  double suly = 0;
+  QString length;  // trimmed
+  QString count;   // trimmed
+  QString photo;   // as typed
+};
+// The checks of "Fogott hal(ak) rögzítése"; nothing after a message.
+std::optional<FishInput> CheckFishInput(const CatchPageControls &c);
+// Empties the fish inputs but the photo path.
+void ClearFishInputs(const CatchPageControls &c);
+// Makes the photo files of the row at added and records their name in it; a photo that
+// could not be made is returned, the row keeps its path.
+std::optional<photos::PhotoStoreError> AttachCatchPhotoFiles(storage::Table &fish,
+                                                             const storage::Bookmark &added,
+                                                             const QString &folder, const QString &photo);
+
+}  // namespace catchlog

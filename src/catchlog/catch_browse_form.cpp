@@ -2,6 +2,7 @@
 
 #include "catchlog/catch_delete_form.h"
 #include "catchlog/catch_reports.h"
+#include "catchlog/form_helpers.h"
 #include "datastore/data_module.h"
 #include "photos/picture_io.h"
 #include "platform/dbctrls/data_source.h"
@@ -60,12 +61,6 @@ QImage readThumbnail(const QString &path) {
   QImage img = reader.read();
   if (img.isNull()) throw photos::PictureError(QStringLiteral("A fotó nem olvasható be: %1 !!!").arg(path));
   return img;
-}
-
-template <class W>
-W *named(W *w, const char *name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
 }
 
 // Keeps a control from changing anything while Tab and Enter still move the focus on.
@@ -129,21 +124,6 @@ dbctrls::DbGrid *boundGrid(const char *name, const char *source, std::vector<dbc
   g->setShowGrid(true);
   forms::setHint(g, QString::fromUtf8(hint));
   return g;
-}
-
-QLabel *captionFor(const QString &text, QWidget *buddy, QWidget *parent) {
-  auto *l = new QLabel(text, parent);
-  l->setBuddy(buddy);
-  return l;
-}
-
-// A titled grid with its caption above it.
-QGroupBox *framed(const QString &title, QWidget *inner, QWidget *parent) {
-  auto *box = new QGroupBox(title, parent);
-  auto *l = new QVBoxLayout(box);
-  l->addWidget(inner);
-  inner->setAccessibleName(title);
-  return box;
 }
 
 }  // namespace
@@ -309,17 +289,17 @@ QWidget *CatchView::buildGeneralPage() {
                        {"Egyéb", DBEdit11}};
   int r = 0;
   for (const Row &row : left) {
-    grid->addWidget(captionFor(QString::fromUtf8(row.caption), row.control, page), r, 0);
+    grid->addWidget(catchlog::caption(QString::fromUtf8(row.caption), row.control, page), r, 0);
     grid->addWidget(row.control, r++, 1);
   }
   r = 0;
   for (const Row &row : right) {
-    grid->addWidget(captionFor(QString::fromUtf8(row.caption), row.control, page), r, 2);
+    grid->addWidget(catchlog::caption(QString::fromUtf8(row.caption), row.control, page), r, 2);
     grid->addWidget(row.control, r++, 3);
   }
   grid->addWidget(DBCheckBox1, r++, 2, 1, 2);
-  grid->addWidget(captionFor(QStringLiteral("Egyéb leírások - Általános adatok"), DBMemo1, page), r++, 0, 1,
-                  4);
+  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb leírások - Általános adatok"), DBMemo1, page), r++,
+                  0, 1, 4);
   grid->addWidget(DBMemo1, r, 0, 1, 4);
   grid->setRowStretch(r, 1);
   return page;
@@ -341,13 +321,13 @@ QWidget *CatchView::buildMethodsPage() {
   DBMemo2 = boundMemo("DBMemo2", "EGYEBHM", page);
   grid->addWidget(framed(QStringLiteral("Alkalmazott horgász módszerek"), DBGrid1, page), 0, 0, 1, 2);
   grid->addWidget(framed(QStringLiteral("Alkalmazott felszerelések"), DBGrid2, page), 0, 2, 1, 2);
-  grid->addWidget(captionFor(QStringLiteral("Egyéb A - B"), DBEdit12, page), 1, 0);
+  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb A - B"), DBEdit12, page), 1, 0);
   grid->addWidget(DBEdit12, 1, 1);
   grid->addWidget(DBEdit13, 1, 2);
   DBEdit13->setAccessibleName(QStringLiteral("Egyéb B"));
   grid->addWidget(
-      captionFor(QStringLiteral("Egyéb leírások - Horgász módszer és felszerelés"), DBMemo2, page), 2, 0, 1,
-      4);
+      catchlog::caption(QStringLiteral("Egyéb leírások - Horgász módszer és felszerelés"), DBMemo2, page), 2,
+      0, 1, 4);
   grid->addWidget(DBMemo2, 3, 0, 1, 4);
   return page;
 }
@@ -370,12 +350,12 @@ QWidget *CatchView::buildBaitPage() {
   DBMemo3 = boundMemo("DBMemo3", "EGYEBEANYA", page);
   grid->addWidget(framed(QStringLiteral("Alkalmazott etetőanyagok"), DBGrid3, page), 0, 0, 1, 2);
   grid->addWidget(framed(QStringLiteral("Alkalmazott csalik"), DBGrid4, page), 0, 2, 1, 2);
-  grid->addWidget(captionFor(QStringLiteral("Egyéb A - B"), DBEdit14, page), 1, 0);
+  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb A - B"), DBEdit14, page), 1, 0);
   grid->addWidget(DBEdit14, 1, 1);
   grid->addWidget(DBEdit15, 1, 2);
   DBEdit15->setAccessibleName(QStringLiteral("Egyéb B"));
-  grid->addWidget(captionFor(QStringLiteral("Egyéb leírások - Etetőanyag és csali"), DBMemo3, page), 2, 0, 1,
-                  4);
+  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb leírások - Etetőanyag és csali"), DBMemo3, page), 2,
+                  0, 1, 4);
   grid->addWidget(DBMemo3, 3, 0, 1, 4);
   return page;
 }
@@ -425,18 +405,19 @@ QWidget *CatchView::buildCatchPage() {
     *t.target = boundText(t.name, "dsr_F_halak_ossz", t.field, page);
     const int row = 1 + i / 2;
     const int col = (i % 2) * 2;
-    grid->addWidget(captionFor(QString::fromUtf8(t.caption), *t.target, page), row, col);
+    grid->addWidget(catchlog::caption(QString::fromUtf8(t.caption), *t.target, page), row, col);
     grid->addWidget(*t.target, row, col + 1);
     ++i;
   }
   DBEdit16 = boundEdit("DBEdit16", "dsr_F", "EAFOGAS", page);
   DBEdit17 = boundEdit("DBEdit17", "dsr_F", "EBFOGAS", page);
   DBMemo4 = boundMemo("DBMemo4", "EGYEBFOGAS", page);
-  grid->addWidget(captionFor(QStringLiteral("Egyéb - A"), DBEdit16, page), 4, 0);
+  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb - A"), DBEdit16, page), 4, 0);
   grid->addWidget(DBEdit16, 4, 1);
-  grid->addWidget(captionFor(QStringLiteral("Egyéb - B"), DBEdit17, page), 4, 2);
+  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb - B"), DBEdit17, page), 4, 2);
   grid->addWidget(DBEdit17, 4, 3);
-  grid->addWidget(captionFor(QStringLiteral("Egyéb leírások - Fogás eredmények"), DBMemo4, page), 5, 0, 1, 4);
+  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb leírások - Fogás eredmények"), DBMemo4, page), 5, 0,
+                  1, 4);
   grid->addWidget(DBMemo4, 6, 0, 1, 5);
   return page;
 }
@@ -517,15 +498,8 @@ TForm64::TForm64(QWidget *parent) : forms::TFormBase(parent) {
   auto *header = new QHBoxLayout;
   layout->addLayout(header);
 
-  DBNavigator1 = new dbctrls::DbNavigator(this);
-  DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-  DBNavigator1->setDataSource(QStringLiteral("dsr_F"));
-  DBNavigator1->setVisibleButtons({dbctrls::NavButton::First, dbctrls::NavButton::Prior,
-                                   dbctrls::NavButton::Next, dbctrls::NavButton::Last});
-  DBNavigator1->setHint(dbctrls::NavButton::First, QStringLiteral("Első rekord|Első rekord !"));
-  DBNavigator1->setHint(dbctrls::NavButton::Prior, QStringLiteral("Előző rekord|Előző rekord !"));
-  DBNavigator1->setHint(dbctrls::NavButton::Next, QStringLiteral("Következő rekord|Következő rekord !"));
-  DBNavigator1->setHint(dbctrls::NavButton::Last, QStringLiteral("Utolsó rekord|Utolsó rekord !"));
+  DBNavigator1 = catchlog::TripNavigator(this, {dbctrls::NavButton::First, dbctrls::NavButton::Prior,
+                                                dbctrls::NavButton::Next, dbctrls::NavButton::Last});
   header->addWidget(DBNavigator1);
 
   SpeedButton1 = new QToolButton(this);
@@ -545,14 +519,7 @@ TForm64::TForm64(QWidget *parent) : forms::TFormBase(parent) {
   header->addWidget(SpeedButton3);
   header->addStretch();
 
-  auto *count = new QVBoxLayout;
-  Label1 = new QLabel(QStringLiteral("Tárolt rekordok száma"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label2 = new QLabel(QStringLiteral("0"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label1->setBuddy(Label2);
-  count->addWidget(Label1);
-  count->addWidget(Label2);
+  QVBoxLayout *count = catchlog::RecordCountLabels(this, Label1, Label2, false);
   header->addLayout(count);
   header->addStretch();
 
@@ -577,11 +544,7 @@ TForm64::TForm64(QWidget *parent) : forms::TFormBase(parent) {
 
 template <class F>
 void TForm64::guarded(F &&f) {
-  try {
-    f();
-  } catch (const std::exception &e) {
-    forms::handleApplicationError(this, e);
-  }
+  catchlog::RunGuarded(this, std::forward<F>(f));
 }
 
 void TForm64::FormShow() {

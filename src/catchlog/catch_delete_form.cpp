@@ -1,6 +1,7 @@
 #include "catchlog/catch_delete_form.h"
 
 #include "catchlog/catch_browse_form.h"
+#include "catchlog/form_helpers.h"
 #include "datastore/data_module.h"
 #include "photos/photo_store.h"
 #include "platform/dbctrls/db_navigator.h"
@@ -70,26 +71,12 @@ TForm36::TForm36(QWidget *parent) : forms::TFormBase(parent) {
   auto *header = new QHBoxLayout;
   layout->addLayout(header);
 
-  DBNavigator1 = new dbctrls::DbNavigator(this);
-  DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-  DBNavigator1->setDataSource(QStringLiteral("dsr_F"));
-  DBNavigator1->setVisibleButtons({dbctrls::NavButton::First, dbctrls::NavButton::Prior,
-                                   dbctrls::NavButton::Next, dbctrls::NavButton::Last});
-  DBNavigator1->setHint(dbctrls::NavButton::First, QStringLiteral("Első rekord|Első rekord !"));
-  DBNavigator1->setHint(dbctrls::NavButton::Prior, QStringLiteral("Előző rekord|Előző rekord !"));
-  DBNavigator1->setHint(dbctrls::NavButton::Next, QStringLiteral("Következő rekord|Következő rekord !"));
-  DBNavigator1->setHint(dbctrls::NavButton::Last, QStringLiteral("Utolsó rekord|Utolsó rekord !"));
+  DBNavigator1 = catchlog::TripNavigator(this, {dbctrls::NavButton::First, dbctrls::NavButton::Prior,
+                                                dbctrls::NavButton::Next, dbctrls::NavButton::Last});
   header->addWidget(DBNavigator1);
   header->addStretch();
 
-  auto *count = new QVBoxLayout;
-  Label1 = new QLabel(QStringLiteral("Tárolt rekordok száma"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label2 = new QLabel(QStringLiteral("0"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label1->setBuddy(Label2);
-  count->addWidget(Label1);
-  count->addWidget(Label2);
+  QVBoxLayout *count = catchlog::RecordCountLabels(this, Label1, Label2, false);
   header->addLayout(count);
   header->addStretch();
 

@@ -143,11 +143,7 @@ void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessag
 
 template <class F>
 void TForm33::guarded(F &&f) {
-  try {
-    f();
-  } catch (const std::exception &e) {
-    forms::handleApplicationError(this, e);
-  }
+  catchlog::RunGuarded(this, std::forward<F>(f));
 }
 
 TForm33::TForm33(QWidget *parent) : forms::TFormBase(parent) {
@@ -160,15 +156,12 @@ TForm33::TForm33(QWidget *parent) : forms::TFormBase(parent) {
   // Rows wait in the twins; each grid has its caption above it.
   catchlog::CatchPagesBuilder b(*this, {.staged = true, .captionsAbove = true});
   auto *layout = new QVBoxLayout(this);
-  buildTopPanel(b);
+  QVBoxLayout *count = buildTopPanel(b);
   auto *top = new QHBoxLayout;
   top->addWidget(BitBtn2);
   top->addWidget(BitBtn3);
   top->addWidget(SpeedButton1);
   top->addStretch(1);
-  auto *count = new QVBoxLayout;
-  count->addWidget(Label1);
-  count->addWidget(Label2);
   top->addLayout(count);
   top->addStretch(1);
   top->addWidget(BitBtn1);
@@ -242,13 +235,14 @@ TForm33::~TForm33() {
   if (Form33 == this) Form33 = nullptr;
 }
 
-void TForm33::buildTopPanel(catchlog::CatchPagesBuilder &b) {
+QVBoxLayout *TForm33::buildTopPanel(catchlog::CatchPagesBuilder &b) {
   BitBtn2 = named(new QPushButton(QStringLiteral("Tárol"), this), "BitBtn2");
   forms::setHint(BitBtn2, QStringLiteral("Megadott adatok tárolása !"));
   BitBtn3 = named(new QPushButton(QStringLiteral("Elvet"), this), "BitBtn3");
   forms::setHint(BitBtn3, QStringLiteral("Megadott adatok elvetése !"));
-  b.buildTopControls(this);
+  QVBoxLayout *count = b.buildTopControls(this);
   b.buildCloseButton(this);
+  return count;
 }
 
 QWidget *TForm33::buildGeneralPage(catchlog::CatchPagesBuilder &b) {
@@ -293,21 +287,21 @@ QWidget *TForm33::buildGeneralPage(catchlog::CatchPagesBuilder &b) {
 
 QWidget *TForm33::buildMethodsPage(catchlog::CatchPagesBuilder &b) {
   QWidget *page = b.newPage("TabSheet2");
-  const auto at = b.methodsPage(page);
+  b.methodsPage(page);
   Edit6 = lineEdit(page, "Edit6", 25);
   Edit7 = lineEdit(page, "Edit7", 25);
   Memo2 = memo(page, "Memo2");
-  b.finishMethodsPage(at, page, Edit6, Edit7, Memo2);
+  b.finishMethodsPage(page, Edit6, Edit7, Memo2);
   return page;
 }
 
 QWidget *TForm33::buildBaitPage(catchlog::CatchPagesBuilder &b) {
   QWidget *page = b.newPage("TabSheet3");
-  const auto at = b.baitPage(page);
+  b.baitPage(page);
   Edit8 = lineEdit(page, "Edit8", 25);
   Edit9 = lineEdit(page, "Edit9", 25);
   Memo3 = memo(page, "Memo3");
-  b.finishBaitPage(at, page, Edit8, Edit9, Memo3);
+  b.finishBaitPage(page, Edit8, Edit9, Memo3);
   return page;
 }
 

@@ -21,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace dbctrls {
 class DbGrid;
@@ -116,7 +117,7 @@ class TForm33 : public forms::TFormBase, public catchlog::CatchPageControls {
   bool eventFilter(QObject *watched, QEvent *e) override;
 
  private:
-  void buildTopPanel(catchlog::CatchPagesBuilder &b);
+  QVBoxLayout *buildTopPanel(catchlog::CatchPagesBuilder &b);
   QWidget *buildGeneralPage(catchlog::CatchPagesBuilder &b);
   QWidget *buildMethodsPage(catchlog::CatchPagesBuilder &b);
   QWidget *buildBaitPage(catchlog::CatchPagesBuilder &b);

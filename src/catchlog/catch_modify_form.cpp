@@ -91,11 +91,7 @@ void reread(std::initializer_list<storage::Table *> tables) {
 
 template <class F>
 void TForm34::guarded(F &&f) {
-  try {
-    f();
-  } catch (const std::exception &e) {
-    forms::handleApplicationError(this, e);
-  }
+  catchlog::RunGuarded(this, std::forward<F>(f));
 }
 
 TForm34::TForm34(QWidget *parent) : forms::TFormBase(parent) {
@@ -109,29 +105,16 @@ TForm34::TForm34(QWidget *parent) : forms::TFormBase(parent) {
   catchlog::CatchPagesBuilder b(*this, {.staged = false, .captionsAbove = false});
   auto *layout = new QVBoxLayout(this);
   auto *top = new QHBoxLayout;
-  b.buildTopControls(this);
+  QVBoxLayout *count = b.buildTopControls(this);
   SpeedButton7 = speedButton(this, "SpeedButton7", QStringLiteral("D"),
                              QStringLiteral("Dátum módosítása|Dátum, kezdő és záró időpontok módosítása !"));
   b.buildCloseButton(this);
-  DBNavigator1 = named(new dbctrls::DbNavigator(this), "DBNavigator1");
-  DBNavigator1->setDataSource(QStringLiteral("dsr_F"));
   using dbctrls::NavButton;
-  DBNavigator1->setVisibleButtons({NavButton::First, NavButton::Prior, NavButton::Next, NavButton::Last,
-                                   NavButton::Post, NavButton::Cancel});
-  const std::pair<NavButton, const char *> hints[] = {
-      {NavButton::First, "Első rekord|Első rekord !"},
-      {NavButton::Prior, "Előző rekord|Előző rekord !"},
-      {NavButton::Next, "Következő rekord|Következő rekord !"},
-      {NavButton::Last, "Utolsó rekord|Utolsó rekord !"},
-      {NavButton::Post, "Tárolás|Tárolás !"},
-      {NavButton::Cancel, "Elvetés|Elvetés !"}};
-  for (const auto &[button, hint] : hints) DBNavigator1->setHint(button, QString::fromUtf8(hint));
+  DBNavigator1 = catchlog::TripNavigator(this, {NavButton::First, NavButton::Prior, NavButton::Next,
+                                                NavButton::Last, NavButton::Post, NavButton::Cancel});
 
   top->addWidget(SpeedButton1);
   top->addStretch(1);
-  auto *count = new QVBoxLayout;
-  count->addWidget(Label1);
-  count->addWidget(Label2);
   top->addLayout(count);
   top->addWidget(SpeedButton7);
   top->addStretch(1);
@@ -235,23 +218,23 @@ QWidget *TForm34::buildGeneralPage(catchlog::CatchPagesBuilder &b) {
 
 QWidget *TForm34::buildMethodsPage(catchlog::CatchPagesBuilder &b) {
   QWidget *page = b.newPage("TabSheet2");
-  const auto at = b.methodsPage(page);
+  b.methodsPage(page);
   DBEdit12 = boundEdit(page, "DBEdit12", "EAHM", 25);
   DBEdit13 = boundEdit(page, "DBEdit13", "EBHM", 25);
   DBEdit13->setAccessibleName(QStringLiteral("Egyéb B"));
   DBMemo2 = boundMemo(page, "DBMemo2", "EGYEBHM");
-  b.finishMethodsPage(at, page, DBEdit12, DBEdit13, DBMemo2);
+  b.finishMethodsPage(page, DBEdit12, DBEdit13, DBMemo2);
   return page;
 }
 
 QWidget *TForm34::buildBaitPage(catchlog::CatchPagesBuilder &b) {
   QWidget *page = b.newPage("TabSheet3");
-  const auto at = b.baitPage(page);
+  b.baitPage(page);
   DBEdit14 = boundEdit(page, "DBEdit14", "EAEANYAG", 25);
   DBEdit15 = boundEdit(page, "DBEdit15", "EBEANYAG", 25);
   DBEdit15->setAccessibleName(QStringLiteral("Egyéb B"));
   DBMemo3 = boundMemo(page, "DBMemo3", "EGYEBEANYA");
-  b.finishBaitPage(at, page, DBEdit14, DBEdit15, DBMemo3);
+  b.finishBaitPage(page, DBEdit14, DBEdit15, DBMemo3);
   return page;
 }
 

@@ -46,12 +46,6 @@ CatchPageControls::CatchPageControls()
 
 // ---- small control factories ------------------------------------------------------------
 
-QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent) {
-  auto *l = new QLabel(text, parent);
-  if (buddy) l->setBuddy(buddy);
-  return l;
-}
-
 QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength) {
   auto *e = named(new QLineEdit(parent), name);
   e->setMaxLength(maxLength);
@@ -110,14 +104,6 @@ dbctrls::DbGrid *grid(QWidget *parent, const char *name, const QString &source,
   return g;
 }
 
-QGroupBox *framed(const QString &title, QWidget *inner, QWidget *parent) {
-  auto *box = new QGroupBox(title, parent);
-  auto *l = new QVBoxLayout(box);
-  l->addWidget(inner);
-  inner->setAccessibleName(title);
-  return box;
-}
-
 // ---- the shared pages ---------------------------------------------------------------------
 
 namespace {
@@ -156,15 +142,12 @@ int CatchPagesBuilder::placeGrid(QGridLayout *g, const QString &title, QWidget *
   return 1;
 }
 
-void CatchPagesBuilder::buildTopControls(QWidget *form) {
+QVBoxLayout *CatchPagesBuilder::buildTopControls(QWidget *form) {
   c_.SpeedButton1 = speedButton(form, "SpeedButton1", QStringLiteral("T"),
                                 QStringLiteral("Törzsadatok karbantartása|Törzsadatok karbantartása !"));
   // The master-data menu is not part of the program yet.
   c_.SpeedButton1->setEnabled(false);
-  c_.Label1 = named(new QLabel(QStringLiteral("Tárolt rekordok száma"), form), "Label1");
-  c_.Label2 = named(new QLabel(QStringLiteral("0"), form), "Label2");
-  c_.Label2->setAlignment(Qt::AlignCenter);
-  c_.Label1->setBuddy(c_.Label2);
+  return RecordCountLabels(form, c_.Label1, c_.Label2, true);
 }
 
 void CatchPagesBuilder::buildCloseButton(QWidget *form) {
@@ -213,8 +196,7 @@ QWidget *CatchPagesBuilder::generalPage(
   return page;
 }
 
-CatchPagesBuilder::PageGrid CatchPagesBuilder::methodsPage(QWidget *page) {
-  auto *g = new QGridLayout(page);
+void CatchPagesBuilder::methodsPage(QWidget *page) {
   const bool stretch = style_.staged;
 
   c_.DBLookupComboBox2 = lookup(page, "DBLookupComboBox2", "dsr_T_Hmodszer");
@@ -229,7 +211,11 @@ CatchPagesBuilder::PageGrid CatchPagesBuilder::methodsPage(QWidget *page) {
   c_.DBGrid2 =
       grid(page, "DBGrid2", source("dsr_F_Felsz"), {{QStringLiteral("FELSZ"), QStringLiteral("Felszerelés")}},
            QStringLiteral("Jobb click: Felszerelés törlése !"), &c_.rls2, "rls2", stretch);
+}
 
+void CatchPagesBuilder::finishMethodsPage(QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo) {
+  // Laid out once the window's own controls are made, so that the captions follow them.
+  auto *g = new QGridLayout(page);
   g->addWidget(caption(QStringLiteral("Horgász módszer választás"), c_.DBLookupComboBox2, page), 0, 0);
   g->addWidget(c_.DBLookupComboBox2, 1, 0);
   g->addWidget(c_.SpeedButton2, 1, 1);
@@ -237,20 +223,14 @@ CatchPagesBuilder::PageGrid CatchPagesBuilder::methodsPage(QWidget *page) {
   g->addWidget(caption(QStringLiteral("Felszerelés választás"), c_.DBLookupComboBox3, page), 0, 2);
   g->addWidget(c_.DBLookupComboBox3, 1, 2);
   g->addWidget(c_.SpeedButton3, 1, 3);
-  const int rows = placeGrid(g, QStringLiteral("Alkalmazott felszerelések"), c_.DBGrid2, page, 2, 2, 2);
-  return {g, 2 + rows};
+  const int row = 2 + placeGrid(g, QStringLiteral("Alkalmazott felszerelések"), c_.DBGrid2, page, 2, 2, 2);
+  g->addLayout(otherAB(otherA, otherB, page), row, 0, 1, 4);
+  g->addWidget(caption(QStringLiteral("Egyéb leírások - Horgász módszer és felszerelés"), memo, page),
+               row + 1, 0, 1, 4);
+  g->addWidget(memo, row + 2, 0, 1, 4);
 }
 
-void CatchPagesBuilder::finishMethodsPage(PageGrid at, QWidget *page, QWidget *otherA, QWidget *otherB,
-                                          QWidget *memo) {
-  at.grid->addLayout(otherAB(otherA, otherB, page), at.row, 0, 1, 4);
-  at.grid->addWidget(caption(QStringLiteral("Egyéb leírások - Horgász módszer és felszerelés"), memo, page),
-                     at.row + 1, 0, 1, 4);
-  at.grid->addWidget(memo, at.row + 2, 0, 1, 4);
-}
-
-CatchPagesBuilder::PageGrid CatchPagesBuilder::baitPage(QWidget *page) {
-  auto *g = new QGridLayout(page);
+void CatchPagesBuilder::baitPage(QWidget *page) {
   const bool stretch = style_.staged;
 
   c_.DBLookupComboBox4 = lookup(page, "DBLookupComboBox4", "dsr_T_Eanyag");
@@ -273,7 +253,10 @@ CatchPagesBuilder::PageGrid CatchPagesBuilder::baitPage(QWidget *page) {
   c_.DBGrid4 =
       grid(page, "DBGrid4", source("dsr_F_Csali"), {{QStringLiteral("CSALI"), QStringLiteral("Csali")}},
            QStringLiteral("Jobb click: Csali törlése !"), &c_.rls4, "rls4", stretch);
+}
 
+void CatchPagesBuilder::finishBaitPage(QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo) {
+  auto *g = new QGridLayout(page);
   auto *bait = new QGridLayout;
   bait->addWidget(caption(QStringLiteral("Etetőanyag választás"), c_.DBLookupComboBox4, page), 0, 0);
   bait->addWidget(caption(QStringLiteral("Menny."), c_.MaskEdit3, page), 0, 1);
@@ -293,16 +276,10 @@ CatchPagesBuilder::PageGrid CatchPagesBuilder::baitPage(QWidget *page) {
   csali->addWidget(c_.SpeedButton5);
   g->addWidget(caption(QStringLiteral("Csali választás"), c_.DBLookupComboBox5, page), 0, 1);
   g->addLayout(csali, 1, 1);
-  const int rows = placeGrid(g, QStringLiteral("Alkalmazott csalik"), c_.DBGrid4, page, 2, 1, 1);
-  return {g, 2 + rows};
-}
-
-void CatchPagesBuilder::finishBaitPage(PageGrid at, QWidget *page, QWidget *otherA, QWidget *otherB,
-                                       QWidget *memo) {
-  at.grid->addLayout(otherAB(otherA, otherB, page), at.row, 0, 1, 2);
-  at.grid->addWidget(caption(QStringLiteral("Egyéb leírások - Etetőanyag és csali"), memo, page), at.row + 1,
-                     0, 1, 2);
-  at.grid->addWidget(memo, at.row + 2, 0, 1, 2);
+  const int row = 2 + placeGrid(g, QStringLiteral("Alkalmazott csalik"), c_.DBGrid4, page, 2, 1, 1);
+  g->addLayout(otherAB(otherA, otherB, page), row, 0, 1, 2);
+  g->addWidget(caption(QStringLiteral("Egyéb leírások - Etetőanyag és csali"), memo, page), row + 1, 0, 1, 2);
+  g->addWidget(memo, row + 2, 0, 1, 2);
 }
 
 CatchPagesBuilder::PageGrid CatchPagesBuilder::catchPage(QWidget *page) {

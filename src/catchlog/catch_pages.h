@@ -5,6 +5,7 @@
 // tables and frames its grids: the builder takes that difference as a parameter.
 #pragma once
 
+#include "catchlog/form_helpers.h"
 #include "platform/forms/file_dialogs.h"
 
 #include <QString>
@@ -24,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace dbctrls {
@@ -107,13 +109,6 @@ struct CatchPageControls {
 
 // ---- small control factories ----
 
-template <class W>
-W *named(W *w, const char *name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-
-QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent);
 QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength);
 // narrow: a mask of a few digits gets no more room than it needs.
 forms::MaskEdit *maskEdit(QWidget *parent, const char *name, const char *mask, bool narrow);
@@ -126,8 +121,6 @@ QToolButton *speedButton(QWidget *parent, const char *name, const QString &text,
 dbctrls::DbGrid *grid(QWidget *parent, const char *name, const QString &source,
                       std::vector<dbctrls::GridColumn> columns, const QString &hint, QAction **item,
                       const char *itemName, bool stretchLastColumn);
-// A titled frame around one control, which takes the title as its accessible name.
-QGroupBox *framed(const QString &title, QWidget *inner, QWidget *parent);
 
 // ---- the shared pages ----
 
@@ -150,8 +143,8 @@ class CatchPagesBuilder {
 
   CatchPagesBuilder(CatchPageControls &c, Style style);
 
-  // SpeedButton1, Label1 and Label2 on the window.
-  void buildTopControls(QWidget *form);
+  // SpeedButton1, Label1 and Label2 on the window; the labels' layout is handed back.
+  QVBoxLayout *buildTopControls(QWidget *form);
   // BitBtn1, "Befejezés !".
   void buildCloseButton(QWidget *form);
   // PageControl1; the pages follow in order under their tab titles.
@@ -164,12 +157,13 @@ class CatchPagesBuilder {
   QWidget *generalPage(QWidget *page, const std::array<QWidget *, 14> &fields, QWidget *checkBox,
                        const std::function<QWidget *(QWidget *box, int index)> &makePlaceText, QWidget *memo);
   // Pages 2 to 4: the shared controls first; then the window makes its own "Egyéb" edits
-  // and memo, which finish the page (made in this order, Enter and Tab follow it).
-  PageGrid methodsPage(QWidget *page);
-  PageGrid baitPage(QWidget *page);
+  // and memo, and the finish call lays the page out (controls are made in this order, so
+  // Enter and Tab follow it).
+  void methodsPage(QWidget *page);
+  void baitPage(QWidget *page);
   PageGrid catchPage(QWidget *page);
-  void finishMethodsPage(PageGrid at, QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo);
-  void finishBaitPage(PageGrid at, QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo);
+  void finishMethodsPage(QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo);
+  void finishBaitPage(QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo);
   void finishCatchPage(PageGrid at, QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo);
 
   static QWidget *newPage(const char *name);

@@ -2,6 +2,7 @@
 
 #include "catchlog/catch_modify_form.h"
 #include "catchlog/catch_rules.h"
+#include "catchlog/form_helpers.h"
 #include "catchlog/trip_lookup.h"
 #include "datastore/data_module.h"
 #include "platform/dbctrls/data_source.h"
@@ -139,11 +140,7 @@ TForm35::~TForm35() {
 
 template <class F>
 void TForm35::guarded(F &&f) {
-  try {
-    f();
-  } catch (const std::exception &e) {
-    forms::handleApplicationError(this, e);
-  }
+  catchlog::RunGuarded(this, std::forward<F>(f));
 }
 
 void TForm35::FormShow() {

@@ -1,6 +1,7 @@
 #include "catchlog/catch_search_form.h"
 
 #include "catchlog/catch_browse_form.h"
+#include "catchlog/form_helpers.h"
 #include "platform/forms/app_errors.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
@@ -25,14 +26,7 @@ SearchWindow::SearchWindow(SearchWindowParams params, QWidget *parent)
   auto *header = new QHBoxLayout;
   layout->addLayout(header);
 
-  auto *count = new QVBoxLayout;
-  Label1 = new QLabel(QStringLiteral("Tárolt rekordok száma"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label2 = new QLabel(QStringLiteral("0"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label1->setBuddy(Label2);
-  count->addWidget(Label1);
-  count->addWidget(Label2);
+  QVBoxLayout *count = catchlog::RecordCountLabels(this, Label1, Label2, false);
   header->addLayout(count);
   header->addSpacing(24);
 

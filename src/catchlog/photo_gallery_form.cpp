@@ -1,6 +1,7 @@
 #include "catchlog/photo_gallery_form.h"
 
 #include "catchlog/catch_browse_form.h"
+#include "catchlog/form_helpers.h"
 #include "datastore/data_module.h"
 #include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/app_errors.h"
@@ -57,11 +58,7 @@ QToolButton *stepButton(QWidget *parent, const char *name, QStyle::StandardPixma
 
 template <class F>
 void TForm65::guarded(F &&f) {
-  try {
-    f();
-  } catch (const std::exception &e) {
-    forms::handleApplicationError(this, e);
-  }
+  catchlog::RunGuarded(this, std::forward<F>(f));
 }
 
 TForm65::TForm65(QWidget *parent) : forms::TFormBase(parent) {

@@ -169,9 +169,27 @@ TForm33::TForm33(QWidget *parent) : forms::TFormBase(parent) {
 
   b.buildPageControl(this);
   b.addPage(0, buildGeneralPage(b));
-  b.addPage(1, buildMethodsPage(b));
-  b.addPage(2, buildBaitPage(b));
-  b.addPage(3, buildCatchPage(b));
+  // Each later page's own "Egyéb" fields.
+  struct Own {
+    QLineEdit **a;
+    const char *aName;
+    QLineEdit **b;
+    const char *bName;
+    QPlainTextEdit **memo;
+    const char *memoName;
+  };
+  const Own own[] = {{&Edit6, "Edit6", &Edit7, "Edit7", &Memo2, "Memo2"},
+                     {&Edit8, "Edit8", &Edit9, "Edit9", &Memo3, "Memo3"},
+                     {&Edit10, "Edit10", &Edit11, "Edit11", &Memo4, "Memo4"}};
+  for (int i = 1; i <= 3; ++i) {
+    const Own &o = own[i - 1];
+    b.addPage(i, b.detailPage(i, [&o](QWidget *page) -> catchlog::CatchPagesBuilder::OwnFields {
+      *o.a = lineEdit(page, o.aName, 25);
+      *o.b = lineEdit(page, o.bName, 25);
+      *o.memo = memo(page, o.memoName);
+      return {*o.a, *o.b, *o.memo};
+    }));
+  }
   layout->addWidget(PageControl1, 1);
 
   // Every entry control but the memos and the grids: Enter moves on.
@@ -283,36 +301,6 @@ QWidget *TForm33::buildGeneralPage(catchlog::CatchPagesBuilder &b) {
         return *places[i];
       },
       Memo1);
-}
-
-QWidget *TForm33::buildMethodsPage(catchlog::CatchPagesBuilder &b) {
-  QWidget *page = b.newPage("TabSheet2");
-  b.methodsPage(page);
-  Edit6 = lineEdit(page, "Edit6", 25);
-  Edit7 = lineEdit(page, "Edit7", 25);
-  Memo2 = memo(page, "Memo2");
-  b.finishMethodsPage(page, Edit6, Edit7, Memo2);
-  return page;
-}
-
-QWidget *TForm33::buildBaitPage(catchlog::CatchPagesBuilder &b) {
-  QWidget *page = b.newPage("TabSheet3");
-  b.baitPage(page);
-  Edit8 = lineEdit(page, "Edit8", 25);
-  Edit9 = lineEdit(page, "Edit9", 25);
-  Memo3 = memo(page, "Memo3");
-  b.finishBaitPage(page, Edit8, Edit9, Memo3);
-  return page;
-}
-
-QWidget *TForm33::buildCatchPage(catchlog::CatchPagesBuilder &b) {
-  QWidget *page = b.newPage("TabSheet4");
-  const auto at = b.catchPage(page);
-  Edit10 = lineEdit(page, "Edit10", 25);
-  Edit11 = lineEdit(page, "Edit11", 25);
-  Memo4 = memo(page, "Memo4");
-  b.finishCatchPage(at, page, Edit10, Edit11, Memo4);
-  return page;
 }
 
 // ---- showing, closing, resetting ----------------------------------------------------------

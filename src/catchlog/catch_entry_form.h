@@ -119,9 +119,6 @@ class TForm33 : public forms::TFormBase, public catchlog::CatchPageControls {
  private:
   QVBoxLayout *buildTopPanel(catchlog::CatchPagesBuilder &b);
   QWidget *buildGeneralPage(catchlog::CatchPagesBuilder &b);
-  QWidget *buildMethodsPage(catchlog::CatchPagesBuilder &b);
-  QWidget *buildBaitPage(catchlog::CatchPagesBuilder &b);
-  QWidget *buildCatchPage(catchlog::CatchPagesBuilder &b);
   void resetInputs();
   void discardStaged();
   void addSimpleRow(int which);

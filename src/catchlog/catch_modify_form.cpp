@@ -124,9 +124,35 @@ TForm34::TForm34(QWidget *parent) : forms::TFormBase(parent) {
 
   b.buildPageControl(this);
   b.addPage(0, buildGeneralPage(b));
-  b.addPage(1, buildMethodsPage(b));
-  b.addPage(2, buildBaitPage(b));
-  b.addPage(3, buildCatchPage(b));
+  // Each later page's own "Egyéb" fields, bound to the trip.
+  struct Own {
+    dbctrls::DbEdit **a;
+    const char *aName;
+    const char *aField;
+    dbctrls::DbEdit **b;
+    const char *bName;
+    const char *bField;
+    dbctrls::DbMemo **memo;
+    const char *memoName;
+    const char *memoField;
+  };
+  const Own own[] = {
+      {&DBEdit12, "DBEdit12", "EAHM", &DBEdit13, "DBEdit13", "EBHM", &DBMemo2, "DBMemo2", "EGYEBHM"},
+      {&DBEdit14, "DBEdit14", "EAEANYAG", &DBEdit15, "DBEdit15", "EBEANYAG", &DBMemo3, "DBMemo3",
+       "EGYEBEANYA"},
+      {&DBEdit16, "DBEdit16", "EAFOGAS", &DBEdit17, "DBEdit17", "EBFOGAS", &DBMemo4, "DBMemo4",
+       "EGYEBFOGAS"}};
+  for (int i = 1; i <= 3; ++i) {
+    const Own &o = own[i - 1];
+    b.addPage(i, b.detailPage(i, [&o, i](QWidget *page) -> catchlog::CatchPagesBuilder::OwnFields {
+      *o.a = boundEdit(page, o.aName, o.aField, 25);
+      *o.b = boundEdit(page, o.bName, o.bField, 25);
+      // There the second edit shares the "Egyéb A - B" caption: it gets a name of its own.
+      if (i < 3) (*o.b)->setAccessibleName(QStringLiteral("Egyéb B"));
+      *o.memo = boundMemo(page, o.memoName, o.memoField);
+      return {*o.a, *o.b, *o.memo};
+    }));
+  }
   layout->addWidget(PageControl1, 1);
 
   // Every entry control but the memos and the grids: Enter moves on.
@@ -214,38 +240,6 @@ QWidget *TForm34::buildGeneralPage(catchlog::CatchPagesBuilder &b) {
         return *pl.target;
       },
       DBMemo1);
-}
-
-QWidget *TForm34::buildMethodsPage(catchlog::CatchPagesBuilder &b) {
-  QWidget *page = b.newPage("TabSheet2");
-  b.methodsPage(page);
-  DBEdit12 = boundEdit(page, "DBEdit12", "EAHM", 25);
-  DBEdit13 = boundEdit(page, "DBEdit13", "EBHM", 25);
-  DBEdit13->setAccessibleName(QStringLiteral("Egyéb B"));
-  DBMemo2 = boundMemo(page, "DBMemo2", "EGYEBHM");
-  b.finishMethodsPage(page, DBEdit12, DBEdit13, DBMemo2);
-  return page;
-}
-
-QWidget *TForm34::buildBaitPage(catchlog::CatchPagesBuilder &b) {
-  QWidget *page = b.newPage("TabSheet3");
-  b.baitPage(page);
-  DBEdit14 = boundEdit(page, "DBEdit14", "EAEANYAG", 25);
-  DBEdit15 = boundEdit(page, "DBEdit15", "EBEANYAG", 25);
-  DBEdit15->setAccessibleName(QStringLiteral("Egyéb B"));
-  DBMemo3 = boundMemo(page, "DBMemo3", "EGYEBEANYA");
-  b.finishBaitPage(page, DBEdit14, DBEdit15, DBMemo3);
-  return page;
-}
-
-QWidget *TForm34::buildCatchPage(catchlog::CatchPagesBuilder &b) {
-  QWidget *page = b.newPage("TabSheet4");
-  const auto at = b.catchPage(page);
-  DBEdit16 = boundEdit(page, "DBEdit16", "EAFOGAS", 25);
-  DBEdit17 = boundEdit(page, "DBEdit17", "EBFOGAS", 25);
-  DBMemo4 = boundMemo(page, "DBMemo4", "EGYEBFOGAS");
-  b.finishCatchPage(at, page, DBEdit16, DBEdit17, DBMemo4);
-  return page;
 }
 
 // ---- showing and closing --------------------------------------------------------------------

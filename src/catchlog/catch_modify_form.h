@@ -89,9 +89,6 @@ class TForm34 : public forms::TFormBase, public catchlog::CatchPageControls {
 
  private:
   QWidget *buildGeneralPage(catchlog::CatchPagesBuilder &b);
-  QWidget *buildMethodsPage(catchlog::CatchPagesBuilder &b);
-  QWidget *buildBaitPage(catchlog::CatchPagesBuilder &b);
-  QWidget *buildCatchPage(catchlog::CatchPagesBuilder &b);
   void addSimpleRow(int which);
   void positionPlace();
   template <class F>

@@ -121,6 +121,26 @@ QHBoxLayout *otherAB(QWidget *a, QWidget *b, QWidget *page) {
 
 CatchPagesBuilder::CatchPagesBuilder(CatchPageControls &c, Style style) : c_(c), style_(style) {}
 
+QWidget *CatchPagesBuilder::detailPage(int index, const MakeOwnFields &make) {
+  static const char *const names[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"};
+  QWidget *page = newPage(names[index]);
+  switch (index) {
+    case 1:
+      methodsPage(page);
+      finishMethodsPage(page, make(page));
+      break;
+    case 2:
+      baitPage(page);
+      finishBaitPage(page, make(page));
+      break;
+    default: {
+      const PageGrid at = catchPage(page);
+      finishCatchPage(at, page, make(page));
+    }
+  }
+  return page;
+}
+
 QWidget *CatchPagesBuilder::newPage(const char *name) {
   return named(new QWidget, name);
 }
@@ -213,7 +233,7 @@ void CatchPagesBuilder::methodsPage(QWidget *page) {
            QStringLiteral("Jobb click: Felszerelés törlése !"), &c_.rls2, "rls2", stretch);
 }
 
-void CatchPagesBuilder::finishMethodsPage(QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo) {
+void CatchPagesBuilder::finishMethodsPage(QWidget *page, const OwnFields &own) {
   // Laid out once the window's own controls are made, so that the captions follow them.
   auto *g = new QGridLayout(page);
   g->addWidget(caption(QStringLiteral("Horgász módszer választás"), c_.DBLookupComboBox2, page), 0, 0);
@@ -224,10 +244,10 @@ void CatchPagesBuilder::finishMethodsPage(QWidget *page, QWidget *otherA, QWidge
   g->addWidget(c_.DBLookupComboBox3, 1, 2);
   g->addWidget(c_.SpeedButton3, 1, 3);
   const int row = 2 + placeGrid(g, QStringLiteral("Alkalmazott felszerelések"), c_.DBGrid2, page, 2, 2, 2);
-  g->addLayout(otherAB(otherA, otherB, page), row, 0, 1, 4);
-  g->addWidget(caption(QStringLiteral("Egyéb leírások - Horgász módszer és felszerelés"), memo, page),
+  g->addLayout(otherAB(own.otherA, own.otherB, page), row, 0, 1, 4);
+  g->addWidget(caption(QStringLiteral("Egyéb leírások - Horgász módszer és felszerelés"), own.memo, page),
                row + 1, 0, 1, 4);
-  g->addWidget(memo, row + 2, 0, 1, 4);
+  g->addWidget(own.memo, row + 2, 0, 1, 4);
 }
 
 void CatchPagesBuilder::baitPage(QWidget *page) {
@@ -255,7 +275,7 @@ void CatchPagesBuilder::baitPage(QWidget *page) {
            QStringLiteral("Jobb click: Csali törlése !"), &c_.rls4, "rls4", stretch);
 }
 
-void CatchPagesBuilder::finishBaitPage(QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo) {
+void CatchPagesBuilder::finishBaitPage(QWidget *page, const OwnFields &own) {
   auto *g = new QGridLayout(page);
   auto *bait = new QGridLayout;
   bait->addWidget(caption(QStringLiteral("Etetőanyag választás"), c_.DBLookupComboBox4, page), 0, 0);
@@ -277,9 +297,10 @@ void CatchPagesBuilder::finishBaitPage(QWidget *page, QWidget *otherA, QWidget *
   g->addWidget(caption(QStringLiteral("Csali választás"), c_.DBLookupComboBox5, page), 0, 1);
   g->addLayout(csali, 1, 1);
   const int row = 2 + placeGrid(g, QStringLiteral("Alkalmazott csalik"), c_.DBGrid4, page, 2, 1, 1);
-  g->addLayout(otherAB(otherA, otherB, page), row, 0, 1, 2);
-  g->addWidget(caption(QStringLiteral("Egyéb leírások - Etetőanyag és csali"), memo, page), row + 1, 0, 1, 2);
-  g->addWidget(memo, row + 2, 0, 1, 2);
+  g->addLayout(otherAB(own.otherA, own.otherB, page), row, 0, 1, 2);
+  g->addWidget(caption(QStringLiteral("Egyéb leírások - Etetőanyag és csali"), own.memo, page), row + 1, 0, 1,
+               2);
+  g->addWidget(own.memo, row + 2, 0, 1, 2);
 }
 
 CatchPagesBuilder::PageGrid CatchPagesBuilder::catchPage(QWidget *page) {
@@ -343,17 +364,16 @@ CatchPagesBuilder::PageGrid CatchPagesBuilder::catchPage(QWidget *page) {
   return {g, row + 1};
 }
 
-void CatchPagesBuilder::finishCatchPage(PageGrid at, QWidget *page, QWidget *otherA, QWidget *otherB,
-                                        QWidget *memo) {
+void CatchPagesBuilder::finishCatchPage(PageGrid at, QWidget *page, const OwnFields &own) {
   auto *ab = new QHBoxLayout;
-  ab->addWidget(caption(QStringLiteral("Egyéb - A"), otherA, page));
-  ab->addWidget(otherA);
-  ab->addWidget(caption(QStringLiteral("Egyéb - B"), otherB, page));
-  ab->addWidget(otherB);
+  ab->addWidget(caption(QStringLiteral("Egyéb - A"), own.otherA, page));
+  ab->addWidget(own.otherA);
+  ab->addWidget(caption(QStringLiteral("Egyéb - B"), own.otherB, page));
+  ab->addWidget(own.otherB);
   at.grid->addLayout(ab, at.row, 0, 1, 2);
-  at.grid->addWidget(caption(QStringLiteral("Egyéb leírások - Fogás eredmények"), memo, page), at.row + 1, 0,
-                     1, 2);
-  at.grid->addWidget(memo, at.row + 2, 0, 1, 2);
+  at.grid->addWidget(caption(QStringLiteral("Egyéb leírások - Fogás eredmények"), own.memo, page), at.row + 1,
+                     0, 1, 2);
+  at.grid->addWidget(own.memo, at.row + 2, 0, 1, 2);
 }
 
 // ---- the photo path -----------------------------------------------------------------------

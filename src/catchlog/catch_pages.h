@@ -156,19 +156,26 @@ class CatchPagesBuilder {
   // (makePlaceText builds its four value controls on the box) and the memo below.
   QWidget *generalPage(QWidget *page, const std::array<QWidget *, 14> &fields, QWidget *checkBox,
                        const std::function<QWidget *(QWidget *box, int index)> &makePlaceText, QWidget *memo);
-  // Pages 2 to 4: the shared controls first; then the window makes its own "Egyéb" edits
-  // and memo, and the finish call lays the page out (controls are made in this order, so
-  // Enter and Tab follow it).
-  void methodsPage(QWidget *page);
-  void baitPage(QWidget *page);
-  PageGrid catchPage(QWidget *page);
-  void finishMethodsPage(QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo);
-  void finishBaitPage(QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo);
-  void finishCatchPage(PageGrid at, QWidget *page, QWidget *otherA, QWidget *otherB, QWidget *memo);
+  // A window's own "Egyéb A", "Egyéb B" and memo on one of pages 2 to 4.
+  struct OwnFields {
+    QWidget *otherA = nullptr;
+    QWidget *otherB = nullptr;
+    QWidget *memo = nullptr;
+  };
+  using MakeOwnFields = std::function<OwnFields(QWidget *page)>;
+  // Page 2, 3 or 4 (by index): the shared controls first, then the window's own fields
+  // (controls are made in this order, so Enter and Tab follow it), then the layout.
+  QWidget *detailPage(int index, const MakeOwnFields &make);
 
   static QWidget *newPage(const char *name);
 
  private:
+  void methodsPage(QWidget *page);
+  void baitPage(QWidget *page);
+  PageGrid catchPage(QWidget *page);
+  void finishMethodsPage(QWidget *page, const OwnFields &own);
+  void finishBaitPage(QWidget *page, const OwnFields &own);
+  void finishCatchPage(PageGrid at, QWidget *page, const OwnFields &own);
   QString source(const char *name) const;
   // A grid under its title: two rows with a caption above, one row framed. Returns the
   // number of rows used.

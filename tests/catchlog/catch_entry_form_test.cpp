@@ -9,6 +9,7 @@
 #include "platform/shell/seams.h"
 #include "program_folder.h"
 #include "qstring_print.h"
+#include "user_input.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -35,40 +36,6 @@
 namespace {
 
 using Row = std::map<QString, QVariant>;
-
-// Types a text as a user would; characters outside ASCII go one by one.
-void typeText(QWidget *w, const QString &text) {
-  for (const QChar c : text) {
-    if (c.unicode() < 128)
-      QTest::keyClick(w, c.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-}
-
-// Clicks into a masked field at a place and types there.
-void typeAt(forms::MaskEdit *e, int place, const QString &text) {
-  e->setFocus();
-  e->setCursorPosition(place);
-  typeText(e, text);
-}
-
-void typeInto(QWidget *w, const QString &text) {
-  w->setFocus();
-  typeText(w, text);
-}
-
-// Picks an entry of a drop-down list with the keyboard.
-void choose(QComboBox *c, const QString &text) {
-  c->setFocus();
-  QTest::keyClick(c, Qt::Key_Home);
-  for (int i = 0; i < c->count() && c->currentText() != text; ++i) QTest::keyClick(c, Qt::Key_Down);
-  ASSERT_EQ(c->currentText(), text);
-}
-
-void click(QAbstractButton *b) {
-  QTest::mouseClick(b, Qt::LeftButton);
-}
 
 class CatchEntry : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include "platform/dbctrls/db_navigator.h"
 #include "platform/forms/file_dialogs.h"
 #include "platform/forms/mask_edit.h"
+#include "user_input.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -22,33 +23,6 @@
 #include <QToolButton>
 
 namespace {
-
-void typeText(QWidget *w, const QString &text) {
-  for (const QChar c : text) {
-    if (c.unicode() < 128)
-      QTest::keyClick(w, c.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-}
-
-// Clicks into a field at a place and types there.
-void typeAt(QLineEdit *e, int place, const QString &text) {
-  e->setFocus();
-  e->setCursorPosition(place);
-  typeText(e, text);
-}
-
-void choose(QComboBox *c, const QString &text) {
-  c->setFocus();
-  QTest::keyClick(c, Qt::Key_Home);
-  for (int i = 0; i < c->count() && c->currentText() != text; ++i) QTest::keyClick(c, Qt::Key_Down);
-  ASSERT_EQ(c->currentText(), text);
-}
-
-void click(QAbstractButton *b) {
-  QTest::mouseClick(b, Qt::LeftButton);
-}
 
 class CatchModify : public CatchWindows {
  protected:

@@ -11,7 +11,6 @@
 
 #include <optional>
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -19,15 +18,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
-class QToolButton;
 class QVBoxLayout;
 
-namespace dbctrls {
-class DbGrid;
-class DbLookupComboBox;
-class DbText;
-}  // namespace dbctrls
 namespace forms {
 class MaskEdit;
 }

@@ -135,12 +135,6 @@ class CatchPagesBuilder {
     bool captionsAbove = false;
   };
 
-  // Where a page's own controls go on: its grid and the next free row.
-  struct PageGrid {
-    QGridLayout *grid = nullptr;
-    int row = 0;
-  };
-
   CatchPagesBuilder(CatchPageControls &c, Style style);
 
   // SpeedButton1, Label1 and Label2 on the window; the labels' layout is handed back.
@@ -156,6 +150,7 @@ class CatchPagesBuilder {
   // (makePlaceText builds its four value controls on the box) and the memo below.
   QWidget *generalPage(QWidget *page, const std::array<QWidget *, 14> &fields, QWidget *checkBox,
                        const std::function<QWidget *(QWidget *box, int index)> &makePlaceText, QWidget *memo);
+
   // A window's own "Egyéb A", "Egyéb B" and memo on one of pages 2 to 4.
   struct OwnFields {
     QWidget *otherA = nullptr;
@@ -170,6 +165,12 @@ class CatchPagesBuilder {
   static QWidget *newPage(const char *name);
 
  private:
+  // Where a page's own controls go on: its grid and the next free row.
+  struct PageGrid {
+    QGridLayout *grid = nullptr;
+    int row = 0;
+  };
+
   void methodsPage(QWidget *page);
   void baitPage(QWidget *page);
   PageGrid catchPage(QWidget *page);

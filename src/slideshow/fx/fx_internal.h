@@ -5,7 +5,11 @@
 #include <QImage>
 #include <QPoint>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -93,6 +97,15 @@ inline void clipCopyWhole(FxCall &c, const std::optional<Region> &rgn) {
 }
 inline void copyInPlace(FxCall &c, int left, int top, int right, int bottom) {
   copyImage(c.Display, left, top, c.Image, left, top, right - left, bottom - top);
+}
+
+inline constexpr long double kPi = std::numbers::pi_v<long double>;
+
+// The row of a family's table that belongs to a style (every member has one).
+template <typename Rule, std::size_t N>
+const Rule &ruleFor(const Rule (&table)[N], int style) {
+  return *std::find_if(std::begin(table), std::end(table),
+                       [style](const Rule &r) { return r.style == style; });
 }
 
 }  // namespace fx

@@ -62,12 +62,6 @@ const RoundRule kRounds[] = {
      }},
 };
 
-template <typename Rule, std::size_t N>
-const Rule &ruleFor(const Rule (&table)[N], int style) {
-  return *std::find_if(std::begin(table), std::end(table),
-                       [style](const Rule &r) { return r.style == style; });
-}
-
 void barsStyle(FxCall &c) {
   const BarsRule &r = ruleFor(kBars, c.Style);
   clipCopyWhole(c, BarsRegion(r.xMul * c.X, r.yMul * c.Y, c.W, c.H, r.hKind, r.vKind));

@@ -11,14 +11,6 @@ namespace fx {
 
 namespace {
 
-constexpr long double kPi = std::numbers::pi_v<long double>;
-
-template <typename Rule, std::size_t N>
-const Rule &ruleFor(const Rule (&table)[N], int style) {
-  return *std::find_if(std::begin(table), std::end(table),
-                       [style](const Rule &r) { return r.style == style; });
-}
-
 // Polygon reveals: the union of the listed polygons (x0, y0, x1, y1, ...).
 using Polygons = std::vector<std::vector<int>>;
 struct PolygonRule {

@@ -11,14 +11,6 @@ namespace fx {
 
 namespace {
 
-constexpr long double kPi = std::numbers::pi_v<long double>;
-
-template <typename Rule, std::size_t N>
-const Rule &ruleFor(const Rule (&table)[N], int style) {
-  return *std::find_if(std::begin(table), std::end(table),
-                       [style](const Rule &r) { return r.style == style; });
-}
-
 using Points = std::vector<QPoint>;
 
 // 146-149: bands 3s apart growing from their middle lines, plus slats spaced by the extent.

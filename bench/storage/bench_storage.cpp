@@ -75,6 +75,23 @@ DbHandle openRaw(const QString &folder) {
   return handle;
 }
 
+// The diary opened through our table layer, one table component on it.
+class OurDiary {
+ public:
+  explicit OurDiary(const QString &folder) { db_.open(folder, "Tarkolin.db", {{"naplo", "M_naplo.db"}}); }
+  storage::Database &database() { return db_; }
+  storage::Table &table(const QString &name, const QString &index) {
+    table_ = std::make_unique<storage::Table>(&db_, name);
+    table_->setIndexName(index);
+    table_->open();
+    return *table_;
+  }
+
+ private:
+  storage::Database db_;
+  std::unique_ptr<storage::Table> table_;
+};
+
 void report(benchmark::State &state, double ours, double raw, double goal) {
   const double n = double(state.iterations());
   state.counters["ours_ms"] = ours / n * 1e3;
@@ -90,11 +107,8 @@ void report(benchmark::State &state, double ours, double raw, double goal) {
 void BM_WalkFogas(benchmark::State &state) {
   const bool reread = state.range(0) != 0;
   const QString folder = bench::heavyDiaryFolder();
-  storage::Database db;
-  db.open(folder, "Tarkolin.db", {{"naplo", "M_naplo.db"}});
-  storage::Table trips(&db, "Fogas");
-  trips.setIndexName("DATTOLIG");
-  trips.open();
+  OurDiary diary(folder);
+  storage::Table &trips = diary.table("Fogas", "DATTOLIG");
   DbHandle raw = openRaw(folder);
   Statement walk = prepare(raw.get(), "SELECT rowid, * FROM Fogas ORDER BY DATTOLIG");
   double ours = 0, baseline = 0;
@@ -163,11 +177,8 @@ std::vector<QString> randomDays(int n) {
 
 void BM_FindKeyMoonDay(benchmark::State &state) {
   const QString folder = bench::heavyDiaryFolder();
-  storage::Database db;
-  db.open(folder, "Tarkolin.db", {{"naplo", "M_naplo.db"}});
-  storage::Table moon(&db, "T_Holdf");
-  moon.setIndexName("DAT");
-  moon.open();
+  OurDiary diary(folder);
+  storage::Table &moon = diary.table("T_Holdf", "DAT");
   DbHandle raw = openRaw(folder);
   Statement lookup = prepare(raw.get(), "SELECT rowid, * FROM T_Holdf WHERE DAT = ?1 ORDER BY DAT LIMIT 1");
   const std::vector<QString> keys = randomDays(1000);
@@ -193,11 +204,8 @@ void BM_FindKeyMoonDay(benchmark::State &state) {
 
 void BM_FilteredCount(benchmark::State &state) {
   const QString folder = bench::heavyDiaryFolder();
-  storage::Database db;
-  db.open(folder, "Tarkolin.db", {{"naplo", "M_naplo.db"}});
-  storage::Table trips(&db, "Fogas");
-  trips.setIndexName("DATTOLIG");
-  trips.open();
+  OurDiary diary(folder);
+  storage::Table &trips = diary.table("Fogas", "DATTOLIG");
   trips.setFiltered(true);
   DbHandle raw = openRaw(folder);
   // Two different ranges in turn, so that nothing can be served from the last count.
@@ -229,11 +237,8 @@ void BM_FilteredCount(benchmark::State &state) {
 
 void BM_AppendDetailRows(benchmark::State &state) {
   const QString folder = bench::heavyDiaryFolder();
-  storage::Database db;
-  db.open(folder, "Tarkolin.db", {{"naplo", "M_naplo.db"}});
-  storage::Table fish(&db, "Fogas_halak");
-  fish.setIndexName("DATTOLIG");
-  fish.open();
+  OurDiary diary(folder);
+  storage::Table &fish = diary.table("Fogas_halak", "DATTOLIG");
   DbHandle raw = openRaw(folder);
   Statement insert =
       prepare(raw.get(), "INSERT INTO Fogas_halak (DATTOLIG, HAL, DARAB, SULY) VALUES (?1, ?2, ?3, ?4)");
@@ -242,7 +247,7 @@ void BM_AppendDetailRows(benchmark::State &state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     {
-      storage::Transaction tx(db);
+      storage::Transaction tx(diary.database());
       storage::Field dattolig = fish.fieldByName("DATTOLIG"), hal = fish.fieldByName("HAL"),
                      darab = fish.fieldByName("DARAB"), suly = fish.fieldByName("SULY");
       for (int i = 0; i < kAppendRows; ++i) {

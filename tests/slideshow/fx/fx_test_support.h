@@ -2,8 +2,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <QImage>
+
+#include "slideshow/fx/transition_fx.h"
 
 #include <cstdint>
 #include <functional>
@@ -106,6 +109,24 @@ inline std::optional<bool> convexCovers(const std::vector<std::pair<int, int>> &
   if (pos && neg) return false;
   if (zero) return std::nullopt;
   return pos || neg;
+}
+
+// One case of a style test: a picture size and the extents at a progress value.
+struct Args {
+  int W, H, X, Y, P;
+};
+
+// Calls f for every size at every progress value; pictures 600 wide or more only at the
+// values of bigProgress, to keep the sweep short.
+template <typename F>
+void forEachCase(const std::vector<std::pair<int, int>> &sizes, const std::vector<int> &progress,
+                 const std::vector<int> &bigProgress, F f) {
+  for (auto [w, h] : sizes)
+    for (int p : progress) {
+      if (w >= 600 && std::find(bigProgress.begin(), bigProgress.end(), p) == bigProgress.end()) continue;
+      const fx::Extents e = fx::ProgressExtents(w, h, p);
+      f(Args{w, h, e.X, e.Y, p});
+    }
 }
 
 }  // namespace fxtest

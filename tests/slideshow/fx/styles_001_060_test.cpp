@@ -14,10 +14,6 @@ using namespace fxtest;
 
 namespace {
 
-struct Args {
-  int W, H, X, Y, P;
-};
-
 // One copy or stretch of the new picture, painted pixel by pixel.
 struct Op {
   bool stretch;
@@ -253,12 +249,7 @@ const std::vector<int> kProgress = {1, 13, 50, 77, 99};
 
 template <typename F>
 void forEachCase(F f) {
-  for (auto [w, h] : kSizes)
-    for (int p : kProgress) {
-      if (w >= 600 && p != 1 && p != 50) continue;  // the big picture at the worked examples only
-      const Extents e = ProgressExtents(w, h, p);
-      f(Args{w, h, e.X, e.Y, p});
-    }
+  fxtest::forEachCase(kSizes, kProgress, {1, 50}, f);  // the big picture at the worked examples only
 }
 
 }  // namespace

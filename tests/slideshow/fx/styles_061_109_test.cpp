@@ -13,20 +13,11 @@ using namespace fxtest;
 
 namespace {
 
-struct Args {
-  int W, H, X, Y, P;
-};
-
 const std::vector<std::pair<int, int>> kSizes = {{61, 43}, {40, 57}, {600, 400}};
 
 template <typename F>
 void forEachCase(F f, std::vector<int> progress = {1, 13, 26, 50, 51, 77, 99}) {
-  for (auto [w, h] : kSizes)
-    for (int p : progress) {
-      if (w >= 600 && p != 20 && p != 50 && p != 51) continue;
-      const Extents e = ProgressExtents(w, h, p);
-      f(Args{w, h, e.X, e.Y, p});
-    }
+  fxtest::forEachCase(kSizes, progress, {20, 50, 51}, f);
 }
 
 // Whether bars of one direction cover position `along` of band `across` (bands of thickness a,

@@ -12,21 +12,13 @@ using namespace fxtest;
 
 namespace {
 
-struct Args {
-  int W, H, X, Y, P;
-};
 using Poly = std::vector<std::pair<int, int>>;
 
 const std::vector<std::pair<int, int>> kSizes = {{61, 43}, {40, 57}, {600, 400}};
 
 template <typename F>
 void forEachCase(F f, std::vector<int> progress = {1, 13, 25, 50, 77, 99}) {
-  for (auto [w, h] : kSizes)
-    for (int p : progress) {
-      if (w >= 600 && p != 25 && p != 50) continue;
-      const Extents e = ProgressExtents(w, h, p);
-      f(Args{w, h, e.X, e.Y, p});
-    }
+  fxtest::forEachCase(kSizes, progress, {25, 50}, f);
 }
 
 QImage run(int style, const Args &a, std::uint32_t seed = 98u) {

@@ -32,8 +32,8 @@
 TForm136 *Form136 = nullptr;
 
 // The same address as the main window's link label.
-const QString TForm136::kMakerEmail = QStringLiteral("info@tarkolin.hu");
-const QString TForm136::kMakerWeb = QStringLiteral("https://www.tarkolin.hu");
+const QString TForm136::kMakerEmail = QStringLiteral("info@tarkolin.example");
+const QString TForm136::kMakerWeb = QStringLiteral("https://www.tarkolin.example");
 
 namespace {
 

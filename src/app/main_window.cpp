@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/about_form.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,7 +46,6 @@ namespace {
 const QString kAttention = QStringLiteral("Figyelem:");
 const QString kErrorCaption = QStringLiteral("Hiba történt:");
 const QString kExitText = QStringLiteral("Program használatának befejezése !");
-const QString kMakerAddress = QStringLiteral("https://www.tarkolin.hu");
 
 constexpr int kClientWidth = 862;
 constexpr int kClientHeight = 616;
@@ -254,7 +255,7 @@ void TForm1::buildPicture() {
   Image1->setStretch(true);
   setCentralWidget(Image1);
 
-  Label1 = new QLabel(kMakerAddress, Image1);
+  Label1 = new QLabel(TForm136::kMakerWeb, Image1);
   Label1->setObjectName(QStringLiteral("Label1"));
   QFont linkFont = Label1->font();
   linkFont.setBold(true);
@@ -456,7 +457,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e) {
 }
 
 void TForm1::Label1Click() {
-  shell::launcher().openDocument(kMakerAddress);
+  shell::launcher().openDocument(TForm136::kMakerWeb);
 }
 
 bool TForm1::askExit() {

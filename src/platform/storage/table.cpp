@@ -445,9 +445,7 @@ void Table::setActive(bool on) {
     emit activeChanged(false);
     return;
   }
-  if (!database_)
-    throw StorageError(QStringLiteral("A(z) %1 táblához nincs adatbázis megadva.").arg(tableName_));
-  d.db = &database_->impl();
+  d.db = &requireDatabase();
   try {
     d.schema = d.db->findTable(tableName_);
     d.index = nullptr;
@@ -854,15 +852,26 @@ void Table::deleteRecord() {
   fireAfterScroll();
 }
 
-void Table::emptyTable() {
+Database::Impl &Table::requireDatabase() const {
   if (!database_)
     throw StorageError(QStringLiteral("A(z) %1 táblához nincs adatbázis megadva.").arg(tableName_));
-  Database::Impl &db = database_->impl();
-  const auto schema = db.findTable(tableName_);
-  if (isActive()) cancel();
-  // Live statements on the table would block the truncation.
+  return database_->impl();
+}
+
+// The stored table that a maintenance operation changes behind the components open on it;
+// they drop what they have read.
+std::shared_ptr<const TableSchema> Table::maintainedSchema(Database::Impl &db) const {
+  auto schema = db.findTable(tableName_);
   for (Table *t : db.openTables)
     if (t->d_->schema == schema) t->d_->changedElsewhere();
+  return schema;
+}
+
+void Table::emptyTable() {
+  if (isActive()) cancel();
+  Database::Impl &db = requireDatabase();
+  // Live statements on the table would block the truncation.
+  const auto schema = maintainedSchema(db);
   db.exec(QStringLiteral("DELETE FROM %1").arg(schema->qualified));
   if (isActive()) {
     d_->count = 0;
@@ -873,26 +882,18 @@ void Table::emptyTable() {
 }
 
 void Table::updateIndex(const QString &name) {
-  if (!database_)
-    throw StorageError(QStringLiteral("A(z) %1 táblához nincs adatbázis megadva.").arg(tableName_));
-  Database::Impl &db = database_->impl();
-  const auto schema = db.findTable(tableName_);
-  const IndexSchema *idx = schema->findIndex(name);
+  Database::Impl &db = requireDatabase();
+  const IndexSchema *idx = db.findTable(tableName_)->findIndex(name);
   if (!idx) throw StorageError(QStringLiteral("Ismeretlen index: %1 (%2 tábla)").arg(name, tableName_));
-  for (Table *t : db.openTables)
-    if (t->d_->schema == schema) t->d_->changedElsewhere();
+  const auto schema = maintainedSchema(db);
   db.exec(
       QStringLiteral("REINDEX %1.%2").arg(quoteIdentifier(schema->schema), quoteIdentifier(idx->fullName)));
 }
 
 void Table::repairTable() {
-  if (!database_)
-    throw StorageError(QStringLiteral("A(z) %1 táblához nincs adatbázis megadva.").arg(tableName_));
-  Database::Impl &db = database_->impl();
-  const auto schema = db.findTable(tableName_);
   if (isActive()) post();
-  for (Table *t : db.openTables)
-    if (t->d_->schema == schema) t->d_->changedElsewhere();
+  Database::Impl &db = requireDatabase();
+  const auto schema = maintainedSchema(db);
   QString lit = schema->name;
   lit.replace(QLatin1Char('\''), QLatin1String("''"));
   const QString checkSql =

@@ -112,6 +112,8 @@ class Table : public DataSet {
 
  private:
   void masterMoved();
+  Database::Impl &requireDatabase() const;
+  std::shared_ptr<const TableSchema> maintainedSchema(Database::Impl &db) const;
 
   std::unique_ptr<Impl> d_;
   QString tableName_;

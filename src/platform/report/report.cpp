@@ -15,27 +15,30 @@
 
 namespace report {
 
-Element label(int x, int y, const QString &text, Style style, int width, Align align) {
+namespace {
+
+Element placed(ElementKind kind, int x, int y, int width, Style style, Align align) {
   Element e;
-  e.kind = ElementKind::Label;
+  e.kind = kind;
   e.x = x;
   e.y = y;
-  e.text = text;
-  e.style = style;
   e.width = width;
+  e.style = style;
   e.align = align;
   return e;
 }
 
+}  // namespace
+
+Element label(int x, int y, const QString &text, Style style, int width, Align align) {
+  Element e = placed(ElementKind::Label, x, y, width, style, align);
+  e.text = text;
+  return e;
+}
+
 Element dataField(int x, int y, const QString &field, int width, Style style, Align align) {
-  Element e;
-  e.kind = ElementKind::DataField;
-  e.x = x;
-  e.y = y;
+  Element e = placed(ElementKind::DataField, x, y, width, style, align);
   e.field = field;
-  e.width = width;
-  e.style = style;
-  e.align = align;
   return e;
 }
 
@@ -395,17 +398,8 @@ Band standardPageFooter() {
   b.height = 40;
   b.topRule = true;
   const Style boldItalic9{9, true, true};
-  Element date;
-  date.kind = ElementKind::SysDateTime;
-  date.x = 0;
-  date.y = 5;
-  date.width = 119;
-  date.style = boldItalic9;
-  Element pageNo = date;
-  pageNo.kind = ElementKind::SysPageNumber;
-  pageNo.x = 616;
-  pageNo.width = 64;
-  pageNo.align = Align::Right;
+  const Element date = placed(ElementKind::SysDateTime, 0, 5, 119, boldItalic9, Align::Left);
+  const Element pageNo = placed(ElementKind::SysPageNumber, 616, 5, 64, boldItalic9, Align::Right);
   b.elements = {
       date, label(120, 5, QStringLiteral("Tarkolin"), Style{9, true}, 495, Align::Center), pageNo,
       label(680, 5, QStringLiteral(". oldal"), boldItalic9),

@@ -136,6 +136,9 @@ TForm136::TForm136(QWidget *parent) : forms::TFormBase(parent) {
   setWindowTitle(QStringLiteral(" Bemutatkozás:"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+void TForm136::buildControls() {
   setFixedSize(kClientWidth, kClientHeight);
 
   auto *outer = new QVBoxLayout(this);
@@ -197,10 +200,10 @@ TForm136::TForm136(QWidget *parent) : forms::TFormBase(parent) {
   auto *grid = new QGridLayout(system);
   grid->setVerticalSpacing(2);
   struct Row {
-    QLabel **caption;
+    forms::Lazy<QLabel> *caption;
     const char *captionName;
     const char *captionText;
-    QLabel **value;
+    forms::Lazy<QLabel> *value;
     const char *valueName;
   };
   const Row rows[] = {

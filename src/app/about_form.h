@@ -28,27 +28,28 @@ class TForm136 : public forms::TFormBase {
   // The system-information program that "MS Infó" starts when it is installed there.
   QString systemInfoProgram = QStringLiteral("/usr/bin/hardinfo");
 
-  QLabel *Label1 = nullptr;   // product name
-  QLabel *Label6 = nullptr;   // e-mail link
-  QLabel *Label18 = nullptr;  // web link
-  QLabel *Label19 = nullptr;  // version
-  QPushButton *BitBtn1 = nullptr;
-  QPushButton *BitBtn2 = nullptr;
-  QLabel *Label7 = nullptr;
-  QLabel *Label8 = nullptr;
-  QLabel *Label9 = nullptr;
-  QLabel *Label10 = nullptr;
-  QLabel *Label11 = nullptr;
-  QLabel *Label12 = nullptr;  // operating system
-  QLabel *Label13 = nullptr;  // processor type
-  QLabel *Label14 = nullptr;  // processor speed
-  QLabel *Label15 = nullptr;  // physical memory
-  QLabel *Label16 = nullptr;  // memory in use
+  forms::Lazy<QLabel> Label1{this};   // product name
+  forms::Lazy<QLabel> Label6{this};   // e-mail link
+  forms::Lazy<QLabel> Label18{this};  // web link
+  forms::Lazy<QLabel> Label19{this};  // version
+  forms::Lazy<QPushButton> BitBtn1{this};
+  forms::Lazy<QPushButton> BitBtn2{this};
+  forms::Lazy<QLabel> Label7{this};
+  forms::Lazy<QLabel> Label8{this};
+  forms::Lazy<QLabel> Label9{this};
+  forms::Lazy<QLabel> Label10{this};
+  forms::Lazy<QLabel> Label11{this};
+  forms::Lazy<QLabel> Label12{this};  // operating system
+  forms::Lazy<QLabel> Label13{this};  // processor type
+  forms::Lazy<QLabel> Label14{this};  // processor speed
+  forms::Lazy<QLabel> Label15{this};  // physical memory
+  forms::Lazy<QLabel> Label16{this};  // memory in use
 
   static const QString kMakerEmail;
   static const QString kMakerWeb;
 
  protected:
+  void buildControls() override;
   bool eventFilter(QObject *watched, QEvent *e) override;
 };
 

@@ -493,7 +493,9 @@ TForm64::TForm64(QWidget *parent) : forms::TFormBase(parent) {
   setObjectName(QStringLiteral("Form64"));
   setWindowTitle(QStringLiteral("Fogás eredmények (horgászatok) áttekintése:"));
   resize(833, 601);
+}
 
+void TForm64::buildControls() {
   auto *layout = new QVBoxLayout(this);
   auto *header = new QHBoxLayout;
   layout->addLayout(header);

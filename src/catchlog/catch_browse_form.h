@@ -169,17 +169,20 @@ class TForm64 : public forms::TFormBase {
   // ShowCatchThumbnail into Image1.
   void ShowCatchThumbnail();
 
-  dbctrls::DbNavigator *DBNavigator1 = nullptr;
-  QToolButton *SpeedButton1 = nullptr;  // print
-  QToolButton *SpeedButton2 = nullptr;  // "- Á"
-  QToolButton *SpeedButton3 = nullptr;  // "- E"
-  QLabel *Label1 = nullptr;             // "Tárolt rekordok száma"
-  QLabel *Label2 = nullptr;             // the record count
-  QPushButton *BitBtn1 = nullptr;       // "Befejezés !"
-  catchlog::CatchView *PageControl1 = nullptr;
-  catchlog::ClickableImage *Image1 = nullptr;  // PageControl1->Image1
+  forms::Lazy<dbctrls::DbNavigator> DBNavigator1{this};
+  forms::Lazy<QToolButton> SpeedButton1{this};  // print
+  forms::Lazy<QToolButton> SpeedButton2{this};  // "- Á"
+  forms::Lazy<QToolButton> SpeedButton3{this};  // "- E"
+  forms::Lazy<QLabel> Label1{this};             // "Tárolt rekordok száma"
+  forms::Lazy<QLabel> Label2{this};             // the record count
+  forms::Lazy<QPushButton> BitBtn1{this};       // "Befejezés !"
+  forms::Lazy<catchlog::CatchView> PageControl1{this};
+  forms::Lazy<catchlog::ClickableImage> Image1{this};  // PageControl1->Image1
 
   static const QString kPrintTitle;  // "Tárolt Fogás Eredmény (horgászat) Adatok"
+
+ protected:
+  void buildControls() override;
 
  private:
   template <class F>

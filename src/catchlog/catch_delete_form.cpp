@@ -66,7 +66,9 @@ TForm36::TForm36(QWidget *parent) : forms::TFormBase(parent) {
   setObjectName(QStringLiteral("Form36"));
   setWindowTitle(QStringLiteral("Fogás eredmények (horgászatok) törlése:"));
   resize(833, 601);
+}
 
+void TForm36::buildControls() {
   auto *layout = new QVBoxLayout(this);
   auto *header = new QHBoxLayout;
   layout->addLayout(header);

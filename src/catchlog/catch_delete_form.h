@@ -41,17 +41,20 @@ class TForm36 : public forms::TFormBase {
   // ShowCatchThumbnail into Image1 (not while a delete is under way).
   void ShowCatchThumbnail();
 
-  dbctrls::DbNavigator *DBNavigator1 = nullptr;
-  QLabel *Label1 = nullptr;        // "Tárolt rekordok száma"
-  QLabel *Label2 = nullptr;        // the record count
-  QPushButton *BitBtn2 = nullptr;  // "Törlés"
-  QPushButton *BitBtn1 = nullptr;  // "Befejezés !"
-  catchlog::CatchView *PageControl1 = nullptr;
-  catchlog::ClickableImage *Image1 = nullptr;  // PageControl1->Image1
+  forms::Lazy<dbctrls::DbNavigator> DBNavigator1{this};
+  forms::Lazy<QLabel> Label1{this};        // "Tárolt rekordok száma"
+  forms::Lazy<QLabel> Label2{this};        // the record count
+  forms::Lazy<QPushButton> BitBtn2{this};  // "Törlés"
+  forms::Lazy<QPushButton> BitBtn1{this};  // "Befejezés !"
+  forms::Lazy<catchlog::CatchView> PageControl1{this};
+  forms::Lazy<catchlog::ClickableImage> Image1{this};  // PageControl1->Image1
 
   static const QString kNothingToDelete;  // "Nincs törölhető adatrekord !!!"
   static const QString kQuestion;         // "Biztosan törli a horgászat adatait ?"
   static const QString kCaption;          // "Figyelem:"
+
+ protected:
+  void buildControls() override;
 
  private:
   void showCount();

@@ -146,11 +146,14 @@ void TForm33::guarded(F &&f) {
   catchlog::RunGuarded(this, std::forward<F>(f));
 }
 
-TForm33::TForm33(QWidget *parent) : forms::TFormBase(parent) {
+TForm33::TForm33(QWidget *parent) : forms::TFormBase(parent), catchlog::CatchPageControls(this) {
   setObjectName(QStringLiteral("Form33"));
   setWindowTitle(QStringLiteral("Fogás eredmények (horgászatok) felvétele:"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+void TForm33::buildControls() {
   setFixedSize(833, 601);
 
   // Rows wait in the twins; each grid has its caption above it.
@@ -171,11 +174,11 @@ TForm33::TForm33(QWidget *parent) : forms::TFormBase(parent) {
   b.addPage(0, buildGeneralPage(b));
   // Each later page's own "Egyéb" fields.
   struct Own {
-    QLineEdit **a;
+    forms::Lazy<QLineEdit> *a;
     const char *aName;
-    QLineEdit **b;
+    forms::Lazy<QLineEdit> *b;
     const char *bName;
-    QPlainTextEdit **memo;
+    forms::Lazy<QPlainTextEdit> *memo;
     const char *memoName;
   };
   const Own own[] = {{&Edit6, "Edit6", &Edit7, "Edit7", &Memo2, "Memo2"},
@@ -229,7 +232,7 @@ TForm33::TForm33(QWidget *parent) : forms::TFormBase(parent) {
   DateTimePicker1->installEventFilter(this);
   DBLookupComboBox1->installEventFilter(this);
 
-  const auto on = [this](auto *sender, auto signal, void (TForm33::*handler)()) {
+  const auto on = [this](auto sender, auto signal, void (TForm33::*handler)()) {
     connect(sender, signal, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
   };
   on(BitBtn1, &QPushButton::clicked, &TForm33::BitBtn1Click);
@@ -289,7 +292,7 @@ QWidget *TForm33::buildGeneralPage(catchlog::CatchPagesBuilder &b) {
   Memo1 = memo(page, "Memo1");
 
   // The chosen place's data, filled when the place list is left.
-  QLabel **const places[] = {&Label_VIZT, &Label_TELEP, &Label_GPSSZ, &Label_GPSH};
+  forms::Lazy<QLabel> *const places[] = {&Label_VIZT, &Label_TELEP, &Label_GPSSZ, &Label_GPSH};
   static const char *const placeNames[] = {"Label_VIZT", "Label_TELEP", "Label_GPSSZ", "Label_GPSH"};
   return b.generalPage(
       page,

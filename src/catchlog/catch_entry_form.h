@@ -68,42 +68,43 @@ class TForm33 : public forms::TFormBase, public catchlog::CatchPageControls {
   QString currentTripKey() const;
 
   // ---- controls (object name = member name); the shared ones are in CatchPageControls ----
-  QPushButton *BitBtn2 = nullptr;  // "Tárol"
-  QPushButton *BitBtn3 = nullptr;  // "Elvet"
+  forms::Lazy<QPushButton> BitBtn2{this};  // "Tárol"
+  forms::Lazy<QPushButton> BitBtn3{this};  // "Elvet"
 
   // Page 1: general data.
-  QDateEdit *DateTimePicker1 = nullptr;
-  forms::MaskEdit *MaskEdit1 = nullptr;
-  forms::MaskEdit *MaskEdit2 = nullptr;
-  QLineEdit *Edit1 = nullptr;
-  QComboBox *ComboBox3 = nullptr;
-  QLineEdit *Edit2 = nullptr;
-  forms::MaskEdit *MaskEdit7 = nullptr;
-  QLineEdit *Edit3 = nullptr;
-  forms::MaskEdit *MaskEdit9 = nullptr;
-  QLineEdit *Edit4 = nullptr;
-  forms::MaskEdit *MaskEdit8 = nullptr;
-  QComboBox *ComboBox2 = nullptr;
-  QLineEdit *Edit5 = nullptr;
-  QCheckBox *CheckBox1 = nullptr;
-  QPlainTextEdit *Memo1 = nullptr;
-  QLabel *Label_VIZT = nullptr;
-  QLabel *Label_TELEP = nullptr;
-  QLabel *Label_GPSSZ = nullptr;
-  QLabel *Label_GPSH = nullptr;
+  forms::Lazy<QDateEdit> DateTimePicker1{this};
+  forms::Lazy<forms::MaskEdit> MaskEdit1{this};
+  forms::Lazy<forms::MaskEdit> MaskEdit2{this};
+  forms::Lazy<QLineEdit> Edit1{this};
+  forms::Lazy<QComboBox> ComboBox3{this};
+  forms::Lazy<QLineEdit> Edit2{this};
+  forms::Lazy<forms::MaskEdit> MaskEdit7{this};
+  forms::Lazy<QLineEdit> Edit3{this};
+  forms::Lazy<forms::MaskEdit> MaskEdit9{this};
+  forms::Lazy<QLineEdit> Edit4{this};
+  forms::Lazy<forms::MaskEdit> MaskEdit8{this};
+  forms::Lazy<QComboBox> ComboBox2{this};
+  forms::Lazy<QLineEdit> Edit5{this};
+  forms::Lazy<QCheckBox> CheckBox1{this};
+  forms::Lazy<QPlainTextEdit> Memo1{this};
+  forms::Lazy<QLabel> Label_VIZT{this};
+  forms::Lazy<QLabel> Label_TELEP{this};
+  forms::Lazy<QLabel> Label_GPSSZ{this};
+  forms::Lazy<QLabel> Label_GPSH{this};
 
   // Pages 2 to 4: the "Egyéb" fields.
-  QLineEdit *Edit6 = nullptr;
-  QLineEdit *Edit7 = nullptr;
-  QPlainTextEdit *Memo2 = nullptr;
-  QLineEdit *Edit8 = nullptr;
-  QLineEdit *Edit9 = nullptr;
-  QPlainTextEdit *Memo3 = nullptr;
-  QLineEdit *Edit10 = nullptr;
-  QLineEdit *Edit11 = nullptr;
-  QPlainTextEdit *Memo4 = nullptr;
+  forms::Lazy<QLineEdit> Edit6{this};
+  forms::Lazy<QLineEdit> Edit7{this};
+  forms::Lazy<QPlainTextEdit> Memo2{this};
+  forms::Lazy<QLineEdit> Edit8{this};
+  forms::Lazy<QLineEdit> Edit9{this};
+  forms::Lazy<QPlainTextEdit> Memo3{this};
+  forms::Lazy<QLineEdit> Edit10{this};
+  forms::Lazy<QLineEdit> Edit11{this};
+  forms::Lazy<QPlainTextEdit> Memo4{this};
 
  protected:
+  void buildControls() override;
   void FormShow() override;
   void FormClose() override;
   bool eventFilter(QObject *watched, QEvent *e) override;

@@ -94,11 +94,14 @@ void TForm34::guarded(F &&f) {
   catchlog::RunGuarded(this, std::forward<F>(f));
 }
 
-TForm34::TForm34(QWidget *parent) : forms::TFormBase(parent) {
+TForm34::TForm34(QWidget *parent) : forms::TFormBase(parent), catchlog::CatchPageControls(this) {
   setObjectName(QStringLiteral("Form34"));
   setWindowTitle(QStringLiteral("Fogás eredmények (horgászatok) módosítása:"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+void TForm34::buildControls() {
   setFixedSize(833, 601);
 
   // Rows go straight into the detail tables; each grid is framed under its title.
@@ -126,13 +129,13 @@ TForm34::TForm34(QWidget *parent) : forms::TFormBase(parent) {
   b.addPage(0, buildGeneralPage(b));
   // Each later page's own "Egyéb" fields, bound to the trip.
   struct Own {
-    dbctrls::DbEdit **a;
+    forms::Lazy<dbctrls::DbEdit> *a;
     const char *aName;
     const char *aField;
-    dbctrls::DbEdit **b;
+    forms::Lazy<dbctrls::DbEdit> *b;
     const char *bName;
     const char *bField;
-    dbctrls::DbMemo **memo;
+    forms::Lazy<dbctrls::DbMemo> *memo;
     const char *memoName;
     const char *memoField;
   };
@@ -171,7 +174,7 @@ TForm34::TForm34(QWidget *parent) : forms::TFormBase(parent) {
     if (isVisible()) positionPlace();
   });
 
-  const auto on = [this](auto *sender, auto signal, void (TForm34::*handler)()) {
+  const auto on = [this](auto sender, auto signal, void (TForm34::*handler)()) {
     connect(sender, signal, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
   };
   on(BitBtn1, &QPushButton::clicked, &TForm34::BitBtn1Click);
@@ -221,7 +224,7 @@ QWidget *TForm34::buildGeneralPage(catchlog::CatchPagesBuilder &b) {
   DBMemo1 = boundMemo(page, "DBMemo1", "EGYEBALT");
 
   struct Place {
-    dbctrls::DbText **target;
+    forms::Lazy<dbctrls::DbText> *target;
     const char *name;
     const char *field;
   };

@@ -47,42 +47,43 @@ class TForm34 : public forms::TFormBase, public catchlog::CatchPageControls {
   bool postPendingTrip();
 
   // ---- controls (object name = member name); the shared ones are in CatchPageControls ----
-  QToolButton *SpeedButton7 = nullptr;
-  dbctrls::DbNavigator *DBNavigator1 = nullptr;
+  forms::Lazy<QToolButton> SpeedButton7{this};
+  forms::Lazy<dbctrls::DbNavigator> DBNavigator1{this};
 
   // Page 1.
-  dbctrls::DbEdit *DBEdit1 = nullptr;  // DAT, read-only
-  dbctrls::DbEdit *DBEdit2 = nullptr;  // TOL, read-only
-  dbctrls::DbEdit *DBEdit3 = nullptr;  // IG, read-only
-  dbctrls::DbEdit *DBEdit4 = nullptr;
-  dbctrls::DbEdit *DBEdit18 = nullptr;
-  dbctrls::DbEdit *DBEdit5 = nullptr;
-  dbctrls::DbEdit *DBEdit6 = nullptr;  // VIZHOM
-  dbctrls::DbEdit *DBEdit7 = nullptr;
-  dbctrls::DbEdit *DBEdit19 = nullptr;  // LEGNY
-  dbctrls::DbEdit *DBEdit8 = nullptr;
-  dbctrls::DbEdit *DBEdit9 = nullptr;  // SZELERO
-  dbctrls::DbEdit *DBEdit10 = nullptr;
-  dbctrls::DbEdit *DBEdit11 = nullptr;
-  dbctrls::DbCheckBox *DBCheckBox1 = nullptr;
-  dbctrls::DbMemo *DBMemo1 = nullptr;
-  dbctrls::DbText *DBText1 = nullptr;  // VIZT of the place
-  dbctrls::DbText *DBText2 = nullptr;  // TELEP
-  dbctrls::DbText *DBText3 = nullptr;  // GPSSZ
-  dbctrls::DbText *DBText4 = nullptr;  // GPSH
+  forms::Lazy<dbctrls::DbEdit> DBEdit1{this};  // DAT, read-only
+  forms::Lazy<dbctrls::DbEdit> DBEdit2{this};  // TOL, read-only
+  forms::Lazy<dbctrls::DbEdit> DBEdit3{this};  // IG, read-only
+  forms::Lazy<dbctrls::DbEdit> DBEdit4{this};
+  forms::Lazy<dbctrls::DbEdit> DBEdit18{this};
+  forms::Lazy<dbctrls::DbEdit> DBEdit5{this};
+  forms::Lazy<dbctrls::DbEdit> DBEdit6{this};  // VIZHOM
+  forms::Lazy<dbctrls::DbEdit> DBEdit7{this};
+  forms::Lazy<dbctrls::DbEdit> DBEdit19{this};  // LEGNY
+  forms::Lazy<dbctrls::DbEdit> DBEdit8{this};
+  forms::Lazy<dbctrls::DbEdit> DBEdit9{this};  // SZELERO
+  forms::Lazy<dbctrls::DbEdit> DBEdit10{this};
+  forms::Lazy<dbctrls::DbEdit> DBEdit11{this};
+  forms::Lazy<dbctrls::DbCheckBox> DBCheckBox1{this};
+  forms::Lazy<dbctrls::DbMemo> DBMemo1{this};
+  forms::Lazy<dbctrls::DbText> DBText1{this};  // VIZT of the place
+  forms::Lazy<dbctrls::DbText> DBText2{this};  // TELEP
+  forms::Lazy<dbctrls::DbText> DBText3{this};  // GPSSZ
+  forms::Lazy<dbctrls::DbText> DBText4{this};  // GPSH
 
   // Pages 2 to 4: the "Egyéb" fields.
-  dbctrls::DbEdit *DBEdit12 = nullptr;
-  dbctrls::DbEdit *DBEdit13 = nullptr;
-  dbctrls::DbMemo *DBMemo2 = nullptr;
-  dbctrls::DbEdit *DBEdit14 = nullptr;
-  dbctrls::DbEdit *DBEdit15 = nullptr;
-  dbctrls::DbMemo *DBMemo3 = nullptr;
-  dbctrls::DbEdit *DBEdit16 = nullptr;
-  dbctrls::DbEdit *DBEdit17 = nullptr;
-  dbctrls::DbMemo *DBMemo4 = nullptr;
+  forms::Lazy<dbctrls::DbEdit> DBEdit12{this};
+  forms::Lazy<dbctrls::DbEdit> DBEdit13{this};
+  forms::Lazy<dbctrls::DbMemo> DBMemo2{this};
+  forms::Lazy<dbctrls::DbEdit> DBEdit14{this};
+  forms::Lazy<dbctrls::DbEdit> DBEdit15{this};
+  forms::Lazy<dbctrls::DbMemo> DBMemo3{this};
+  forms::Lazy<dbctrls::DbEdit> DBEdit16{this};
+  forms::Lazy<dbctrls::DbEdit> DBEdit17{this};
+  forms::Lazy<dbctrls::DbMemo> DBMemo4{this};
 
  protected:
+  void buildControls() override;
   void FormShow() override;
   // A pending change of the trip is posted first; when it cannot be, the window stays.
   void done(int r) override;

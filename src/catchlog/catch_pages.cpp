@@ -39,8 +39,9 @@ const std::array<SimpleList, 4> kSimpleLists = {{
     {"CSALI", "A csali nevét kötelező megadni !!!", "Nincs törölhető csali !!!"},
 }};
 
-CatchPageControls::CatchPageControls()
-    : OpenPictureDialog1(forms::FileDialogKind::Open,
+CatchPageControls::CatchPageControls(forms::TFormBase *owner)
+    : owner_(owner),
+      OpenPictureDialog1(forms::FileDialogKind::Open,
                          QStringLiteral("JPEG állományok|*.jpg|TIFF állományok|*.tif|Bitmap állományok|*.bmp|"
                                         "Minden fotó állomány|*.bmp; *.jpg; *.tif|Minden állomány|*.*")) {}
 
@@ -90,8 +91,8 @@ QToolButton *speedButton(QWidget *parent, const char *name, const QString &text,
 }
 
 dbctrls::DbGrid *grid(QWidget *parent, const char *name, const QString &source,
-                      std::vector<dbctrls::GridColumn> columns, const QString &hint, QAction **item,
-                      const char *itemName, bool stretchLastColumn) {
+                      std::vector<dbctrls::GridColumn> columns, const QString &hint,
+                      forms::Lazy<QAction> *item, const char *itemName, bool stretchLastColumn) {
   auto *g = named(new dbctrls::DbGrid(parent), name);
   g->setDataSource(source);
   g->setColumns(std::move(columns));
@@ -347,8 +348,8 @@ CatchPagesBuilder::PageGrid CatchPagesBuilder::catchPage(QWidget *page) {
       {"Halak száma összesen:", "HSZ"},        {"Halak súlya összesen:", "HS"},
       {"Nemes halak száma összesen:", "NHSZ"}, {"Nemes halak súlya összesen:", "NHS"},
       {"Egyéb halak száma összesen:", "EHSZ"}, {"Egyéb halak súlya összesen:", "EHS"}};
-  dbctrls::DbText **targets[] = {&c_.DBText_HSZ, &c_.DBText_HS,   &c_.DBText_NHSZ,
-                                 &c_.DBText_NHS, &c_.DBText_EHSZ, &c_.DBText_EHS};
+  forms::Lazy<dbctrls::DbText> *targets[] = {&c_.DBText_HSZ, &c_.DBText_HS,   &c_.DBText_NHSZ,
+                                             &c_.DBText_NHS, &c_.DBText_EHSZ, &c_.DBText_EHS};
   int t = 0;
   for (const auto &[text, field] : fields) {
     auto *label = new dbctrls::DbText(page);

@@ -7,6 +7,7 @@
 
 #include "catchlog/form_helpers.h"
 #include "platform/forms/file_dialogs.h"
+#include "platform/forms/form_base.h"
 
 #include <QString>
 
@@ -49,57 +50,61 @@ namespace catchlog {
 
 // The controls both catch windows have (object name = member name).
 struct CatchPageControls {
-  CatchPageControls();
+  explicit CatchPageControls(forms::TFormBase *owner);
 
-  QToolButton *SpeedButton1 = nullptr;
-  QLabel *Label1 = nullptr;        // "Tárolt rekordok száma"
-  QLabel *Label2 = nullptr;        // the record count
-  QPushButton *BitBtn1 = nullptr;  // "Befejezés !"
-  QTabWidget *PageControl1 = nullptr;
+ private:
+  forms::TFormBase *owner_;
+
+ public:
+  forms::Lazy<QToolButton> SpeedButton1{owner_};
+  forms::Lazy<QLabel> Label1{owner_};        // "Tárolt rekordok száma"
+  forms::Lazy<QLabel> Label2{owner_};        // the record count
+  forms::Lazy<QPushButton> BitBtn1{owner_};  // "Befejezés !"
+  forms::Lazy<QTabWidget> PageControl1{owner_};
 
   // Page 1: the place.
-  dbctrls::DbLookupComboBox *DBLookupComboBox1 = nullptr;
+  forms::Lazy<dbctrls::DbLookupComboBox> DBLookupComboBox1{owner_};
 
   // Page 2: methods and equipment.
-  dbctrls::DbLookupComboBox *DBLookupComboBox2 = nullptr;
-  QToolButton *SpeedButton2 = nullptr;
-  dbctrls::DbLookupComboBox *DBLookupComboBox3 = nullptr;
-  QToolButton *SpeedButton3 = nullptr;
-  dbctrls::DbGrid *DBGrid1 = nullptr;
-  dbctrls::DbGrid *DBGrid2 = nullptr;
+  forms::Lazy<dbctrls::DbLookupComboBox> DBLookupComboBox2{owner_};
+  forms::Lazy<QToolButton> SpeedButton2{owner_};
+  forms::Lazy<dbctrls::DbLookupComboBox> DBLookupComboBox3{owner_};
+  forms::Lazy<QToolButton> SpeedButton3{owner_};
+  forms::Lazy<dbctrls::DbGrid> DBGrid1{owner_};
+  forms::Lazy<dbctrls::DbGrid> DBGrid2{owner_};
 
   // Page 3: groundbait and bait.
-  dbctrls::DbLookupComboBox *DBLookupComboBox4 = nullptr;
-  QToolButton *SpeedButton4 = nullptr;
-  forms::MaskEdit *MaskEdit3 = nullptr;
-  QComboBox *ComboBox1 = nullptr;
-  dbctrls::DbLookupComboBox *DBLookupComboBox5 = nullptr;
-  QToolButton *SpeedButton5 = nullptr;
-  dbctrls::DbGrid *DBGrid3 = nullptr;
-  dbctrls::DbGrid *DBGrid4 = nullptr;
+  forms::Lazy<dbctrls::DbLookupComboBox> DBLookupComboBox4{owner_};
+  forms::Lazy<QToolButton> SpeedButton4{owner_};
+  forms::Lazy<forms::MaskEdit> MaskEdit3{owner_};
+  forms::Lazy<QComboBox> ComboBox1{owner_};
+  forms::Lazy<dbctrls::DbLookupComboBox> DBLookupComboBox5{owner_};
+  forms::Lazy<QToolButton> SpeedButton5{owner_};
+  forms::Lazy<dbctrls::DbGrid> DBGrid3{owner_};
+  forms::Lazy<dbctrls::DbGrid> DBGrid4{owner_};
 
   // Page 4: catch results.
-  dbctrls::DbLookupComboBox *DBLookupComboBox6 = nullptr;
-  forms::MaskEdit *MaskEdit4 = nullptr;  // weight
-  forms::MaskEdit *MaskEdit6 = nullptr;  // length
-  forms::MaskEdit *MaskEdit5 = nullptr;  // count
-  QLineEdit *Edit12 = nullptr;           // photo path
-  QToolButton *SpeedButton6 = nullptr;
-  QPushButton *BitBtn4 = nullptr;
-  dbctrls::DbGrid *DBGrid5 = nullptr;
-  dbctrls::DbText *DBText_HSZ = nullptr;
-  dbctrls::DbText *DBText_HS = nullptr;
-  dbctrls::DbText *DBText_NHSZ = nullptr;
-  dbctrls::DbText *DBText_NHS = nullptr;
-  dbctrls::DbText *DBText_EHSZ = nullptr;
-  dbctrls::DbText *DBText_EHS = nullptr;
+  forms::Lazy<dbctrls::DbLookupComboBox> DBLookupComboBox6{owner_};
+  forms::Lazy<forms::MaskEdit> MaskEdit4{owner_};  // weight
+  forms::Lazy<forms::MaskEdit> MaskEdit6{owner_};  // length
+  forms::Lazy<forms::MaskEdit> MaskEdit5{owner_};  // count
+  forms::Lazy<QLineEdit> Edit12{owner_};           // photo path
+  forms::Lazy<QToolButton> SpeedButton6{owner_};
+  forms::Lazy<QPushButton> BitBtn4{owner_};
+  forms::Lazy<dbctrls::DbGrid> DBGrid5{owner_};
+  forms::Lazy<dbctrls::DbText> DBText_HSZ{owner_};
+  forms::Lazy<dbctrls::DbText> DBText_HS{owner_};
+  forms::Lazy<dbctrls::DbText> DBText_NHSZ{owner_};
+  forms::Lazy<dbctrls::DbText> DBText_NHS{owner_};
+  forms::Lazy<dbctrls::DbText> DBText_EHSZ{owner_};
+  forms::Lazy<dbctrls::DbText> DBText_EHS{owner_};
 
   // The popup menus' "Törlés" items.
-  QAction *rls1 = nullptr;
-  QAction *rls2 = nullptr;
-  QAction *rls3 = nullptr;
-  QAction *rls4 = nullptr;
-  QAction *rls5 = nullptr;
+  forms::Lazy<QAction> rls1{owner_};
+  forms::Lazy<QAction> rls2{owner_};
+  forms::Lazy<QAction> rls3{owner_};
+  forms::Lazy<QAction> rls4{owner_};
+  forms::Lazy<QAction> rls5{owner_};
 
   forms::FileDialog OpenPictureDialog1;
 
@@ -119,8 +124,8 @@ dbctrls::DbLookupComboBox *lookup(QWidget *parent, const char *name, const char 
 QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, const QString &hint);
 // A read-only grid whose popup menu holds one "Törlés" item.
 dbctrls::DbGrid *grid(QWidget *parent, const char *name, const QString &source,
-                      std::vector<dbctrls::GridColumn> columns, const QString &hint, QAction **item,
-                      const char *itemName, bool stretchLastColumn);
+                      std::vector<dbctrls::GridColumn> columns, const QString &hint,
+                      forms::Lazy<QAction> *item, const char *itemName, bool stretchLastColumn);
 
 // ---- the shared pages ----
 

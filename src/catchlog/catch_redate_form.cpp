@@ -90,7 +90,9 @@ TForm35::TForm35(QWidget *parent) : forms::TFormBase(parent) {
   setObjectName(QStringLiteral("Form35"));
   setWindowTitle(QStringLiteral("Horgászat dátumának módosítása:"));
   setFixedSize(401, 113);
+}
 
+void TForm35::buildControls() {
   DateTimePicker1 = new QDateEdit(this);
   DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
   DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));

@@ -47,12 +47,12 @@ class TForm35 : public forms::TFormBase {
   void BitBtn2Click();  // "Beállít"
   void BitBtn3Click();  // "Elvet"
 
-  QDateEdit *DateTimePicker1 = nullptr;
-  forms::MaskEdit *MaskEdit1 = nullptr;
-  forms::MaskEdit *MaskEdit2 = nullptr;
-  QPushButton *BitBtn2 = nullptr;
-  QPushButton *BitBtn3 = nullptr;
-  QPushButton *BitBtn1 = nullptr;
+  forms::Lazy<QDateEdit> DateTimePicker1{this};
+  forms::Lazy<forms::MaskEdit> MaskEdit1{this};
+  forms::Lazy<forms::MaskEdit> MaskEdit2{this};
+  forms::Lazy<QPushButton> BitBtn2{this};
+  forms::Lazy<QPushButton> BitBtn3{this};
+  forms::Lazy<QPushButton> BitBtn1{this};
 
   // What the dialog was shown with: the trip's DAT, TOL and IG and its key.
   const QString &oldKey() const { return oldKey_; }
@@ -61,6 +61,7 @@ class TForm35 : public forms::TFormBase {
   static const QString kChangeCaption;  // "Horgászat dátum módosítás:"
 
  protected:
+  void buildControls() override;
   void FormShow() override;
 
  private:

@@ -21,7 +21,9 @@ SearchWindow::SearchWindow(SearchWindowParams params, QWidget *parent)
   setObjectName(params_.objectName);
   setWindowTitle(params_.windowTitle);
   resize(833, 500);
+}
 
+void SearchWindow::buildControls() {
   auto *layout = new QVBoxLayout(this);
   auto *header = new QHBoxLayout;
   layout->addLayout(header);

@@ -46,12 +46,15 @@ class SearchWindow : public forms::TFormBase {
   void DBGrid1DblClick();
   void BitBtn1Click();
 
-  QLabel *Label1 = nullptr;  // "Tárolt rekordok száma"
-  QLabel *Label2 = nullptr;  // the record count
-  QLabel *Label3 = nullptr;  // the key's caption
-  QLineEdit *Edit1 = nullptr;
-  QPushButton *BitBtn1 = nullptr;  // "Befejezés"
-  dbctrls::DbGrid *DBGrid1 = nullptr;
+  forms::Lazy<QLabel> Label1{this};  // "Tárolt rekordok száma"
+  forms::Lazy<QLabel> Label2{this};  // the record count
+  forms::Lazy<QLabel> Label3{this};  // the key's caption
+  forms::Lazy<QLineEdit> Edit1{this};
+  forms::Lazy<QPushButton> BitBtn1{this};  // "Befejezés"
+  forms::Lazy<dbctrls::DbGrid> DBGrid1{this};
+
+ protected:
+  void buildControls() override;
 
  private:
   SearchWindowParams params_;

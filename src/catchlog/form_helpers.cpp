@@ -22,7 +22,8 @@ QGroupBox *framed(const QString &title, QWidget *inner, QWidget *parent) {
   return box;
 }
 
-QVBoxLayout *RecordCountLabels(QWidget *form, QLabel *&label1, QLabel *&label2, bool centred) {
+QVBoxLayout *RecordCountLabels(QWidget *form, forms::Lazy<QLabel> &label1, forms::Lazy<QLabel> &label2,
+                               bool centred) {
   auto *count = new QVBoxLayout;
   label1 = named(new QLabel(QStringLiteral("Tárolt rekordok száma"), form), "Label1");
   label2 = named(new QLabel(QStringLiteral("0"), form), "Label2");

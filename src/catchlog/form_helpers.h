@@ -2,6 +2,8 @@
 // their handlers.
 #pragma once
 
+#include "platform/forms/lazy.h"
+
 #include "platform/forms/app_errors.h"
 
 #include <QString>
@@ -38,7 +40,8 @@ QGroupBox *framed(const QString &title, QWidget *inner, QWidget *parent);
 
 // Label1 "Tárolt rekordok száma" over Label2, the record count, on the window; centred: the
 // count stands in the middle under its caption.
-QVBoxLayout *RecordCountLabels(QWidget *form, QLabel *&label1, QLabel *&label2, bool centred);
+QVBoxLayout *RecordCountLabels(QWidget *form, forms::Lazy<QLabel> &label1, forms::Lazy<QLabel> &label2,
+                               bool centred);
 
 // DBNavigator1 on the trips (dsr_F) with these buttons, each with its hint.
 dbctrls::DbNavigator *TripNavigator(QWidget *form, std::initializer_list<dbctrls::NavButton> buttons);

@@ -64,7 +64,9 @@ void TForm65::guarded(F &&f) {
 TForm65::TForm65(QWidget *parent) : forms::TFormBase(parent) {
   setObjectName(QStringLiteral("Form65"));
   setWindowTitle(QStringLiteral("Fogott halak fotóinak áttekintése:"));
+}
 
+void TForm65::buildControls() {
   auto *layout = new QVBoxLayout(this);
   auto *header = new QHBoxLayout;
   SpeedButton1 =

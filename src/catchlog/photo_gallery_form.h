@@ -43,29 +43,30 @@ class TForm65 : public forms::TFormBase {
   // The FOTO of the row shown in a slot; empty for an empty slot.
   const QString &slotPhotoPath(int slot) const { return photoPaths_.at(static_cast<std::size_t>(slot)); }
 
-  QToolButton *SpeedButton1 = nullptr;
-  QToolButton *SpeedButton2 = nullptr;
-  QToolButton *SpeedButton3 = nullptr;
-  QToolButton *SpeedButton4 = nullptr;
-  QLabel *Label21 = nullptr;  // "Fotók száma összesen"
-  QLabel *Label22 = nullptr;  // the photo count
-  QLabel *Label23 = nullptr;  // "Megjelenítve"
-  QLabel *Label24 = nullptr;  // the range on show
-  QPushButton *BitBtn1 = nullptr;
+  forms::Lazy<QToolButton> SpeedButton1{this};
+  forms::Lazy<QToolButton> SpeedButton2{this};
+  forms::Lazy<QToolButton> SpeedButton3{this};
+  forms::Lazy<QToolButton> SpeedButton4{this};
+  forms::Lazy<QLabel> Label21{this};  // "Fotók száma összesen"
+  forms::Lazy<QLabel> Label22{this};  // the photo count
+  forms::Lazy<QLabel> Label23{this};  // "Megjelenítve"
+  forms::Lazy<QLabel> Label24{this};  // the range on show
+  forms::Lazy<QPushButton> BitBtn1{this};
 
   // Per slot, left to right.
-  std::array<catchlog::ClickableImage *, 4> Image{};
-  std::array<QMenu *, 4> PopupMenu{};
-  std::array<QAction *, 4> Horgszatadatai{};
-  std::array<QLabel *, 4> NameLabel{};    // Label1-Label4
-  std::array<QLabel *, 4> WeightLabel{};  // Label5-Label8
-  std::array<QLabel *, 4> LengthLabel{};  // Label9-Label12
-  std::array<QLabel *, 4> CountLabel{};   // Label13-Label16
-  std::array<QLabel *, 4> TripLabel{};    // Label17-Label20
+  forms::LazyArray<catchlog::ClickableImage, 4> Image{this};
+  forms::LazyArray<QMenu, 4> PopupMenu{this};
+  forms::LazyArray<QAction, 4> Horgszatadatai{this};
+  forms::LazyArray<QLabel, 4> NameLabel{this};    // Label1-Label4
+  forms::LazyArray<QLabel, 4> WeightLabel{this};  // Label5-Label8
+  forms::LazyArray<QLabel, 4> LengthLabel{this};  // Label9-Label12
+  forms::LazyArray<QLabel, 4> CountLabel{this};   // Label13-Label16
+  forms::LazyArray<QLabel, 4> TripLabel{this};    // Label17-Label20
 
   static const QString kWarningCaption;  // "Figyelem:"
 
  protected:
+  void buildControls() override;
   void FormShow() override;
   void FormClose() override;
 

@@ -28,6 +28,7 @@
 #include "app/printer_setup.h"
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
+#include "platform/forms/form_base.h"
 #include "platform/forms/messages.h"
 #include "platform/report/preview.h"
 #include "platform/shell/seams.h"
@@ -605,8 +606,9 @@ TEST_F(ProgramTest, UncaughtErrorsReachTheHandlerAndTheProgramGoesOn) {
 
 TEST_F(ProgramTest, ConversionErrorsOfTheCatchModifyNumberFieldsGetTheirFormatMessage) {
   startWithDatabase();
-  QObject *catchModify = app::createdObject(QStringLiteral("Form34"));
+  auto *catchModify = qobject_cast<forms::TFormBase *>(app::createdObject(QStringLiteral("Form34")));
   ASSERT_NE(catchModify, nullptr);
+  catchModify->ensureBuilt();
   const storage::FieldConversionError error(QStringLiteral("'12a' is not a valid integer value"),
                                             QStringLiteral("VIZHOM"));
   struct Case {

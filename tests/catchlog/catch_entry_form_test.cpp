@@ -715,3 +715,22 @@ TEST_F(CatchEntry, APictureThatCannotBeReadLeavesTheFishStagedWithoutPhotoFiles)
 }
 
 }  // namespace
+
+TEST_F(CatchEntry, EscapeLosesNothing) {
+  typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
+  typeInto(form->Edit1, QStringLiteral("Borús"));
+  addMethod(QStringLiteral("Úszózás"));
+  dialogs.choose(photo(700, 500));
+  form->PageControl1->setCurrentIndex(3);
+  click(form->SpeedButton6);
+  addFish(QStringLiteral("Ponty"), 2, QStringLiteral("5,0"), QStringLiteral("1"));
+  ASSERT_EQ(staged(), 2);
+
+  QTest::keyClick(form->DBLookupComboBox6, Qt::Key_Escape);
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(staged(), 2);
+  EXPECT_EQ(files("Fotok").size(), 1);
+  EXPECT_EQ(form->Edit1->text(), QStringLiteral("Borús"));
+  EXPECT_EQ(messages.count(), 0u);
+}

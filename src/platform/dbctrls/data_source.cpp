@@ -1,5 +1,7 @@
 #include "platform/dbctrls/data_source.h"
 
+#include <QEvent>
+
 #include <algorithm>
 
 #include "platform/forms/app_errors.h"
@@ -33,7 +35,21 @@ DataSource::DataSource(const QString &name, storage::DataSet *dataSet) : QObject
         !(dataSet_->state() == DataSetState::Insert && isMasterKeyField(dataSet_, index)))
       modified_ = true;
   });
+  connect(dataSet, &storage::DataSet::scrolled, this, [this] { changed(); });
+  connect(dataSet, &storage::DataSet::dataChanged, this, [this] { changed(); });
+  connect(dataSet, &storage::DataSet::activeChanged, this, [this] { changed(); });
+  connect(dataSet, &storage::DataSet::stateChanged, this, [this] { changed(); });
+  connect(dataSet, &storage::DataSet::fieldChanged, this, [this](int index) { changed(index); });
   DataSourceRegistry::instance().add(this);
+}
+
+void DataSource::changed(int fieldIndex) {
+  ++generation_;
+  if (live_.empty()) return;
+  // A copy: a told control may show or hide a window.
+  const std::vector<DataLink *> live(live_);
+  for (DataLink *link : live)
+    if (std::find(live_.begin(), live_.end(), link) != live_.end()) link->notify(fieldIndex);
 }
 
 bool DataSource::isEditing() const {
@@ -171,21 +187,15 @@ void DataLink::bind(DataSource *source) {
   if (source_) {
     auto &links = source_->links_;
     links.erase(std::remove(links.begin(), links.end(), this), links.end());
+    auto &live = source_->live_;
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
   }
   source_ = source;
   if (source) {
     source->links_.push_back(this);
-    storage::DataSet *ds = source->dataSet();
-    auto changed = [this] { emit recordChanged(); };
+    if (live_) source->live_.push_back(this);
+    seen_ = source->generation_;
     connections_ = {
-        connect(ds, &storage::DataSet::scrolled, this, changed),
-        connect(ds, &storage::DataSet::dataChanged, this, changed),
-        connect(ds, &storage::DataSet::activeChanged, this, changed),
-        connect(ds, &storage::DataSet::stateChanged, this, changed),
-        connect(ds, &storage::DataSet::fieldChanged, this,
-                [this, ds](int index) {
-                  if (fieldName_.isEmpty() || ds->fieldIndex(fieldName_) == index) emit recordChanged();
-                }),
         connect(source, &QObject::destroyed, this,
                 [this] {
                   source_ = nullptr;
@@ -194,11 +204,65 @@ void DataLink::bind(DataSource *source) {
                   emit recordChanged();
                 }),
     };
+    watchWindow();
   }
   if (!signalsBlocked()) {
     emit bindingChanged();
     emit recordChanged();
   }
+}
+
+void DataLink::notify(int fieldIndex) {
+  seen_ = source_->generation_;
+  if (!window_) watchWindow();
+  auto *ds = source_->dataSet();
+  if (fieldIndex >= 0 && !fieldName_.isEmpty() && ds && ds->fieldIndex(fieldName_) != fieldIndex) return;
+  emit recordChanged();
+}
+
+void DataLink::catchUp() {
+  if (source_ && seen_ != source_->generation_) {
+    seen_ = source_->generation_;
+    emit recordChanged();
+  }
+}
+
+// A control is built inside its window's widget tree, sometimes on a page that joins the
+// window later; once its top is a dialog or main window, the tree is final and the link
+// follows that window. A window that was never shown is only being set up (or read by
+// whoever built it), so its links stay told of every change; once it has been shown, its
+// links rest while it is hidden and catch up when it shows again.
+void DataLink::watchWindow() {
+  if (window_) return;
+  auto *w = qobject_cast<QWidget *>(control());
+  if (!w) return;
+  QWidget *top = w->window();
+  if (!top->inherits("QDialog") && !top->inherits("QMainWindow")) return;
+  window_ = top;
+  top->installEventFilter(this);
+}
+
+void DataLink::setLive(bool live) {
+  if (live == live_) return;
+  live_ = live;
+  if (!source_) return;
+  auto &list = source_->live_;
+  if (live)
+    list.push_back(this);
+  else
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+bool DataLink::eventFilter(QObject *watched, QEvent *e) {
+  if (watched == window_) {
+    if (e->type() == QEvent::Show) {
+      setLive(true);
+      catchUp();
+    } else if (e->type() == QEvent::Hide) {
+      setLive(false);
+    }
+  }
+  return false;
 }
 
 }  // namespace dbctrls

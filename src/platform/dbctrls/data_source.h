@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -44,8 +46,16 @@ class DataSource : public QObject {
 
  private:
   friend class DataLink;
+  // The data set changed: the links whose window shows are told at once, the others
+  // when their window next shows.
+  void changed(int fieldIndex = -1);
+
   QPointer<storage::DataSet> dataSet_;
   std::vector<DataLink *> links_;
+  // The links told of every change; a hidden window's links are not among them.
+  std::vector<DataLink *> live_;
+  // Counts the changes, so that a link knows whether it missed one while dormant.
+  std::uint64_t generation_ = 0;
   bool modified_ = false;
 };
 
@@ -103,6 +113,9 @@ class DataLink : public QObject {
   // The control's writer of its pending text; may throw storage::FieldConversionError.
   std::function<void()> updateData;
 
+  // Shows the record as it stands now if a change was missed while the window was hidden.
+  void catchUp();
+
  signals:
   // The shown values must be read again (another record, changed values, state, activity).
   void recordChanged();
@@ -110,10 +123,20 @@ class DataLink : public QObject {
   void bindingChanged();
 
  private:
+  friend class DataSource;
   void bind(DataSource *source);
   void onRegistered(DataSource *source);
+  bool eventFilter(QObject *watched, QEvent *e) override;
+  // Told by the source of a change (field -1: any field).
+  void notify(int fieldIndex);
+  // Finds the control's window once its widget tree is complete and follows its showing.
+  void watchWindow();
+  void setLive(bool live);
 
   QString sourceName_;
+  QPointer<QWidget> window_;
+  bool live_ = true;
+  std::uint64_t seen_ = 0;
   QString fieldName_;
   QPointer<DataSource> source_;
   std::vector<QMetaObject::Connection> connections_;

@@ -1,5 +1,6 @@
 #include "platform/forms/form_base.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStatusTipEvent>
@@ -18,6 +19,23 @@ int TFormBase::showModal() {
   return exec();
 }
 
+void ensureFormBuilt(TFormBase *form) {
+  form->ensureBuilt();
+}
+
+void TFormBase::ensureBuilt() {
+  if (built_) return;
+  // Set first: the builder itself reaches the controls it is making.
+  built_ = true;
+  buildControls();
+}
+
+// Built before the first showing, so the layout is sized with every control in it.
+void TFormBase::setVisible(bool visible) {
+  if (visible) ensureBuilt();
+  QDialog::setVisible(visible);
+}
+
 void TFormBase::showEvent(QShowEvent *e) {
   // Only a real showing runs the handler, not a restore from minimised.
   if (!e->spontaneous()) {
@@ -27,7 +45,17 @@ void TFormBase::showEvent(QShowEvent *e) {
   QDialog::showEvent(e);
 }
 
-// accept(), reject() (Escape) and the close box all end here.
+// Escape closes no window: only a window's own closing buttons and the close box do, so
+// nothing typed or staged is lost to a stray key.
+void TFormBase::keyPressEvent(QKeyEvent *e) {
+  if (e->key() == Qt::Key_Escape || e->matches(QKeySequence::Cancel)) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+// accept(), reject() and the close box all end here.
 void TFormBase::done(int r) {
   if (isVisible()) FormClose();
   QDialog::done(r);

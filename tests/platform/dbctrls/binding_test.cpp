@@ -200,7 +200,7 @@ TEST(Binding, ClosingTheWindowIsNoLeavingOfTheControl) {
   w.show();
   ErrorCatcher errors;
   retype(w.DBEdit4, "1,5");
-  QTest::keyClick(w.DBEdit4, Qt::Key_Escape);
+  w.form.close();
   EXPECT_FALSE(w.form.isVisible());
   EXPECT_TRUE(errors.seen.empty());
   // The change stays pending (closing neither posts nor cancels), still refused by a post.
@@ -308,4 +308,29 @@ TEST(Memo, LinesFollowTheControlsWidth) {
   EXPECT_EQ(lines.last(), QStringLiteral("vége"));
   EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')),
             QStringLiteral("egykettőháromnégyöthathétnyolckilenctízvége"));
+}
+
+TEST(Binding, AHiddenWindowRestsAndCatchesUpWhenShownAgain) {
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  FishWindow w;
+  w.show();
+  EXPECT_EQ(w.DBEdit1->text(), QStringLiteral("Amur"));
+  w.form.close();
+  int told = 0;
+  QObject::connect(&w.DBEdit1->dataLink(), &DataLink::recordChanged, [&] { ++told; });
+  db.tbl_T_Hal.next();
+  db.tbl_T_Hal.next();
+  db.tbl_T_Hal.edit();
+  db.tbl_T_Hal.fieldByName(QStringLiteral("NEV")).setAsString(QStringLiteral("Keszeg"));
+  db.tbl_T_Hal.post();
+  EXPECT_EQ(told, 0);  // nothing followed the moves while hidden
+  EXPECT_EQ(w.DBEdit1->text(), QStringLiteral("Amur"));
+  w.show();
+  EXPECT_EQ(told, 1);  // one catch-up on showing
+  EXPECT_EQ(w.DBEdit1->text(), QStringLiteral("Keszeg"));
+  EXPECT_EQ(w.DBText1->text(), QStringLiteral("Keszeg"));
+  db.tbl_T_Hal.first();
+  EXPECT_EQ(w.DBEdit1->text(), QStringLiteral("Amur"));  // and follows again while shown
 }

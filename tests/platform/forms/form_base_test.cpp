@@ -55,7 +55,6 @@ TEST(FormBase, EveryWayOfClosingRunsTheCloseHandlerOnce) {
   const std::vector<std::function<void()>> ways = {
       [&] { QTest::mouseClick(f.closeBtn, Qt::LeftButton); },  // closing button
       [&] { f.close(); },                                      // close box
-      [&] { QTest::keyClick(&f, Qt::Key_Escape); },            // Escape
   };
   int n = 0;
   for (const auto &way : ways) {
@@ -65,6 +64,71 @@ TEST(FormBase, EveryWayOfClosingRunsTheCloseHandlerOnce) {
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.shows, n);
     EXPECT_EQ(f.closes, n);
+  }
+}
+
+TEST(FormBase, EscapeClosesNoWindow) {
+  CountingForm f;
+  bool stillOpen = false;
+  whileModal(&f, [&] {
+    f.edit->setFocus();
+    QTest::keyClicks(f.edit, "staged");
+    QTest::keyClick(f.edit, Qt::Key_Escape);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    stillOpen = f.isVisible();
+    f.closeBtn->click();
+  });
+  f.showModal();
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(f.closes, 1);
+  EXPECT_EQ(f.edit->text(), QStringLiteral("staged"));
+}
+
+// A window whose controls are built on first need.
+class LazyForm : public TFormBase {
+ public:
+  int builds = 0;
+  forms::Lazy<QLineEdit> Edit1{this};
+  forms::LazyArray<QPushButton, 2> Buttons{this};
+
+ protected:
+  void buildControls() override {
+    ++builds;
+    auto *lay = new QVBoxLayout(this);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    lay->addWidget(Edit1);
+    for (std::size_t i = 0; i < Buttons.size(); ++i) {
+      Buttons[i] = new QPushButton(QStringLiteral("Gomb %1").arg(i), this);
+      lay->addWidget(Buttons[i]);
+    }
+  }
+};
+
+TEST(FormBase, ControlsAreBuiltOnceOnFirstNeed) {
+  {
+    LazyForm f;
+    EXPECT_EQ(f.builds, 0);
+    EXPECT_EQ(f.findChild<QLineEdit *>(), nullptr);
+    f.Edit1->setText(QStringLiteral("x"));  // reaching a control builds the window
+    EXPECT_EQ(f.builds, 1);
+    EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("Edit1")), f.Edit1.get());
+    EXPECT_NE(f.Buttons[1], nullptr);
+    f.show();
+    EXPECT_EQ(f.builds, 1);
+  }
+  {
+    LazyForm f;
+    QPushButton *first = *f.Buttons.begin();  // a row of controls builds it too
+    EXPECT_EQ(f.builds, 1);
+    EXPECT_EQ(first->text(), QStringLiteral("Gomb 0"));
+  }
+  {
+    LazyForm f;
+    whileModal(&f, [&] { f.close(); });
+    f.showModal();  // showing builds before the layout is sized
+    EXPECT_EQ(f.builds, 1);
+    EXPECT_GT(f.Edit1->width(), 0);
   }
 }
 

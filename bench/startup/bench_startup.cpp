@@ -31,7 +31,7 @@ namespace {
 
 // Starts the program in the diary's folder and returns the seconds from the start to the
 // moment it reports its window shown.
-double secondsToShown(const char *program) {
+double secondsToShown(const char *program, const char *arg1 = nullptr, const char *arg2 = nullptr) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -39,7 +39,7 @@ double secondsToShown(const char *program) {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addchdir_np(&actions, QFile::encodeName(bench::heavyDiaryFolder()).constData());
-  char *argv[] = {const_cast<char *>(program), nullptr};
+  char *argv[] = {const_cast<char *>(program), const_cast<char *>(arg1), const_cast<char *>(arg2), nullptr};
   const long long started = startup::monotonicNanoseconds();
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
@@ -62,11 +62,12 @@ double secondsToShown(const char *program) {
 
 double g_bareSeconds = 0;
 
-void run(benchmark::State &state, const char *program, double *mean) {
+void run(benchmark::State &state, const char *program, double *mean, const char *arg1 = nullptr,
+         const char *arg2 = nullptr) {
   bench::heavyDiaryFolder();
   double total = 0;
   for (auto _ : state) {
-    const double s = secondsToShown(program);
+    const double s = secondsToShown(program, arg1, arg2);
     total += s;
     state.SetIterationTime(s);
   }
@@ -85,9 +86,18 @@ void BM_KavrikStartup(benchmark::State &state) {
   state.counters["goal"] = 1.5;
 }
 
+// With a hundred more copies of the largest catch window created at start.
+void BM_KavrikStartupHundredMoreWindows(benchmark::State &state) {
+  double mean = 0;
+  run(state, STARTUP_PROBE, &mean, "--copies", "100");
+  state.counters["ratio"] = g_bareSeconds > 0 ? mean / g_bareSeconds : 0;
+  state.counters["goal"] = 1.5;
+}
+
 // The baseline runs first so that the ratio is measured in the same run.
 BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_KavrikStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_KavrikStartupHundredMoreWindows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -240,17 +240,21 @@ void DataLink::watchWindow() {
   if (!top->inherits("QDialog") && !top->inherits("QMainWindow")) return;
   window_ = top;
   top->installEventFilter(this);
+  // Found after the window was shown and hidden again: it rests from now on.
+  setLive(top->isVisible() || !top->testAttribute(Qt::WA_WState_ExplicitShowHide));
 }
 
 void DataLink::setLive(bool live) {
   if (live == live_) return;
   live_ = live;
-  if (!source_) return;
-  auto &list = source_->live_;
-  if (live)
-    list.push_back(this);
-  else
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (source_) {
+    auto &list = source_->live_;
+    if (live)
+      list.push_back(this);
+    else
+      list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  emit restingChanged(!live);
 }
 
 bool DataLink::eventFilter(QObject *watched, QEvent *e) {

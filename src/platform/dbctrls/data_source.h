@@ -121,6 +121,8 @@ class DataLink : public QObject {
   void recordChanged();
   // Bound to another data set or field.
   void bindingChanged();
+  // The control's window was hidden (true) or shown again (false).
+  void restingChanged(bool resting);
 
  private:
   friend class DataSource;

@@ -169,6 +169,9 @@ DbGrid::DbGrid(QWidget *parent)
     followCursor();
   });
   connect(link_, &DataLink::recordChanged, this, &DbGrid::followCursor);
+  connect(link_, &DataLink::restingChanged, this, [this](bool resting) {
+    if (resting && model_->reader_) model_->reader_->release();
+  });
   link_->updateData = [this] {
     // A cell being typed into is written before the record is.
     if (state() != QAbstractItemView::EditingState) return;

@@ -35,15 +35,23 @@ QString valueText(const Value &v, storage::FieldType type) {
 
 RecordReader::RecordReader(DataSet *dataSet) : ds_(dataSet) {}
 
+RecordReader::~RecordReader() {
+  delete twin_.data();
+}
+
 Table *RecordReader::twin() {
   auto *t = qobject_cast<Table *>(ds_.data());
   if (!t) return nullptr;
-  auto *tw = t->findChild<Table *>(QLatin1String(kTwinName), Qt::FindDirectChildrenOnly);
-  if (!tw) {
-    tw = new Table(t);
-    tw->setObjectName(QLatin1String(kTwinName));
+  if (!twin_) {
+    twin_ = new Table(t);
+    twin_->setObjectName(QLatin1String(kTwinName));
   }
-  return tw;
+  return twin_;
+}
+
+void RecordReader::release() {
+  synced_ = false;
+  if (twin_ && twin_->isActive()) twin_->close();
 }
 
 void RecordReader::resync() {

@@ -1,8 +1,8 @@
 // Reads a data set's records by position without moving its cursor, so that a grid or a
 // list can show many records while the shared cursor, its after-scroll event and the
 // detail tables that follow it stay where they are. A table is read through a twin table
-// component with the same index, master link and filter (one per table, its child); any
-// other data set is walked with its signals blocked and put back.
+// component with the same index, master link and filter (one per reader, the table's
+// child); any other data set is walked with its signals blocked and put back.
 #pragma once
 
 #include <QPointer>
@@ -18,6 +18,9 @@ namespace dbctrls {
 class RecordReader {
  public:
   explicit RecordReader(storage::DataSet *dataSet);
+  ~RecordReader();
+  RecordReader(const RecordReader &) = delete;
+  RecordReader &operator=(const RecordReader &) = delete;
 
   storage::DataSet *dataSet() const { return ds_; }
 
@@ -32,12 +35,16 @@ class RecordReader {
   // Whether the twin still shows the data set as it stands (same count, the current record
   // at the same place).
   bool inStep();
+  // Closes the twin while nobody looks (a detail twin would otherwise follow every move of
+  // its master); the next read opens it again.
+  void release();
 
  private:
   storage::Table *twin();
   bool moveTo(storage::DataSet &ds, int row);
 
   QPointer<storage::DataSet> ds_;
+  QPointer<storage::Table> twin_;
   bool synced_ = false;
 };
 

@@ -178,8 +178,8 @@ TEST_F(VeltrinWindow, NextPictureIsNeverTheOneOnShow) {
   auto form = StartOnFolder();
   MakeTransitionsInstant(*form);
   ASSERT_EQ(form->loadedImage(), "a.png");
-  // Style, then a.png twice more (drawn again) before c.png.
-  for (int v : {5, 0, 0, 2}) random.push(v);
+  // Style, the transition's seed, then a.png twice more (drawn again) before c.png.
+  for (int v : {5, 9, 0, 0, 2}) random.push(v);
   form->TimerTimer();
   EXPECT_EQ(form->TransitionView->Style(), 6);
   EXPECT_EQ(form->showingImage(), "a.png");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "fx_test_support.h"
 #include "slideshow/fx/transition_fx.h"
@@ -111,14 +112,19 @@ bool mixesColours(int style, int progress) {
 
 // Every implemented style on tiny, thin and large pictures: no fault (the sanitizers watch), the
 // frame keeps its size and holds only pixels of the two pictures (shading and blending aside).
-TEST(Composer, EveryStyleOnEverySizeRunsClean) {
+// One run per range of styles, so that the ranges run side by side and each stays well within
+// a test's time limit under the sanitizers.
+class EveryStyle : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(EveryStyle, EveryStyleOnEverySizeRunsClean) {
+  const auto [first, last] = GetParam();
   struct Size {
     int w, h, stride;
   } sizes[] = {{1, 1, 1}, {2, 3, 1}, {3, 2, 1}, {1, 40, 1}, {40, 1, 1}, {19, 19, 1}, {601, 401, 7}};
   for (const Size &s : sizes) {
     const QImage o = marked(oldPicture(s.w, s.h)), n = marked(newPicture(s.w, s.h));
     QImage display;
-    for (int style = 1; style <= kStyleCount; ++style) {
+    for (int style = first; style <= last; ++style) {
       if (!IsImplemented(style)) continue;
       FxRandom rng(99);
       for (int p = 1; p <= 99; p += s.stride) {
@@ -132,6 +138,10 @@ TEST(Composer, EveryStyleOnEverySizeRunsClean) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Composer, EveryStyle,
+                         ::testing::Values(std::pair{1, 60}, std::pair{61, 109}, std::pair{110, 145},
+                                           std::pair{146, kStyleCount}));
 
 // The check above must see a pixel from neither picture, and a mixed one.
 TEST(Composer, FramePixelCheckRejectsForeignPixels) {

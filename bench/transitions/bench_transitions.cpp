@@ -2,15 +2,26 @@
 // full-frame copy of the same size measured in the same run. A frame runs over the transition's
 // progress values of Veltrin's step (3, 6, ..., 99) in turn, so each figure is a transition's average.
 // The frame delay is 30 ms; the aim is a tenth of it per frame.
+//
+// Then whole transitions on the real threaded driver, offscreen, with Veltrin's settings: the
+// frames the control paints (its paint events) against the frames the transition asks for (each
+// frame composed on the timer thread and posted to be shown). The aim is at least 0.95, also
+// with the machine busy.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QImage>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "slideshow/fx/transition_fx.h"
+#include "slideshow/view/transition_view.h"
 
 namespace {
 
@@ -86,6 +97,116 @@ void BM_ComposeFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_ComposeFrame)->DenseRange(1, fx::kStyleCount)->Unit(benchmark::kMicrosecond);
 
+// The control counting the paint events that show a frame of the running transition. The
+// repaint that a transition's start asks for comes at progress 0, where no frame is composed.
+// A paint that finds the progress where the previous one left it repeats a frame: the window
+// thread lagged and a newer frame had replaced the one announced (read outside the control's
+// lock, so a close estimate).
+class CountingView : public TTransitionView {
+ public:
+  int paintedFrames = 0;
+  int repeatedFrames = 0;
+
+ protected:
+  void paintEvent(QPaintEvent *event) override {
+    const int progress = Progress();
+    if (Busy() && progress != 0) {
+      ++paintedFrames;
+      if (progress == lastPainted_) ++repeatedFrames;
+      lastPainted_ = progress;
+    }
+    TTransitionView::paintEvent(event);
+  }
+
+ private:
+  int lastPainted_ = -1;
+};
+
+constexpr int kNominalFrames = 34;  // 3, 6, ..., 99, 100 at Veltrin's step of 3
+
+// Veltrin's control in Veltrin's place: 743 x 699, the picture centred at its own size.
+void configureAsVeltrin(CountingView &view) {
+  view.resize(743, 699);
+  view.SetColor(Qt::black);
+  view.SetCenter(true);
+  view.SetProportional(true);
+  view.SetFrameWidth(1);
+  view.SetFrameColor(QColor(128, 128, 128));
+  view.SetStep(3);
+  view.SetDelay(30);
+  view.SetExactTiming(true);
+}
+
+void BM_ThreadedTransitionFramesPainted(benchmark::State &state) {
+  const int style = static_cast<int>(state.range(0));
+  CountingView view;
+  configureAsVeltrin(view);
+  view.SetStyle(style);
+  std::atomic<int> askedFrames{0};
+  view.OnAfterNewFrame = [&](TCustomTransitionView *, const QImage &, QImage &) { ++askedFrames; };
+  QEventLoop loop;
+  view.OnStop = [&](TCustomTransitionView *) { loop.quit(); };
+  view.show();
+  QCoreApplication::processEvents();
+  int transitions = 0;
+  bool timedOut = false;
+  for (auto _ : state) {
+    // Alternate the pictures, so every transition goes from one to the other.
+    view.SetPicture(transitions % 2 == 0 ? newPic() : oldPic());
+    const auto t0 = std::chrono::steady_clock::now();
+    view.Execute();
+    QTimer::singleShot(10000, &loop, [&] {
+      timedOut = true;
+      view.Stop();
+    });
+    loop.exec();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    ++transitions;
+  }
+  if (timedOut) state.SkipWithError("a transition did not end within 10 s");
+  const double asked = askedFrames.load();
+  state.SetLabel(fx::StyleName(style).toStdString());
+  state.counters["asked"] = asked / transitions;
+  state.counters["painted"] = double(view.paintedFrames) / transitions;
+  state.counters["ratio"] = asked > 0 ? view.paintedFrames / asked : 0;
+  state.counters["goal"] = 0.95;
+  state.counters["repeated"] = double(view.repeatedFrames) / transitions;
+  // The frames of one transition at the nominal pace, 100 / Step; with exact timing a late timer
+  // asks for fewer, larger steps, so the transition keeps its length.
+  state.counters["nominal"] = kNominalFrames;
+  std::fprintf(stderr,
+               "style %3d: %d transitions, %d frames asked (nominal %d), %d painted, %d of them repeated, "
+               "ratio %.3f (goal >= 0.95)\n",
+               style, transitions, askedFrames.load(), kNominalFrames * transitions, view.paintedFrames,
+               view.repeatedFrames, asked > 0 ? view.paintedFrames / asked : 0.0);
+}
+// A few styles of every family, the costly per-pixel ones among them.
+BENCHMARK(BM_ThreadedTransitionFramesPainted)
+    ->ArgName("style")
+    ->Arg(1)
+    ->Arg(14)
+    ->Arg(51)
+    ->Arg(76)
+    ->Arg(100)
+    ->Arg(119)
+    ->Arg(122)
+    ->Arg(150)
+    ->Arg(153)
+    ->Arg(168)
+    ->Arg(169)
+    ->Arg(172)
+    ->Arg(176)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "launch_token.h"
 #include "slideshow/view/veltrin_seams.h"
@@ -160,7 +161,19 @@ void TMainForm::ShowWarning(const QString &text) {
   veltrin::messages().showMessage(kCaptionWarning, text);
 }
 
+QString TMainForm::FolderListingProblem(const QString &folder) {
+  const QFileInfo info(folder);
+  if (!info.exists()) return kMsgFolderMissing.arg(folder);
+  if (!info.isDir()) return kMsgNotAFolder.arg(folder);
+  // Listing needs the right to read the folder and to look up its entries.
+  if (!info.isReadable() || !info.isExecutable()) return kMsgFolderUnreadable.arg(folder);
+  return {};
+}
+
 QStringList TMainForm::ListPictureFiles(const QString &folder) {
+  // An empty listing must mean a folder without pictures, never one that could not be read.
+  if (const QString problem = FolderListingProblem(folder); !problem.isEmpty())
+    throw std::runtime_error(problem.toStdString());
   // Without QDir::Hidden and QDir::System, hidden and special files stay out.
   QStringList names = QDir(folder).entryList(kPictureMasks, QDir::Files, QDir::NoSort);
   std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {

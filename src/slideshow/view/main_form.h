@@ -51,7 +51,10 @@ class TMainForm : public QWidget {
   const QStringList &styleList() const { return fStyleList; }
 
   // The picture file names that the folder listing takes, sorted as the window lists them.
+  // Raises an error naming the folder when it cannot be listed.
   static QStringList ListPictureFiles(const QString &folder);
+  // Why the folder cannot be listed, as the error report shows it; empty when it can be.
+  static QString FolderListingProblem(const QString &folder);
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -86,3 +89,7 @@ inline const QString kCaptionWarning = QStringLiteral("Figyelem:");
 inline const QString kMsgNotStandalone = QStringLiteral("Ez a program önmagában nem futtatható !!!");
 inline const QString kMsgBadToken = QStringLiteral("Hibás indítási kód !!!");
 inline const QString kMsgNoPictures = QStringLiteral("Nincsenek kép fájlok a könyvtárban !!!");
+// Ours, in the same manner, for a folder that cannot be listed; %1 is the folder.
+inline const QString kMsgFolderMissing = QStringLiteral("A(z) '%1' könyvtár nem található !!!");
+inline const QString kMsgNotAFolder = QStringLiteral("A(z) '%1' nem könyvtár !!!");
+inline const QString kMsgFolderUnreadable = QStringLiteral("A(z) '%1' könyvtár tartalma nem olvasható !!!");

@@ -35,6 +35,12 @@ class TransitionEvent : public QEvent {
   std::exception_ptr error;
 };
 
+// The generator's high bits are its good ones (its low bits repeat in short cycles), so
+// the seed is a draw of 16 bits rather than a wide one whose parity would follow a low bit.
+std::uint32_t DrawTransitionSeed() {
+  return static_cast<std::uint32_t>(veltrin::random().random(0x10000));
+}
+
 QImage To32Bit(const QImage &image) {
   return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
 }
@@ -299,8 +305,10 @@ void TCustomTransitionView::PrepareTransition() {
       QPainter painter(&Pic);
       painter.drawImage(0, 0, fPicture);
     }
-    // Stays the same for the whole transition, so seeded patterns repeat from frame to frame.
-    fSeed = static_cast<std::uint32_t>(Pic.cacheKey() >> 32);
+    // Drawn afresh for every transition and kept for all its frames: the seeded patterns
+    // repeat from frame to frame and the turning direction of the rotating shapes (the
+    // seed's parity) holds within a transition and changes at random between them.
+    fSeed = DrawTransitionSeed();
     Display = QImage(w, h, QImage::Format_RGB32);
     fPicRect = QRect(0, 0, w, h);
     Preparing = true;

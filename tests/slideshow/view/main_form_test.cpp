@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -115,11 +116,6 @@ TEST_F(VeltrinWindow, StartChecks) {
       {"arguments beyond the second", {folder(), kToken, "x"}, {}, false, true},
       {"wrong token and an empty folder: one message", {emptyDir.path(), "x"}, {kMsgBadToken}, true, false},
       {"empty folder", {emptyDir.path(), kToken}, {noPictures}, true, false},
-      {"missing folder",
-       {folder() + "/nincs", kToken},
-       {folder() + "/nincs\n" + kMsgNoPictures},
-       true,
-       false},
       {"empty folder argument", {"", kToken}, {}, false, false},
   };
   for (const auto &c : cases) {
@@ -133,6 +129,59 @@ TEST_F(VeltrinWindow, StartChecks) {
     EXPECT_EQ(!form->pictures().isEmpty(), c.listed) << c.what;
     EXPECT_EQ(form->Timer->isActive(), c.listed) << c.what;
   }
+}
+
+// A folder that cannot be listed is an error, not a folder without pictures: the error report
+// names it and the window stays open, empty and black, with the display timer off.
+TEST_F(VeltrinWindow, FolderThatCannotBeListedIsReportedAndTheWindowStaysOpen) {
+  WritePicture("a.png");
+  WriteText("jegyzet.txt", "nem könyvtár");
+  const QString missing = folder() + "/nincs";
+  const QString file = dir.filePath("jegyzet.txt");
+  struct Case {
+    QString what, folder, text;
+  };
+  std::vector<Case> cases = {
+      {"missing", missing, "A(z) '" + missing + "' könyvtár nem található !!!"},
+      {"missing, with a trailing separator", missing + "/",
+       "A(z) '" + missing + "/' könyvtár nem található !!!"},
+      {"a file", file, "A(z) '" + file + "' nem könyvtár !!!"},
+  };
+  // The superuser lists any folder, whatever its rights say.
+  QTemporaryDir closed;
+  if (geteuid() != 0) {
+    ASSERT_TRUE(QFile::setPermissions(closed.path(), QFileDevice::WriteOwner));
+    cases.push_back(
+        {"not readable", closed.path(), "A(z) '" + closed.path() + "' könyvtár tartalma nem olvasható !!!"});
+  }
+  for (const Case &c : cases) {
+    messages.shown.clear();
+    terminator.requests = 0;
+    auto form = Start({c.folder, kToken});
+    ASSERT_EQ(messages.shown.size(), 1u) << c.what.toStdString();
+    EXPECT_TRUE(messages.shown[0].error) << "the application's error report";
+    EXPECT_EQ(messages.shown[0].caption, QCoreApplication::applicationName());
+    EXPECT_EQ(messages.shown[0].text, c.text);
+    EXPECT_FALSE(form->EndRequested()) << c.what.toStdString();
+    EXPECT_EQ(terminator.requests, 0);
+    EXPECT_TRUE(form->pictures().isEmpty());
+    EXPECT_TRUE(form->picturesPath().isEmpty());
+    EXPECT_TRUE(form->loadedImage().isEmpty());
+    EXPECT_FALSE(form->Timer->isActive());
+    EXPECT_TRUE(form->TransitionView->DisplayImage().isNull());
+
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    if (&c == &cases.front()) {
+      QTest::qWait(1300);  // longer than the display interval: no transition starts
+      EXPECT_FALSE(form->TransitionView->Busy());
+      EXPECT_FALSE(form->Timer->isActive());
+    }
+    const QImage shot = form->TransitionView->grab().toImage();
+    EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() / 2), QColor(Qt::black).rgb());
+  }
+  QFile::setPermissions(closed.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(VeltrinWindow, ListsOnlyVisiblePictureFilesSortedWithoutRegardToCase) {
@@ -178,8 +227,8 @@ TEST_F(VeltrinWindow, NextPictureIsNeverTheOneOnShow) {
   auto form = StartOnFolder();
   MakeTransitionsInstant(*form);
   ASSERT_EQ(form->loadedImage(), "a.png");
-  // Style, then a.png twice more (drawn again) before c.png.
-  for (int v : {5, 0, 0, 2}) random.push(v);
+  // Style, the transition's seed, then a.png twice more (drawn again) before c.png.
+  for (int v : {5, 9, 0, 0, 2}) random.push(v);
   form->TimerTimer();
   EXPECT_EQ(form->TransitionView->Style(), 6);
   EXPECT_EQ(form->showingImage(), "a.png");

@@ -406,6 +406,48 @@ TEST(TransitionViewManual, StyleWrittenDuringAManualTransitionComposesAgain) {
   v.Stop();
 }
 
+// Styles 150 to 152 turn one way or the other by the parity of the transition's seed, which
+// the control draws from the program's generator at every transition.
+TEST(TransitionViewManual, RotatingShapesTurnByASeedDrawnAtEveryTransition) {
+  // Two pictures that differ everywhere, shown in turn.
+  QImage pictures[2] = {QImage(120, 80, QImage::Format_RGB32), QImage(120, 80, QImage::Format_RGB32)};
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) {
+      pictures[0].setPixel(x, y, qRgb(x * 2, y * 3, 200));
+      pictures[1].setPixel(x, y, qRgb(255 - x * 2, 10, y * 3));
+    }
+  const std::uint32_t seeds[] = {4, 7, 7, 10, 3};
+  veltrin::ScriptedRandom random;
+  veltrin::ScopedRandom scoped(random);
+  for (int style : {150, 151, 152}) {
+    TTransitionView v;
+    v.SetColor(Qt::black);
+    v.SetManual(true);
+    v.SetStyle(style);
+    v.resize(120, 80);
+    QImage onShow = Solid(120, 80, Qt::black);  // the first transition starts from the background
+    int next = 0;
+    for (std::uint32_t seed : seeds) {
+      const QImage &picture = pictures[next];
+      v.SetPicture(picture);
+      random.push(static_cast<int>(seed));
+      v.Execute();
+      EXPECT_EQ(random.remaining(), 0u) << "one draw per transition";
+      for (int p : {10, 20, 35, 70}) {
+        v.SetProgress(p);
+        EXPECT_EQ(v.DisplayImage(), fx::frame(style, onShow, picture, p, seed))
+            << "style " << style << ", seed " << seed << ", progress " << p;
+      }
+      // The other direction is a different frame, so the comparison above tells them apart.
+      EXPECT_NE(fx::frame(style, onShow, picture, 20, seed), fx::frame(style, onShow, picture, 20, seed + 1));
+      v.SetProgress(100);
+      v.Stop();
+      onShow = picture;
+      next = 1 - next;
+    }
+  }
+}
+
 // The loop on the caller's thread, timed by the clock seam.
 class TransitionViewLoop : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 // The mkdb program: one run builds a program folder's database files, which the data
 // module then opens.
+#include "data_copy.h"
 #include "datastore/data_module.h"
 #include "program_folder.h"
 #include "qstring_print.h"
@@ -8,7 +9,9 @@
 #include <sqlite3.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
@@ -36,12 +39,23 @@ int count(storage::Table &t) {
   return t.recordCount();
 }
 
+QStringList dataArgs() {
+  return {QStringLiteral("--data"), QStringLiteral(TARKOLIN_REFDATA_DIR)};
+}
+
+// The values of `field` on the records from the current one on while `key` keeps `value`.
+QStringList valuesWhile(storage::Table &t, const QString &key, const QString &value, const QString &field) {
+  QStringList out;
+  for (; !t.eof() && t.fieldByName(key).asString() == value; t.next()) out << t.fieldByName(field).asString();
+  return out;
+}
+
 class MkdbRun : public ::testing::Test {
  protected:
   // The moon computation takes seconds: one run serves every test.
   static void SetUpTestSuite() {
     folder = new ProgramFolder(false);
-    exitCode = runMkdb({folder->path()}, &output);
+    exitCode = runMkdb(dataArgs() << folder->path(), &output);
   }
   static void TearDownTestSuite() {
     delete folder;
@@ -58,7 +72,7 @@ ProgramFolder *MkdbRun::folder = nullptr;
 int MkdbRun::exitCode = -1;
 QString MkdbRun::output;
 
-TEST_F(MkdbRun, FillsTheMoonDaysFrom1900To2100AndNothingElse) {
+TEST_F(MkdbRun, FillsTheMoonDaysFrom1900To2100) {
   TDataModule2 m;
   m.ReopenAllTables();
   // 201 years, 49 of them leap years (1900 and 2100 are not).
@@ -83,10 +97,131 @@ TEST_F(MkdbRun, FillsTheMoonDaysFrom1900To2100AndNothingElse) {
     EXPECT_EQ(m.tbl_T_Holdf->fieldByName("NOV").asBoolean(), c.waxing) << c.day;
   }
   EXPECT_FALSE(m.tbl_T_Holdf->findKey("2101.01.01"));
+}
 
-  // The other reference tables and every table of the user stay empty.
+TEST_F(MkdbRun, FillsThePostalCodes) {
+  TDataModule2 m;
+  m.ReopenAllTables();
+  storage::Table &irsz = *m.tbl_T_Irsz;
+  EXPECT_EQ(count(irsz), 3571);
+
+  irsz.setIndexName("TELEP");
+  ASSERT_TRUE(irsz.findKey("Budapest"));
+  const QStringList budapest = valuesWhile(irsz, "TELEP", "Budapest", "IRSZ");
+  EXPECT_EQ(budapest.size(), 161);
+  EXPECT_TRUE(budapest.contains("1011"));
+  ASSERT_TRUE(irsz.locate({"IRSZ", "TELEP"}, {"1011", "Budapest"}));
+  EXPECT_EQ(irsz.fieldByName("TELK").asString(), "1");
+
+  ASSERT_TRUE(irsz.findKey("Jászfelsőszentgyörgy"));
+  EXPECT_EQ(irsz.fieldByName("TELEP").asString(), "Jászfelsőszentgyörgy");
+  EXPECT_EQ(irsz.fieldByName("TELEP").asString().size(), 20);
+
+  irsz.setIndexName("IRSZ");
+  ASSERT_TRUE(irsz.findKey("3821"));
+  EXPECT_EQ(valuesWhile(irsz, "IRSZ", "3821", "TELEP"),
+            QStringList({"Büttös", "Kány", "Keresztéte", "Krasznokvajda", "Pamlény", "Perecse", "Szászfa"}));
+  ASSERT_TRUE(irsz.findKey("2094"));
+  EXPECT_EQ(irsz.fieldByName("TELEP").asString(), "Nagykovácsi");
+  EXPECT_TRUE(irsz.fieldByName("TELK").asString().isEmpty());
+}
+
+TEST_F(MkdbRun, OneCoordinatePairForEverySettlement) {
+  TDataModule2 m;
+  m.ReopenAllTables();
+  QSet<QString> settlements;
+  for (m.tbl_T_Irsz->first(); !m.tbl_T_Irsz->eof(); m.tbl_T_Irsz->next())
+    settlements.insert(m.tbl_T_Irsz->fieldByName("TELEP").asString());
+  storage::Table &points = *m.tbl_Terkep;
+  QStringList names;
+  for (points.first(); !points.eof(); points.next()) names << points.fieldByName("TELEP").asString();
+  EXPECT_EQ(names.size(), settlements.size());
+  EXPECT_EQ(QSet<QString>(names.begin(), names.end()), settlements);
+
+  ASSERT_TRUE(points.findKey("Budapest"));
+  EXPECT_EQ(points.fieldByName("LAT").asString(), "47.4984");
+  EXPECT_EQ(points.fieldByName("LON").asString(), "19.0404");
+}
+
+TEST_F(MkdbRun, FlagsInHungarianOrderStoredUnscaled) {
+  TDataModule2 m;
+  m.ReopenAllTables();
+  storage::Table &flags = *m.tbl_Zaszlo;
+  QStringList countries;
+  for (flags.first(); !flags.eof(); flags.next()) countries << flags.fieldByName("ORSZ").asString();
+  ASSERT_EQ(countries.size(), 46);
+  EXPECT_EQ(countries.first(), "Albánia");
+  const qsizetype uk = countries.indexOf("Egyesült Királyság");
+  ASSERT_GE(uk, 0);
+  EXPECT_EQ(countries.mid(uk, 4),
+            QStringList({"Egyesült Királyság", "Észak-Macedónia", "Észtország", "Finnország"}));
+
+  ASSERT_TRUE(flags.findKey("Magyarország"));
+  const QByteArray png = flags.fieldByName("LOBOGO").asBytes();
+  EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(320, 240));
+  QFile file(QStringLiteral(TARKOLIN_REFDATA_DIR "/flags/HU.png"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(png, file.readAll());
+}
+
+TEST_F(MkdbRun, PlantsBirdsSnailsAndEveryUserTableStayEmpty) {
+  TDataModule2 m;
+  m.ReopenAllTables();
+  const QList<storage::Table *> filled{m.tbl_T_Holdf, m.tbl_T_Holdfk, m.tbl_T_Irsz, m.tbl_Terkep,
+                                       m.tbl_Zaszlo};
+  int empty = 0;
   for (storage::Table *t : m.tables())
-    if (t != m.tbl_T_Holdf && t != m.tbl_T_Holdfk) EXPECT_EQ(count(*t), 0) << t->tableName().toStdString();
+    if (!filled.contains(t)) {
+      EXPECT_EQ(count(*t), 0) << t->tableName().toStdString();
+      ++empty;
+    }
+  EXPECT_EQ(empty, 35);
+  for (storage::Table *t : {m.tbl_Noveny, m.tbl_Madar, m.tbl_Csiga}) EXPECT_EQ(count(*t), 0);
+}
+
+// Broken copies of the data: mkdb names the file and the line, fails, and leaves no file.
+TEST(Mkdb, RefusesBrokenDataLeavingNoFile) {
+  struct Case {
+    const char *name;
+    const char *file;
+    QByteArray from, to;  // to a null array: the file is removed
+    const char *reportedFile;
+    const char *lineStart;
+    const char *reason;
+  };
+  const QList<Case> cases{
+      {"bad header", "irsz.csv", "IRSZ,TELEP,TELK\r\n", "IRSZ,TELEPULES,TELK\r\n", "irsz.csv", "IRSZ,",
+       "hibás fejléc"},
+      {"five-digit code", "irsz.csv", "1011,Budapest,1\r\n", "10111,Budapest,1\r\n", "irsz.csv", "10111,",
+       "IRSZ nem négy számjegy: „10111”"},
+      {"settlement twice", "terk_telep.csv", "Abaliget,", "Aba,", "terk_telep.csv", "Aba,46",
+       "a(z) „Aba” település már szerepel a(z) 2. sorban"},
+      {"missing flag",
+       "flags/HU.png",
+       {},
+       {},
+       "zaszlo.csv",
+       "Magyarország,",
+       "a(z) „Magyarország” zászlóképe hiányzik: flags/HU.png"},
+  };
+  for (const Case &c : cases) {
+    DataCopy copy;
+    if (c.from.isNull())
+      ASSERT_TRUE(QFile::remove(copy.file(c.file)));
+    else
+      copy.replace(c.file, c.from, c.to);
+    const QString line = QString::number(copy.lineOf(c.reportedFile, c.lineStart));
+    // An existing, empty program folder, as an install prefix would be.
+    QTemporaryDir out;
+    const QString folder = out.path();
+    QString message;
+    EXPECT_EQ(runMkdb({"--data", copy.path(), folder}, &message), 1) << c.name;
+    EXPECT_TRUE(
+        message.contains(copy.file(c.reportedFile) + ", " + line + ". sor: " + QString::fromUtf8(c.reason)))
+        << c.name << ": " << message.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
+        << c.name;
+  }
 }
 
 TEST_F(MkdbRun, OnePictureForEveryPhaseAndDirectionThatOccurs) {
@@ -117,10 +252,14 @@ TEST(Mkdb, RefusesToOverwriteWithoutForce) {
   ProgramFolder existing;
   const QByteArray before = hashOf(existing.file("Tarkolin.db"));
   QString out;
-  EXPECT_NE(runMkdb({existing.path()}, &out), 0);
+  EXPECT_NE(runMkdb(dataArgs() << existing.path(), &out), 0);
   EXPECT_TRUE(out.contains("--force")) << out.toStdString();
   EXPECT_EQ(hashOf(existing.file("Tarkolin.db")), before);
-  EXPECT_NE(runMkdb({}, &out), 0);  // no folder given
+  EXPECT_NE(runMkdb(dataArgs(), &out), 0);  // no folder given
+  // Without the data folder no database is made that would lack the reference tables.
+  QTemporaryDir fresh;
+  EXPECT_NE(runMkdb({fresh.path()}, &out), 0);
+  EXPECT_FALSE(QFileInfo::exists(QDir(fresh.path()).filePath("Tarkolin.db")));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 # cmake --install lays out a ready program folder in the prefix: the two programs,
 # fresh database files (made by mkdb, only when the folder has none yet, so that an
 # install over an existing folder keeps the user's data), the photo folders, and the
-# attribution and licence text that the shipped reference data ask for.
+# attribution and licence text that the shipped reference data ask for. The database and
+# those texts form the component "data", which the tests install on their own.
 foreach(_exe kavrik veltrin)
   if(TARGET ${_exe})
     install(TARGETS ${_exe} RUNTIME DESTINATION .)
@@ -21,8 +22,8 @@ if(TARGET mkdb)
         message(FATAL_ERROR \"mkdb failed (\${_mkdb_result})\")
       endif()
     endif()
-  ")
-  install(FILES ${TARKOLIN_REFDATA_ATTRIBUTION} ${TARKOLIN_REFDATA_DIR}/Apache-2.0.txt DESTINATION .)
+  " COMPONENT data)
+  install(FILES ${TARKOLIN_REFDATA_ATTRIBUTION} ${TARKOLIN_REFDATA_DIR}/Apache-2.0.txt DESTINATION . COMPONENT data)
 endif()
 
 install(DIRECTORY DESTINATION Fotok)

@@ -2,6 +2,7 @@
 // module then opens.
 #include "data_copy.h"
 #include "datastore/data_module.h"
+#include "platform/storage/collation.h"
 #include "program_folder.h"
 #include "qstring_print.h"
 
@@ -27,6 +28,12 @@ int runMkdb(const QStringList &args, QString *output = nullptr) {
   if (!p.waitForFinished(110000)) return -1;
   if (output) *output = QString::fromLocal8Bit(p.readAll());
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QByteArray contentsOf(const QString &path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
 }
 
 QByteArray hashOf(const QString &path) {
@@ -260,6 +267,56 @@ TEST(Mkdb, RefusesToOverwriteWithoutForce) {
   QTemporaryDir fresh;
   EXPECT_NE(runMkdb({fresh.path()}, &out), 0);
   EXPECT_FALSE(QFileInfo::exists(QDir(fresh.path()).filePath("Tarkolin.db")));
+}
+
+// What cmake --install lays out from the reference data into an empty program folder.
+TEST(Mkdb, InstallLaysOutTheFilledDatabaseAndTheLicenceTexts) {
+  QTemporaryDir prefix;
+  const QStringList install{"--install", TARKOLIN_BINARY_DIR, "--component",
+                            "data",      "--prefix",          prefix.path()};
+  QProcess cmake;
+  cmake.setProcessChannelMode(QProcess::MergedChannels);
+  cmake.start(TARKOLIN_CMAKE, install);
+  ASSERT_TRUE(cmake.waitForFinished(110000));
+  ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAll().toStdString();
+  const QDir folder(prefix.path());
+
+  sqlite3 *raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(folder.filePath("Tarkolin.db")).constData(), &raw,
+                            SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(raw, sqlite3_close);
+  storage::registerHungarianCollation(db.get());  // the indexes name it
+  for (const auto &[table, rows] :
+       {std::pair{"Irsz", 3571}, std::pair{"Terk_Telep", 3155}, std::pair{"Zaszlo", 46}}) {
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.get(), QByteArray("SELECT COUNT(*) FROM ").append(table).constData(), -1,
+                                 &stmt, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db.get());
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), rows) << table;
+    sqlite3_finalize(stmt);
+  }
+
+  // The licence text as the data ship it, and the attribution block, which the project's
+  // README carries word for word.
+  const QByteArray apache = contentsOf(folder.filePath("Apache-2.0.txt"));
+  EXPECT_TRUE(apache.contains("Version 2.0, January 2004"));
+  EXPECT_EQ(apache, contentsOf(TARKOLIN_REFDATA_DIR "/Apache-2.0.txt"));
+  const QByteArray attribution = contentsOf(folder.filePath("ATTRIBUTION.txt"));
+  EXPECT_TRUE(attribution.startsWith("Reference data\n- Postal codes")) << attribution.toStdString();
+  for (const char *source : {"Magyar Posta", "GeoNames", "libphonenumber", "Unicode CLDR", "iso-flags"})
+    EXPECT_TRUE(attribution.contains(source)) << source;
+  EXPECT_TRUE(contentsOf(TARKOLIN_SOURCE_DIR "/README.md").contains(attribution));
+
+  // A second install keeps the database it finds.
+  const QByteArray before = hashOf(folder.filePath("Tarkolin.db"));
+  cmake.start(TARKOLIN_CMAKE, install);
+  ASSERT_TRUE(cmake.waitForFinished(110000));
+  EXPECT_EQ(cmake.exitCode(), 0);
+  EXPECT_TRUE(cmake.readAll().contains("Keeping the existing database files"));
+  EXPECT_EQ(hashOf(folder.filePath("Tarkolin.db")), before);
 }
 
 }  // namespace

@@ -102,6 +102,19 @@ TEST(CsvReader, NamesAMissingFile) {
   }
 }
 
+TEST(CsvReader, MessagesQuoteNamesAsTheyAre) {
+  EXPECT_EQ(DataFileError("a%2.csv", 3, "„x%1” hibás").message(), "a%2.csv, 3. sor: „x%1” hibás");
+  DataCopy copy;
+  copy.replace("terk_telep.csv", "Aba,", "%1%2,");
+  copy.replace("terk_telep.csv", "Abaliget,", "%1%2,");
+  try {
+    mkdb::readReferenceData(copy.path());
+    FAIL();
+  } catch (const DataFileError &e) {
+    EXPECT_EQ(e.reason(), "a(z) „%1%2” település már szerepel a(z) 2. sorban");
+  }
+}
+
 TEST(ReferenceData, ReadsTheShippedFolderWhole) {
   const mkdb::ReferenceData data = mkdb::readReferenceData(TARKOLIN_REFDATA_DIR);
   EXPECT_EQ(data.postalCodes.size(), 3571);

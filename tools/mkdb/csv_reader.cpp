@@ -8,7 +8,7 @@ namespace mkdb {
 namespace {
 
 QString messageOf(const QString &file, int line, const QString &reason) {
-  return line > 0 ? QStringLiteral("%1, %2. sor: %3").arg(file).arg(line).arg(reason)
+  return line > 0 ? QStringLiteral("%1, %2. sor: %3").arg(file, QString::number(line), reason)
                   : QStringLiteral("%1: %2").arg(file, reason);
 }
 

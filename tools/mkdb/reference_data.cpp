@@ -78,8 +78,7 @@ void checkUniqueSettlements(const QDir &folder, const QList<CsvRecord> &records)
     if (!added)
       throw DataFileError(dataPath(folder, kSettlements), r.line,
                           QStringLiteral("a(z) „%1” település már szerepel a(z) %2. sorban")
-                              .arg(r.values[0])
-                              .arg(it->second));
+                              .arg(r.values[0], QString::number(it->second)));
   }
 }
 

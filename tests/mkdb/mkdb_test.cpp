@@ -5,6 +5,7 @@
 #include "platform/storage/collation.h"
 #include "program_folder.h"
 #include "qstring_print.h"
+#include "reference_data.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -79,7 +80,7 @@ ProgramFolder *MkdbRun::folder = nullptr;
 int MkdbRun::exitCode = -1;
 QString MkdbRun::output;
 
-TEST_F(MkdbRun, FillsTheMoonDaysFrom1900To2100) {
+TEST_F(MkdbRun, FillsTheMoonDaysAndTheReferenceTablesAndNothingElse) {
   TDataModule2 m;
   m.ReopenAllTables();
   // 201 years, 49 of them leap years (1900 and 2100 are not).
@@ -104,11 +105,41 @@ TEST_F(MkdbRun, FillsTheMoonDaysFrom1900To2100) {
     EXPECT_EQ(m.tbl_T_Holdf->fieldByName("NOV").asBoolean(), c.waxing) << c.day;
   }
   EXPECT_FALSE(m.tbl_T_Holdf->findKey("2101.01.01"));
+
+  // The reference tables are filled; plants, birds, snails and every table of the user
+  // stay empty.
+  EXPECT_EQ(count(*m.tbl_T_Irsz), 3571);
+  EXPECT_EQ(count(*m.tbl_Terkep), 3155);
+  EXPECT_EQ(count(*m.tbl_Zaszlo), 46);
+  const QList<storage::Table *> filled{m.tbl_T_Holdf, m.tbl_T_Holdfk, m.tbl_T_Irsz, m.tbl_Terkep,
+                                       m.tbl_Zaszlo};
+  int empty = 0;
+  for (storage::Table *t : m.tables())
+    if (!filled.contains(t)) {
+      EXPECT_EQ(count(*t), 0) << t->tableName().toStdString();
+      ++empty;
+    }
+  EXPECT_EQ(empty, 35);
+  for (storage::Table *t : {m.tbl_Noveny, m.tbl_Madar, m.tbl_Csiga}) EXPECT_EQ(count(*t), 0);
 }
 
-TEST_F(MkdbRun, FillsThePostalCodes) {
+// The reference tables alone, filled in process by the same reader and filler as mkdb's,
+// so that each test does without the moon computation.
+class ReferenceTables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    datastore::CreateOptions options;
+    const mkdb::ReferenceData data = mkdb::readReferenceData(TARKOLIN_REFDATA_DIR);
+    options.fill = [&data](sqlite3 *db) { mkdb::fillReferenceTables(db, data); };
+    datastore::createDatabaseFiles(folder_.path(), options);
+    m.ReopenAllTables();
+  }
+
+  ProgramFolder folder_{false};
   TDataModule2 m;
-  m.ReopenAllTables();
+};
+
+TEST_F(ReferenceTables, FillsThePostalCodes) {
   storage::Table &irsz = *m.tbl_T_Irsz;
   EXPECT_EQ(count(irsz), 3571);
 
@@ -126,16 +157,18 @@ TEST_F(MkdbRun, FillsThePostalCodes) {
 
   irsz.setIndexName("IRSZ");
   ASSERT_TRUE(irsz.findKey("3821"));
-  EXPECT_EQ(valuesWhile(irsz, "IRSZ", "3821", "TELEP"),
-            QStringList({"Büttös", "Kány", "Keresztéte", "Krasznokvajda", "Pamlény", "Perecse", "Szászfa"}));
+  // The order among equal codes is not part of the index.
+  const QStringList shared = valuesWhile(irsz, "IRSZ", "3821", "TELEP");
+  EXPECT_EQ(shared.size(), 7);
+  EXPECT_EQ(
+      QSet<QString>(shared.begin(), shared.end()),
+      QSet<QString>({"Büttös", "Kány", "Keresztéte", "Krasznokvajda", "Pamlény", "Perecse", "Szászfa"}));
   ASSERT_TRUE(irsz.findKey("2094"));
   EXPECT_EQ(irsz.fieldByName("TELEP").asString(), "Nagykovácsi");
   EXPECT_TRUE(irsz.fieldByName("TELK").asString().isEmpty());
 }
 
-TEST_F(MkdbRun, OneCoordinatePairForEverySettlement) {
-  TDataModule2 m;
-  m.ReopenAllTables();
+TEST_F(ReferenceTables, OneCoordinatePairForEverySettlement) {
   QSet<QString> settlements;
   for (m.tbl_T_Irsz->first(); !m.tbl_T_Irsz->eof(); m.tbl_T_Irsz->next())
     settlements.insert(m.tbl_T_Irsz->fieldByName("TELEP").asString());
@@ -150,9 +183,7 @@ TEST_F(MkdbRun, OneCoordinatePairForEverySettlement) {
   EXPECT_EQ(points.fieldByName("LON").asString(), "19.0404");
 }
 
-TEST_F(MkdbRun, FlagsInHungarianOrderStoredUnscaled) {
-  TDataModule2 m;
-  m.ReopenAllTables();
+TEST_F(ReferenceTables, FlagsInHungarianOrderStoredUnscaled) {
   storage::Table &flags = *m.tbl_Zaszlo;
   QStringList countries;
   for (flags.first(); !flags.eof(); flags.next()) countries << flags.fieldByName("ORSZ").asString();
@@ -169,21 +200,6 @@ TEST_F(MkdbRun, FlagsInHungarianOrderStoredUnscaled) {
   QFile file(QStringLiteral(TARKOLIN_REFDATA_DIR "/flags/HU.png"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(png, file.readAll());
-}
-
-TEST_F(MkdbRun, PlantsBirdsSnailsAndEveryUserTableStayEmpty) {
-  TDataModule2 m;
-  m.ReopenAllTables();
-  const QList<storage::Table *> filled{m.tbl_T_Holdf, m.tbl_T_Holdfk, m.tbl_T_Irsz, m.tbl_Terkep,
-                                       m.tbl_Zaszlo};
-  int empty = 0;
-  for (storage::Table *t : m.tables())
-    if (!filled.contains(t)) {
-      EXPECT_EQ(count(*t), 0) << t->tableName().toStdString();
-      ++empty;
-    }
-  EXPECT_EQ(empty, 35);
-  for (storage::Table *t : {m.tbl_Noveny, m.tbl_Madar, m.tbl_Csiga}) EXPECT_EQ(count(*t), 0);
 }
 
 // Broken copies of the data: mkdb names the file and the line, fails, and leaves no file.

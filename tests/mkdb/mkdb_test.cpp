@@ -1,14 +1,12 @@
-// The mkdb program: one run builds a program folder's database files, which the data
-// module then opens.
+// The mkdb program: one run, through the install step, builds a program folder's database
+// files, which the data module then opens; broken data stops it before it writes.
 #include "data_copy.h"
 #include "datastore/data_module.h"
-#include "platform/storage/collation.h"
 #include "program_folder.h"
 #include "qstring_print.h"
 #include "reference_data.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,8 +15,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QSet>
-
-#include <memory>
 
 namespace {
 
@@ -58,31 +54,9 @@ QStringList valuesWhile(storage::Table &t, const QString &key, const QString &va
   return out;
 }
 
-class MkdbRun : public ::testing::Test {
- protected:
-  // The moon computation takes seconds: one run serves every test.
-  static void SetUpTestSuite() {
-    folder = new ProgramFolder(false);
-    exitCode = runMkdb(dataArgs() << folder->path(), &output);
-  }
-  static void TearDownTestSuite() {
-    delete folder;
-    folder = nullptr;
-  }
-  void SetUp() override { ASSERT_EQ(exitCode, 0) << output.toStdString(); }
-
-  static ProgramFolder *folder;
-  static int exitCode;
-  static QString output;
-};
-
-ProgramFolder *MkdbRun::folder = nullptr;
-int MkdbRun::exitCode = -1;
-QString MkdbRun::output;
-
-TEST_F(MkdbRun, FillsTheMoonDaysAndTheReferenceTablesAndNothingElse) {
-  TDataModule2 m;
-  m.ReopenAllTables();
+// The checks on the database of one mkdb run, made by a single test: the moon computation
+// takes long enough that a run in every test process would crowd a busy machine.
+void expectMoonDaysFrom1900To2100(TDataModule2 &m) {
   // 201 years, 49 of them leap years (1900 and 2100 are not).
   EXPECT_EQ(count(*m.tbl_T_Holdf), 201 * 365 + 49);
   m.tbl_T_Holdf->first();
@@ -105,9 +79,11 @@ TEST_F(MkdbRun, FillsTheMoonDaysAndTheReferenceTablesAndNothingElse) {
     EXPECT_EQ(m.tbl_T_Holdf->fieldByName("NOV").asBoolean(), c.waxing) << c.day;
   }
   EXPECT_FALSE(m.tbl_T_Holdf->findKey("2101.01.01"));
+}
 
-  // The reference tables are filled; plants, birds, snails and every table of the user
-  // stay empty.
+// The reference tables are filled; plants, birds, snails and every table of the user stay
+// empty.
+void expectReferenceTablesAndNothingElse(TDataModule2 &m) {
   EXPECT_EQ(count(*m.tbl_T_Irsz), 3571);
   EXPECT_EQ(count(*m.tbl_Terkep), 3155);
   EXPECT_EQ(count(*m.tbl_Zaszlo), 46);
@@ -121,6 +97,28 @@ TEST_F(MkdbRun, FillsTheMoonDaysAndTheReferenceTablesAndNothingElse) {
     }
   EXPECT_EQ(empty, 35);
   for (storage::Table *t : {m.tbl_Noveny, m.tbl_Madar, m.tbl_Csiga}) EXPECT_EQ(count(*t), 0);
+}
+
+void expectOnePictureForEveryPhaseAndDirectionThatOccurs(TDataModule2 &m) {
+  QSet<QPair<int, bool>> days;
+  for (m.tbl_T_Holdf->first(); !m.tbl_T_Holdf->eof(); m.tbl_T_Holdf->next())
+    days.insert({int(m.tbl_T_Holdf->fieldByName("PHASE").asInteger()),
+                 m.tbl_T_Holdf->fieldByName("NOV").asBoolean()});
+  QSet<QPair<int, bool>> pictures;
+  for (m.tbl_T_Holdfk->first(); !m.tbl_T_Holdfk->eof(); m.tbl_T_Holdfk->next()) {
+    pictures.insert({int(m.tbl_T_Holdfk->fieldByName("PHASE").asInteger()),
+                     m.tbl_T_Holdfk->fieldByName("NOV").asBoolean()});
+    const QImage img = QImage::fromData(m.tbl_T_Holdfk->fieldByName("KEP").asBytes(), "PNG");
+    EXPECT_EQ(img.size(), QSize(64, 64));
+  }
+  EXPECT_EQ(pictures, days);
+  EXPECT_EQ(count(*m.tbl_T_Holdfk), days.size());
+  EXPECT_GE(days.size(), 190);  // 1..99 both ways, 0 and 100
+  // 0 and 100 are found by the percentage alone.
+  m.tbl_T_Holdfk->setIndexName("PHASE");
+  EXPECT_TRUE(m.tbl_T_Holdfk->findKey(100));
+  EXPECT_TRUE(m.tbl_T_Holdfk->findKey(0));
+  EXPECT_TRUE(m.tbl_T_Holdfk->locate({"PHASE", "NOV"}, {37, true}));
 }
 
 // The reference tables alone, filled in process by the same reader and filler as mkdb's,
@@ -247,30 +245,6 @@ TEST(Mkdb, RefusesBrokenDataLeavingNoFile) {
   }
 }
 
-TEST_F(MkdbRun, OnePictureForEveryPhaseAndDirectionThatOccurs) {
-  TDataModule2 m;
-  m.ReopenAllTables();
-  QSet<QPair<int, bool>> days;
-  for (m.tbl_T_Holdf->first(); !m.tbl_T_Holdf->eof(); m.tbl_T_Holdf->next())
-    days.insert({int(m.tbl_T_Holdf->fieldByName("PHASE").asInteger()),
-                 m.tbl_T_Holdf->fieldByName("NOV").asBoolean()});
-  QSet<QPair<int, bool>> pictures;
-  for (m.tbl_T_Holdfk->first(); !m.tbl_T_Holdfk->eof(); m.tbl_T_Holdfk->next()) {
-    pictures.insert({int(m.tbl_T_Holdfk->fieldByName("PHASE").asInteger()),
-                     m.tbl_T_Holdfk->fieldByName("NOV").asBoolean()});
-    const QImage img = QImage::fromData(m.tbl_T_Holdfk->fieldByName("KEP").asBytes(), "PNG");
-    EXPECT_EQ(img.size(), QSize(64, 64));
-  }
-  EXPECT_EQ(pictures, days);
-  EXPECT_EQ(count(*m.tbl_T_Holdfk), days.size());
-  EXPECT_GE(days.size(), 190);  // 1..99 both ways, 0 and 100
-  // 0 and 100 are found by the percentage alone.
-  m.tbl_T_Holdfk->setIndexName("PHASE");
-  EXPECT_TRUE(m.tbl_T_Holdfk->findKey(100));
-  EXPECT_TRUE(m.tbl_T_Holdfk->findKey(0));
-  EXPECT_TRUE(m.tbl_T_Holdfk->locate({"PHASE", "NOV"}, {37, true}));
-}
-
 TEST(Mkdb, RefusesToOverwriteWithoutForce) {
   ProgramFolder existing;
   const QByteArray before = hashOf(existing.file("Tarkolin.db"));
@@ -285,54 +259,52 @@ TEST(Mkdb, RefusesToOverwriteWithoutForce) {
   EXPECT_FALSE(QFileInfo::exists(QDir(fresh.path()).filePath("Tarkolin.db")));
 }
 
-// What cmake --install lays out from the reference data into an empty program folder.
-TEST(Mkdb, InstallLaysOutTheFilledDatabaseAndTheLicenceTexts) {
-  QTemporaryDir prefix;
+// What cmake --install lays out into an empty program folder: the database that mkdb
+// makes, and the attribution and licence texts of the reference data.
+TEST(Mkdb, InstallLaysOutAReadyProgramFolder) {
+  ProgramFolder folder(false);
   const QStringList install{"--install", TARKOLIN_BINARY_DIR, "--component",
-                            "data",      "--prefix",          prefix.path()};
+                            "data",      "--prefix",          folder.path()};
   QProcess cmake;
   cmake.setProcessChannelMode(QProcess::MergedChannels);
   cmake.start(TARKOLIN_CMAKE, install);
-  ASSERT_TRUE(cmake.waitForFinished(110000));
+  ASSERT_TRUE(cmake.waitForFinished(115000));
   ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAll().toStdString();
-  const QDir folder(prefix.path());
-
-  sqlite3 *raw = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(folder.filePath("Tarkolin.db")).constData(), &raw,
-                            SQLITE_OPEN_READONLY, nullptr),
-            SQLITE_OK);
-  const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(raw, sqlite3_close);
-  storage::registerHungarianCollation(db.get());  // the indexes name it
-  for (const auto &[table, rows] :
-       {std::pair{"Irsz", 3571}, std::pair{"Terk_Telep", 3155}, std::pair{"Zaszlo", 46}}) {
-    sqlite3_stmt *stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db.get(), QByteArray("SELECT COUNT(*) FROM ").append(table).constData(), -1,
-                                 &stmt, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db.get());
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), rows) << table;
-    sqlite3_finalize(stmt);
+  {
+    TDataModule2 m;
+    m.ReopenAllTables();
+    {
+      SCOPED_TRACE("moon days");
+      expectMoonDaysFrom1900To2100(m);
+    }
+    {
+      SCOPED_TRACE("moon pictures");
+      expectOnePictureForEveryPhaseAndDirectionThatOccurs(m);
+    }
+    {
+      SCOPED_TRACE("reference tables");
+      expectReferenceTablesAndNothingElse(m);
+    }
   }
 
   // The licence text as the data ship it, and the attribution block, which the project's
   // README carries word for word.
-  const QByteArray apache = contentsOf(folder.filePath("Apache-2.0.txt"));
+  const QByteArray apache = contentsOf(folder.file("Apache-2.0.txt"));
   EXPECT_TRUE(apache.contains("Version 2.0, January 2004"));
   EXPECT_EQ(apache, contentsOf(TARKOLIN_REFDATA_DIR "/Apache-2.0.txt"));
-  const QByteArray attribution = contentsOf(folder.filePath("ATTRIBUTION.txt"));
+  const QByteArray attribution = contentsOf(folder.file("ATTRIBUTION.txt"));
   EXPECT_TRUE(attribution.startsWith("Reference data\n- Postal codes")) << attribution.toStdString();
   for (const char *source : {"Magyar Posta", "GeoNames", "libphonenumber", "Unicode CLDR", "iso-flags"})
     EXPECT_TRUE(attribution.contains(source)) << source;
   EXPECT_TRUE(contentsOf(TARKOLIN_SOURCE_DIR "/README.md").contains(attribution));
 
   // A second install keeps the database it finds.
-  const QByteArray before = hashOf(folder.filePath("Tarkolin.db"));
+  const QByteArray before = hashOf(folder.file("Tarkolin.db"));
   cmake.start(TARKOLIN_CMAKE, install);
-  ASSERT_TRUE(cmake.waitForFinished(110000));
+  ASSERT_TRUE(cmake.waitForFinished(30000));
   EXPECT_EQ(cmake.exitCode(), 0);
   EXPECT_TRUE(cmake.readAll().contains("Keeping the existing database files"));
-  EXPECT_EQ(hashOf(folder.filePath("Tarkolin.db")), before);
+  EXPECT_EQ(hashOf(folder.file("Tarkolin.db")), before);
 }
 
 }  // namespace

@@ -49,19 +49,19 @@ const DataFile kSettlements{"terk_telep.csv",
                             {{"TELEP", checkSettlement}, {"LAT", checkCoordinate}, {"LON", checkCoordinate}}};
 const DataFile kCountries{"zaszlo.csv", {{"ORSZ", checkCountry}, {"ISO", checkCountryCode}}};
 
-QString dataPath(const QDir &folder, const DataFile &spec) {
-  return folder.filePath(QString::fromLatin1(spec.name));
+QString dataPath(const QDir &folder, const DataFile &dataFile) {
+  return folder.filePath(QString::fromLatin1(dataFile.name));
 }
 
 // Reads one file by its column names and checks every field of every record.
-QList<CsvRecord> readChecked(const QDir &folder, const DataFile &spec) {
+QList<CsvRecord> readChecked(const QDir &folder, const DataFile &dataFile) {
   QStringList names;
-  for (const Column &c : spec.columns) names << QString::fromLatin1(c.name);
-  const QString path = dataPath(folder, spec);
+  for (const Column &c : dataFile.columns) names << QString::fromLatin1(c.name);
+  const QString path = dataPath(folder, dataFile);
   const QList<CsvRecord> records = readCsv(path, names);
   for (const CsvRecord &r : records)
-    for (qsizetype i = 0; i < spec.columns.size(); ++i) {
-      const QString reason = spec.columns[i].check(r.values[i]);
+    for (qsizetype i = 0; i < dataFile.columns.size(); ++i) {
+      const QString reason = dataFile.columns[i].check(r.values[i]);
       if (!reason.isEmpty())
         throw DataFileError(path, r.line, QStringLiteral("%1 %2: „%3”").arg(names[i], reason, r.values[i]));
     }

@@ -1,6 +1,8 @@
 # cmake --install lays out a ready program folder in the prefix: the two programs,
 # fresh database files (made by mkdb, only when the folder has none yet, so that an
-# install over an existing folder keeps the user's data) and the photo folders.
+# install over an existing folder keeps the user's data), the photo folders, and the
+# attribution and licence text that the shipped reference data ask for. The database and
+# those texts form the component "data", which the tests install on their own.
 foreach(_exe kavrik veltrin)
   if(TARGET ${_exe})
     install(TARGETS ${_exe} RUNTIME DESTINATION .)
@@ -14,12 +16,14 @@ if(TARGET mkdb)
       message(STATUS \"Keeping the existing database files in \${_folder}\")
     else()
       message(STATUS \"Creating the database files in \${_folder}\")
-      execute_process(COMMAND \"$<TARGET_FILE:mkdb>\" \"\${_folder}\" RESULT_VARIABLE _mkdb_result)
+      execute_process(COMMAND \"$<TARGET_FILE:mkdb>\" --data \"${TARKOLIN_REFDATA_DIR}\" \"\${_folder}\"
+                      RESULT_VARIABLE _mkdb_result)
       if(NOT _mkdb_result EQUAL 0)
         message(FATAL_ERROR \"mkdb failed (\${_mkdb_result})\")
       endif()
     endif()
-  ")
+  " COMPONENT data)
+  install(FILES ${TARKOLIN_REFDATA_ATTRIBUTION} ${TARKOLIN_REFDATA_DIR}/Apache-2.0.txt DESTINATION . COMPONENT data)
 endif()
 
 install(DIRECTORY DESTINATION Fotok)

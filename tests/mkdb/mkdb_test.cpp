@@ -1,19 +1,20 @@
-// The mkdb program: one run builds a program folder's database files, which the data
-// module then opens.
+// The mkdb program: one run, through the install step, builds a program folder's database
+// files, which the data module then opens; broken data stops it before it writes.
+#include "data_copy.h"
 #include "datastore/data_module.h"
 #include "program_folder.h"
 #include "qstring_print.h"
+#include "reference_data.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
-
-#include <memory>
 
 namespace {
 
@@ -26,6 +27,12 @@ int runMkdb(const QStringList &args, QString *output = nullptr) {
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+QByteArray contentsOf(const QString &path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
 QByteArray hashOf(const QString &path) {
   QFile f(path);
   f.open(QIODevice::ReadOnly);
@@ -36,31 +43,20 @@ int count(storage::Table &t) {
   return t.recordCount();
 }
 
-class MkdbRun : public ::testing::Test {
- protected:
-  // The moon computation takes seconds: one run serves every test.
-  static void SetUpTestSuite() {
-    folder = new ProgramFolder(false);
-    exitCode = runMkdb({folder->path()}, &output);
-  }
-  static void TearDownTestSuite() {
-    delete folder;
-    folder = nullptr;
-  }
-  void SetUp() override { ASSERT_EQ(exitCode, 0) << output.toStdString(); }
+QStringList dataArgs() {
+  return {QStringLiteral("--data"), QStringLiteral(TARKOLIN_REFDATA_DIR)};
+}
 
-  static ProgramFolder *folder;
-  static int exitCode;
-  static QString output;
-};
+// The values of `field` on the records from the current one on while `key` keeps `value`.
+QStringList valuesWhile(storage::Table &t, const QString &key, const QString &value, const QString &field) {
+  QStringList out;
+  for (; !t.eof() && t.fieldByName(key).asString() == value; t.next()) out << t.fieldByName(field).asString();
+  return out;
+}
 
-ProgramFolder *MkdbRun::folder = nullptr;
-int MkdbRun::exitCode = -1;
-QString MkdbRun::output;
-
-TEST_F(MkdbRun, FillsTheMoonDaysFrom1900To2100AndNothingElse) {
-  TDataModule2 m;
-  m.ReopenAllTables();
+// The checks on the database of one mkdb run, made by a single test: the moon computation
+// takes long enough that a run in every test process would crowd a busy machine.
+void expectMoonDaysFrom1900To2100(TDataModule2 &m) {
   // 201 years, 49 of them leap years (1900 and 2100 are not).
   EXPECT_EQ(count(*m.tbl_T_Holdf), 201 * 365 + 49);
   m.tbl_T_Holdf->first();
@@ -83,15 +79,27 @@ TEST_F(MkdbRun, FillsTheMoonDaysFrom1900To2100AndNothingElse) {
     EXPECT_EQ(m.tbl_T_Holdf->fieldByName("NOV").asBoolean(), c.waxing) << c.day;
   }
   EXPECT_FALSE(m.tbl_T_Holdf->findKey("2101.01.01"));
-
-  // The other reference tables and every table of the user stay empty.
-  for (storage::Table *t : m.tables())
-    if (t != m.tbl_T_Holdf && t != m.tbl_T_Holdfk) EXPECT_EQ(count(*t), 0) << t->tableName().toStdString();
 }
 
-TEST_F(MkdbRun, OnePictureForEveryPhaseAndDirectionThatOccurs) {
-  TDataModule2 m;
-  m.ReopenAllTables();
+// The reference tables are filled; plants, birds, snails and every table of the user stay
+// empty.
+void expectReferenceTablesAndNothingElse(TDataModule2 &m) {
+  EXPECT_EQ(count(*m.tbl_T_Irsz), 3571);
+  EXPECT_EQ(count(*m.tbl_Terkep), 3155);
+  EXPECT_EQ(count(*m.tbl_Zaszlo), 46);
+  const QList<storage::Table *> filled{m.tbl_T_Holdf, m.tbl_T_Holdfk, m.tbl_T_Irsz, m.tbl_Terkep,
+                                       m.tbl_Zaszlo};
+  int empty = 0;
+  for (storage::Table *t : m.tables())
+    if (!filled.contains(t)) {
+      EXPECT_EQ(count(*t), 0) << t->tableName().toStdString();
+      ++empty;
+    }
+  EXPECT_EQ(empty, 35);
+  for (storage::Table *t : {m.tbl_Noveny, m.tbl_Madar, m.tbl_Csiga}) EXPECT_EQ(count(*t), 0);
+}
+
+void expectOnePictureForEveryPhaseAndDirectionThatOccurs(TDataModule2 &m) {
   QSet<QPair<int, bool>> days;
   for (m.tbl_T_Holdf->first(); !m.tbl_T_Holdf->eof(); m.tbl_T_Holdf->next())
     days.insert({int(m.tbl_T_Holdf->fieldByName("PHASE").asInteger()),
@@ -113,14 +121,190 @@ TEST_F(MkdbRun, OnePictureForEveryPhaseAndDirectionThatOccurs) {
   EXPECT_TRUE(m.tbl_T_Holdfk->locate({"PHASE", "NOV"}, {37, true}));
 }
 
+// The reference tables alone, filled in process by the same reader and filler as mkdb's,
+// so that each test does without the moon computation.
+class ReferenceTables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    datastore::CreateOptions options;
+    const mkdb::ReferenceData data = mkdb::readReferenceData(TARKOLIN_REFDATA_DIR);
+    options.fill = [&data](sqlite3 *db) { mkdb::fillReferenceTables(db, data); };
+    datastore::createDatabaseFiles(folder_.path(), options);
+    m.ReopenAllTables();
+  }
+
+  ProgramFolder folder_{false};
+  TDataModule2 m;
+};
+
+TEST_F(ReferenceTables, FillsThePostalCodes) {
+  storage::Table &irsz = *m.tbl_T_Irsz;
+  EXPECT_EQ(count(irsz), 3571);
+
+  irsz.setIndexName("TELEP");
+  ASSERT_TRUE(irsz.findKey("Budapest"));
+  const QStringList budapest = valuesWhile(irsz, "TELEP", "Budapest", "IRSZ");
+  EXPECT_EQ(budapest.size(), 161);
+  EXPECT_TRUE(budapest.contains("1011"));
+  ASSERT_TRUE(irsz.locate({"IRSZ", "TELEP"}, {"1011", "Budapest"}));
+  EXPECT_EQ(irsz.fieldByName("TELK").asString(), "1");
+
+  ASSERT_TRUE(irsz.findKey("Jászfelsőszentgyörgy"));
+  EXPECT_EQ(irsz.fieldByName("TELEP").asString(), "Jászfelsőszentgyörgy");
+  EXPECT_EQ(irsz.fieldByName("TELEP").asString().size(), 20);
+
+  irsz.setIndexName("IRSZ");
+  ASSERT_TRUE(irsz.findKey("3821"));
+  // The order among equal codes is not part of the index.
+  const QStringList shared = valuesWhile(irsz, "IRSZ", "3821", "TELEP");
+  EXPECT_EQ(shared.size(), 7);
+  EXPECT_EQ(
+      QSet<QString>(shared.begin(), shared.end()),
+      QSet<QString>({"Büttös", "Kány", "Keresztéte", "Krasznokvajda", "Pamlény", "Perecse", "Szászfa"}));
+  ASSERT_TRUE(irsz.findKey("2094"));
+  EXPECT_EQ(irsz.fieldByName("TELEP").asString(), "Nagykovácsi");
+  EXPECT_TRUE(irsz.fieldByName("TELK").asString().isEmpty());
+}
+
+TEST_F(ReferenceTables, OneCoordinatePairForEverySettlement) {
+  QSet<QString> settlements;
+  for (m.tbl_T_Irsz->first(); !m.tbl_T_Irsz->eof(); m.tbl_T_Irsz->next())
+    settlements.insert(m.tbl_T_Irsz->fieldByName("TELEP").asString());
+  storage::Table &points = *m.tbl_Terkep;
+  QStringList names;
+  for (points.first(); !points.eof(); points.next()) names << points.fieldByName("TELEP").asString();
+  EXPECT_EQ(names.size(), settlements.size());
+  EXPECT_EQ(QSet<QString>(names.begin(), names.end()), settlements);
+
+  ASSERT_TRUE(points.findKey("Budapest"));
+  EXPECT_EQ(points.fieldByName("LAT").asString(), "47.4984");
+  EXPECT_EQ(points.fieldByName("LON").asString(), "19.0404");
+}
+
+TEST_F(ReferenceTables, FlagsInHungarianOrderStoredUnscaled) {
+  storage::Table &flags = *m.tbl_Zaszlo;
+  QStringList countries;
+  for (flags.first(); !flags.eof(); flags.next()) countries << flags.fieldByName("ORSZ").asString();
+  ASSERT_EQ(countries.size(), 46);
+  EXPECT_EQ(countries.first(), "Albánia");
+  const qsizetype uk = countries.indexOf("Egyesült Királyság");
+  ASSERT_GE(uk, 0);
+  EXPECT_EQ(countries.mid(uk, 4),
+            QStringList({"Egyesült Királyság", "Észak-Macedónia", "Észtország", "Finnország"}));
+
+  ASSERT_TRUE(flags.findKey("Magyarország"));
+  const QByteArray png = flags.fieldByName("LOBOGO").asBytes();
+  EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(320, 240));
+  QFile file(QStringLiteral(TARKOLIN_REFDATA_DIR "/flags/HU.png"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(png, file.readAll());
+}
+
+// Broken copies of the data: mkdb names the file and the line, fails, and leaves no file.
+TEST(Mkdb, RefusesBrokenDataLeavingNoFile) {
+  struct Case {
+    const char *name;
+    const char *file;
+    QByteArray from, to;  // to a null array: the file is removed
+    const char *reportedFile;
+    const char *lineStart;
+    const char *reason;
+  };
+  const QList<Case> cases{
+      {"bad header", "irsz.csv", "IRSZ,TELEP,TELK\r\n", "IRSZ,TELEPULES,TELK\r\n", "irsz.csv", "IRSZ,",
+       "hibás fejléc"},
+      {"five-digit code", "irsz.csv", "1011,Budapest,1\r\n", "10111,Budapest,1\r\n", "irsz.csv", "10111,",
+       "IRSZ nem négy számjegy: „10111”"},
+      {"settlement twice", "terk_telep.csv", "Abaliget,", "Aba,", "terk_telep.csv", "Aba,46",
+       "a(z) „Aba” település már szerepel a(z) 2. sorban"},
+      {"missing flag",
+       "flags/HU.png",
+       {},
+       {},
+       "zaszlo.csv",
+       "Magyarország,",
+       "a(z) „Magyarország” zászlóképe hiányzik: flags/HU.png"},
+  };
+  for (const Case &c : cases) {
+    DataCopy copy;
+    if (c.from.isNull())
+      ASSERT_TRUE(QFile::remove(copy.file(c.file)));
+    else
+      copy.replace(c.file, c.from, c.to);
+    const QString line = QString::number(copy.lineOf(c.reportedFile, c.lineStart));
+    // An existing, empty program folder, as an install prefix would be.
+    QTemporaryDir out;
+    const QString folder = out.path();
+    QString message;
+    EXPECT_EQ(runMkdb({"--data", copy.path(), folder}, &message), 1) << c.name;
+    EXPECT_TRUE(
+        message.contains(copy.file(c.reportedFile) + ", " + line + ". sor: " + QString::fromUtf8(c.reason)))
+        << c.name << ": " << message.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
+        << c.name;
+  }
+}
+
 TEST(Mkdb, RefusesToOverwriteWithoutForce) {
   ProgramFolder existing;
   const QByteArray before = hashOf(existing.file("Tarkolin.db"));
   QString out;
-  EXPECT_NE(runMkdb({existing.path()}, &out), 0);
+  EXPECT_NE(runMkdb(dataArgs() << existing.path(), &out), 0);
   EXPECT_TRUE(out.contains("--force")) << out.toStdString();
   EXPECT_EQ(hashOf(existing.file("Tarkolin.db")), before);
-  EXPECT_NE(runMkdb({}, &out), 0);  // no folder given
+  EXPECT_NE(runMkdb(dataArgs(), &out), 0);  // no folder given
+  // Without the data folder no database is made that would lack the reference tables.
+  QTemporaryDir fresh;
+  EXPECT_NE(runMkdb({fresh.path()}, &out), 0);
+  EXPECT_FALSE(QFileInfo::exists(QDir(fresh.path()).filePath("Tarkolin.db")));
+}
+
+// What cmake --install lays out into an empty program folder: the database that mkdb
+// makes, and the attribution and licence texts of the reference data.
+TEST(Mkdb, InstallLaysOutAReadyProgramFolder) {
+  ProgramFolder folder(false);
+  const QStringList install{"--install", TARKOLIN_BINARY_DIR, "--component",
+                            "data",      "--prefix",          folder.path()};
+  QProcess cmake;
+  cmake.setProcessChannelMode(QProcess::MergedChannels);
+  cmake.start(TARKOLIN_CMAKE, install);
+  ASSERT_TRUE(cmake.waitForFinished(115000));
+  ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAll().toStdString();
+  {
+    TDataModule2 m;
+    m.ReopenAllTables();
+    {
+      SCOPED_TRACE("moon days");
+      expectMoonDaysFrom1900To2100(m);
+    }
+    {
+      SCOPED_TRACE("moon pictures");
+      expectOnePictureForEveryPhaseAndDirectionThatOccurs(m);
+    }
+    {
+      SCOPED_TRACE("reference tables");
+      expectReferenceTablesAndNothingElse(m);
+    }
+  }
+
+  // The licence text as the data ship it, and the attribution block, which the project's
+  // README carries word for word.
+  const QByteArray apache = contentsOf(folder.file("Apache-2.0.txt"));
+  EXPECT_TRUE(apache.contains("Version 2.0, January 2004"));
+  EXPECT_EQ(apache, contentsOf(TARKOLIN_REFDATA_DIR "/Apache-2.0.txt"));
+  const QByteArray attribution = contentsOf(folder.file("ATTRIBUTION.txt"));
+  EXPECT_TRUE(attribution.startsWith("Reference data\n- Postal codes")) << attribution.toStdString();
+  for (const char *source : {"Magyar Posta", "GeoNames", "libphonenumber", "Unicode CLDR", "iso-flags"})
+    EXPECT_TRUE(attribution.contains(source)) << source;
+  EXPECT_TRUE(contentsOf(TARKOLIN_SOURCE_DIR "/README.md").contains(attribution));
+
+  // A second install keeps the database it finds.
+  const QByteArray before = hashOf(folder.file("Tarkolin.db"));
+  cmake.start(TARKOLIN_CMAKE, install);
+  ASSERT_TRUE(cmake.waitForFinished(30000));
+  EXPECT_EQ(cmake.exitCode(), 0);
+  EXPECT_TRUE(cmake.readAll().contains("Keeping the existing database files"));
+  EXPECT_EQ(hashOf(folder.file("Tarkolin.db")), before);
 }
 
 }  // namespace

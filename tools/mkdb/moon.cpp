@@ -1,6 +1,6 @@
 #include "moon.h"
 
-#include "platform/storage/storage_error.h"
+#include "sqlite_statement.h"
 
 #include <libnova/lunar.h>
 #include <sqlite3.h>
@@ -25,28 +25,6 @@ constexpr double kUnixEpochJd = 2440587.5;
 constexpr double kMsecsPerDay = 86400000.0;
 // Step of the direct waxing test where consecutive days do not settle it.
 constexpr double kSlopeStepDays = 1.0 / 24.0;
-
-struct Finalize {
-  void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
-
-[[noreturn]] void fail(sqlite3 *db, const char *what) {
-  throw storage::StorageError(
-      QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(sqlite3_errmsg(db))));
-}
-
-Statement prepare(sqlite3 *db, const char *sql) {
-  sqlite3_stmt *raw = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) fail(db, sql);
-  return Statement(raw);
-}
-
-void stepDone(sqlite3 *db, sqlite3_stmt *stmt, const char *what) {
-  if (sqlite3_step(stmt) != SQLITE_DONE) fail(db, what);
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-}
 
 int roundedPercent(double fraction) {
   return int(std::nearbyint(fraction * 100.0));

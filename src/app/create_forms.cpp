@@ -16,6 +16,11 @@
 #include "catchlog/catch_search_form.h"
 #include "catchlog/photo_gallery_form.h"
 #include "datastore/data_module.h"
+#include "masterdata/habitat_add_form.h"
+#include "masterdata/habitat_delete_form.h"
+#include "masterdata/habitat_forms.h"
+#include "masterdata/habitat_modify_form.h"
+#include "masterdata/habitat_rename_form.h"
 #include "platform/forms/messages.h"
 
 namespace app {
@@ -34,15 +39,15 @@ Created createReport() {
 // joins by giving its line a creator: create<TFormN, &FormN>.
 constexpr Creation kOrder[] = {
     {"TForm1", &create<TForm1, &Form1>},
-    {"TForm6", nullptr},
+    {"TForm6", &create<TForm6, &Form6>},
     {"TForm64", &create<TForm64, &Form64>},
     {"TForm36", &create<TForm36, &Form36>},
     {"TForm127", nullptr},
     {"TDataModule2", &create<TDataModule2, &DataModule2>},
-    {"TForm3", nullptr},
+    {"TForm3", &create<TForm3, &Form3>},
     {"TForm900", nullptr},
-    {"TForm4", nullptr},
-    {"TForm5", nullptr},
+    {"TForm4", &create<TForm4, &Form4>},
+    {"TForm5", &create<TForm5, &Form5>},
     {"TForm7", nullptr},
     {"TForm8", nullptr},
     {"TForm9", nullptr},
@@ -231,6 +236,7 @@ void CreateForms() {
       return forms::askYesNo(question, caption);
     };
     catchlog::connectCatchThumbnails(*DataModule2);
+    masterdata::connectHabitatCount(*DataModule2);
   }
   if (Form1) Form1->refreshCommands();
 }

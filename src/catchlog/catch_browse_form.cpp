@@ -38,6 +38,9 @@
 
 #include <optional>
 
+using forms::caption;
+using forms::named;
+
 TForm64 *Form64 = nullptr;
 
 const QString TForm64::kPrintTitle = QStringLiteral("Tárolt Fogás Eredmény (horgászat) Adatok");
@@ -211,13 +214,6 @@ void PrintCurrentRecord(storage::Table &table, const QString &keyField, const QS
   hourglass.emplace();
 }
 
-forms::TFormBase *createdForm(const QString &globalName) {
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (w->objectName() == globalName)
-      if (auto *f = qobject_cast<forms::TFormBase *>(w)) return f;
-  return nullptr;
-}
-
 void ClickableImage::mouseReleaseEvent(QMouseEvent *e) {
   forms::ImageView::mouseReleaseEvent(e);
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
@@ -289,17 +285,17 @@ QWidget *CatchView::buildGeneralPage() {
                        {"Egyéb", DBEdit11}};
   int r = 0;
   for (const Row &row : left) {
-    grid->addWidget(catchlog::caption(QString::fromUtf8(row.caption), row.control, page), r, 0);
+    grid->addWidget(forms::caption(QString::fromUtf8(row.caption), row.control, page), r, 0);
     grid->addWidget(row.control, r++, 1);
   }
   r = 0;
   for (const Row &row : right) {
-    grid->addWidget(catchlog::caption(QString::fromUtf8(row.caption), row.control, page), r, 2);
+    grid->addWidget(forms::caption(QString::fromUtf8(row.caption), row.control, page), r, 2);
     grid->addWidget(row.control, r++, 3);
   }
   grid->addWidget(DBCheckBox1, r++, 2, 1, 2);
-  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb leírások - Általános adatok"), DBMemo1, page), r++,
-                  0, 1, 4);
+  grid->addWidget(forms::caption(QStringLiteral("Egyéb leírások - Általános adatok"), DBMemo1, page), r++, 0,
+                  1, 4);
   grid->addWidget(DBMemo1, r, 0, 1, 4);
   grid->setRowStretch(r, 1);
   return page;
@@ -321,13 +317,13 @@ QWidget *CatchView::buildMethodsPage() {
   DBMemo2 = boundMemo("DBMemo2", "EGYEBHM", page);
   grid->addWidget(framed(QStringLiteral("Alkalmazott horgász módszerek"), DBGrid1, page), 0, 0, 1, 2);
   grid->addWidget(framed(QStringLiteral("Alkalmazott felszerelések"), DBGrid2, page), 0, 2, 1, 2);
-  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb A - B"), DBEdit12, page), 1, 0);
+  grid->addWidget(forms::caption(QStringLiteral("Egyéb A - B"), DBEdit12, page), 1, 0);
   grid->addWidget(DBEdit12, 1, 1);
   grid->addWidget(DBEdit13, 1, 2);
   DBEdit13->setAccessibleName(QStringLiteral("Egyéb B"));
   grid->addWidget(
-      catchlog::caption(QStringLiteral("Egyéb leírások - Horgász módszer és felszerelés"), DBMemo2, page), 2,
-      0, 1, 4);
+      forms::caption(QStringLiteral("Egyéb leírások - Horgász módszer és felszerelés"), DBMemo2, page), 2, 0,
+      1, 4);
   grid->addWidget(DBMemo2, 3, 0, 1, 4);
   return page;
 }
@@ -350,12 +346,12 @@ QWidget *CatchView::buildBaitPage() {
   DBMemo3 = boundMemo("DBMemo3", "EGYEBEANYA", page);
   grid->addWidget(framed(QStringLiteral("Alkalmazott etetőanyagok"), DBGrid3, page), 0, 0, 1, 2);
   grid->addWidget(framed(QStringLiteral("Alkalmazott csalik"), DBGrid4, page), 0, 2, 1, 2);
-  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb A - B"), DBEdit14, page), 1, 0);
+  grid->addWidget(forms::caption(QStringLiteral("Egyéb A - B"), DBEdit14, page), 1, 0);
   grid->addWidget(DBEdit14, 1, 1);
   grid->addWidget(DBEdit15, 1, 2);
   DBEdit15->setAccessibleName(QStringLiteral("Egyéb B"));
-  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb leírások - Etetőanyag és csali"), DBMemo3, page), 2,
-                  0, 1, 4);
+  grid->addWidget(forms::caption(QStringLiteral("Egyéb leírások - Etetőanyag és csali"), DBMemo3, page), 2, 0,
+                  1, 4);
   grid->addWidget(DBMemo3, 3, 0, 1, 4);
   return page;
 }
@@ -405,19 +401,19 @@ QWidget *CatchView::buildCatchPage() {
     *t.target = boundText(t.name, "dsr_F_halak_ossz", t.field, page);
     const int row = 1 + i / 2;
     const int col = (i % 2) * 2;
-    grid->addWidget(catchlog::caption(QString::fromUtf8(t.caption), *t.target, page), row, col);
+    grid->addWidget(forms::caption(QString::fromUtf8(t.caption), *t.target, page), row, col);
     grid->addWidget(*t.target, row, col + 1);
     ++i;
   }
   DBEdit16 = boundEdit("DBEdit16", "dsr_F", "EAFOGAS", page);
   DBEdit17 = boundEdit("DBEdit17", "dsr_F", "EBFOGAS", page);
   DBMemo4 = boundMemo("DBMemo4", "EGYEBFOGAS", page);
-  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb - A"), DBEdit16, page), 4, 0);
+  grid->addWidget(forms::caption(QStringLiteral("Egyéb - A"), DBEdit16, page), 4, 0);
   grid->addWidget(DBEdit16, 4, 1);
-  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb - B"), DBEdit17, page), 4, 2);
+  grid->addWidget(forms::caption(QStringLiteral("Egyéb - B"), DBEdit17, page), 4, 2);
   grid->addWidget(DBEdit17, 4, 3);
-  grid->addWidget(catchlog::caption(QStringLiteral("Egyéb leírások - Fogás eredmények"), DBMemo4, page), 5, 0,
-                  1, 4);
+  grid->addWidget(forms::caption(QStringLiteral("Egyéb leírások - Fogás eredmények"), DBMemo4, page), 5, 0, 1,
+                  4);
   grid->addWidget(DBMemo4, 6, 0, 1, 5);
   return page;
 }
@@ -521,7 +517,7 @@ void TForm64::buildControls() {
   header->addWidget(SpeedButton3);
   header->addStretch();
 
-  QVBoxLayout *count = catchlog::RecordCountLabels(this, Label1, Label2, false);
+  QVBoxLayout *count = forms::RecordCountLabels(this, Label1, Label2, false);
   header->addLayout(count);
   header->addStretch();
 
@@ -546,7 +542,7 @@ void TForm64::buildControls() {
 
 template <class F>
 void TForm64::guarded(F &&f) {
-  catchlog::RunGuarded(this, std::forward<F>(f));
+  forms::RunGuarded(this, std::forward<F>(f));
 }
 
 void TForm64::FormShow() {
@@ -555,8 +551,8 @@ void TForm64::FormShow() {
     PageControl1->setCurrentIndex(0);
     SpeedButton1->setEnabled(QuickReport72 && QuickReport73 && QuickReport74 && QuickReport75);
     // The filter windows belong to a later part of the program; their buttons wait for them.
-    SpeedButton2->setEnabled(catchlog::createdForm(QStringLiteral("Form92")) != nullptr);
-    SpeedButton3->setEnabled(catchlog::createdForm(QStringLiteral("Form93")) != nullptr);
+    SpeedButton2->setEnabled(forms::createdForm(QStringLiteral("Form92")) != nullptr);
+    SpeedButton3->setEnabled(forms::createdForm(QStringLiteral("Form93")) != nullptr);
     PageControl1->positionPlace();
     ShowCatchThumbnail();
   });
@@ -578,13 +574,13 @@ void TForm64::SpeedButton1Click() {
 
 void TForm64::SpeedButton2Click() {
   guarded([] {
-    if (auto *f = catchlog::createdForm(QStringLiteral("Form92"))) f->showModal();
+    if (auto *f = forms::createdForm(QStringLiteral("Form92"))) f->showModal();
   });
 }
 
 void TForm64::SpeedButton3Click() {
   guarded([] {
-    if (auto *f = catchlog::createdForm(QStringLiteral("Form93"))) f->showModal();
+    if (auto *f = forms::createdForm(QStringLiteral("Form93"))) f->showModal();
   });
 }
 
@@ -599,7 +595,7 @@ void TForm64::DBGridDblClick(int grid) {
   const GridLookup &g = kGridLookups[grid - 1];
   guarded([&g] {
     // The master-data browse windows come later; until they exist a double click does nothing.
-    forms::TFormBase *form = catchlog::createdForm(QString::fromLatin1(g.form));
+    forms::TFormBase *form = forms::createdForm(QString::fromLatin1(g.form));
     dbctrls::DataSource *detail = dbctrls::findDataSource(QString::fromLatin1(g.detailSource));
     dbctrls::DataSource *master = dbctrls::findDataSource(QString::fromLatin1(g.masterSource));
     if (!form || !detail || !master || !master->table()) return;

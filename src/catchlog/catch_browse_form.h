@@ -57,9 +57,6 @@ bool OpenPhotoFile(storage::DataSet &fish);
 void PrintCurrentRecord(storage::Table &table, const QString &keyField, const QString &filterPrefix,
                         report::ReportTemplate &tpl, const QString &title);
 
-// The window of that global name ("Form92") when it has been created, else nullptr.
-forms::TFormBase *createdForm(const QString &globalName);
-
 // A picture that reports clicks.
 class ClickableImage : public forms::ImageView {
   Q_OBJECT

@@ -78,7 +78,7 @@ void TForm36::buildControls() {
   header->addWidget(DBNavigator1);
   header->addStretch();
 
-  QVBoxLayout *count = catchlog::RecordCountLabels(this, Label1, Label2, false);
+  QVBoxLayout *count = forms::RecordCountLabels(this, Label1, Label2, false);
   header->addLayout(count);
   header->addStretch();
 

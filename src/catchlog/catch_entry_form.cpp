@@ -43,13 +43,13 @@
 
 TForm33 *Form33 = nullptr;
 
-using catchlog::caption;
 using catchlog::FishTotals;
 using catchlog::freeCombo;
 using catchlog::lineEdit;
 using catchlog::lookup;
-using catchlog::named;
 using catchlog::resetCombo;
+using forms::caption;
+using forms::named;
 
 namespace {
 
@@ -143,7 +143,7 @@ void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessag
 
 template <class F>
 void TForm33::guarded(F &&f) {
-  catchlog::RunGuarded(this, std::forward<F>(f));
+  forms::RunGuarded(this, std::forward<F>(f));
 }
 
 TForm33::TForm33(QWidget *parent) : forms::TFormBase(parent), catchlog::CatchPageControls(this) {

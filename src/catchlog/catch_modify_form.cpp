@@ -39,10 +39,10 @@
 
 TForm34 *Form34 = nullptr;
 
-using catchlog::caption;
 using catchlog::lookup;
-using catchlog::named;
 using catchlog::speedButton;
+using forms::caption;
+using forms::named;
 
 namespace {
 
@@ -91,7 +91,7 @@ void reread(std::initializer_list<storage::Table *> tables) {
 
 template <class F>
 void TForm34::guarded(F &&f) {
-  catchlog::RunGuarded(this, std::forward<F>(f));
+  forms::RunGuarded(this, std::forward<F>(f));
 }
 
 TForm34::TForm34(QWidget *parent) : forms::TFormBase(parent), catchlog::CatchPageControls(this) {

@@ -26,6 +26,9 @@
 
 #include <algorithm>
 
+using forms::caption;
+using forms::named;
+
 namespace catchlog {
 
 const QString CatchPageControls::kErrorCaption = QStringLiteral("Hiba történt:");

@@ -142,7 +142,7 @@ TForm35::~TForm35() {
 
 template <class F>
 void TForm35::guarded(F &&f) {
-  catchlog::RunGuarded(this, std::forward<F>(f));
+  forms::RunGuarded(this, std::forward<F>(f));
 }
 
 void TForm35::FormShow() {

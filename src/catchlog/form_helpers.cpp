@@ -3,16 +3,9 @@
 #include "platform/dbctrls/db_navigator.h"
 
 #include <QGroupBox>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace catchlog {
-
-QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent) {
-  auto *l = new QLabel(text, parent);
-  if (buddy) l->setBuddy(buddy);
-  return l;
-}
 
 QGroupBox *framed(const QString &title, QWidget *inner, QWidget *parent) {
   auto *box = new QGroupBox(title, parent);
@@ -22,21 +15,9 @@ QGroupBox *framed(const QString &title, QWidget *inner, QWidget *parent) {
   return box;
 }
 
-QVBoxLayout *RecordCountLabels(QWidget *form, forms::Lazy<QLabel> &label1, forms::Lazy<QLabel> &label2,
-                               bool centred) {
-  auto *count = new QVBoxLayout;
-  label1 = named(new QLabel(QStringLiteral("Tárolt rekordok száma"), form), "Label1");
-  label2 = named(new QLabel(QStringLiteral("0"), form), "Label2");
-  if (centred) label2->setAlignment(Qt::AlignCenter);
-  label1->setBuddy(label2);
-  count->addWidget(label1);
-  count->addWidget(label2);
-  return count;
-}
-
 dbctrls::DbNavigator *TripNavigator(QWidget *form, std::initializer_list<dbctrls::NavButton> buttons) {
   using dbctrls::NavButton;
-  auto *nav = named(new dbctrls::DbNavigator(form), "DBNavigator1");
+  auto *nav = forms::named(new dbctrls::DbNavigator(form), "DBNavigator1");
   nav->setDataSource(QStringLiteral("dsr_F"));
   nav->setVisibleButtons(buttons);
   const std::pair<NavButton, const char *> hints[] = {

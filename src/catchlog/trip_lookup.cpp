@@ -1,14 +1,11 @@
 #include "catchlog/trip_lookup.h"
 
-#include "platform/storage/table.h"
+#include "platform/dbctrls/table_idioms.h"
 
 namespace catchlog {
 
 bool TripKeyTaken(storage::Database &db, const QString &key) {
-  storage::Table probe(&db, QStringLiteral("Fogas"));
-  probe.setIndexName(QStringLiteral("DATTOLIG"));
-  probe.setActive(true);
-  return probe.findKey(key);
+  return dbctrls::KeyTaken(db, QStringLiteral("Fogas"), QStringLiteral("DATTOLIG"), key);
 }
 
 }  // namespace catchlog

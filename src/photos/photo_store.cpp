@@ -4,59 +4,20 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QRegularExpression>
 
-#include <array>
 #include <optional>
 
 namespace photos {
 
 namespace {
 
-enum class Kind { Bmp, Jpg, Tif };
-
-struct KindInfo {
-  Kind kind;
-  QLatin1StringView extension;  // as the store writes it
-  const char *qtFormat;
-};
-
-constexpr std::array<KindInfo, 3> kKinds{{
-    {Kind::Bmp, QLatin1StringView("bmp"), "bmp"},
-    {Kind::Jpg, QLatin1StringView("jpg"), "jpeg"},
-    {Kind::Tif, QLatin1StringView("tif"), nullptr},
-}};
-
-// The kind chosen by the text from the path's last point on, in any letter case.
-std::optional<KindInfo> kindOf(const QString &path) {
-  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0) return std::nullopt;
-  const QStringView ext = QStringView(path).mid(dot + 1);
-  for (const KindInfo &k : kKinds)
-    if (ext.compare(k.extension, Qt::CaseInsensitive) == 0) return k;
-  return std::nullopt;
-}
-
-QImage readPicture(const QString &path, const KindInfo &kind) {
-  if (kind.kind == Kind::Tif) return ReadTiffBitmap(path);
-  // The extension decides the decoder, as it names the kind of file the user chose.
-  QImageReader reader(path, kind.qtFormat);
-  reader.setAutoDetectImageFormat(false);
-  reader.setAutoTransform(false);
-  QImage image = reader.read();
-  if (image.isNull())
-    throw PictureError(
-        QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2").arg(path, reader.errorString()));
-  return image;
-}
-
 bool numberTaken(const QString &programDir, int n) {
   const QString number = QString::number(n);
-  for (const KindInfo &k : kKinds)
+  for (PictureKind k : {PictureKind::Bmp, PictureKind::Jpg, PictureKind::Tif})
     if (QFileInfo::exists(ThumbnailFolder(programDir) + QLatin1Char('/') + number + QLatin1Char('.') +
-                          k.extension))
+                          PictureExtension(k)))
       return true;
   return QFileInfo::exists(SlideshowFolder(programDir) + QLatin1Char('/') + number + QLatin1String(".jpg"));
 }
@@ -105,7 +66,7 @@ QString SlideshowFolder(const QString &programDir) {
 CatchPhotoFields MakeCatchPhotoFiles(const QString &programDir, const QString &photoPath) {
   CatchPhotoFields fields{photoPath, {}};
   const QString path = photoPath.trimmed();
-  const std::optional<KindInfo> kind = kindOf(path);
+  const std::optional<PictureKind> kind = PictureKindOf(path);
   if (path.isEmpty() || !kind) return fields;
 
   const int n = drawPhotoNumber(programDir, photoPath);
@@ -115,10 +76,10 @@ CatchPhotoFields MakeCatchPhotoFiles(const QString &programDir, const QString &p
       SlideshowFolder(programDir) + QLatin1Char('/') + number + QLatin1String(".jpg");
 
   try {
-    const QImage picture = readPicture(path, *kind);
+    const QImage picture = ReadPictureFile(path, *kind);
 
     if (fitsIn(picture, kThumbnailSide)) {
-      const QString name = number + QLatin1Char('.') + kind->extension;
+      const QString name = number + QLatin1Char('.') + PictureExtension(*kind);
       CopyFileBlocks(path, thumbnails + name);
       fields.PRFOTO = name;
       return fields;  // a small picture needs no slideshow copy
@@ -129,7 +90,7 @@ CatchPhotoFields MakeCatchPhotoFiles(const QString &programDir, const QString &p
 
     if (!fitsIn(picture, kSlideshowSide))
       saveJpeg(ScaleToLongerSide(picture, kSlideshowSide), slideshowCopy);
-    else if (kind->kind == Kind::Jpg)
+    else if (*kind == PictureKind::Jpg)
       CopyFileBlocks(path, slideshowCopy);
     else
       saveJpeg(picture, slideshowCopy);

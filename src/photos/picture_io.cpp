@@ -1,6 +1,7 @@
 #include "photos/picture_io.h"
 
 #include <QFile>
+#include <QImageReader>
 
 #include <tiffio.h>
 
@@ -47,6 +48,40 @@ struct TiffOptionsFreer {
 };
 
 }  // namespace
+
+std::optional<PictureKind> PictureKindOf(const QString &path) {
+  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return std::nullopt;
+  const QStringView ext = QStringView(path).mid(dot + 1);
+  for (PictureKind k : {PictureKind::Bmp, PictureKind::Jpg, PictureKind::Tif})
+    if (ext.compare(PictureExtension(k), Qt::CaseInsensitive) == 0) return k;
+  return std::nullopt;
+}
+
+QLatin1StringView PictureExtension(PictureKind kind) {
+  switch (kind) {
+    case PictureKind::Bmp:
+      return QLatin1StringView("bmp");
+    case PictureKind::Jpg:
+      return QLatin1StringView("jpg");
+    case PictureKind::Tif:
+      break;
+  }
+  return QLatin1StringView("tif");
+}
+
+QImage ReadPictureFile(const QString &path, PictureKind kind) {
+  if (kind == PictureKind::Tif) return ReadTiffBitmap(path);
+  // The extension decides the decoder, as it names the kind of file the user chose.
+  QImageReader reader(path, kind == PictureKind::Bmp ? "bmp" : "jpeg");
+  reader.setAutoDetectImageFormat(false);
+  reader.setAutoTransform(false);
+  QImage image = reader.read();
+  if (image.isNull())
+    throw PictureError(
+        QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2").arg(path, reader.errorString()));
+  return image;
+}
 
 void SwapRedBlue(int width, int height, std::uint32_t *pixels) {
   if (width <= 0 || height <= 0) return;

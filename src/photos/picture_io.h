@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 namespace photos {
@@ -23,6 +24,19 @@ class PictureError : public std::runtime_error {
 
 // The largest TIFF we decode: the same 256 MiB of pixels that Qt's own image readers allow.
 inline constexpr std::int64_t kMaxTiffBytes = 256LL * 1024 * 1024;
+
+// The picture files the program reads, by their extension.
+enum class PictureKind { Bmp, Jpg, Tif };
+
+// The kind named by the text after the path's last point (".bmp", ".jpg", ".tif" in any
+// letter case); none for any other extension (".jpeg", ".tiff", ".png") or none at all.
+std::optional<PictureKind> PictureKindOf(const QString &path);
+// "bmp", "jpg" or "tif".
+QLatin1StringView PictureExtension(PictureKind kind);
+
+// Reads a picture file with the decoder its kind names (not by its content), a TIFF through
+// ReadTiffBitmap. Throws PictureError when it is missing, cannot be decoded or is too large.
+QImage ReadPictureFile(const QString &path, PictureKind kind);
 
 // Exchanges bits 0-7 and 16-23 of each of width * height values in place, turning
 // libtiff's red-green-blue-alpha words into QImage's 0xAARRGGBB.

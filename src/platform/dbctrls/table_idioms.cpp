@@ -52,6 +52,14 @@ bool findNearestReported(storage::Table &table, const QString &indexName, const 
   }
 }
 
+bool KeyTaken(storage::Database &db, const QString &tableName, const QString &indexName,
+              const QVariant &key) {
+  storage::Table probe(&db, tableName);
+  probe.setIndexName(indexName);
+  probe.setActive(true);
+  return probe.findKey(key);
+}
+
 void IncrementalSearch(storage::Table &table, const QString &indexName, const QString &text,
                        const QString &caption) {
   try {

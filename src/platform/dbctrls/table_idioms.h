@@ -34,6 +34,11 @@ bool findKeyReported(storage::Table &table, const QString &indexName, const QVar
 bool findNearestReported(storage::Table &table, const QString &indexName, const QVariant &key,
                          const QString &caption);
 
+// Whether a stored record of the table has this key on the index, filtered out or not. A
+// private cursor searches, so the shared component's cursor, index and filter stay as they
+// are. A storage error passes to the caller.
+bool KeyTaken(storage::Database &db, const QString &tableName, const QString &indexName, const QVariant &key);
+
 // On every change of a search field: the index becomes current and the table stands on the
 // first record whose key is at least the text (the first record for an empty text). A
 // database error is reported with the caption and the position stays where it was.

@@ -1,0 +1,143 @@
+#include "masterdata/picture_slot.h"
+
+#include "masterdata/master_forms.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/forms/file_dialogs.h"
+#include "platform/forms/form_helpers.h"
+#include "platform/forms/hints.h"
+#include "platform/forms/image_view.h"
+#include "platform/forms/messages.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <utility>
+
+namespace masterdata {
+
+const QString kPictureFilter = QStringLiteral(
+    "JPEG állományok|*.jpg|TIFF állományok|*.tif|Bitmap állományok|*.bmp|Minden fotó állomány|*.bmp; *.jpg; "
+    "*.tif|Minden állomány|*.*");
+
+const PictureSlot::Names PictureSlot::kSlot1 = {
+    "PopupMenu1", {"Betltsfjlbl1", "Beolvassszkennerrl1", "N1", "rls1", "N2", "Igaztskzpre1", "Kitlts1"}};
+const PictureSlot::Names PictureSlot::kSlot2 = {
+    "PopupMenu2",
+    {"MenuItem1", "MenuItem2", "MenuItem3", "MenuItem4", "MenuItem5", "MenuItem6", "MenuItem7"}};
+
+QSize SlotPictureSize(photos::PictureKind kind, QSize size) {
+  const int widest = kind == photos::PictureKind::Bmp ? kSlotSide : kSlotWideSide;
+  if (size.width() <= widest && size.height() <= kSlotSide) return size;
+  return photos::LongerSideSize(size.width(), size.height(), kSlotSide);
+}
+
+void LoadTiffIntoImage(const QString &fileName, forms::ImageView &image) {
+  image.setPicture(photos::ReadTiffBitmap(fileName));
+}
+
+PictureSlot::PictureSlot(dbctrls::DbImage *image, const Names &names, Shared shared,
+                         QString emptyTableMessage)
+    : QObject(image), image_(image), shared_(shared), emptyTableMessage_(std::move(emptyTableMessage)) {
+  menu_ = forms::named(new QMenu(image), names.menu);
+  items_[0] = menu_->addAction(QStringLiteral("Betöltés fájlból"));
+  forms::setHint(items_[0], QStringLiteral("Fotó betöltése fájlból !"));
+  items_[1] = menu_->addAction(QStringLiteral("Beolvasás szkennerről"));
+  forms::setHint(items_[1], QStringLiteral("Fotó beolvasása szkennerről !"));
+  items_[2] = menu_->addSeparator();
+  items_[3] = menu_->addAction(QStringLiteral("Törlés"));
+  forms::setHint(items_[3], QStringLiteral("Fotó törlése !"));
+  items_[4] = menu_->addSeparator();
+  const forms::ImageFitItems fit = forms::addImageFitItems(menu_, image);
+  items_[5] = fit.center;
+  items_[6] = fit.stretch;
+  for (int i = 0; i < 7; ++i) items_[i]->setObjectName(QString::fromLatin1(names.items[i]));
+  // Until the scanner window exists there is nothing to scan with.
+  items_[1]->setEnabled(false);
+
+  connect(items_[0], &QAction::triggered, this, [this] { LoadPictureFromFile(); });
+  connect(items_[1], &QAction::triggered, this, [this] { ScanIntoPictureSlot(); });
+  connect(items_[3], &QAction::triggered, this, [this] { ClearPictureSlot(); });
+  image->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(image, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &p) { menu_->popup(image_->mapToGlobal(p)); });
+}
+
+bool PictureSlot::isBound() const {
+  return !image_->dataField().isEmpty();
+}
+
+const QImage &PictureSlot::picture() const {
+  return image_->picture();
+}
+
+bool PictureSlot::hasRecord() const {
+  if (!isBound()) return true;
+  storage::DataSet *ds = image_->dataLink().dataSet();
+  if (ds && ds->isActive() && !ds->isEmpty()) return true;
+  forms::showMessage(emptyTableMessage_, kWarningCaption);
+  return false;
+}
+
+void PictureSlot::LoadPictureFromFile() {
+  forms::RunGuarded(image_, [this] {
+    if (!hasRecord()) return;
+    forms::FileDialog &dialog = *shared_.dialog;
+    dialog.fileName.clear();
+    if (!dialog.execute(image_->window()) || dialog.fileName.isEmpty()) return;
+    const QString fileName = dialog.fileName;
+    const std::optional<photos::PictureKind> kind = photos::PictureKindOf(fileName);
+    if (!kind) return;
+    QImage picture;
+    try {
+      if (*kind == photos::PictureKind::Tif) {
+        LoadTiffIntoImage(fileName, *shared_.workImage);
+        picture = shared_.workImage->picture();
+      } else {
+        picture = photos::ReadPictureFile(fileName, *kind);
+      }
+    } catch (const photos::PictureError &e) {
+      // An empty picture here would erase a stored one at the next post.
+      forms::showMessage(e.message(), kErrorCaption);
+      return;
+    }
+    const QSize size = SlotPictureSize(*kind, picture.size());
+    putPicture(size == picture.size() ? picture : photos::ScaleToLongerSide(picture, kSlotSide));
+  });
+}
+
+void PictureSlot::ScanIntoPictureSlot() {
+  if (!scanner_ || !hasRecord()) return;
+  forms::RunGuarded(image_, [this] { scanner_(*this); });
+}
+
+void PictureSlot::ClearPictureSlot() {
+  forms::RunGuarded(image_, [this] {
+    if (!hasRecord()) return;
+    if (isBound())
+      image_->clearField();
+    else
+      image_->clearPicture();
+  });
+}
+
+bool PictureSlot::putPicture(const QImage &picture) {
+  if (isBound()) return image_->loadPicture(picture);
+  image_->setPicture(picture);
+  return true;
+}
+
+void PictureSlot::clear() {
+  if (!isBound()) image_->clearPicture();
+}
+
+void PictureSlot::showCentred() {
+  image_->setCenter(true);
+  image_->setStretch(false);
+}
+
+void PictureSlot::setScanner(std::function<void(PictureSlot &)> scanner) {
+  scanner_ = std::move(scanner);
+  items_[1]->setEnabled(static_cast<bool>(scanner_));
+}
+
+}  // namespace masterdata

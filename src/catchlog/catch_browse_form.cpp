@@ -115,6 +115,8 @@ dbctrls::DbText *boundText(const char *name, const char *source, const char *fie
   t->setDataField(QString::fromLatin1(field));
   t->setMinimumWidth(120);
   t->setFrameShape(QFrame::StyledPanel);
+  // Room above the capitals' accents (Ő, Ű) inside the frame.
+  t->setMargin(2);
   return t;
 }
 

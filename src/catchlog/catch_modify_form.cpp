@@ -71,6 +71,8 @@ dbctrls::DbText *boundText(QWidget *parent, const char *name, const char *source
   t->setDataField(QString::fromLatin1(field));
   t->setMinimumWidth(100);
   t->setFrameShape(QFrame::StyledPanel);
+  // Room above the capitals' accents (Ő, Ű) inside the frame.
+  t->setMargin(2);
   return t;
 }
 

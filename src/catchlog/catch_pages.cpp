@@ -311,9 +311,10 @@ CatchPagesBuilder::PageGrid CatchPagesBuilder::catchPage(QWidget *page) {
   auto *g = new QGridLayout(page);
 
   c_.DBLookupComboBox6 = lookup(page, "DBLookupComboBox6", "dsr_T_Hal");
-  c_.MaskEdit4 = maskEdit(page, "MaskEdit4", "999,9", style_.staged);
-  c_.MaskEdit6 = maskEdit(page, "MaskEdit6", "9999", style_.staged);
-  c_.MaskEdit5 = maskEdit(page, "MaskEdit5", "999", style_.staged);
+  // A few digits each, so that the photo path gets the room.
+  c_.MaskEdit4 = maskEdit(page, "MaskEdit4", "999,9", true);
+  c_.MaskEdit6 = maskEdit(page, "MaskEdit6", "9999", true);
+  c_.MaskEdit5 = maskEdit(page, "MaskEdit5", "999", true);
   c_.Edit12 = lineEdit(page, "Edit12", kPhotoPathLength);
   c_.SpeedButton6 = speedButton(page, "SpeedButton6", QStringLiteral("..."),
                                 QStringLiteral("Fotó fájl kiválasztása|Fotó fájl kiválasztása !"));

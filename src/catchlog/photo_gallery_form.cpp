@@ -100,12 +100,20 @@ void TForm65::buildControls() {
   header->addWidget(BitBtn1);
   layout->addLayout(header);
 
+  // Four slots of one fixed width side by side, each with room for a two-line fish name and
+  // trip key, so that the rows line up whatever a slot holds.
+  constexpr int kSlotWidth = 185;
   auto *body = new QHBoxLayout;
+  body->setSpacing(18);
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+  const int twoLines = 2 * fontMetrics().lineSpacing() + 4;
   for (int k = 0; k < 4; ++k) {
     const int n = k + 1;
-    auto *slot = new QVBoxLayout;
-    auto *image = new catchlog::ClickableImage(this);
+    auto *slotBox = new QWidget(this);
+    slotBox->setFixedWidth(kSlotWidth);
+    auto *slot = new QVBoxLayout(slotBox);
+    slot->setContentsMargins(0, 0, 0, 0);
+    auto *image = new catchlog::ClickableImage(slotBox);
     image->setObjectName(QStringLiteral("Image%1").arg(n));
     image->setFixedSize(155, 155);
     image->setCenter(true);
@@ -127,21 +135,26 @@ void TForm65::buildControls() {
     PopupMenu[k] = menu;
     Horgszatadatai[k] = item;
 
-    NameLabel[k] = namedLabel(QStringLiteral("Label%1").arg(n), this, Qt::AlignCenter);
-    WeightLabel[k] = namedLabel(QStringLiteral("Label%1").arg(n + 4), this, right);
-    LengthLabel[k] = namedLabel(QStringLiteral("Label%1").arg(n + 8), this, right);
-    CountLabel[k] = namedLabel(QStringLiteral("Label%1").arg(n + 12), this, right);
-    TripLabel[k] = namedLabel(QStringLiteral("Label%1").arg(n + 16), this, Qt::AlignCenter);
+    NameLabel[k] = namedLabel(QStringLiteral("Label%1").arg(n), slotBox, Qt::AlignHCenter | Qt::AlignTop);
+    NameLabel[k]->setWordWrap(true);
+    NameLabel[k]->setFixedHeight(twoLines);
+    WeightLabel[k] = namedLabel(QStringLiteral("Label%1").arg(n + 4), slotBox, right);
+    LengthLabel[k] = namedLabel(QStringLiteral("Label%1").arg(n + 8), slotBox, right);
+    CountLabel[k] = namedLabel(QStringLiteral("Label%1").arg(n + 12), slotBox, right);
+    TripLabel[k] =
+        namedLabel(QStringLiteral("Label%1").arg(n + 16), slotBox, Qt::AlignHCenter | Qt::AlignTop);
     TripLabel[k]->setWordWrap(true);
+    TripLabel[k]->setFixedHeight(twoLines);
 
     slot->addWidget(image, 0, Qt::AlignHCenter);
     slot->addWidget(NameLabel[k]);
     auto *values = new QGridLayout;
+    values->setContentsMargins(12, 0, 12, 0);
     const std::pair<const char *, QLabel *> rows[] = {
         {"Súly:", WeightLabel[k]}, {"Hossz:", LengthLabel[k]}, {"Darab:", CountLabel[k]}};
     int r = 0;
     for (const auto &[text, value] : rows) {
-      auto *c = new QLabel(QString::fromUtf8(text), this);
+      auto *c = new QLabel(QString::fromUtf8(text), slotBox);
       c->setBuddy(value);
       values->addWidget(c, r, 0);
       values->addWidget(value, r++, 1);
@@ -149,7 +162,7 @@ void TForm65::buildControls() {
     slot->addLayout(values);
     slot->addWidget(TripLabel[k]);
     slot->addStretch(1);
-    body->addLayout(slot);
+    body->addWidget(slotBox, 0, Qt::AlignTop);
   }
   layout->addLayout(body, 1);
 

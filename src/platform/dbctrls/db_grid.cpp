@@ -1,8 +1,10 @@
 #include "platform/dbctrls/db_grid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/dbctrls/field_text.h"
@@ -219,8 +221,14 @@ int DbGrid::rowCount() const {
 }
 
 void DbGrid::applyWidths() {
-  for (std::size_t i = 0; i < model_->shown_.size(); ++i)
-    if (model_->shown_[i].width >= 0) setColumnWidth(int(i), model_->shown_[i].width);
+  const QFontMetrics titles(horizontalHeader()->font());
+  for (std::size_t i = 0; i < model_->shown_.size(); ++i) {
+    const GridColumn &c = model_->shown_[i];
+    // A given width never cuts the column's title.
+    if (c.width >= 0)
+      setColumnWidth(int(i),
+                     std::max(c.width, titles.horizontalAdvance(c.title.isEmpty() ? c.field : c.title) + 14));
+  }
 }
 
 void DbGrid::resetModel() {

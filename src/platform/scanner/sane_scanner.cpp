@@ -220,8 +220,8 @@ SaneScanner::SaneScanner(QObject *parent) : ScannerControl(parent) {
 }
 
 SaneScanner::~SaneScanner() {
-  // A worker stuck in the backend keeps the device and SANE itself: closing either under a
-  // thread still inside the backend would pull them from under it.
+  // A worker stuck in the backend closes the device and SANE itself once it gets out:
+  // closing either under a thread still inside the backend would pull them from under it.
   if (!stopWorker()) return;
   closeHandle();
   if (saneReady_) releaseSane();
@@ -428,10 +428,17 @@ void SaneScanner::Acquire() {
     ScanResult result = runScan(job->handle, job->cancel);
     job->post([job, result](SaneScanner *s) { s->scanOutcome(job, result); });
     sane_cancel(job->handle);  // every scan is ended, whatever its outcome, so the next may start
-    std::lock_guard lock(job->mutex);
+    std::unique_lock lock(job->mutex);
     job->done = true;
     job->doneChanged.notify_all();
-    job->postLocked([job](SaneScanner *s) { s->workerDone(job); });
+    if (job->owner) {
+      job->postLocked([job](SaneScanner *s) { s->workerDone(job); });
+      return;
+    }
+    lock.unlock();
+    // The scanner gave up waiting and is gone: closing its device and SANE falls to us.
+    sane_close(job->handle);
+    releaseSane();
   }).detach();
 }
 
@@ -449,7 +456,7 @@ bool SaneScanner::stopWorker() {
   std::unique_lock lock(job_->mutex);
   if (!job_->doneChanged.wait_for(lock, windUpLimit_, [this] { return job_->done; })) {
     job_->owner = nullptr;
-    qWarning("SaneScanner: the backend did not end its scan; its device stays open");
+    qWarning("SaneScanner: the backend did not end its scan; its device closes when it does");
     return false;
   }
   lock.unlock();

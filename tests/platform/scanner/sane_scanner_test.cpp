@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -367,6 +368,7 @@ TEST_F(SaneScannerTest, UnknownSourceAndAcquireWithoutOpen) {
 }
 
 // A second Acquire while one runs gets its own OnPostScan with an error; the first goes on.
+// A fast worker may report before the refusal does, so the order is left open.
 TEST_F(SaneScannerTest, SecondAcquireWhileScanningIsRefused) {
   auto s = openTestDevice("Grid", "Gray");
   QSignalSpy spy(s.get(), &ScannerControl::OnPostScan);
@@ -377,8 +379,11 @@ TEST_F(SaneScannerTest, SecondAcquireWhileScanningIsRefused) {
   EXPECT_EQ(s->errorCode(), kBusy);
   ASSERT_TRUE(spy.wait(kScanWaitMs));
   while (spy.size() < 2) ASSERT_TRUE(spy.wait(kScanWaitMs));
-  EXPECT_EQ(spy.at(0).first().toInt(), 1);
-  EXPECT_EQ(spy.at(1).first().toInt(), 0);
+  QTest::qWait(20);  // a third OnPostScan would be a fault
+  ASSERT_EQ(spy.size(), 2);
+  QList<int> flags{spy.at(0).first().toInt(), spy.at(1).first().toInt()};
+  std::sort(flags.begin(), flags.end());
+  EXPECT_EQ(flags, (QList<int>{0, 1}));
   EXPECT_FALSE(s->GetCurrentImageAsHBitmap().isNull());
 }
 

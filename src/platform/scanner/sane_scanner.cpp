@@ -10,9 +10,13 @@
 #include <sane/saneopts.h>
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace scanner {
 
@@ -129,9 +133,9 @@ SaneFrame::Format frameFormat(SANE_Frame f) {
 }
 
 // The whole scan, run in the worker thread: every frame up to the last, then the picture.
+// The caller ends the scan with sane_cancel afterwards, whatever the outcome.
 SaneScanner::ScanResult runScan(SANE_Handle h, const std::atomic<bool> &cancel) {
   const auto fail = [&](int status) {
-    sane_cancel(h);
     SaneScanner::ScanResult r;
     r.cancelled = cancel || status == SANE_STATUS_CANCELLED;
     r.status = r.cancelled ? 0 : status;
@@ -171,7 +175,6 @@ SaneScanner::ScanResult runScan(SANE_Handle h, const std::atomic<bool> &cancel) 
     if (p.last_frame) break;
   }
   if (cancel) return fail(SANE_STATUS_CANCELLED);
-  sane_cancel(h);  // a finished scan is ended so the next one may start
 
   SaneScanner::ScanResult r;
   r.image = assembleFrames(frames);
@@ -181,13 +184,45 @@ SaneScanner::ScanResult runScan(SANE_Handle h, const std::atomic<bool> &cancel) 
 
 }  // namespace
 
+// What a scan's worker shares with the window thread. The worker is detached and holds this
+// by a shared pointer, so the window thread never waits on a thread that may be stuck in a
+// backend, and a scanner may give up on its worker.
+struct SaneScanner::ScanJob {
+  SANE_Handle handle = nullptr;
+  std::atomic<bool> cancel{false};
+
+  std::mutex mutex;  // guards owner and done
+  std::condition_variable doneChanged;
+  SaneScanner *owner = nullptr;  // null once the scanner is gone
+  bool done = false;             // the worker is out of the backend for good
+
+  // Queues call on the owner's thread, unless the owner is gone. Under the lock, so the
+  // owner cannot be destroyed halfway; events already queued die with it.
+  void post(std::function<void(SaneScanner *)> call) {
+    std::lock_guard lock(mutex);
+    postLocked(std::move(call));
+  }
+  void postLocked(std::function<void(SaneScanner *)> call) {
+    if (!owner) return;
+    SaneScanner *s = owner;
+    QMetaObject::invokeMethod(
+        s, [s, call = std::move(call)] { call(s); }, Qt::QueuedConnection);
+  }
+};
+
 SaneScanner::SaneScanner(QObject *parent) : ScannerControl(parent) {
   // A scan still running when its window closes is cancelled.
   if (auto *w = qobject_cast<QWidget *>(parent)) w->installEventFilter(this);
+  windUpTimer_.setSingleShot(true);
+  connect(&windUpTimer_, &QTimer::timeout, this, [this] {
+    if (!reported_ && (pending_ || cancelled_)) reportScan();
+  });
 }
 
 SaneScanner::~SaneScanner() {
-  joinWorker();
+  // A worker stuck in the backend closes the device and SANE itself once it gets out:
+  // closing either under a thread still inside the backend would pull them from under it.
+  if (!stopWorker()) return;
   closeHandle();
   if (saneReady_) releaseSane();
 }
@@ -382,35 +417,80 @@ void SaneScanner::Acquire() {
   }
 
   scanning_ = true;
-  cancelRequested_ = false;
+  reported_ = false;
+  cancelled_ = false;
+  pending_.reset();
   image_ = QImage();
-  auto *h = static_cast<SANE_Handle>(handle_);
-  worker_ = std::thread([this, h] {
-    ScanResult result = runScan(h, cancelRequested_);
-    QMetaObject::invokeMethod(
-        this, [this, result = std::move(result)]() mutable { finishScan(std::move(result)); },
-        Qt::QueuedConnection);
-  });
+  job_ = std::make_shared<ScanJob>();
+  job_->handle = static_cast<SANE_Handle>(handle_);
+  job_->owner = this;
+  std::thread([job = job_] {
+    ScanResult result = runScan(job->handle, job->cancel);
+    job->post([job, result](SaneScanner *s) { s->scanOutcome(job, result); });
+    sane_cancel(job->handle);  // every scan is ended, whatever its outcome, so the next may start
+    std::unique_lock lock(job->mutex);
+    job->done = true;
+    job->doneChanged.notify_all();
+    if (job->owner) {
+      job->postLocked([job](SaneScanner *s) { s->workerDone(job); });
+      return;
+    }
+    lock.unlock();
+    // The scanner gave up waiting and is gone: closing its device and SANE falls to us.
+    sane_close(job->handle);
+    releaseSane();
+  }).detach();
 }
 
 void SaneScanner::CancelAcquire() {
-  if (!scanning_ || cancelRequested_) return;
-  cancelRequested_ = true;
-  // SANE lets a scan be cancelled from outside the reading thread; the read then returns.
-  sane_cancel(static_cast<SANE_Handle>(handle_));
+  // Only the worker calls the backend while it runs: a backend's sane_cancel from another
+  // thread may race its own sane_read. The worker sees the request after its current read.
+  if (!job_ || job_->cancel.exchange(true) || reported_) return;
+  cancelled_ = true;
+  if (!windUpTimer_.isActive()) windUpTimer_.start(windUpLimit_);
 }
 
-void SaneScanner::joinWorker() {
-  if (!worker_.joinable()) return;
+bool SaneScanner::stopWorker() {
+  if (!job_) return true;
   CancelAcquire();
-  worker_.join();
+  std::unique_lock lock(job_->mutex);
+  if (!job_->doneChanged.wait_for(lock, windUpLimit_, [this] { return job_->done; })) {
+    job_->owner = nullptr;
+    qWarning("SaneScanner: the backend did not end its scan; its device closes when it does");
+    return false;
+  }
+  lock.unlock();
+  job_.reset();
+  scanning_ = false;
+  return true;
 }
 
-void SaneScanner::finishScan(ScanResult result) {
-  if (worker_.joinable()) worker_.join();
+void SaneScanner::scanOutcome(const std::shared_ptr<ScanJob> &job, ScanResult result) {
+  if (job != job_ || reported_) return;
+  pending_ = std::move(result);
+  // Ending a scan takes a backend a moment; one that takes longer must not hold back the
+  // OnPostScan of an outcome already known.
+  if (!windUpTimer_.isActive()) windUpTimer_.start(windUpLimit_);
+}
+
+void SaneScanner::workerDone(const std::shared_ptr<ScanJob> &job) {
+  if (job != job_) return;
+  job_.reset();
   scanning_ = false;
+  if (!reported_) {
+    reportScan();
+  } else if (disableAfterAcquire()) {
+    closeHandle();
+  }
+}
+
+void SaneScanner::reportScan() {
+  reported_ = true;
+  windUpTimer_.stop();
+  ScanResult result = pending_ ? std::move(*pending_) : ScanResult{};
+  pending_.reset();
   int flag = 0;
-  if (result.cancelled) {
+  if (result.cancelled || cancelled_) {
     clearError();
     flag = 2;
   } else if (result.status != 0) {
@@ -420,7 +500,8 @@ void SaneScanner::finishScan(ScanResult result) {
     clearError();
     image_ = std::move(result.image);
   }
-  if (disableAfterAcquire()) closeHandle();
+  // Not while the worker is still inside the backend; it closes when the worker is done.
+  if (disableAfterAcquire() && !scanning_) closeHandle();
   emit OnPostScan(flag);
 }
 

@@ -7,10 +7,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
-#include <atomic>
-#include <thread>
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace scanner {
@@ -68,6 +70,14 @@ class SaneScanner : public ScannerControl {
     bool cancelled = false;
   };
 
+  // How long the backend may take to end a scan (sane_cancel) once its outcome is known. A
+  // backend still busy after that gets its OnPostScan anyway; the device stays busy until
+  // the backend returns.
+  static constexpr std::chrono::milliseconds kDefaultWindUpLimit{5000};
+  void setWindUpLimit(std::chrono::milliseconds limit) { windUpLimit_ = limit; }
+
+  struct ScanJob;  // what the worker shares with the window thread
+
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -78,16 +88,24 @@ class SaneScanner : public ScannerControl {
   };
   void closeHandle();
   void postScanEnd(int flag);
-  void finishScan(ScanResult result);
-  void joinWorker();
+  void scanOutcome(const std::shared_ptr<ScanJob> &job, ScanResult result);
+  void workerDone(const std::shared_ptr<ScanJob> &job);
+  void reportScan();
+  // Cancels the running scan and waits for its worker; false when the backend held on.
+  bool stopWorker();
 
   bool saneReady_ = false;
   std::vector<Device> devices_;
   void *handle_ = nullptr;  // SANE_Handle of the open device
   QByteArray openName_;
-  bool scanning_ = false;
-  std::thread worker_;
-  std::atomic<bool> cancelRequested_{false};
+  bool scanning_ = false;  // a worker runs; the device is not ours until it ends
+  std::shared_ptr<ScanJob> job_;
+  // The outcome of the running scan, until OnPostScan has told it.
+  std::optional<ScanResult> pending_;
+  bool reported_ = false;
+  bool cancelled_ = false;  // CancelAcquire came before OnPostScan
+  QTimer windUpTimer_;
+  std::chrono::milliseconds windUpLimit_ = kDefaultWindUpLimit;
   QImage image_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -26,14 +28,34 @@ using namespace scanner;
 
 namespace {
 
-// The tests use the project's SANE configuration: the test backend alone, no probing.
+// The tests use a SANE configuration of their own: the test backend and the fake one, no
+// probing.
 void useSaneConfig(const QString &dir) {
   qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir));
 }
 
+// How long a test waits for a scan's OnPostScan before it calls the scan lost.
+constexpr int kScanWaitMs = 10000;
+
+// Waits, with the window thread running, until done() holds; false when it never did.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = kScanWaitMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
 class SaneScannerTest : public ::testing::Test {
  protected:
-  void SetUp() override { useSaneConfig(QStringLiteral(TARKOLIN_SOURCE_DIR "/tests/fixtures/sane")); }
+  void SetUp() override {
+    useSaneConfig(QStringLiteral(TARKOLIN_SANE_CONFIG_DIR));
+    const QByteArray path = qgetenv("LD_LIBRARY_PATH");
+    if (!path.contains(TARKOLIN_SANE_BACKEND_DIR))
+      qputenv("LD_LIBRARY_PATH", TARKOLIN_SANE_BACKEND_DIR + (path.isEmpty() ? "" : ":" + path));
+  }
 
   // Lists the devices and opens test:0 with a picture and a mode.
   std::unique_ptr<SaneScanner> openTestDevice(const char *picture, const char *mode,
@@ -48,12 +70,30 @@ class SaneScannerTest : public ::testing::Test {
     return s;
   }
 
-  // Runs one acquisition and gives the OnPostScan flag (-1 when none came).
+  // Opens the fake backend's device; its options are reset on every open.
+  std::unique_ptr<SaneScanner> openFakeDevice() {
+    auto s = std::make_unique<SaneScanner>();
+    EXPECT_EQ(s->StartDevice(), 1);
+    s->setSourceIndex(fakeIndex(*s));
+    EXPECT_TRUE(s->OpenDataSource()) << s->errorString().toStdString();
+    return s;
+  }
+  static int fakeIndex(const SaneScanner &s) {
+    for (int i = 0; i < s.sourcesCount(); ++i)
+      if (s.sourceName(i) == "fakescan:0") return i;
+    ADD_FAILURE() << "the fake backend is not listed";
+    return -1;
+  }
+
+  // Runs one acquisition and gives the OnPostScan flag (-1 when none came in time).
   static int acquire(ScannerControl &s, const std::function<void()> &whileRunning = {}) {
     QSignalSpy spy(&s, &ScannerControl::OnPostScan);
     s.Acquire();
     if (whileRunning) whileRunning();
-    if (spy.isEmpty() && !spy.wait(30000)) return -1;
+    if (spy.isEmpty() && !spy.wait(kScanWaitMs)) {
+      ADD_FAILURE() << "the scan never ended: no OnPostScan within " << kScanWaitMs << " ms";
+      return -1;
+    }
     QTest::qWait(20);  // a second OnPostScan would be a fault
     EXPECT_EQ(spy.size(), 1);
     return spy.first().first().toInt();
@@ -63,11 +103,12 @@ class SaneScannerTest : public ::testing::Test {
 TEST_F(SaneScannerTest, ListsTheTestDevices) {
   SaneScanner s;
   ASSERT_EQ(s.StartDevice(), 1);
-  ASSERT_EQ(s.sourcesCount(), 2);
+  ASSERT_EQ(s.sourcesCount(), 3);
   EXPECT_EQ(s.sourceName(0), "test:0");
   EXPECT_EQ(s.sourceName(1), "test:1");
+  EXPECT_EQ(s.sourceName(2), "fakescan:0");
   EXPECT_EQ(s.GetSourceProductName(0), QStringLiteral("Noname frontend-tester (test:0)"));
-  EXPECT_EQ(s.GetSourceProductName(2), QString());
+  EXPECT_EQ(s.GetSourceProductName(3), QString());
   s.CloseDataSource();
 }
 
@@ -200,23 +241,38 @@ TEST_F(SaneScannerTest, DestroyingTheScannerDuringAScanIsClean) {
   QTest::qWait(50);
 }
 
-// Backend errors reach errorCode and errorString, from sane_read and from sane_start.
+// Whatever sane_start or sane_read returns, the scan ends in one OnPostScan that tells it,
+// and the device scans again afterwards. The fake backend fails on the spot; the test
+// backend's reader thread, cancelled while it starts, may take the process's allocator
+// down with it.
 TEST_F(SaneScannerTest, BackendErrorsReachErrorCodeAndString) {
   const struct {
-    const char *status;
+    const char *option;
+    SANE_Status status;
+    int flag;
     int code;
     const char *text;
-  } cases[] = {{"SANE_STATUS_JAMMED", SANE_STATUS_JAMMED, "Papírelakadás"},
-               {"SANE_STATUS_IO_ERROR", SANE_STATUS_IO_ERROR, "kommunikáció"},
-               {"SANE_STATUS_NO_MEM", SANE_STATUS_NO_MEM, "memória"}};
+  } cases[] = {{"read-status", SANE_STATUS_JAMMED, 1, SANE_STATUS_JAMMED, "Papírelakadás"},
+               {"read-status", SANE_STATUS_IO_ERROR, 1, SANE_STATUS_IO_ERROR, "kommunikáció"},
+               {"read-status", SANE_STATUS_NO_MEM, 1, SANE_STATUS_NO_MEM, "memória"},
+               {"read-status", SANE_STATUS_EOF, 1, kBadImage, "nem dolgozható fel"},
+               {"read-status", SANE_STATUS_CANCELLED, 2, 0, ""},
+               {"start-status", SANE_STATUS_COVER_OPEN, 1, SANE_STATUS_COVER_OPEN, "fedele"},
+               {"start-status", SANE_STATUS_DEVICE_BUSY, 1, SANE_STATUS_DEVICE_BUSY, "foglalt"}};
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.status);
-    auto s = openTestDevice("Grid", "Gray");
-    ASSERT_TRUE(s->setOption("read-return-value", QString::fromLatin1(c.status)));
-    EXPECT_EQ(acquire(*s), 1);
+    SCOPED_TRACE(testing::Message() << c.option << " " << sane_strstatus(c.status));
+    auto s = openFakeDevice();
+    ASSERT_TRUE(s->setOption(c.option, int(c.status)));
+    EXPECT_EQ(acquire(*s), c.flag);
     EXPECT_EQ(s->errorCode(), c.code);
     EXPECT_TRUE(s->errorString().contains(QString::fromUtf8(c.text))) << s->errorString().toStdString();
     EXPECT_TRUE(s->GetCurrentImageAsHBitmap().isNull());
+    EXPECT_FALSE(s->isScanning());
+
+    ASSERT_TRUE(s->setOption(c.option, 0));
+    ASSERT_EQ(acquire(*s), 0) << s->errorString().toStdString();
+    EXPECT_EQ(s->GetCurrentImageAsHBitmap().size(), QSize(4, 3));
+    EXPECT_EQ(qGray(s->GetCurrentImageAsHBitmap().pixel(3, 2)), 0x80);
   }
 
   // The document feeder is empty after ten sheets: sane_start reports it.
@@ -228,6 +284,51 @@ TEST_F(SaneScannerTest, BackendErrorsReachErrorCodeAndString) {
   EXPECT_EQ(flag, 1);
   EXPECT_EQ(s->errorCode(), SANE_STATUS_NO_DOCS);
   EXPECT_EQ(s->errorString(), QStringLiteral("Nincs dokumentum a lapadagolóban !!!"));
+}
+
+// A backend slow to end a scan: the outcome is told when the wind-up limit passes, the
+// device stays busy until the backend returns, and no second OnPostScan comes after.
+TEST_F(SaneScannerTest, ABackendSlowToEndAScanDoesNotHoldBackOnPostScan) {
+  auto s = openFakeDevice();
+  s->setWindUpLimit(std::chrono::milliseconds(100));
+  ASSERT_TRUE(s->setOption("read-status", int(SANE_STATUS_JAMMED)));
+  ASSERT_TRUE(s->setOption("cancel-delay", 1500 * 1000));
+  QSignalSpy all(s.get(), &ScannerControl::OnPostScan);
+  EXPECT_EQ(acquire(*s), 1);
+  EXPECT_EQ(s->errorCode(), SANE_STATUS_JAMMED);
+  EXPECT_TRUE(s->isScanning());
+  EXPECT_EQ(acquire(*s), 1);  // the backend has not let go yet
+  EXPECT_EQ(s->errorCode(), kBusy);
+  ASSERT_TRUE(waitUntil([&] { return !s->isScanning(); }));
+  QTest::qWait(20);
+  EXPECT_EQ(all.size(), 2);
+
+  ASSERT_TRUE(s->setOption("read-status", 0));
+  ASSERT_TRUE(s->setOption("cancel-delay", 0));
+  EXPECT_EQ(acquire(*s), 0) << s->errorString().toStdString();
+}
+
+// A scanner destroyed while its backend will not end the scan does not wait for it; the
+// device is closed once the backend returns, and can be opened again.
+TEST_F(SaneScannerTest, DestroyingTheScannerWhileTheBackendHangsDoesNotWait) {
+  auto s = openFakeDevice();
+  s->setWindUpLimit(std::chrono::milliseconds(100));
+  ASSERT_TRUE(s->setOption("read-status", int(SANE_STATUS_IO_ERROR)));
+  ASSERT_TRUE(s->setOption("cancel-delay", 3000 * 1000));
+  EXPECT_EQ(acquire(*s), 1);
+  ASSERT_TRUE(s->isScanning());
+  QElapsedTimer clock;
+  clock.start();
+  s.reset();
+  EXPECT_LT(clock.elapsed(), 2000);
+
+  SaneScanner again;
+  ASSERT_EQ(again.StartDevice(), 1);
+  again.setSourceIndex(fakeIndex(again));
+  EXPECT_FALSE(again.OpenDataSource());  // still held by the backend's cancel
+  EXPECT_EQ(again.errorCode(), SANE_STATUS_DEVICE_BUSY);
+  EXPECT_TRUE(waitUntil([&] { return again.OpenDataSource(); })) << again.errorString().toStdString();
+  EXPECT_EQ(acquire(again), 0) << again.errorString().toStdString();
 }
 
 // SANE reads its configuration folder once per process, so the case without any scanner
@@ -267,6 +368,7 @@ TEST_F(SaneScannerTest, UnknownSourceAndAcquireWithoutOpen) {
 }
 
 // A second Acquire while one runs gets its own OnPostScan with an error; the first goes on.
+// A fast worker may report before the refusal does, so the order is left open.
 TEST_F(SaneScannerTest, SecondAcquireWhileScanningIsRefused) {
   auto s = openTestDevice("Grid", "Gray");
   QSignalSpy spy(s.get(), &ScannerControl::OnPostScan);
@@ -275,10 +377,13 @@ TEST_F(SaneScannerTest, SecondAcquireWhileScanningIsRefused) {
   // Nor can the options change under the running scan.
   EXPECT_FALSE(s->setOption("resolution", 100));
   EXPECT_EQ(s->errorCode(), kBusy);
-  ASSERT_TRUE(spy.wait(30000));
-  while (spy.size() < 2) ASSERT_TRUE(spy.wait(30000));
-  EXPECT_EQ(spy.at(0).first().toInt(), 1);
-  EXPECT_EQ(spy.at(1).first().toInt(), 0);
+  ASSERT_TRUE(spy.wait(kScanWaitMs));
+  while (spy.size() < 2) ASSERT_TRUE(spy.wait(kScanWaitMs));
+  QTest::qWait(20);  // a third OnPostScan would be a fault
+  ASSERT_EQ(spy.size(), 2);
+  QList<int> flags{spy.at(0).first().toInt(), spy.at(1).first().toInt()};
+  std::sort(flags.begin(), flags.end());
+  EXPECT_EQ(flags, (QList<int>{0, 1}));
   EXPECT_FALSE(s->GetCurrentImageAsHBitmap().isNull());
 }
 

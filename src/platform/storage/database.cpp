@@ -208,6 +208,15 @@ void Database::Impl::aboutToRollback() {
   for (Table *t : openTables) t->impl().changedElsewhere();
 }
 
+void Database::Impl::announceWrite(const TableSchema *schema) {
+  // A receiver may open or close components: walk a copy, and skip the ones gone meanwhile.
+  std::vector<QPointer<Table>> told;
+  for (Table *t : openTables)
+    if (!schema || t->impl().schema.get() == schema) told.emplace_back(t);
+  for (const QPointer<Table> &t : told)
+    if (t) emit t->storeChanged();
+}
+
 // ---- Database ----
 
 Database::Database(QObject *parent) : QObject(parent), d_(std::make_unique<Impl>()) {}

@@ -112,7 +112,11 @@ void DbLookupComboBox::refreshList() {
 
 void DbLookupComboBox::showField() {
   if (!link_->hasField()) {
-    if (!link_->fieldName().isEmpty()) setKeyValue(QString());
+    // No record to show: the choice goes, the list need not be read for that.
+    if (!link_->fieldName().isEmpty()) {
+      const QSignalBlocker block(this);
+      setCurrentIndex(-1);
+    }
     return;
   }
   setKeyValue(link_->field().asString());

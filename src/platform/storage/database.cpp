@@ -326,6 +326,8 @@ void Database::close() {
   // master's closing.
   const std::vector<Table *> tables(d_->openTables.rbegin(), d_->openTables.rend());
   for (Table *t : tables) t->setActive(false);
+  // A component that a receiver of those closings opened meanwhile goes too.
+  while (!d_->openTables.empty()) d_->openTables.back()->setActive(false);
   const std::vector<DataSet *> queries = d_->openQueries;
   for (DataSet *q : queries) q->setActive(false);
   if (!sqlite3_get_autocommit(d_->db)) sqlite3_exec(d_->db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -510,8 +510,14 @@ TEST_F(TableTest, TransactionsAreAllOrNothing) {
 TEST_F(TableTest, ClosingTheDatabaseDeactivatesItsTables) {
   auto t = table("T_Hal", "NEV");
   t->next();
+  // A list that reads its table again when another one closes opens a component meanwhile.
+  auto late = std::make_unique<Table>(&db_, "T_Hal");
+  QObject::connect(t.get(), &DataSet::activeChanged, late.get(), [&](bool on) {
+    if (!on) late->setActive(true);
+  });
   db_.close();
   EXPECT_FALSE(t->isActive());
+  EXPECT_FALSE(late->isActive());
   // The files can now be replaced; reopening finds the tables again.
   ASSERT_TRUE(QFile::copy(dir_.filePath("Tarkolin.db"), dir_.filePath("Masolat.db")));
   db_.open(dir_.path(), "Masolat.db");

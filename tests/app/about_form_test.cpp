@@ -11,8 +11,8 @@
 
 #include "app/about_form.h"
 #include "app/main_window.h"
-#include "platform/shell/maker.h"
 #include "kavrik_fixture.h"
+#include "platform/shell/maker.h"
 #include "qstring_print.h"
 
 namespace {
@@ -143,7 +143,8 @@ TEST_F(AboutBoxTest, ShowsTheComputersFactsInHungarianFormats) {
     EXPECT_EQ(box.Label11->text(), QStringLiteral("Memória használatban:"));
     EXPECT_EQ(box.Label19->text(), QStringLiteral("V2.1.0.0"));
     // The maker, with the same web address as the main window's link and every report's footer.
-    EXPECT_EQ(box.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("Készítette: Orvanta"));
+    EXPECT_EQ(box.findChild<QLabel *>(QStringLiteral("Label2"))->text(),
+              QStringLiteral("Készítette: Orvanta"));
     EXPECT_EQ(box.Label18->text(), QStringLiteral("Internet: https://www.tarkolin.example"));
     EXPECT_EQ(Form1->Label1->text(), shell::kMaker.web);
     EXPECT_FALSE(box.Label12->text().isEmpty());

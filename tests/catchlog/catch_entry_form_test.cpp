@@ -502,7 +502,7 @@ TEST_F(CatchEntry, WeightsAndAmountsAreTypedAsTheyRead) {
     const char *typed, *shown;
     double stored;  // 0: refused
   } cases[] = {
-      {"2,5", "  2,5", 2.5}, {"12,5", " 12,5", 12.5}, {",5", "   ,5", 0.5},
+      {"2,5", "  2,5", 2.5},     {"12,5", " 12,5", 12.5}, {",5", "   ,5", 0.5},
       {"999,9", "999,9", 999.9}, {"12", "12 , ", 0},
   };
   for (const auto &c : cases) {
@@ -550,7 +550,8 @@ TEST_F(CatchEntry, WeightsAndAmountsAreTypedAsTheyRead) {
   ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
   const auto storedValues = [&](const char *table, const char *field) {
     std::vector<double> out;
-    for (const Row &r : rows(QString::fromLatin1(table))) out.push_back(r.at(QString::fromLatin1(field)).toDouble());
+    for (const Row &r : rows(QString::fromLatin1(table)))
+      out.push_back(r.at(QString::fromLatin1(field)).toDouble());
     std::sort(out.begin(), out.end());
     return out;
   };

@@ -333,7 +333,8 @@ TEST_F(CatchModify, APlaceAddedOrRenamedWhileTheProgramRunsIsOfferedAndShown) {
   ASSERT_TRUE(dm->tbl_F->findKey(k1));
   const auto listed = [] {
     QStringList out;
-    for (int i = 0; i < Form34->DBLookupComboBox1->count(); ++i) out << Form34->DBLookupComboBox1->itemText(i);
+    for (int i = 0; i < Form34->DBLookupComboBox1->count(); ++i)
+      out << Form34->DBLookupComboBox1->itemText(i);
     return out;
   };
   // A component of its own on the place table, as another window has.

@@ -159,7 +159,8 @@ TEST_F(CatchReports, PdfOfTheFishReportReadsBack) {
   p.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
   ASSERT_TRUE(p.waitForFinished(30000));
   const QString text = QString::fromUtf8(p.readAllStandardOutput());
-  for (const char *t : {"Süllő", "3,25", "55", "Balaton", "Fotó állomány", "- Orvanta - https://www.tarkolin.example -"})
+  for (const char *t :
+       {"Süllő", "3,25", "55", "Balaton", "Fotó állomány", "- Orvanta - https://www.tarkolin.example -"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
 }
 

@@ -153,7 +153,8 @@ std::optional<MaskedEntry> commaTyped(const QString &text, const QString &platfo
   // The run of input places the cursor stands in, up to the next fixed character.
   qsizetype comma = cursor;
   while (comma < qsizetype(places.size()) && places[std::size_t(comma)].slot == Slot::Input) ++comma;
-  if (comma >= qsizetype(places.size()) || places[std::size_t(comma)].ch != QLatin1Char(',')) return std::nullopt;
+  if (comma >= qsizetype(places.size()) || places[std::size_t(comma)].ch != QLatin1Char(','))
+    return std::nullopt;
   qsizetype start = std::min<qsizetype>(cursor, comma);
   while (start > 0 && places[std::size_t(start - 1)].slot == Slot::Input) --start;
 

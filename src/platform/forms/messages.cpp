@@ -43,7 +43,8 @@ QWidget *boxParent() {
 void fitCaption(QMessageBox &box) {
   auto *grid = qobject_cast<QGridLayout *>(box.layout());
   if (!grid) return;
-  const int width = captionWidth(box.windowTitle(), box.font(), box.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  const int width =
+      captionWidth(box.windowTitle(), box.font(), box.style()->pixelMetric(QStyle::PM_TitleBarHeight));
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                 grid->columnCount());
 }

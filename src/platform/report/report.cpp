@@ -95,7 +95,9 @@ class Measure {
       : device_(device ? device : screenDevice()), scale_(device_->logicalDpiX() / 96.0) {}
 
   QFontMetricsF metrics(const Style &s) const { return QFontMetricsF(reportFont(s), device_); }
-  double advance(const QString &text, const Style &s) const { return metrics(s).horizontalAdvance(text) / scale_; }
+  double advance(const QString &text, const Style &s) const {
+    return metrics(s).horizontalAdvance(text) / scale_;
+  }
   double lineHeight(const Style &s) const { return metrics(s).height() / scale_; }
 
   // The longest beginning of the text that fits the width: a fixed box prints no more.
@@ -269,8 +271,8 @@ class Layouter {
         break;
       case ElementKind::Memo: {
         const QString value = empty ? QString() : fieldText(ds, e.field);
-        page_.items.push_back(
-            textItem(QRect(e.x, top, e.width, e.height), measure_.wrappedLines(value, e.style, e.width, e.height), e));
+        page_.items.push_back(textItem(QRect(e.x, top, e.width, e.height),
+                                       measure_.wrappedLines(value, e.style, e.width, e.height), e));
         break;
       }
       case ElementKind::Picture: {
@@ -295,7 +297,8 @@ class Layouter {
   void text(const Element &e, int top, const QString &value) {
     const int h = static_cast<int>(std::ceil(measure_.lineHeight(e.style)));
     if (e.width > 0) {
-      page_.items.push_back(textItem(QRect(e.x, top, e.width, h), measure_.fitted(value, e.style, e.width), e));
+      page_.items.push_back(
+          textItem(QRect(e.x, top, e.width, h), measure_.fitted(value, e.style, e.width), e));
     } else {
       const int w = static_cast<int>(std::ceil(measure_.advance(value, e.style)));
       page_.items.push_back(textItem(QRect(e.x, top, w, h), value, e));
@@ -420,10 +423,9 @@ Band standardPageFooter() {
   const Style boldItalic9{9, true, true};
   const Element date = placed(ElementKind::SysDateTime, 0, 5, 119, boldItalic9, Align::Left);
   const Element pageNo = placed(ElementKind::SysPageNumber, 616, 5, 64, boldItalic9, Align::Right);
-  b.elements = {
-      date, label(120, 5, QStringLiteral("Tarkolin"), Style{9, true}, 495, Align::Center), pageNo,
-      label(680, 5, QStringLiteral(". oldal"), boldItalic9),
-      label(120, 22, shell::makerCreditLine(), Style{8, true, true}, 497, Align::Center)};
+  b.elements = {date, label(120, 5, QStringLiteral("Tarkolin"), Style{9, true}, 495, Align::Center), pageNo,
+                label(680, 5, QStringLiteral(". oldal"), boldItalic9),
+                label(120, 22, shell::makerCreditLine(), Style{8, true, true}, 497, Align::Center)};
   return b;
 }
 

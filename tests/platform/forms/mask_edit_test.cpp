@@ -43,7 +43,7 @@ TEST(MaskEdit, TypedTextKeepsItsBlanksAndFixedCharacters) {
       {"999,9", "2,5", "  2,5"},
       {"999,9", ",5", "   ,5"},
       {"999,9", "999,9", "999,9"},
-      {"999,9", "12", "12 , "},  // no comma typed: the number stays where it was typed
+      {"999,9", "12", "12 , "},    // no comma typed: the number stays where it was typed
       {"999,9", "1,,5", "  1,5"},  // a second comma changes nothing
       {"9999", "12", "12  "},
       {"9999", "12a3", "123 "},  // a letter has no place in a digit mask
@@ -65,15 +65,12 @@ TEST(MaskEdit, CommaMovesTheDigitsBeforeItAgainstIt) {
     const char *laid;  // nullptr: the comma has no place ahead of the cursor
     int laidCursor;
   } cases[] = {
-      {"999,9", "2  , ", 1, "  2, ", 4},
-      {"999,9", "12 , ", 2, " 12, ", 4},
-      {"999,9", "   , ", 0, "   , ", 4},
-      {"999,9", "999, ", 3, "999, ", 4},
+      {"999,9", "2  , ", 1, "  2, ", 4},   {"999,9", "12 , ", 2, " 12, ", 4},
+      {"999,9", "   , ", 0, "   , ", 4},   {"999,9", "999, ", 3, "999, ", 4},
       {"999,9", "1 2, ", 1, " 12, ", 4},  // nothing typed is lost
       {"999,9", "  2,5", 4, nullptr, 0},  // already behind the comma
       {"99:99", "8 :  ", 1, nullptr, 0},  // a time's colon is no decimal comma
-      {"9999", "12  ", 2, nullptr, 0},
-      {"99,99", "5 ,  ", 1, " 5,  ", 3},
+      {"9999", "12  ", 2, nullptr, 0},     {"99,99", "5 ,  ", 1, " 5,  ", 3},
       {"\\-99,9", "-4 , ", 2, "- 4, ", 4},  // a fixed sign ahead stays in place
   };
   for (const auto &c : cases) {

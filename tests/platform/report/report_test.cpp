@@ -13,11 +13,11 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -300,8 +300,7 @@ void expectEveryLineFits(const Page &page, const QPaintDevice &device, const cha
 TEST_F(ReportFixture, WhatIsLaidOutForThePrinterIsWhatItPaints) {
   // A long memo of words that each must reach the paper, in a box tall enough for all.
   QStringList words;
-  for (int i = 0; i < 30; ++i)
-    words << QString("az idő szép volt, a víz tiszta%1;").arg(i);
+  for (int i = 0; i < 30; ++i) words << QString("az idő szép volt, a víz tiszta%1;").arg(i);
   const QString note = words.join(' ');
   addMaster(QString(120, QChar('M')), 1, true, note);
   auto t = makeTemplate();

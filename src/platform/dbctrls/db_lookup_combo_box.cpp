@@ -69,8 +69,18 @@ QString DbLookupComboBox::keyValue() const {
   return currentIndex() < 0 ? QString() : itemData(currentIndex()).toString();
 }
 
+bool DbLookupComboBox::stale() {
+  if (dirty_ || !reader_) return true;
+  // A hidden window's list hears of no filter or index change: it looks for itself.
+  try {
+    return !reader_->sameView();
+  } catch (const storage::StorageError &) {
+    return true;
+  }
+}
+
 void DbLookupComboBox::setKeyValue(const QString &key) {
-  if (dirty_) refreshList();
+  if (stale()) refreshList();
   const QSignalBlocker block(this);
   setCurrentIndex(key.isEmpty() ? -1 : findData(key));
 }
@@ -128,7 +138,7 @@ void DbLookupComboBox::showPopup() {
 }
 
 void DbLookupComboBox::showEvent(QShowEvent *e) {
-  if (dirty_) refreshList();
+  if (stale()) refreshList();
   QComboBox::showEvent(e);
 }
 

@@ -48,6 +48,7 @@ class DbLookupComboBox : public QComboBox, public DataBinding {
  private:
   void listChanged();
   void markStale();
+  bool stale();
   void bindList();
   void showField();
   void chosen(int index);

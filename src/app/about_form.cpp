@@ -27,13 +27,10 @@
 
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
+#include "platform/shell/maker.h"
 #include "platform/shell/seams.h"
 
 TForm136 *Form136 = nullptr;
-
-// The same address as the main window's link label.
-const QString TForm136::kMakerEmail = QStringLiteral("info@tarkolin.example");
-const QString TForm136::kMakerWeb = QStringLiteral("https://www.tarkolin.example");
 
 namespace {
 
@@ -159,16 +156,16 @@ void TForm136::buildControls() {
   pl->addWidget(Label1);
   const char *contactNames[] = {"Label2", "Label3", "Label4", "Label5"};
   const QString contacts[] = {
-      QStringLiteral("Készítette: Tarkolin Szoftver"), QStringLiteral("1011 Budapest, Horgász utca 1."),
+      QStringLiteral("Készítette: ") + shell::kMaker.name, QStringLiteral("1011 Budapest, Horgász utca 1."),
       QStringLiteral("Tel/Fax: +36 1 555 0100"), QStringLiteral("Mobil: +36 30 555 0100")};
   for (int i = 0; i < 4; ++i) {
     QLabel *l = namedLabel(contactNames[i], contacts[i], program);
     l->setAlignment(Qt::AlignHCenter);
     pl->addWidget(l);
   }
-  Label6 = linkLabel("Label6", QStringLiteral("E-mail: ") + kMakerEmail,
+  Label6 = linkLabel("Label6", QStringLiteral("E-mail: ") + shell::kMaker.email,
                      QStringLiteral("E-mail küldése a készítőnek !"), program);
-  Label18 = linkLabel("Label18", QStringLiteral("Internet: ") + kMakerWeb,
+  Label18 = linkLabel("Label18", QStringLiteral("Internet: ") + shell::kMaker.web,
                       QStringLiteral("Cím behívása böngésző programba !"), program);
   Label6->installEventFilter(this);
   Label18->installEventFilter(this);
@@ -262,11 +259,11 @@ void TForm136::BitBtn2Click() {
 }
 
 void TForm136::Label6Click() {
-  shell::launcher().openDocument(QStringLiteral("mailto:") + kMakerEmail);
+  shell::launcher().openDocument(QStringLiteral("mailto:") + shell::kMaker.email);
 }
 
 void TForm136::Label18Click() {
-  shell::launcher().openDocument(kMakerWeb);
+  shell::launcher().openDocument(shell::kMaker.web);
 }
 
 bool TForm136::eventFilter(QObject *watched, QEvent *e) {

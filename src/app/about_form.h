@@ -45,9 +45,6 @@ class TForm136 : public forms::TFormBase {
   forms::Lazy<QLabel> Label15{this};  // physical memory
   forms::Lazy<QLabel> Label16{this};  // memory in use
 
-  static const QString kMakerEmail;
-  static const QString kMakerWeb;
-
  protected:
   void buildControls() override;
   bool eventFilter(QObject *watched, QEvent *e) override;

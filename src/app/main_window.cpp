@@ -1,7 +1,5 @@
 #include "app/main_window.h"
 
-#include "app/about_form.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,6 +32,7 @@
 #include "platform/forms/image_view.h"
 #include "platform/forms/messages.h"
 #include "platform/report/preview.h"
+#include "platform/shell/maker.h"
 #include "platform/shell/seams.h"
 #include "platform/storage/query.h"
 #include "platform/storage/storage_error.h"
@@ -255,7 +254,7 @@ void TForm1::buildPicture() {
   Image1->setStretch(true);
   setCentralWidget(Image1);
 
-  Label1 = new QLabel(TForm136::kMakerWeb, Image1);
+  Label1 = new QLabel(shell::kMaker.web, Image1);
   Label1->setObjectName(QStringLiteral("Label1"));
   QFont linkFont = Label1->font();
   linkFont.setBold(true);
@@ -457,7 +456,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e) {
 }
 
 void TForm1::Label1Click() {
-  shell::launcher().openDocument(TForm136::kMakerWeb);
+  shell::launcher().openDocument(shell::kMaker.web);
 }
 
 bool TForm1::askExit() {

@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -163,10 +164,12 @@ bool IsOpenablePhotoFile(const QString &path) {
   if (path.trimmed().isEmpty()) return false;
   const QFileInfo fi(path);
   if (!fi.exists() || !fi.isFile()) return false;
-  // A link named like a picture must lead to a picture as well.
-  const QFileInfo target(fi.canonicalFilePath());
-  return kPictureExtensions.contains(fi.suffix().toLower()) && target.isFile() &&
-         kPictureExtensions.contains(target.suffix().toLower());
+  // Judged by what the file holds, wherever a link leads, never by its name: a picture
+  // of any kind opens, a program named like a picture does not.
+  const QString target = fi.canonicalFilePath();
+  if (target.isEmpty() || !QFileInfo(target).isFile()) return false;
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(target, QMimeDatabase::MatchContent);
+  return type.name().startsWith(QLatin1String("image/"));
 }
 
 bool OpenPhotoFile(storage::DataSet &fish) {

@@ -106,6 +106,7 @@ TCatchReport::TCatchReport(const QString &name, const QString &subtitle, TDataMo
   setDataSet(dm.tbl_F);
   Element title = label(8, 8, kDefaultTitle, Style{14, true, false, true}, 700, Align::Center);
   title.name = QStringLiteral("QRLabel1");
+  setTitleLabel(title.name);
   bands().push_back(band(BandKind::PageHeader, 67,
                          {title, label(8, 35, subtitle, report::kBoldItalic, 700, Align::Center)}));
   bands().push_back(report::standardPageFooter());

@@ -10,7 +10,9 @@
 #include <QTimer>
 
 #include "app/about_form.h"
+#include "app/main_window.h"
 #include "kavrik_fixture.h"
+#include "platform/shell/maker.h"
 #include "qstring_print.h"
 
 namespace {
@@ -140,6 +142,11 @@ TEST_F(AboutBoxTest, ShowsTheComputersFactsInHungarianFormats) {
     EXPECT_EQ(box.Label7->text(), QStringLiteral("Operációs rendszer:"));
     EXPECT_EQ(box.Label11->text(), QStringLiteral("Memória használatban:"));
     EXPECT_EQ(box.Label19->text(), QStringLiteral("V2.1.0.0"));
+    // The maker, with the same web address as the main window's link and every report's footer.
+    EXPECT_EQ(box.findChild<QLabel *>(QStringLiteral("Label2"))->text(),
+              QStringLiteral("Készítette: Orvanta"));
+    EXPECT_EQ(box.Label18->text(), QStringLiteral("Internet: https://www.tarkolin.example"));
+    EXPECT_EQ(Form1->Label1->text(), shell::kMaker.web);
     EXPECT_FALSE(box.Label12->text().isEmpty());
     EXPECT_NE(box.Label12->text(), about::kUnknown);
     EXPECT_FALSE(box.Label13->text().isEmpty());
@@ -173,7 +180,7 @@ TEST_F(AboutBoxTest, SystemInformationAndLinksStartThroughTheLauncher) {
   EXPECT_EQ(launcher_.started[0].program, tool);
   EXPECT_TRUE(launcher_.started[0].args.isEmpty());
   EXPECT_EQ(launcher_.opened,
-            QStringList({QStringLiteral("mailto:") + TForm136::kMakerEmail, TForm136::kMakerWeb}));
+            QStringList({QStringLiteral("mailto:") + shell::kMaker.email, shell::kMaker.web}));
 }
 
 }  // namespace

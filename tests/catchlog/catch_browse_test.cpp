@@ -154,11 +154,13 @@ TEST_F(CatchBrowse, PrintingOneTripLeavesFilterSwitchAndPositionAsTheyWere) {
       bool fail = false;
       std::vector<QStringList> pages;
       QString report;
+      QString title;
       int rows = -1;
-      void preview(report::ReportTemplate &r, const std::vector<report::Page> &p) override {
+      void preview(report::ReportTemplate &r, const QDateTime &at) override {
         report = r.objectName();
+        title = r.title();
         rows = r.dataSet()->recordCount();
-        for (const auto &page : p) pages.push_back(page.texts());
+        for (const auto &page : r.layout(at)) pages.push_back(page.texts());
         if (fail) throw std::runtime_error("nyomtató hiba");
       }
     } previewer;
@@ -177,6 +179,7 @@ TEST_F(CatchBrowse, PrintingOneTripLeavesFilterSwitchAndPositionAsTheyWere) {
     });
 
     EXPECT_EQ(previewer.report, c.report);
+    EXPECT_EQ(previewer.title, "Tárolt Fogás Eredmény (horgászat) Adatok");  // the preview window's title
     EXPECT_EQ(previewer.rows, 1);
     ASSERT_FALSE(previewer.pages.empty());
     EXPECT_TRUE(previewer.pages[0].contains("Tárolt Fogás Eredmény (horgászat) Adatok"));
@@ -200,6 +203,11 @@ TEST_F(CatchBrowse, OpenPhotoFileHandsOverOnlyExistingPictureFiles) {
   QDir(folder.path()).mkpath("mappa.jpg");
   QFile::link("/bin/sh", folder.file("hamis.jpg"));
   QFile::link(picture, folder.file("link.bmp"));
+  // Pictures of other kinds and names, judged by what they hold.
+  const QString png = writePicture("hal.png", Qt::green, "PNG");
+  const QString webp = writePicture("hal.webp", Qt::blue, "WEBP");
+  const QString unnamed = writePicture("hal_fotoja", Qt::yellow, "JPG");
+  QFile::copy(folder.file("indit.sh"), folder.file("nem_kep.png"));  // a script named like a picture
 
   const struct {
     QString path;
@@ -212,6 +220,10 @@ TEST_F(CatchBrowse, OpenPhotoFileHandsOverOnlyExistingPictureFiles) {
       {folder.file("indit.sh"), false},   // a program
       {folder.file("mappa.jpg"), false},  // a folder
       {folder.file("hamis.jpg"), false},  // a link named like a picture leading to a program
+      {png, true},
+      {webp, true},
+      {unnamed, true},  // no extension, a JPEG inside
+      {folder.file("nem_kep.png"), false},
       {"/bin/sh", false},
       {"https://example.com/kep.jpg", false},
   };

@@ -29,6 +29,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -490,6 +491,73 @@ TEST_F(CatchEntry, AddingRowsChecksTimesNamesAndNumbers) {
   addFish(QStringLiteral("Csuka"), 3, QStringLiteral(",5"), QStringLiteral("1"));
   EXPECT_EQ(messages.count(), 0u);
   EXPECT_DOUBLE_EQ(dm->tbl_F_Halak_tmp->fieldByName(QStringLiteral("SULY")).asFloat(), 0.5);
+}
+
+// Weights and amounts typed from the field's first place as they read: the digits before
+// the comma move against it; a number without its comma is still refused.
+TEST_F(CatchEntry, WeightsAndAmountsAreTypedAsTheyRead) {
+  pickDate(QDate(2024, 5, 12));
+  typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
+  const struct {
+    const char *typed, *shown;
+    double stored;  // 0: refused
+  } cases[] = {
+      {"2,5", "  2,5", 2.5},     {"12,5", " 12,5", 12.5}, {",5", "   ,5", 0.5},
+      {"999,9", "999,9", 999.9}, {"12", "12 , ", 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    // "Súly [kg]" of a caught fish, then "Fogott hal(ak) rögzítése".
+    form->PageControl1->setCurrentIndex(3);
+    for (forms::MaskEdit *e : {form->MaskEdit4, form->MaskEdit5, form->MaskEdit6}) e->setText(QString());
+    choose(form->DBLookupComboBox6, QStringLiteral("Csuka"));
+    typeAt(form->MaskEdit4, 0, QString::fromUtf8(c.typed));
+    EXPECT_EQ(form->MaskEdit4->text(), QString::fromUtf8(c.shown));
+    typeAt(form->MaskEdit5, 0, QStringLiteral("1"));
+    messages.clear();
+    const int fishBefore = dm->tbl_F_Halak_tmp->recordCount();
+    click(form->BitBtn4);
+    if (c.stored > 0) {
+      EXPECT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+      EXPECT_EQ(dm->tbl_F_Halak_tmp->recordCount(), fishBefore + 1);
+    } else {
+      ASSERT_EQ(messages.count(), 1u);
+      EXPECT_EQ(messages.last().text, "Hibás a fogott hal(ak) súlyának formátuma !!!");
+      EXPECT_EQ(dm->tbl_F_Halak_tmp->recordCount(), fishBefore);
+    }
+
+    // "Menny." of a groundbait.
+    form->PageControl1->setCurrentIndex(2);
+    form->MaskEdit3->setText(QString());
+    choose(form->DBLookupComboBox4, QStringLiteral("Kukoricás etető"));
+    typeAt(form->MaskEdit3, 0, QString::fromUtf8(c.typed));
+    EXPECT_EQ(form->MaskEdit3->text(), QString::fromUtf8(c.shown));
+    messages.clear();
+    const int baitBefore = dm->tbl_F_Eanyag_tmp->recordCount();
+    click(form->SpeedButton4);
+    if (c.stored > 0) {
+      EXPECT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+      EXPECT_EQ(dm->tbl_F_Eanyag_tmp->recordCount(), baitBefore + 1);
+    } else {
+      ASSERT_EQ(messages.count(), 1u);
+      EXPECT_EQ(messages.last().text, "Hibás az etetőanyag mennyiségének formátuma !!!");
+      EXPECT_EQ(dm->tbl_F_Eanyag_tmp->recordCount(), baitBefore);
+    }
+  }
+
+  messages.clear();
+  click(form->BitBtn2);
+  ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+  const auto storedValues = [&](const char *table, const char *field) {
+    std::vector<double> out;
+    for (const Row &r : rows(QString::fromLatin1(table)))
+      out.push_back(r.at(QString::fromLatin1(field)).toDouble());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<double> expected{0.5, 2.5, 12.5, 999.9};
+  EXPECT_EQ(storedValues("Fogas_halak", "SULY"), expected);
+  EXPECT_EQ(storedValues("Fogas_eanyag", "MENNY"), expected);
 }
 
 TEST_F(CatchEntry, DuplicateTripKeyIsRefusedEvenWhenAFilterHidesTheStoredTrip) {

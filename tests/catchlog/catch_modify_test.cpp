@@ -326,4 +326,49 @@ TEST_F(CatchModify, ABaitAddedGoesIntoTheTripsDetailsAndClosingPostsAPendingEdit
   EXPECT_EQ(storedTripField(k1, "IDOJAR"), "Napos");
 }
 
+TEST_F(CatchModify, APlaceAddedOrRenamedWhileTheProgramRunsIsOfferedAndShown) {
+  addPlace("Balaton", "Balaton");
+  addTrip(k1, "Balaton");
+  addTrip(k2);
+  ASSERT_TRUE(dm->tbl_F->findKey(k1));
+  const auto listed = [] {
+    QStringList out;
+    for (int i = 0; i < Form34->DBLookupComboBox1->count(); ++i)
+      out << Form34->DBLookupComboBox1->itemText(i);
+    return out;
+  };
+  // A component of its own on the place table, as another window has.
+  storage::Table places(dm->TdbDatabase1, "T_Horgaszhely");
+  places.setActive(true);
+
+  whileShowing(Form34, [&] {
+    EXPECT_EQ(Form34->DBLookupComboBox1->currentText(), "Balaton");
+    places.insert();
+    places.fieldByName("NEV").setAsString("Tisza-tó");
+    places.fieldByName("VIZT").setAsString("Tisza");
+    places.post();
+    QCoreApplication::processEvents();  // the list is read again once the write is done
+    EXPECT_EQ(listed(), QStringList({"Balaton", "Tisza-tó"}));
+    EXPECT_EQ(Form34->DBLookupComboBox1->currentText(), "Balaton");
+    choose(Form34->DBLookupComboBox1, "Tisza-tó");
+  });
+  EXPECT_EQ(storedTripField(k1, "HHELY"), "Tisza-tó");
+
+  // Added and renamed while the window is hidden: the next showing offers them and shows
+  // the trip's place.
+  addPlace("Holtág", "Körös");
+  ASSERT_TRUE(places.locate({"NEV"}, {"Balaton"}));
+  places.edit();
+  places.fieldByName("NEV").setAsString("Balaton-felvidék");
+  places.post();
+  dm->tbl_F->findKey(k2);
+  dm->tbl_F->edit();
+  dm->tbl_F->fieldByName("HHELY").setAsString("Holtág");
+  dm->tbl_F->post();
+  whileShowing(Form34, [&] {
+    EXPECT_EQ(listed(), QStringList({"Balaton-felvidék", "Holtág", "Tisza-tó"}));
+    EXPECT_EQ(Form34->DBLookupComboBox1->currentText(), "Holtág");
+  });
+}
+
 }  // namespace

@@ -154,12 +154,13 @@ TEST_F(CatchReports, PdfOfTheFishReportReadsBack) {
   addDetail(*dm->tbl_F_Halak, k1, {{"HAL", "Süllő"}, {"DARAB", 2}, {"SULY", 3.25}, {"HOSSZ", 55}});
   TQuickReport75 r(*dm);
   const QString pdf = folder.file("r75.pdf");
-  report::writePdf(pdf, r.layout(when));
+  report::writePdf(pdf, r, when);
   QProcess p;
   p.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
   ASSERT_TRUE(p.waitForFinished(30000));
   const QString text = QString::fromUtf8(p.readAllStandardOutput());
-  for (const char *t : {"Süllő", "3,25", "55", "Balaton", "Fotó állomány", "Tarkolin - horgásznapló"})
+  for (const char *t :
+       {"Süllő", "3,25", "55", "Balaton", "Fotó állomány", "- Orvanta - https://www.tarkolin.example -"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
 }
 

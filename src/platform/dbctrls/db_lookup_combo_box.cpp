@@ -7,11 +7,7 @@ namespace dbctrls {
 
 DbLookupComboBox::DbLookupComboBox(QWidget *parent) : QComboBox(parent), DataBinding(this) {
   setEditable(false);
-  connect(listLink_, &DataLink::bindingChanged, this, [this] {
-    reader_ = listLink_->dataSet() ? std::make_unique<RecordReader>(listLink_->dataSet()) : nullptr;
-    dirty_ = true;
-    refreshList();
-  });
+  connect(listLink_, &DataLink::bindingChanged, this, &DbLookupComboBox::bindList);
   connect(listLink_, &DataLink::recordChanged, this, &DbLookupComboBox::listChanged);
   connect(link_, &DataLink::recordChanged, this, [this] {
     if (!busy_) showField();
@@ -22,34 +18,69 @@ DbLookupComboBox::DbLookupComboBox(QWidget *parent) : QComboBox(parent), DataBin
 void DbLookupComboBox::setListField(const QString &field) {
   listField_ = field;
   if (!keyFieldSet_) keyField_ = field;
-  dirty_ = true;
-  refreshList();
+  markStale();
 }
 
 void DbLookupComboBox::setKeyField(const QString &field) {
   keyField_ = field;
   keyFieldSet_ = true;
-  dirty_ = true;
-  refreshList();
+  markStale();
+}
+
+void DbLookupComboBox::bindList() {
+  disconnect(storeWatch_);
+  storage::DataSet *ds = listLink_->dataSet();
+  reader_ = ds ? std::make_unique<RecordReader>(ds) : nullptr;
+  // Writes to the stored table reach every component open on it, whichever window made them.
+  if (auto *t = qobject_cast<storage::Table *>(ds))
+    storeWatch_ = connect(t, &storage::Table::storeChanged, this, &DbLookupComboBox::markStale);
+  markStale();
 }
 
 void DbLookupComboBox::listChanged() {
   if (busy_) return;
-  // A move of the list table's cursor leaves the list as it is; a changed set does not.
+  // A move of the list table's cursor leaves the list as it is; another set of records
+  // (filter, index, master range, reopening) does not.
+  bool stale = !reader_;
   try {
-    if (!reader_ || !reader_->inStep()) dirty_ = true;
+    stale = stale || !reader_->inStep();
   } catch (const storage::StorageError &) {
-    dirty_ = true;
+    stale = true;
   }
-  if (dirty_ && (count() > 0 || link_->hasField())) refreshList();
+  if (stale) markStale();
+}
+
+void DbLookupComboBox::markStale() {
+  dirty_ = true;
+  // A hidden list waits until it is shown or read; a shown one is read again once the
+  // writes in hand are done.
+  if (!isVisible() || refreshQueued_) return;
+  refreshQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        refreshQueued_ = false;
+        if (dirty_ && isVisible()) refreshList();
+      },
+      Qt::QueuedConnection);
 }
 
 QString DbLookupComboBox::keyValue() const {
   return currentIndex() < 0 ? QString() : itemData(currentIndex()).toString();
 }
 
+bool DbLookupComboBox::stale() {
+  if (dirty_ || !reader_) return true;
+  // A hidden window's list hears of no filter or index change: it looks for itself.
+  try {
+    return !reader_->sameView();
+  } catch (const storage::StorageError &) {
+    return true;
+  }
+}
+
 void DbLookupComboBox::setKeyValue(const QString &key) {
-  if (dirty_) refreshList();
+  if (stale()) refreshList();
   const QSignalBlocker block(this);
   setCurrentIndex(key.isEmpty() ? -1 : findData(key));
 }
@@ -91,7 +122,11 @@ void DbLookupComboBox::refreshList() {
 
 void DbLookupComboBox::showField() {
   if (!link_->hasField()) {
-    if (!link_->fieldName().isEmpty()) setKeyValue(QString());
+    // No record to show: the choice goes, the list need not be read for that.
+    if (!link_->fieldName().isEmpty()) {
+      const QSignalBlocker block(this);
+      setCurrentIndex(-1);
+    }
     return;
   }
   setKeyValue(link_->field().asString());
@@ -100,6 +135,11 @@ void DbLookupComboBox::showField() {
 void DbLookupComboBox::showPopup() {
   refreshList();
   QComboBox::showPopup();
+}
+
+void DbLookupComboBox::showEvent(QShowEvent *e) {
+  if (stale()) refreshList();
+  QComboBox::showEvent(e);
 }
 
 void DbLookupComboBox::chosen(int index) {

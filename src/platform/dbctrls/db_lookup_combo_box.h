@@ -1,6 +1,9 @@
 // Drop-down list of one field of a list table, in the table's order and honouring its
 // filter. Bound (data source and field set) it shows and writes that field of the current
 // record; unbound it just holds a choice. Choosing an entry also moves the list table to it.
+// The list follows its table: a write through any component of the stored table, or another
+// filter, index or master range, marks the list stale; it is read again when it is shown,
+// opened or asked for a key (at once, while it shows).
 #pragma once
 
 #include <QComboBox>
@@ -39,8 +42,14 @@ class DbLookupComboBox : public QComboBox, public DataBinding {
 
   void showPopup() override;
 
+ protected:
+  void showEvent(QShowEvent *e) override;
+
  private:
   void listChanged();
+  void markStale();
+  bool stale();
+  void bindList();
   void showField();
   void chosen(int index);
 
@@ -49,7 +58,9 @@ class DbLookupComboBox : public QComboBox, public DataBinding {
   QString listField_;
   QString keyField_;
   bool keyFieldSet_ = false;
+  QMetaObject::Connection storeWatch_;
   bool dirty_ = true;
+  bool refreshQueued_ = false;
   bool busy_ = false;
 };
 

@@ -132,16 +132,21 @@ std::int64_t RecordReader::rowId(int row) {
   return id;
 }
 
-bool RecordReader::inStep() {
-  if (!ds_ || !ds_->isActive()) return count() == 0;
+bool RecordReader::sameView() {
+  if (!ds_ || !ds_->isActive()) return true;
   if (!synced_) return false;
   Table *t = qobject_cast<Table *>(ds_.data());
   if (!t) return true;
   Table *tw = twin();
-  if (!tw->isActive() || tw->indexName().compare(t->indexName(), Qt::CaseInsensitive) != 0 ||
-      tw->masterSource() != t->masterSource() || tw->masterFields() != t->masterFields() ||
-      tw->filter() != t->filter() || tw->filtered() != t->filtered())
-    return false;
+  return tw->isActive() && tw->indexName().compare(t->indexName(), Qt::CaseInsensitive) == 0 &&
+         tw->masterSource() == t->masterSource() && tw->masterFields() == t->masterFields() &&
+         tw->filter() == t->filter() && tw->filtered() == t->filtered();
+}
+
+bool RecordReader::inStep() {
+  if (!ds_ || !ds_->isActive()) return count() == 0;
+  if (!synced_ || !sameView()) return false;
+  if (!qobject_cast<Table *>(ds_.data())) return true;
   const int n = ds_->recordCount();
   if (count() != n) return false;
   if (n == 0) return true;

@@ -38,6 +38,9 @@ class RecordReader {
   // Closes the twin while nobody looks (a detail twin would otherwise follow every move of
   // its master); the next read opens it again.
   void release();
+  // Whether the twin still reads the data set's records in its way (index, master link,
+  // filter); cheap, reads no record. Stored writes are told by Table::storeChanged.
+  bool sameView();
 
  private:
   storage::Table *twin();

@@ -1,5 +1,7 @@
 #include "platform/forms/mask_edit.h"
 
+#include <QKeyEvent>
+
 #include <vector>
 
 namespace forms {
@@ -143,7 +145,47 @@ QString fitNumberToMask(const QString &number, const QString &platformMask) {
   return text;
 }
 
+std::optional<MaskedEntry> commaTyped(const QString &text, const QString &platformMask, int cursor) {
+  std::vector<MaskPlace> places;
+  for (const auto &p : readMask(platformMask))
+    if (!p.caseOnly) places.push_back(p);
+  if (qsizetype(places.size()) != text.size() || cursor < 0) return std::nullopt;
+  // The run of input places the cursor stands in, up to the next fixed character.
+  qsizetype comma = cursor;
+  while (comma < qsizetype(places.size()) && places[std::size_t(comma)].slot == Slot::Input) ++comma;
+  if (comma >= qsizetype(places.size()) || places[std::size_t(comma)].ch != QLatin1Char(','))
+    return std::nullopt;
+  qsizetype start = std::min<qsizetype>(cursor, comma);
+  while (start > 0 && places[std::size_t(start - 1)].slot == Slot::Input) --start;
+
+  QString typed;
+  for (qsizetype i = start; i < comma; ++i)
+    if (text.at(i) != QLatin1Char(' ')) typed += text.at(i);
+  MaskedEntry out{text, int(comma + 1)};
+  const qsizetype firstFilled = comma - typed.size();
+  for (qsizetype i = start; i < comma; ++i)
+    out.text[i] = i < firstFilled ? QChar(QLatin1Char(' ')) : typed.at(i - firstFilled);
+  return out;
+}
+
 MaskEdit::MaskEdit(QWidget *parent) : QLineEdit(parent) {}
+
+void MaskEdit::keyPressEvent(QKeyEvent *e) {
+  if (!mask_.isEmpty() && !isReadOnly() && e->text() == QLatin1String(",") && !hasSelectedText()) {
+    if (const auto entry = commaTyped(displayText(), mask_, cursorPosition())) {
+      if (entry->text != displayText()) {
+        QLineEdit::setText(entry->text);
+        setCursorPosition(entry->cursor);
+        emit textEdited(displayText());
+      } else {
+        setCursorPosition(entry->cursor);
+      }
+      e->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(e);
+}
 
 void MaskEdit::setEditMask(const QString &platformMask) {
   mask_ = platformMask;
@@ -157,6 +199,8 @@ QString MaskEdit::text() const {
 void MaskEdit::setText(const QString &text) {
   if (mask_.isEmpty()) {
     QLineEdit::setText(text);
+    // A long text shows its start, as it reads.
+    setCursorPosition(0);
     return;
   }
   // Place by place: a fixed character in the text is taken only where the mask has it,

@@ -6,6 +6,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace forms {
 
 // Platform mask -> Qt input mask with a blank as the place holder. Mask letters: 0 digit,
@@ -23,6 +25,18 @@ QString blankMaskText(const QString &platformMask);
 // left-aligned after it. Text that does not fit is laid in from the left.
 QString fitNumberToMask(const QString &number, const QString &platformMask);
 
+// A masked entry as it stands after a key: its text (blanks included) and the cursor.
+struct MaskedEntry {
+  QString text;
+  int cursor = 0;
+};
+
+// The decimal comma typed at the cursor: the characters typed into the places before the
+// mask's comma move right against it, so "2" then "," reads "  2," as the number reads;
+// the cursor goes behind the comma. Nothing when the cursor has no comma of the mask ahead
+// of it in the same run of places.
+std::optional<MaskedEntry> commaTyped(const QString &text, const QString &platformMask, int cursor);
+
 class MaskEdit : public QLineEdit {
   Q_OBJECT
  public:
@@ -34,8 +48,12 @@ class MaskEdit : public QLineEdit {
   // The text with its blanks and fixed characters ("1 ,5 "), or the plain text without a
   // mask. Deliberately hides QLineEdit::text(), which drops the blanks.
   QString text() const;
-  // Lays the text into the mask place by place; a blank leaves its place empty.
+  // Lays the text into the mask place by place; a blank leaves its place empty. The cursor
+  // goes to the start, so a text longer than the box shows its beginning.
   void setText(const QString &text);
+
+ protected:
+  void keyPressEvent(QKeyEvent *e) override;
 
  private:
   QString mask_;

@@ -1,10 +1,34 @@
 #include "platform/forms/messages.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace forms {
+
+namespace {
+// Room the window manager takes from the title bar beside the caption: the window's icon,
+// its buttons and the margins, in title-bar heights.
+constexpr int kTitleBarExtras = 6;
+}  // namespace
+
+QString bindClosingMarks(const QString &text) {
+  static const QRegularExpression closing(QStringLiteral(" +(?=[?!]+ *$)"),
+                                          QRegularExpression::MultilineOption);
+  QString out = text;
+  return out.replace(closing, QString(QChar(0x00A0)));
+}
+
+int captionWidth(const QString &caption, const QFont &font, int titleBarHeight) {
+  // Title bars commonly show the caption in bold.
+  QFont bold = font;
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(caption) + kTitleBarExtras * titleBarHeight;
+}
 
 namespace {
 
@@ -13,15 +37,34 @@ QWidget *boxParent() {
   return QApplication::activeWindow();
 }
 
+// A box sized to its text would cut its caption short in the title bar: it is made at
+// least as wide as the caption needs. Qt's box fixes its own size from its layout, so the
+// width goes in as a spacer below the text.
+void fitCaption(QMessageBox &box) {
+  auto *grid = qobject_cast<QGridLayout *>(box.layout());
+  if (!grid) return;
+  const int width =
+      captionWidth(box.windowTitle(), box.font(), box.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
+void prepare(QMessageBox &box) {
+  box.setText(bindClosingMarks(box.text()));
+  fitCaption(box);
+}
+
 class RealMessageBoxes : public MessageBoxes {
  public:
   void showMessage(const QString &text, const QString &caption) override {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, boxParent());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    prepare(box);
     box.exec();
   }
   bool askYesNo(const QString &text, const QString &caption) override {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, boxParent());
+    prepare(box);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Igen"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Nem"));
     box.setEscapeButton(QMessageBox::No);

@@ -2,6 +2,7 @@
 // script the answers and read back what was shown.
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 #include <deque>
@@ -30,6 +31,12 @@ void showMessage(const QString &text, const QString &caption);
 bool askYesNo(const QString &text, const QString &caption);
 // The plain box for errors nobody caught: the text and the program's name as caption.
 void showPlain(const QString &text);
+
+// The shown text of a box: the closing marks (" ?", " !!!") bound to the last word with a
+// no-break space, so that a wrapped text never leaves them alone on a line.
+QString bindClosingMarks(const QString &text);
+// The width a box needs to show its caption whole in a title bar of that height.
+int captionWidth(const QString &caption, const QFont &font, int titleBarHeight);
 
 MessageBoxes &messageBoxes();
 void setMessageBoxes(MessageBoxes *m);  // nullptr restores the real one

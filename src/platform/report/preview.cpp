@@ -16,13 +16,22 @@ void setUpPage(QPagedPaintDevice &device) {
 
 class PrintPreview : public Previewer {
  public:
-  void preview(ReportTemplate &report, const std::vector<Page> &pages) override {
+  void preview(ReportTemplate &report, const QDateTime &producedAt) override {
     QPrinter &printer = sharedPrinter();
     setUpPage(printer);
     QPrintPreviewDialog dialog(&printer);
-    dialog.setWindowTitle(report.objectName());
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&pages](QPrinter *p) { ReportTemplate::paint(*p, pages); });
+    dialog.setWindowTitle(report.title());
+    // Laid out for the printer the preview and the print share; again when the user has
+    // chosen another resolution meanwhile.
+    std::vector<Page> pages = report.layout(producedAt, &printer);
+    int laidAt = printer.resolution();
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *p) {
+      if (p->resolution() != laidAt) {
+        pages = report.layout(producedAt, p);
+        laidAt = p->resolution();
+      }
+      ReportTemplate::paint(*p, pages);
+    });
     dialog.exec();
   }
 };
@@ -45,11 +54,11 @@ QPrinter &sharedPrinter() {
   return printer;
 }
 
-void writePdf(const QString &path, const std::vector<Page> &pages) {
+void writePdf(const QString &path, ReportTemplate &report, const QDateTime &producedAt) {
   QPdfWriter writer(path);
   writer.setResolution(300);
   setUpPage(writer);
-  ReportTemplate::paint(writer, pages);
+  ReportTemplate::paint(writer, report.layout(producedAt, &writer));
 }
 
 }  // namespace report

@@ -1,9 +1,11 @@
-// The preview seam: the real one shows the pages in a modal print preview on the shared
-// printer (from which the user prints or saves a PDF); the test double keeps the pages.
+// The preview seam: the real one shows the report in a modal print preview on the shared
+// printer (from which the user prints or saves a PDF), laid out for that printer; the test
+// double keeps the pages as laid out for the screen.
 #pragma once
 
 #include "platform/report/report.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <vector>
@@ -15,7 +17,7 @@ namespace report {
 class Previewer {
  public:
   virtual ~Previewer() = default;
-  virtual void preview(ReportTemplate &report, const std::vector<Page> &pages) = 0;
+  virtual void preview(ReportTemplate &report, const QDateTime &producedAt) = 0;
 };
 
 Previewer &previewer();
@@ -24,17 +26,18 @@ void setPreviewer(Previewer *p);  // nullptr restores the real one
 // The one printer object of the program: the printer set-up and every preview use it.
 QPrinter &sharedPrinter();
 
-// Writes pages into a PDF file (A4, 10 mm margins).
-void writePdf(const QString &path, const std::vector<Page> &pages);
+// Lays the report out for a PDF file (A4, 10 mm margins, 300 dpi) and writes it.
+void writePdf(const QString &path, ReportTemplate &report, const QDateTime &producedAt);
 
 class RecordingPreviewer : public Previewer {
  public:
   struct Shown {
     QString report;
+    QString title;
     std::vector<Page> pages;
   };
-  void preview(ReportTemplate &report, const std::vector<Page> &pages) override {
-    shown.push_back({report.objectName(), pages});
+  void preview(ReportTemplate &report, const QDateTime &producedAt) override {
+    shown.push_back({report.objectName(), report.title(), report.layout(producedAt)});
   }
   std::vector<Shown> shown;
 };

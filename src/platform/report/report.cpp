@@ -1,6 +1,7 @@
 #include "platform/report/report.h"
 
 #include "platform/report/preview.h"
+#include "platform/shell/maker.h"
 #include "platform/shell/seams.h"
 #include "platform/storage/cursor_guard.h"
 #include "platform/storage/storage_error.h"
@@ -74,8 +75,8 @@ QFont reportFont(const Style &s) {
 
 namespace {
 
-// Text is measured as it will be printed: in pixels at 96 dpi.
-const QPaintDevice *measureDevice() {
+// The screen's measure: pixels at 96 dpi, the unit of the page positions.
+const QPaintDevice *screenDevice() {
   static const QImage device = [] {
     QImage img(1, 1, QImage::Format_RGB32);
     img.setDotsPerMeterX(3780);  // 96 dpi
@@ -85,54 +86,67 @@ const QPaintDevice *measureDevice() {
   return &device;
 }
 
-QFontMetricsF metrics(const Style &s) {
-  return QFontMetricsF(reportFont(s), measureDevice());
-}
+// Text measured with the metrics of the device the page is painted on, in page units. A
+// printer's glyphs are not a 96-dpi screen's glyphs scaled up (hinting, rounding): a line
+// measured on the screen can be wider on paper and lose its last words to the box's edge.
+class Measure {
+ public:
+  explicit Measure(const QPaintDevice *device)
+      : device_(device ? device : screenDevice()), scale_(device_->logicalDpiX() / 96.0) {}
 
-int lineHeight(const Style &s) {
-  return static_cast<int>(std::ceil(metrics(s).height()));
-}
-
-// The longest beginning of the text that fits the width: a fixed box prints no more.
-QString fitted(const QString &text, const Style &s, int width) {
-  const QFontMetricsF fm = metrics(s);
-  if (fm.horizontalAdvance(text) <= width) return text;
-  int lo = 0, hi = static_cast<int>(text.size());
-  while (lo < hi) {
-    const int mid = (lo + hi + 1) / 2;
-    if (fm.horizontalAdvance(text.left(mid)) <= width)
-      lo = mid;
-    else
-      hi = mid - 1;
+  QFontMetricsF metrics(const Style &s) const { return QFontMetricsF(reportFont(s), device_); }
+  double advance(const QString &text, const Style &s) const {
+    return metrics(s).horizontalAdvance(text) / scale_;
   }
-  return text.left(lo);
-}
+  double lineHeight(const Style &s) const { return metrics(s).height() / scale_; }
 
-// The lines of a memo wrapped at the box's width, as many as fit its height.
-QString wrappedLines(const QString &text, const Style &s, int width, int height) {
-  QStringList lines;
-  const QFont font = reportFont(s);
-  const int lh = lineHeight(s);
-  const QStringList paragraphs =
-      QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split('\n');
-  for (const QString &para : paragraphs) {
-    if ((static_cast<int>(lines.size()) + 1) * lh > height) break;
-    if (para.isEmpty()) {
-      lines << QString();
-      continue;
+  // The longest beginning of the text that fits the width: a fixed box prints no more.
+  QString fitted(const QString &text, const Style &s, int width) const {
+    const QFontMetricsF fm = metrics(s);
+    const double room = width * scale_;
+    if (fm.horizontalAdvance(text) <= room) return text;
+    int lo = 0, hi = static_cast<int>(text.size());
+    while (lo < hi) {
+      const int mid = (lo + hi + 1) / 2;
+      if (fm.horizontalAdvance(text.left(mid)) <= room)
+        lo = mid;
+      else
+        hi = mid - 1;
     }
-    QTextLayout layout(para, font, const_cast<QPaintDevice *>(measureDevice()));
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(width);
-      if ((static_cast<int>(lines.size()) + 1) * lh > height) break;
-      lines << para.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
+    return text.left(lo);
   }
-  while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return lines.join('\n');
-}
+
+  // The lines of a memo wrapped at the box's width, as many as fit its height.
+  QString wrappedLines(const QString &text, const Style &s, int width, int height) const {
+    QStringList lines;
+    const QFont font = reportFont(s);
+    const double lh = lineHeight(s);
+    const auto full = [&] { return (lines.size() + 1) * lh > height; };
+    const QStringList paragraphs =
+        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split('\n');
+    for (const QString &para : paragraphs) {
+      if (full()) break;
+      if (para.isEmpty()) {
+        lines << QString();
+        continue;
+      }
+      QTextLayout layout(para, font, const_cast<QPaintDevice *>(device_));
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width * scale_);
+        if (full()) break;
+        lines << para.mid(line.textStart(), line.textLength()).trimmed();
+      }
+      layout.endLayout();
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines.join('\n');
+  }
+
+ private:
+  const QPaintDevice *device_;
+  double scale_;
+};
 
 QString fieldText(storage::DataSet *ds, const QString &field) {
   if (!ds || !ds->isActive() || ds->isEmpty()) return {};
@@ -152,7 +166,8 @@ PageItem textItem(const QRect &rect, const QString &text, const Element &e) {
 
 class Layouter {
  public:
-  Layouter(ReportTemplate &t, QDateTime producedAt) : t_(t), producedAt_(std::move(producedAt)) {
+  Layouter(ReportTemplate &t, QDateTime producedAt, const QPaintDevice *device)
+      : t_(t), producedAt_(std::move(producedAt)), measure_(device) {
     for (const Band &b : t.bands()) {
       switch (b.kind) {
         case BandKind::PageHeader:
@@ -256,8 +271,8 @@ class Layouter {
         break;
       case ElementKind::Memo: {
         const QString value = empty ? QString() : fieldText(ds, e.field);
-        page_.items.push_back(
-            textItem(QRect(e.x, top, e.width, e.height), wrappedLines(value, e.style, e.width, e.height), e));
+        page_.items.push_back(textItem(QRect(e.x, top, e.width, e.height),
+                                       measure_.wrappedLines(value, e.style, e.width, e.height), e));
         break;
       }
       case ElementKind::Picture: {
@@ -280,17 +295,19 @@ class Layouter {
   }
 
   void text(const Element &e, int top, const QString &value) {
-    const int h = lineHeight(e.style);
+    const int h = static_cast<int>(std::ceil(measure_.lineHeight(e.style)));
     if (e.width > 0) {
-      page_.items.push_back(textItem(QRect(e.x, top, e.width, h), fitted(value, e.style, e.width), e));
+      page_.items.push_back(
+          textItem(QRect(e.x, top, e.width, h), measure_.fitted(value, e.style, e.width), e));
     } else {
-      const int w = static_cast<int>(std::ceil(metrics(e.style).horizontalAdvance(value)));
+      const int w = static_cast<int>(std::ceil(measure_.advance(value, e.style)));
       page_.items.push_back(textItem(QRect(e.x, top, w, h), value, e));
     }
   }
 
   ReportTemplate &t_;
   QDateTime producedAt_;
+  Measure measure_;
   const Band *header_ = nullptr;
   const Band *footer_ = nullptr;
   const Band *detail_ = nullptr;
@@ -333,8 +350,15 @@ Element *ReportTemplate::labelNamed(const QString &name) {
   return nullptr;
 }
 
-std::vector<Page> ReportTemplate::layout(const QDateTime &producedAt) {
-  return Layouter(*this, producedAt).run();
+QString ReportTemplate::title() const {
+  for (const Band &b : bands_)
+    for (const Element &e : b.elements)
+      if (!titleLabel_.isEmpty() && e.name == titleLabel_ && !e.text.isEmpty()) return e.text;
+  return objectName();
+}
+
+std::vector<Page> ReportTemplate::layout(const QDateTime &producedAt, const QPaintDevice *device) {
+  return Layouter(*this, producedAt, device).run();
 }
 
 std::vector<Page> ReportTemplate::layout() {
@@ -366,7 +390,7 @@ void ReportTemplate::paintPage(QPainter &painter, const Page &page) {
         if (item.fixedBox) painter.setClipRect(r.adjusted(0, 0, 0, lh * lines.size()));
         double y = r.top();
         for (const QString &line : lines) {
-          // A growing box was measured at 96 dpi; the device may need a little more room.
+          // A growing box was measured in whole pixels; its text may need a fraction more.
           const int clip = item.fixedBox ? 0 : int(Qt::TextDontClip);
           painter.drawText(QRectF(r.left(), y, r.width(), lh),
                            qtAlign(item.align) | Qt::AlignTop | Qt::TextSingleLine | clip, line);
@@ -388,8 +412,7 @@ void ReportTemplate::paint(QPagedPaintDevice &device, const std::vector<Page> &p
 }
 
 void ReportTemplate::Preview() {
-  const std::vector<Page> pages = layout();
-  previewer().preview(*this, pages);
+  previewer().preview(*this, shell::clock().now());
 }
 
 Band standardPageFooter() {
@@ -400,10 +423,9 @@ Band standardPageFooter() {
   const Style boldItalic9{9, true, true};
   const Element date = placed(ElementKind::SysDateTime, 0, 5, 119, boldItalic9, Align::Left);
   const Element pageNo = placed(ElementKind::SysPageNumber, 616, 5, 64, boldItalic9, Align::Right);
-  b.elements = {
-      date, label(120, 5, QStringLiteral("Tarkolin"), Style{9, true}, 495, Align::Center), pageNo,
-      label(680, 5, QStringLiteral(". oldal"), boldItalic9),
-      label(120, 22, QStringLiteral("Tarkolin - horgásznapló"), Style{8, true, true}, 497, Align::Center)};
+  b.elements = {date, label(120, 5, QStringLiteral("Tarkolin"), Style{9, true}, 495, Align::Center), pageNo,
+                label(680, 5, QStringLiteral(". oldal"), boldItalic9),
+                label(120, 22, shell::makerCreditLine(), Style{8, true, true}, 497, Align::Center)};
   return b;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QPainter;
+class QPaintDevice;
 class QPagedPaintDevice;
 
 namespace report {
@@ -112,12 +113,20 @@ class ReportTemplate : public QObject {
   // The label element of that name (e.g. the title label); nullptr when there is none.
   Element *labelNamed(const QString &name);
 
-  // Walks the master data set as it stands (filter, index) from its first record and
-  // puts its position back afterwards.
-  std::vector<Page> layout(const QDateTime &producedAt);
-  std::vector<Page> layout();  // produced now, by the clock seam
+  // The report's title, as its preview window shows it: the caption of its title label,
+  // else its name.
+  QString title() const;
+  void setTitleLabel(const QString &labelName) { titleLabel_ = labelName; }
 
-  // Paints laid-out pages onto a printer or PDF writer, one page each.
+  // Walks the master data set as it stands (filter, index) from its first record and
+  // puts its position back afterwards. Texts are cut and wrapped with the metrics of the
+  // device the pages will be painted on (a 96-dpi screen when none is given), so that what
+  // is laid out is what is painted.
+  std::vector<Page> layout(const QDateTime &producedAt, const QPaintDevice *device = nullptr);
+  std::vector<Page> layout();  // produced now, by the clock seam, for the screen
+
+  // Paints laid-out pages onto a printer or PDF writer, one page each; lay them out for
+  // that device.
   static void paint(QPagedPaintDevice &device, const std::vector<Page> &pages);
   static void paintPage(QPainter &painter, const Page &page);
 
@@ -127,10 +136,11 @@ class ReportTemplate : public QObject {
  private:
   std::vector<Band> bands_;
   QPointer<storage::DataSet> dataSet_;
+  QString titleLabel_;
 };
 
 // Builds the page footer every template shares: date and time, "Tarkolin", page number,
-// ". oldal" and the credit line.
+// ". oldal" and the maker's credit line.
 Band standardPageFooter();
 
 }  // namespace report

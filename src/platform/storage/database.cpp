@@ -208,6 +208,15 @@ void Database::Impl::aboutToRollback() {
   for (Table *t : openTables) t->impl().changedElsewhere();
 }
 
+void Database::Impl::announceWrite(const TableSchema *schema) {
+  // A receiver may open or close components: walk a copy, and skip the ones gone meanwhile.
+  std::vector<QPointer<Table>> told;
+  for (Table *t : openTables)
+    if (!schema || t->impl().schema.get() == schema) told.emplace_back(t);
+  for (const QPointer<Table> &t : told)
+    if (t) emit t->storeChanged();
+}
+
 // ---- Database ----
 
 Database::Database(QObject *parent) : QObject(parent), d_(std::make_unique<Impl>()) {}
@@ -317,6 +326,8 @@ void Database::close() {
   // master's closing.
   const std::vector<Table *> tables(d_->openTables.rbegin(), d_->openTables.rend());
   for (Table *t : tables) t->setActive(false);
+  // A component that a receiver of those closings opened meanwhile goes too.
+  while (!d_->openTables.empty()) d_->openTables.back()->setActive(false);
   const std::vector<DataSet *> queries = d_->openQueries;
   for (DataSet *q : queries) q->setActive(false);
   if (!sqlite3_get_autocommit(d_->db)) sqlite3_exec(d_->db, "ROLLBACK", nullptr, nullptr, nullptr);

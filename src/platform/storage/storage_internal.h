@@ -87,6 +87,9 @@ struct Database::Impl {
   void tableWritten(const TableSchema *schema, const Table *writer);
   // Before a rollback: every component drops its live statements and re-reads later.
   void aboutToRollback();
+  // After a write has finished: every open component on the table (the writer too) emits
+  // storeChanged; with no schema, every open component (after a rollback).
+  void announceWrite(const TableSchema *schema);
 };
 
 }  // namespace storage

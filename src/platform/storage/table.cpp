@@ -750,6 +750,7 @@ void Table::post() {
   if (st != DataSetState::Edit && st != DataSetState::Insert) return;
   Impl &d = *d_;
   const TableSchema &s = *d.schema;
+  bool wrote = st == DataSetState::Insert;
   if (st == DataSetState::Insert) {
     if (!d.insertStmt) {
       QStringList marks;
@@ -780,6 +781,7 @@ void Table::post() {
         membershipChanged = true;
     }
     if (!params.empty()) {
+      wrote = true;
       sqlite3_stmt *stmt = d.updateStatement(d.modified);
       StmtUse use(stmt);
       int i = 1;
@@ -803,6 +805,7 @@ void Table::post() {
   d.modified.clear();
   setState(DataSetState::Browse);
   emit dataChanged();
+  if (wrote) d.db->announceWrite(d.schema.get());
 }
 
 void Table::cancel() {
@@ -850,6 +853,7 @@ void Table::deleteRecord() {
   if (afterDelete_) afterDelete_(*this);
   emit dataChanged();
   fireAfterScroll();
+  if (d.db) d.db->announceWrite(d.schema.get());
 }
 
 Database::Impl &Table::requireDatabase() const {
@@ -879,6 +883,7 @@ void Table::emptyTable() {
     emit dataChanged();
     fireAfterScroll();
   }
+  db.announceWrite(schema.get());
 }
 
 void Table::updateIndex(const QString &name) {

@@ -101,6 +101,14 @@ class Table : public DataSet {
   Value currentValue(int index) override;
   void setFieldValue(int index, const Value &v) override;
 
+ signals:
+  // The stored table was written (a post or delete through this or any other component
+  // open on it, emptied, or rolled back), so whatever was read from it before may be out of
+  // date. Emitted once the write is done; a list that shows the table notes it and reads
+  // again when it is next shown or read.
+  void storeChanged();
+
+ public:
   // Layer internals.
   struct Impl;
   Impl &impl() const { return *d_; }

@@ -39,6 +39,7 @@ void Transaction::rollback() {
   d.aboutToRollback();
   d.exec(QStringLiteral("ROLLBACK TO ") + name_);
   d.exec(QStringLiteral("RELEASE ") + name_);
+  d.announceWrite(nullptr);
 }
 
 }  // namespace storage

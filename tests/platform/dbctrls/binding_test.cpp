@@ -66,6 +66,14 @@ void retype(QLineEdit *e, const char *text) {
   QTest::keyClicks(e, text);
 }
 
+// "1 ,5 " into a "99,99" mask: the arrow key leaves a blank before the comma.
+void typeWithGap(QLineEdit *e) {
+  retype(e, "1");
+  QTest::keyClick(e, Qt::Key_Right);  // steps over the blank and the comma
+  QTest::keyClicks(e, "5");
+  EXPECT_EQ(e->displayText(), QStringLiteral("1 ,5 "));
+}
+
 // Collects what reaches the application's error handler.
 struct ErrorCatcher {
   std::vector<std::pair<QObject *, QString>> seen;
@@ -161,8 +169,9 @@ TEST(Binding, ConversionErrorReachesTheHandlerWithTheControlAsSender) {
   w.show();
   ErrorCatcher errors;
 
-  // The mask's "9" places are optional: "1,5" reads "1 ,5 ", which is no number.
-  retype(w.DBEdit4, "1,5");
+  // The mask's "9" places are optional: "1", past the comma with the arrow key, then "5"
+  // reads "1 ,5 ", which is no number.
+  typeWithGap(w.DBEdit4);
   EXPECT_EQ(w.DBEdit4->text(), QStringLiteral("1 ,5 "));
   EXPECT_TRUE(w.DBEdit4->hasPendingText());
   QTest::keyClick(w.DBEdit4, Qt::Key_Return);  // leaving the control
@@ -199,7 +208,7 @@ TEST(Binding, ClosingTheWindowIsNoLeavingOfTheControl) {
   FishWindow w;
   w.show();
   ErrorCatcher errors;
-  retype(w.DBEdit4, "1,5");
+  typeWithGap(w.DBEdit4);
   w.form.close();
   EXPECT_FALSE(w.form.isVisible());
   EXPECT_TRUE(errors.seen.empty());
@@ -333,4 +342,23 @@ TEST(Binding, AHiddenWindowRestsAndCatchesUpWhenShownAgain) {
   EXPECT_EQ(w.DBText1->text(), QStringLiteral("Keszeg"));
   db.tbl_T_Hal.first();
   EXPECT_EQ(w.DBEdit1->text(), QStringLiteral("Amur"));  // and follows again while shown
+}
+
+TEST(Binding, ALongTextShowsItsStart) {
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  FishWindow w;
+  w.show();
+  const QString name = QStringLiteral("Reggel ködös, délben napos idő, este zivatar; ÁRVÍZTŰRŐ");
+  db.tbl_T_Hal.edit();
+  db.tbl_T_Hal.fieldByName(QStringLiteral("NEV")).setAsString(name);
+  db.tbl_T_Hal.post();
+  ASSERT_EQ(w.DBEdit1->text(), name);
+  ASSERT_GT(w.DBEdit1->fontMetrics().horizontalAdvance(name), w.DBEdit1->width());
+  EXPECT_EQ(w.DBEdit1->cursorPosition(), 0);
+  w.click(NavButton::First);
+  w.click(NavButton::Last);  // the renamed fish sorts last
+  EXPECT_EQ(w.DBEdit1->text(), name);
+  EXPECT_EQ(w.DBEdit1->cursorPosition(), 0);
 }

@@ -84,3 +84,56 @@ TEST(LookupCombo, BoundComboShowsAndWritesItsField) {
   EXPECT_TRUE(items(combo).contains(QStringLiteral("Holtág")));
   EXPECT_EQ(combo->currentText(), QStringLiteral("Alsó-rév"));
 }
+
+TEST(LookupCombo, FollowsItsListTableWhicheverComponentWritesIt) {
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  forms::TFormBase form;
+  auto *combo = new DbLookupComboBox(&form);
+  new QVBoxLayout(&form);
+  form.layout()->addWidget(combo);
+  combo->setListSource(QStringLiteral("dsr_T_Horgaszhely"));
+  combo->setListField(QStringLiteral("NEV"));
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(items(combo), (QStringList{QStringLiteral("Alsó-rév"), QStringLiteral("Ártér"),
+                                       QStringLiteral("Bivalytó"), QStringLiteral("Zátony")}));
+  combo->setKeyValue(QStringLiteral("Bivalytó"));
+
+  // Another window's component on the same stored table: an insert and a rename; the list
+  // table's own component: a delete.
+  storage::Table other(&db.db, QStringLiteral("T_Horgaszhely"));
+  other.open();
+  other.insert();
+  other.fieldByName(QStringLiteral("NEV")).setAsString(QStringLiteral("Holtág"));
+  other.post();
+  ASSERT_TRUE(other.locate({QStringLiteral("NEV")}, {QStringLiteral("Zátony")}));
+  other.edit();
+  other.fieldByName(QStringLiteral("NEV")).setAsString(QStringLiteral("Homokpad"));
+  other.post();
+  ASSERT_TRUE(db.tbl_T_Horgaszhely.locate({QStringLiteral("NEV")}, {QStringLiteral("Ártér")}));
+  db.tbl_T_Horgaszhely.deleteRecord();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(items(combo), (QStringList{QStringLiteral("Alsó-rév"), QStringLiteral("Bivalytó"),
+                                       QStringLiteral("Holtág"), QStringLiteral("Homokpad")}));
+  EXPECT_EQ(combo->keyValue(), QStringLiteral("Bivalytó"));  // the choice stays
+
+  // Hidden, the list waits; shown again, it is read again.
+  form.hide();
+  other.insert();
+  other.fieldByName(QStringLiteral("NEV")).setAsString(QStringLiteral("Morotva"));
+  other.post();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(items(combo).contains(QStringLiteral("Morotva")));
+  form.show();
+  EXPECT_TRUE(items(combo).contains(QStringLiteral("Morotva")));
+
+  // A filter on the list table narrows the list; a hidden list is read when asked for a key.
+  form.hide();
+  db.tbl_T_Horgaszhely.setFilter(QStringLiteral("VIZT = 'Duna'"));
+  db.tbl_T_Horgaszhely.setFiltered(true);
+  combo->setKeyValue(QStringLiteral("Bivalytó"));
+  EXPECT_EQ(items(combo), (QStringList{QStringLiteral("Bivalytó"), QStringLiteral("Homokpad")}));
+  EXPECT_EQ(combo->currentText(), QStringLiteral("Bivalytó"));
+}

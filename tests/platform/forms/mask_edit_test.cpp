@@ -32,14 +32,19 @@ TEST(MaskEdit, TypedTextKeepsItsBlanksAndFixedCharacters) {
     const char *mask, *typed, *text;
   } cases[] = {
       {"99,99", "12,5", "12,5 "},
-      {"99,99", "1,5", "1 ,5 "},  // the comma jumps over the unfilled place
+      {"99,99", "1,5", " 1,5 "},  // the digits before the comma move against it
       {"99,99", "1234", "12,34"},
       {"99,99", "", "  ,  "},
       {"9999.99.99", "20240305", "2024.03.05"},
       {"9999.99.99", "2024.3.5", "2024.3 .5 "},
       {"99:99", "0830", "08:30"},
       {"99:99", "8:30", "8 :30"},
-      {"999,9", "12,5", "12 ,5"},
+      {"999,9", "12,5", " 12,5"},
+      {"999,9", "2,5", "  2,5"},
+      {"999,9", ",5", "   ,5"},
+      {"999,9", "999,9", "999,9"},
+      {"999,9", "12", "12 , "},    // no comma typed: the number stays where it was typed
+      {"999,9", "1,,5", "  1,5"},  // a second comma changes nothing
       {"9999", "12", "12  "},
       {"9999", "12a3", "123 "},  // a letter has no place in a digit mask
   };
@@ -51,6 +56,50 @@ TEST(MaskEdit, TypedTextKeepsItsBlanksAndFixedCharacters) {
     QTest::keyClicks(&e, c.typed);
     EXPECT_EQ(e.text(), QString::fromUtf8(c.text)) << c.mask << " / " << c.typed;
   }
+}
+
+TEST(MaskEdit, CommaMovesTheDigitsBeforeItAgainstIt) {
+  struct Case {
+    const char *mask, *text;
+    int cursor;
+    const char *laid;  // nullptr: the comma has no place ahead of the cursor
+    int laidCursor;
+  } cases[] = {
+      {"999,9", "2  , ", 1, "  2, ", 4},   {"999,9", "12 , ", 2, " 12, ", 4},
+      {"999,9", "   , ", 0, "   , ", 4},   {"999,9", "999, ", 3, "999, ", 4},
+      {"999,9", "1 2, ", 1, " 12, ", 4},  // nothing typed is lost
+      {"999,9", "  2,5", 4, nullptr, 0},  // already behind the comma
+      {"99:99", "8 :  ", 1, nullptr, 0},  // a time's colon is no decimal comma
+      {"9999", "12  ", 2, nullptr, 0},     {"99,99", "5 ,  ", 1, " 5,  ", 3},
+      {"\\-99,9", "-4 , ", 2, "- 4, ", 4},  // a fixed sign ahead stays in place
+  };
+  for (const auto &c : cases) {
+    const auto got = commaTyped(QString::fromUtf8(c.text), QString::fromUtf8(c.mask), c.cursor);
+    if (!c.laid) {
+      EXPECT_FALSE(got.has_value()) << c.mask << " / " << c.text;
+      continue;
+    }
+    ASSERT_TRUE(got.has_value()) << c.mask << " / " << c.text;
+    EXPECT_EQ(got->text, QString::fromUtf8(c.laid)) << c.mask << " / " << c.text;
+    EXPECT_EQ(got->cursor, c.laidCursor) << c.mask << " / " << c.text;
+  }
+}
+
+TEST(MaskEdit, CommaTypedReportsTheEditLikeAnyKey) {
+  MaskEdit e;
+  e.setEditMask(QStringLiteral("999,9"));
+  int edits = 0;
+  QObject::connect(&e, &QLineEdit::textEdited, [&] { ++edits; });
+  e.setFocus();
+  e.setCursorPosition(0);
+  QTest::keyClicks(&e, "7,");
+  EXPECT_EQ(e.text(), QStringLiteral("  7, "));
+  EXPECT_EQ(edits, 2);
+  e.setReadOnly(true);
+  e.setText(QStringLiteral("7  , "));
+  e.setCursorPosition(1);
+  QTest::keyClick(&e, ',');
+  EXPECT_EQ(e.text(), QStringLiteral("7  , "));  // a read-only box keeps its text
 }
 
 TEST(MaskEdit, SetTextLaysTextIntoTheMask) {
@@ -66,7 +115,16 @@ TEST(MaskEdit, SetTextLaysTextIntoTheMask) {
     e.setEditMask(QString::fromUtf8(c.mask));
     e.setText(QString::fromUtf8(c.set));
     EXPECT_EQ(e.text(), QString::fromUtf8(c.text)) << c.mask << " / " << c.set;
+    EXPECT_EQ(e.cursorPosition(), 0) << c.mask << " / " << c.set;
   }
+}
+
+TEST(MaskEdit, ALongTextShowsItsStart) {
+  MaskEdit e;
+  e.resize(80, e.sizeHint().height());
+  e.show();
+  e.setText(QStringLiteral("Reggel köd volt, délben napsütés, este zivatar; ÁRVÍZTŰRŐ"));
+  EXPECT_EQ(e.cursorPosition(), 0);
 }
 
 TEST(MaskEdit, NumbersFitSoThatTheyReadBack) {

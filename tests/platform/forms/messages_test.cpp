@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -63,6 +65,7 @@ namespace {
 struct BoxAnswerer {
   QMessageBox::StandardButton button;
   QString text, caption, buttonText;
+  int width = 0;
   bool hadIcon = true;
   int buttonCount = 0;
   QTimer timer;
@@ -76,6 +79,7 @@ struct BoxAnswerer {
       timer.stop();
       text = box->text();
       caption = box->windowTitle();
+      width = box->width();
       hadIcon = box->icon() != QMessageBox::NoIcon;
       buttonCount = int(box->buttons().size());
       buttonText = box->button(button)->text();
@@ -89,7 +93,7 @@ struct BoxAnswerer {
 TEST(Messages, RealQuestionHasNoIconAndHungarianButtons) {
   BoxAnswerer yes(QMessageBox::Yes);
   EXPECT_TRUE(askYesNo(QStringLiteral("Biztosan törölhető ?"), QStringLiteral("Törlés jóváhagyás:")));
-  EXPECT_EQ(yes.text, QStringLiteral("Biztosan törölhető ?"));
+  EXPECT_EQ(yes.text, QStringLiteral("Biztosan törölhető\u00A0?"));  // the mark stays with its word
   EXPECT_EQ(yes.caption, QStringLiteral("Törlés jóváhagyás:"));
   EXPECT_FALSE(yes.hadIcon);
   EXPECT_EQ(yes.buttonCount, 2);
@@ -103,6 +107,37 @@ TEST(Messages, RealQuestionHasNoIconAndHungarianButtons) {
   showMessage(QStringLiteral("Kész !!!"), QStringLiteral("Figyelem:"));
   EXPECT_EQ(ok.buttonCount, 1);
   EXPECT_EQ(ok.buttonText, QStringLiteral("OK"));
+}
+
+TEST(Messages, ClosingMarksStayWithTheirLastWord) {
+  const struct {
+    const char *text, *shown;
+  } cases[] = {
+      {"Biztosan törölhető ?", "Biztosan törölhető\u00A0?"},
+      {"Összes rekord törölve !!!", "Összes rekord törölve\u00A0!!!"},
+      {"Első sor !!!\nMásodik sor ?", "Első sor\u00A0!!!\nMásodik sor\u00A0?"},
+      {"Mi ez? Semmi.", "Mi ez? Semmi."},  // a mark inside the text is left alone
+      {"Kész", "Kész"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(bindClosingMarks(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.text;
+}
+
+TEST(Messages, ABoxShowsItsLongCaptionWhole) {
+  const QString caption = QStringLiteral("Horgászat adatainak és minden részletének törlése:");
+  BoxAnswerer no(QMessageBox::No);
+  EXPECT_FALSE(askYesNo(QStringLiteral("Biztosan ?"), caption));
+  EXPECT_EQ(no.caption, caption);
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  EXPECT_GT(no.width, QFontMetrics(bold).horizontalAdvance(caption));
+  EXPECT_GE(no.width, captionWidth(caption, QApplication::font(),
+                                   QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+  // A long question wraps in the wider box and its mark never stands alone on a line.
+  BoxAnswerer ok(QMessageBox::Ok);
+  showMessage(QString(QStringLiteral("Nagyon hosszú szöveg, ")).repeated(12) + QStringLiteral("vége !!!"),
+              caption);
+  EXPECT_TRUE(ok.text.endsWith(QStringLiteral("vége\u00A0!!!")));
 }
 
 TEST(AppErrors, DefaultShowsPlainBoxAndInstalledHandlerGetsTheSender) {

@@ -5,11 +5,19 @@
 #include "qstring_print.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -103,7 +111,7 @@ TEST_F(ReportFixture, DisplayTextsFollowTheGeneralNumberFormat) {
   // The third row has an empty number and Boolean: nothing prints for them.
   EXPECT_EQ(texts.filter("True").size() + texts.filter("False").size(), 2);
   EXPECT_TRUE(texts.contains("2024.03.05 14:30:00"));
-  EXPECT_TRUE(texts.contains("Tarkolin - horgásznapló"));
+  EXPECT_TRUE(texts.contains("- Orvanta - https://www.tarkolin.example -"));
 }
 
 TEST_F(ReportFixture, SubDetailPrintsItsRowsOrOnceEmpty) {
@@ -226,14 +234,14 @@ TEST_F(ReportFixture, PdfCarriesTheTextsWithAccents) {
   addMaster("árvíztűrő tükörfúrógép", 2.5, true);
   auto t = makeTemplate();
   const QString pdf = dir.filePath("r.pdf");
-  writePdf(pdf, t->layout(when));
+  writePdf(pdf, *t, when);
   QProcess p;
   p.start("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});
   ASSERT_TRUE(p.waitForFinished(30000));
   const QString text = QString::fromUtf8(p.readAllStandardOutput());
   EXPECT_TRUE(text.contains("árvíztűrő tükörfúrógép")) << text.toStdString();
   EXPECT_TRUE(text.contains("2,5"));
-  EXPECT_TRUE(text.contains("Tarkolin - horgásznapló"));
+  EXPECT_TRUE(text.contains("- Orvanta - https://www.tarkolin.example -"));
   EXPECT_TRUE(text.contains(". oldal"));
 }
 
@@ -245,7 +253,80 @@ TEST_F(ReportFixture, PreviewGoesThroughTheSeam) {
   t->Preview();
   ASSERT_EQ(rec.shown.size(), 1u);
   EXPECT_EQ(rec.shown[0].report, QString("Test"));
+  EXPECT_EQ(rec.shown[0].title, QString("Test"));  // no title label: the name
   EXPECT_EQ(rec.shown[0].pages.size(), 1u);
+}
+
+TEST_F(ReportFixture, ThePreviewWindowIsTitledWithTheReportsTitle) {
+  addMaster("a", 1, true);
+  auto t = makeTemplate();
+  t->bands()[0].elements[0].name = "Cim";
+  t->setTitleLabel("Cim");
+  EXPECT_EQ(t->title(), QString("Fejléc"));
+  t->labelNamed("Cim")->text = "Horgászat adatainak listája";
+  QString shownTitle;
+  QTimer poll;
+  poll.setInterval(10);
+  int ticks = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (++ticks > 500) poll.stop();
+    auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll.stop();
+    shownTitle = dialog->windowTitle();
+    dialog->close();
+  });
+  poll.start();
+  t->Preview();  // the real preview window
+  EXPECT_EQ(shownTitle, QString("Horgászat adatainak listája"));
+}
+
+namespace {
+
+// Every line of every fixed box, measured on the device, fits its box.
+void expectEveryLineFits(const Page &page, const QPaintDevice &device, const char *where) {
+  const double scale = device.logicalDpiX() / 96.0;
+  for (const PageItem &item : page.items) {
+    if (item.kind != PageItem::Text || !item.fixedBox) continue;
+    const QFontMetricsF fm(reportFont(item.style), &device);
+    for (const QString &line : item.text.split('\n'))
+      EXPECT_LE(fm.horizontalAdvance(line), item.rect.width() * scale)
+          << where << ": \"" << line.toStdString() << "\" is wider than its box";
+  }
+}
+
+}  // namespace
+
+TEST_F(ReportFixture, WhatIsLaidOutForThePrinterIsWhatItPaints) {
+  // A long memo of words that each must reach the paper, in a box tall enough for all.
+  QStringList words;
+  for (int i = 0; i < 30; ++i) words << QString("az idő szép volt, a víz tiszta%1;").arg(i);
+  const QString note = words.join(' ');
+  addMaster(QString(120, QChar('M')), 1, true, note);
+  auto t = makeTemplate();
+  t->bands()[1].height = 500;
+  t->bands()[1].elements.push_back(memoBox(8, 30, "NOTE", 330, 450));
+
+  QPrinter printer(QPrinter::HighResolution);  // 1200 dpi, as the preview's printer
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("nyomtato.pdf"));
+  QPdfWriter pdf(dir.filePath("pdf300.pdf"));
+  pdf.setResolution(300);
+  QImage screen(10, 10, QImage::Format_RGB32);
+  screen.setDotsPerMeterX(3780);
+  screen.setDotsPerMeterY(3780);
+  const std::pair<const QPaintDevice *, const char *> devices[] = {
+      {&printer, "printer"}, {&pdf, "pdf"}, {&screen, "screen"}};
+  for (const auto &[device, where] : devices) {
+    const auto pages = t->layout(when, device);
+    ASSERT_EQ(pages.size(), 1u) << where;
+    expectEveryLineFits(pages[0], *device, where);
+    // Every word of the memo is on one of its lines, in order.
+    QString memo;
+    for (const PageItem &i : pages[0].items)
+      if (i.text.startsWith("az idő")) memo = i.text;
+    EXPECT_EQ(memo.split(QRegularExpression("\\s+")), note.split(' ')) << where;
+  }
 }
 
 }  // namespace

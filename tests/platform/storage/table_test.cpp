@@ -378,6 +378,46 @@ TEST_F(TableTest, ChangesByAnotherComponentAreSeen) {
   EXPECT_EQ(walk(*b, "NEV"), QStringList({"Amur", "Bodorka", "Ökle", "Őn", "Ponty"}));
 }
 
+TEST_F(TableTest, EveryComponentOfATableHearsOfEveryWrite) {
+  auto a = table("T_Hal", "NEV");
+  auto b = table("T_Hal", "LNEV");
+  QSignalSpy heardA(a.get(), &Table::storeChanged);
+  QSignalSpy heardB(b.get(), &Table::storeChanged);
+  // When b hears of the write, the write is done and b reads the stored table as it stands.
+  QStringList seenByB;
+  QObject::connect(b.get(), &Table::storeChanged, [&] {
+    b->first();
+    seenByB << QString::number(b->recordCount());
+  });
+  const auto heard = [&] { return std::pair(int(heardA.count()), int(heardB.count())); };
+
+  a->insert();
+  a->fieldByName("NEV").setAsString("Bodorka");
+  EXPECT_EQ(heard(), std::pair(0, 0));  // nothing stored yet
+  a->post();
+  EXPECT_EQ(heard(), std::pair(1, 1));
+  a->edit();
+  a->post();  // nothing changed, nothing written
+  EXPECT_EQ(heard(), std::pair(1, 1));
+  b->findKey("Esox lucius");
+  b->edit();
+  b->fieldByName("NEV").setAsString("Csukafélék");  // a rename through the other component
+  b->post();
+  EXPECT_EQ(heard(), std::pair(2, 2));
+  a->findKey("Ponty");
+  a->deleteRecord();
+  EXPECT_EQ(heard(), std::pair(3, 3));
+  {
+    Transaction tx(db_);
+    a->first();
+    a->deleteRecord();
+  }  // rolled back: the row is there again
+  EXPECT_EQ(heard(), std::pair(5, 5));
+  b->emptyTable();
+  EXPECT_EQ(heard(), std::pair(6, 6));
+  EXPECT_EQ(seenByB, QStringList({"6", "6", "5", "4", "5", "0"}));
+}
+
 TEST_F(TableTest, BookmarksAndGuardsRestoreThePosition) {
   auto t = table("T_Hal", "NEV");
   t->findKey("Őn");
@@ -470,8 +510,14 @@ TEST_F(TableTest, TransactionsAreAllOrNothing) {
 TEST_F(TableTest, ClosingTheDatabaseDeactivatesItsTables) {
   auto t = table("T_Hal", "NEV");
   t->next();
+  // A list that reads its table again when another one closes opens a component meanwhile.
+  auto late = std::make_unique<Table>(&db_, "T_Hal");
+  QObject::connect(t.get(), &DataSet::activeChanged, late.get(), [&](bool on) {
+    if (!on) late->setActive(true);
+  });
   db_.close();
   EXPECT_FALSE(t->isActive());
+  EXPECT_FALSE(late->isActive());
   // The files can now be replaced; reopening finds the tables again.
   ASSERT_TRUE(QFile::copy(dir_.filePath("Tarkolin.db"), dir_.filePath("Masolat.db")));
   db_.open(dir_.path(), "Masolat.db");

@@ -169,32 +169,36 @@ void TForm110::addBar(double value, const QString &label) {
 }
 
 void TForm110::redraw() {
-  // A bar set has one colour: each bar is a set of its own, zero at every other place, and the
-  // stacked series puts the sets' bars on one another, so every place shows just its bar.
+  // A bar set has one colour, so the bars are spread over one set per palette colour: set k
+  // holds bar i where i modulo 12 is k and 0 everywhere else, and the stacked series puts the
+  // sets on one another, so every place shows just its own bar in its own colour. (A set per
+  // bar would do the same at a cost growing with the square of the bars.)
   QStackedBarSeries *series = Series1;
   series->clear();
   const auto n = static_cast<qsizetype>(bars_.size());
-  QStringList labels;
-  double top = 0;
+  const auto palette = qsizetype(statistics::kBarPalette.size());
   QList<QBarSet *> sets;
-  for (qsizetype i = 0; i < n; ++i) {
-    const statistics::Bar &bar = bars_[std::size_t(i)];
+  for (qsizetype k = 0; k < std::min(n, palette); ++k) {
     QList<qreal> values(n, 0.0);
-    values[i] = bar.value;
-    auto *set = new QBarSet(bar.label);
+    for (qsizetype i = k; i < n; i += palette) values[i] = bars_[std::size_t(i)].value;
+    auto *set = new QBarSet(QString());
     set->append(values);
-    const QColor c = statistics::AutomaticBarColor(int(i));
+    const QColor c = statistics::AutomaticBarColor(int(k));
     set->setColor(c);
     set->setBorderColor(c.darker(130));
     sets << set;
+  }
+  series->append(sets);
+  QStringList labels;
+  double top = 0;
+  for (const statistics::Bar &bar : bars_) {
     labels << bar.label;
     top = std::max(top, bar.value);
   }
-  series->append(sets);
-  AxisX->clear();
-  AxisX->append(statistics::DistinctCategoryLabels(labels));
   AxisY->setRange(0, top > 0 ? top : 1);
   AxisY->applyNiceNumbers();
+  // All the places at once: the axis lays its labels out once.
+  AxisX->setCategories(statistics::DistinctCategoryLabels(labels));
 }
 
 void TForm110::setChartButtonsEnabled(bool on) {

@@ -1,6 +1,7 @@
 #include "statistics/statistics_rules.h"
 
 #include <QLabel>
+#include <QSet>
 
 #include <cmath>
 
@@ -76,10 +77,12 @@ QColor AutomaticBarColor(int index) {
 QStringList DistinctCategoryLabels(const QStringList &labels) {
   QStringList out;
   out.reserve(labels.size());
+  QSet<QString> taken;
   for (const QString &label : labels) {
     // The axis drops a null label: an empty one becomes a zero-width space.
     QString l = label.isEmpty() ? QString(QChar(0x200B)) : label;
-    while (out.contains(l)) l += QChar(0x200B);
+    while (taken.contains(l)) l += QChar(0x200B);
+    taken.insert(l);
     out << l;
   }
   return out;

@@ -18,17 +18,17 @@ void typeDate(forms::MaskEdit *e, const QString &digits) {
   typeText(e, digits);
 }
 
-std::vector<QString> seriesLabels() {
-  std::vector<QString> out;
-  for (QBarSet *s : Form110->Series1->barSets()) out.push_back(s->label());
-  return out;
-}
 
 }  // namespace
 
 // The source form is shown, "Összes." opens the chart over it, and the action runs inside.
 class DistributionChart : public StatisticsWindows {
  protected:
+  static std::vector<QString> seriesLabels() {
+    std::vector<QString> out;
+    for (const auto &b : seriesBars()) out.push_back(b.label);
+    return out;
+  }
   void overSource(TestSource &source, const std::function<void()> &action) {
     whileShowing(&source, [&] {
       inWindowOpenedBy(

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -176,7 +177,8 @@ class StatisticsWindows : public ::testing::Test {
     EXPECT_TRUE(ran) << "the window did not show";
   }
 
-  // The bars as the series holds them: one set per bar, its value at its own place.
+  // The bars as the chart holds them: bar i stands at place i of the axis; its value is in the
+  // bar set of its palette colour (i modulo 12), and every other set is 0 there.
   struct SeriesBar {
     double value;
     QString label;
@@ -185,12 +187,17 @@ class StatisticsWindows : public ::testing::Test {
   static std::vector<SeriesBar> seriesBars() {
     std::vector<SeriesBar> out;
     const QList<QBarSet *> sets = Form110->Series1->barSets();
-    for (qsizetype i = 0; i < sets.size(); ++i) {
-      for (qsizetype j = 0; j < sets[i]->count(); ++j)
-        if (j != i) {
-          EXPECT_EQ(sets[i]->at(j), 0.0) << "set " << i << " has a value at " << j;
+    const int places = Form110->AxisX->count();
+    EXPECT_EQ(sets.size(), std::min(places, 12));
+    for (int i = 0; i < places; ++i) {
+      QBarSet *own = sets[i % 12];
+      for (QBarSet *s : sets) {
+        EXPECT_EQ(s->count(), places);
+        if (s != own) {
+          EXPECT_EQ(s->at(i), 0.0) << "another set has a value at " << i;
         }
-      out.push_back({sets[i]->at(i), sets[i]->label(), sets[i]->color()});
+      }
+      out.push_back({own->at(i), QString(Form110->AxisX->at(i)).remove(QChar(0x200B)), own->color()});
     }
     return out;
   }

@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -142,7 +143,6 @@ void TForm110::buildControls() {
   chart->addSeries(Series1);
   AxisX = new QBarCategoryAxis(chart);
   AxisY = new QValueAxis(chart);
-  AxisY->setLabelFormat(QStringLiteral("%g"));
   chart->addAxis(AxisX, Qt::AlignBottom);
   chart->addAxis(AxisY, Qt::AlignLeft);
   Series1->attachAxis(AxisX);
@@ -195,8 +195,18 @@ void TForm110::redraw() {
     labels << bar.label;
     top = std::max(top, bar.value);
   }
-  AxisY->setRange(0, top > 0 ? top : 1);
-  AxisY->applyNiceNumbers();
+  const statistics::AxisScale scale = statistics::NiceAxisScale(top);
+  AxisY->setRange(0, scale.top);
+  AxisY->setTickCount(scale.ticks);
+  AxisY->setLabelFormat(QStringLiteral("%.%1f").arg(scale.decimals));
+  // Labels wider than their place are turned upright rather than cut short.
+  const QFontMetrics fm(AxisX->labelsFont());
+  int widest = 0;
+  for (const QString &l : labels) widest = std::max(widest, fm.horizontalAdvance(l));
+  const qreal place = Chart1->chart()->plotArea().width() / std::max<qsizetype>(n, 1);
+  const bool aslant = widest + 6 > place;
+  AxisX->setLabelsAngle(aslant ? -90 : 0);
+  AxisX->setTruncateLabels(!aslant);
   // All the places at once: the axis lays its labels out once.
   AxisX->setCategories(statistics::DistinctCategoryLabels(labels));
 }

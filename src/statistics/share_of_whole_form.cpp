@@ -102,7 +102,7 @@ void TForm83::buildControls() {
   statistics::StyleStatisticsChart(Chart1);
   Series1 = new QPieSeries(Chart1->chart());
   Series1->setObjectName(QStringLiteral("Series1"));
-  Series1->setPieSize(0.6);
+  Series1->setPieSize(0.75);
   Chart1->chart()->addSeries(Series1);
   outer->addWidget(Chart1, 1);
 }

@@ -26,6 +26,8 @@ void StyleStatisticsChart(QChartView *view, int titlePointSize) {
   chart->setPlotAreaBackgroundVisible(false);
   chart->legend()->hide();
   chart->setAnimationOptions(QChart::NoAnimation);
+  // Axis numbers with the user's decimal comma.
+  chart->setLocalizeNumbers(true);
   QFont title = chart->titleFont();
   title.setBold(true);
   title.setUnderline(true);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/forms/messages.h"
@@ -86,6 +87,24 @@ QStringList DistinctCategoryLabels(const QStringList &labels) {
     out << l;
   }
   return out;
+}
+
+AxisScale NiceAxisScale(double highest) {
+  if (!(highest > 0)) return {};
+  const double rough = highest / 5;
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = 10 * power;
+  for (const double m : {1.0, 2.0, 5.0})
+    if (m * power >= rough) {
+      step = m * power;
+      break;
+    }
+  const double steps = std::ceil(highest / step - 1e-9);
+  AxisScale s;
+  s.top = steps * step;
+  s.ticks = static_cast<int>(steps) + 1;
+  s.decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+  return s;
 }
 
 QString BarChartCaption(const QString &captionWords) {

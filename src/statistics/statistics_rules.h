@@ -55,6 +55,15 @@ QColor AutomaticBarColor(int index);
 // spaces, so that each bar keeps its own place (the axis would merge equal ones).
 QStringList DistinctCategoryLabels(const QStringList &labels);
 
+// The value axis of the bar chart: from 0 to top in ticks of 1, 2 or 5 times a power of ten,
+// about five of them; decimals are those the step needs.
+struct AxisScale {
+  double top = 1;
+  int ticks = 2;
+  int decimals = 0;
+};
+AxisScale NiceAxisScale(double highest);
+
 // Texts of the bar-chart window over a catch distribution.
 QString BarChartCaption(const QString &captionWords);
 QString BarChartTitle(const QString &titleWords, const QString &fromDate, const QString &toDate,

@@ -18,7 +18,6 @@ void typeDate(forms::MaskEdit *e, const QString &digits) {
   typeText(e, digits);
 }
 
-
 }  // namespace
 
 // The source form is shown, "Összes." opens the chart over it, and the action runs inside.
@@ -224,4 +223,49 @@ TEST_F(DistributionChart, AnEmptyDistributionIsRefusedAndTheChartKeepsWhatItHad)
   EXPECT_EQ(messages.last().caption, QStringLiteral("Figyelem:"));
   EXPECT_EQ(Form110->chartTitle(), title);
   EXPECT_EQ(seriesValues(), (std::vector<double>{1}));
+}
+
+// What the user sees: every bar in its palette colour, and the pie's part in blue and the rest
+// in red in proportion to the percentage.
+TEST_F(DistributionChart, ChartsArePaintedInTheirColours) {
+  const char *places[] = {"Alsó-rév", "Bivalytó", "Őszi-tó", "Zátony", "Holt-Tisza", "Kis-Duna"};
+  for (int i = 0; i < 6; ++i) addGrouped(QString::fromUtf8(places[i]), 6 - i, 10 - i, 12.5 - i);
+  TestSource source(QStringLiteral("Form109"), placeTexts(), QStringLiteral("dsr_Grouped"));
+  source.ensureBuilt();
+  source.Label4->setText(QStringLiteral("6"));
+  source.ownEnding = QStringLiteral(" - Horgászhely előfordulása");
+  overSource(source, [&] {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form110));
+    const QImage shot = Form110->grab().toImage();
+    QSet<QRgb> seen;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) seen.insert(shot.pixel(x, y) & 0xFFFFFF);
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(seen.contains(statistics::kBarPalette[i])) << "bar " << i;
+  });
+
+  statistics::ShareRequest r;
+  r.mode = statistics::ShareMode::Occurrence;
+  r.caption = QStringLiteral("Horgászhely:");
+  r.itemText = QStringLiteral("Őszi-tó");
+  r.countText = QStringLiteral("3");
+  r.value = std::int64_t{3};
+  r.total = std::int64_t{8};
+  r.totalCaption = QStringLiteral("Össz. horgászhely (egész):");
+  r.title = QStringLiteral("Horgászhely szerinti megoszlás");
+  r.sliceLabel = QStringLiteral("Horgászhely");
+  inWindowOpenedBy(
+      Form83, [&] { statistics::ShowShareOfWhole(r); },
+      [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form83));
+        const QImage shot = Form83->Chart1->grab().toImage();
+        int blue = 0, red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+          for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y) & 0xFFFFFF;
+            blue += p == 0x0000FF;
+            red += p == 0xFF0000;
+          }
+        ASSERT_GT(blue + red, 1000);
+        EXPECT_NEAR(double(blue) / (blue + red), 0.38, 0.04);
+      });
 }

@@ -14,14 +14,18 @@ TEST(CheckDateRange, AcceptsOnlyCompletelyFilledDateFields) {
     const char *to;
     bool accepted;
   } cases[] = {
-      {"2024.05.01", "2024.05.31", true},  {"2024.05.01", "2024.13.45", true},    // neither the calendar nor
-                                                                                  // the order is asked
-      {"2024.06.01", "2024.05.01", true},  {" 2024.05.01 ", "2024.05.01", true},  // blanks around the text
-                                                                                  // are dropped
-      {"2024.05. 1", "2024.05.31", false},                                        // a blank left in the field
-      {"2024.05.01", "2024.05.0", false},                                         // too short
-      {"    .  .  ", "2024.05.31", false},                                        // the bare mask
-      {"2024.05.01", "    .  .  ", false}, {"2024-05-01", "2024.05.31", false},  {"", "", false},
+      {"2024.05.01", "2024.05.31", true},
+      {"2024.05.01", "2024.13.45", true},  // neither the calendar nor
+                                           // the order is asked
+      {"2024.06.01", "2024.05.01", true},
+      {" 2024.05.01 ", "2024.05.01", true},  // blanks around the text
+                                             // are dropped
+      {"2024.05. 1", "2024.05.31", false},   // a blank left in the field
+      {"2024.05.01", "2024.05.0", false},    // too short
+      {"    .  .  ", "2024.05.31", false},   // the bare mask
+      {"2024.05.01", "    .  .  ", false},
+      {"2024-05-01", "2024.05.31", false},
+      {"", "", false},
   };
   for (const auto &c : cases) {
     forms::ScriptedMessages messages;
@@ -116,4 +120,22 @@ TEST(BarChartTexts, CaptionAndTitleCompositions) {
                     QStringLiteral(" - Halak száma összesen")),
       QStringLiteral("Fogás eredmény adatok megoszlása /Szélerő szerint/ - 2024.05.01 - 2024.06.   - Halak "
                      "száma összesen"));
+}
+
+TEST(NiceAxisScale, RoundStepsFromZeroPastTheHighestBar) {
+  const struct {
+    double highest;
+    double top;
+    int ticks;
+    int decimals;
+  } cases[] = {
+      {6, 6, 4, 0},   {14, 15, 4, 0},   {3.75, 4, 5, 0}, {1, 1, 6, 1},  {0.3, 0.3, 4, 1},
+      {10, 10, 6, 0}, {230, 250, 6, 0}, {0, 1, 2, 0},    {-2, 1, 2, 0},
+  };
+  for (const auto &c : cases) {
+    const AxisScale s = NiceAxisScale(c.highest);
+    EXPECT_DOUBLE_EQ(s.top, c.top) << c.highest;
+    EXPECT_EQ(s.ticks, c.ticks) << c.highest;
+    EXPECT_EQ(s.decimals, c.decimals) << c.highest;
+  }
 }

@@ -93,7 +93,8 @@ TEST(Grid, ColumnBackgroundsTitleAndCellColours) {
   w.show();
   QAbstractItemModel *m = w.DBGrid1->model();
   EXPECT_EQ(m->data(m->index(2, 0), Qt::BackgroundRole).value<QColor>(), yellow);
-  EXPECT_FALSE(m->data(m->index(2, 1), Qt::BackgroundRole).isValid()) << "a column without a colour keeps the grid's";
+  EXPECT_FALSE(m->data(m->index(2, 1), Qt::BackgroundRole).isValid())
+      << "a column without a colour keeps the grid's";
   EXPECT_EQ(m->data(m->index(2, 1), Qt::ForegroundRole).value<QColor>(), blue);
   EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), navy);
   EXPECT_TRUE(m->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());

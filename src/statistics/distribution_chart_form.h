@@ -144,7 +144,8 @@ struct BarChartFill {
 };
 
 // The callers' fill-in: the guard on the caller's row-count label (caption "Figyelem:"), then
-// caption, title and bars, and the window shown modally; returns when it is closed.
+// caption, title and bars, and the window shown modally; returns when it is closed. A storage
+// error while the rows are read reaches the caller, whose handler reports it.
 void ShowBarChart(const QLabel *rowCount, const BarChartFill &fill);
 
 // "Összes." of a distribution form: the occurrence chart of its result, titled with the form's

@@ -193,6 +193,16 @@ TEST_F(StatisticsWindows, FillInsRelateTheGridsCurrentRowToTheWhole) {
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last().caption, QStringLiteral("Egészhez viszonyítás:"));
 
+    // A detail list counts in a real column: the count is read as a whole number.
+    addDetail(QStringLiteral("Fenekezés"), 2.5, 1, 1.5);
+    inWindowOpenedBy(
+        Form83, [&] { statistics::ShowOccurrenceShare(source.Label4, detail, "SZOV", "TIZED", 8, place); },
+        [&] {
+          EXPECT_EQ(Form83->Label4->text(), QStringLiteral("Fenekezés"));
+          EXPECT_EQ(Form83->Label5->text(), QStringLiteral("2"));
+          EXPECT_EQ(Form83->Label6->text(), QStringLiteral("25"));
+        });
+
     // Before a collection the row count reads 0: the guard refuses before any row is read.
     source.Label4->setText(QStringLiteral("0"));
     grouped.close();
@@ -200,6 +210,6 @@ TEST_F(StatisticsWindows, FillInsRelateTheGridsCurrentRowToTheWhole) {
     ASSERT_EQ(messages.count(), 2u);
     EXPECT_EQ(messages.last().text, QStringLiteral("Az eljárás nem hajtható végre !!!"));
     EXPECT_EQ(messages.last().caption, QStringLiteral("Egészhez viszonyítás:"));
-    EXPECT_EQ(Form83->Label4->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(Form83->Label4->text(), QStringLiteral("Fenekezés"));
   });
 }

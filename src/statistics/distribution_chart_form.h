@@ -45,7 +45,11 @@ struct DistributionTexts {
 
 // A catch distribution form as the bar chart reads it while it shows over the form. The
 // grouped-query and the detail-list distribution forms implement it; the chart finds them by
-// their global instance names (kDistributionSourceOrder).
+// their global instance names (kDistributionSourceOrder), so a form joins by implementing it:
+//   bool isSourceShowing() const override { return isVisible(); }
+//   QString fromDateText() const override { return MaskEdit1->text(); }  // MaskEdit2 likewise
+//   dbctrls::DbGrid *resultGrid() const override { return DBGrid1; }
+// and its "Összes." is one call: statistics::ShowOccurrenceChart(Label4, *this, ending).
 class DistributionSource {
  public:
   virtual ~DistributionSource() = default;
@@ -145,7 +149,9 @@ struct BarChartFill {
 
 // The callers' fill-in: the guard on the caller's row-count label (caption "Figyelem:"), then
 // caption, title and bars, and the window shown modally; returns when it is closed. A storage
-// error while the rows are read reaches the caller, whose handler reports it.
+// error while the rows are read reaches the caller, whose handler reports it. The catch
+// summary's "H. s.", for example:
+//   statistics::ShowBarChart(Label4, {caption, title, Query1, "SSULY", BarValue::Whole, "HAL", true});
 void ShowBarChart(const QLabel *rowCount, const BarChartFill &fill);
 
 // "Összes." of a distribution form: the occurrence chart of its result, titled with the form's

@@ -87,6 +87,10 @@ struct ShareTexts {
 // first applies the guard on the form's row-count label (caption "Egészhez viszonyítás:"),
 // then relates the current row of rows (the result the form's grid shows) to the whole.
 //
+// For example, the weather form's "Előfordulás" and "Halak súlya összesen" items:
+//   statistics::ShowOccurrenceShare(Label4, *Query1, "IDOJAR", "CIDOJAR", countTotal, occurrenceTexts);
+//   statistics::ShowColumnShare(Label4, *Query1, "SHS", weightTotal /* a double */, weightTexts);
+//
 // Occurrence: the item is itemField's text, the count countField read as a whole number
 // (a real count is rounded half to even); total is the form's sum of that count column.
 void ShowOccurrenceShare(const QLabel *rowCount, storage::DataSet &rows, const QString &itemField,

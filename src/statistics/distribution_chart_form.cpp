@@ -1,6 +1,5 @@
 #include "statistics/distribution_chart_form.h"
 
-#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -18,7 +17,7 @@
 #include <algorithm>
 
 #include "platform/dbctrls/db_grid.h"
-#include "platform/forms/app_errors.h"
+#include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 #include "platform/storage/dataset.h"
@@ -94,8 +93,7 @@ void TForm110::buildControls() {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1 = forms::named(new QFrame(this), "Panel1");
   Panel1->setFrameShape(QFrame::Panel);
   Panel1->setFrameShadow(QFrame::Raised);
   Panel1->setFixedHeight(kPanelHeight);
@@ -104,8 +102,7 @@ void TForm110::buildControls() {
   buttons->setSpacing(4);
   for (std::size_t i = 0; i < std::size(kChartButtons); ++i) {
     const ChartButton &b = kChartButtons[i];
-    auto *button = new QPushButton(QString::fromUtf8(b.caption), Panel1);
-    button->setObjectName(QString::fromLatin1(b.name));
+    auto *button = forms::named(new QPushButton(QString::fromUtf8(b.caption), Panel1), b.name);
     button->setIcon(style()->standardIcon(b.icon));
     forms::setHint(button, QString::fromUtf8(b.hint));
     buttons->addWidget(button);
@@ -113,31 +110,26 @@ void TForm110::buildControls() {
     connect(button, &QPushButton::clicked, this, [this, i] { chartButtonClick(int(i)); });
   }
   buttons->addStretch();
-  Panel3 = new QFrame(Panel1);
-  Panel3->setObjectName(QStringLiteral("Panel3"));
+  Panel3 = forms::named(new QFrame(Panel1), "Panel3");
   Panel3->setFrameShape(QFrame::VLine);
   Panel3->setFrameShadow(QFrame::Sunken);
   buttons->addWidget(Panel3);
-  BitBtn1 = new QPushButton(QStringLiteral("Befejezés"), Panel1);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
   BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
   buttons->addWidget(BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { forms::CloseFormClick(this); });
   outer->addWidget(Panel1);
 
-  Panel2 = new QFrame(this);
-  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2 = forms::named(new QFrame(this), "Panel2");
   Panel2->setFrameShape(QFrame::Panel);
   Panel2->setFrameShadow(QFrame::Sunken);
   auto *chartBox = new QVBoxLayout(Panel2);
   chartBox->setContentsMargins(4, 4, 4, 4);
-  Chart1 = new QChartView(Panel2);
-  Chart1->setObjectName(QStringLiteral("Chart1"));
+  Chart1 = forms::named(new QChartView(Panel2), "Chart1");
   statistics::StyleStatisticsChart(Chart1, 9);
   QChart *chart = Chart1->chart();
-  Series1 = new QStackedBarSeries(chart);
-  Series1->setObjectName(QStringLiteral("Series1"));
+  Series1 = forms::named(new QStackedBarSeries(chart), "Series1");
   Series1->setBarWidth(0.7);
   Series1->setLabelsVisible(false);
   chart->addSeries(Series1);
@@ -238,15 +230,13 @@ void TForm110::BitBtn8Click() {
 }
 
 void TForm110::chartButtonClick(int button) {
-  try {
+  forms::RunGuarded(this, [&] {
     // Each showing source redraws in turn; only one is ever showing, the one underneath.
     for (const char *name : statistics::kDistributionSourceOrder) {
       statistics::DistributionSource *source = statistics::FindDistributionSource(QString::fromLatin1(name));
       if (source && source->isSourceShowing()) redrawFrom(*source, button);
     }
-  } catch (const std::exception &e) {
-    forms::handleApplicationError(this, e);
-  }
+  });
 }
 
 void TForm110::redrawFrom(const statistics::DistributionSource &source, int button) {
@@ -272,10 +262,7 @@ void TForm110::redrawFrom(const statistics::DistributionSource &source, int butt
 namespace statistics {
 
 DistributionSource *FindDistributionSource(const QString &globalName) {
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (w->objectName() == globalName)
-      if (auto *source = dynamic_cast<DistributionSource *>(w)) return source;
-  return nullptr;
+  return dynamic_cast<DistributionSource *>(forms::createdForm(globalName));
 }
 
 void ShowBarChart(const QLabel *rowCount, const BarChartFill &fill) {

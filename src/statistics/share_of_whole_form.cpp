@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dbctrls/field_text.h"
+#include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 #include "platform/forms/messages.h"
@@ -28,8 +29,7 @@ constexpr int kClientHeight = 314;
 constexpr int kPanelHeight = 81;
 
 QLabel *rowLabel(const char *name, const QString &text, const QColor &color, QWidget *parent) {
-  auto *l = new QLabel(text, parent);
-  l->setObjectName(QString::fromLatin1(name));
+  auto *l = forms::named(new QLabel(text, parent), name);
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, color);
   l->setPalette(p);
@@ -52,8 +52,7 @@ void TForm83::buildControls() {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1 = forms::named(new QFrame(this), "Panel1");
   Panel1->setFrameShape(QFrame::Panel);
   Panel1->setFrameShadow(QFrame::Raised);
   Panel1->setFixedHeight(kPanelHeight);
@@ -83,25 +82,21 @@ void TForm83::buildControls() {
   rows->setColumnStretch(1, 1);
   panel->addLayout(rows, 1);
 
-  Panel3 = new QFrame(Panel1);
-  Panel3->setObjectName(QStringLiteral("Panel3"));
+  Panel3 = forms::named(new QFrame(Panel1), "Panel3");
   Panel3->setFrameShape(QFrame::VLine);
   Panel3->setFrameShadow(QFrame::Sunken);
   panel->addWidget(Panel3);
 
-  BitBtn1 = new QPushButton(QStringLiteral("Befejezés"), Panel1);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
   BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
   panel->addWidget(BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   outer->addWidget(Panel1);
 
-  Chart1 = new QChartView(this);
-  Chart1->setObjectName(QStringLiteral("Chart1"));
+  Chart1 = forms::named(new QChartView(this), "Chart1");
   statistics::StyleStatisticsChart(Chart1);
-  Series1 = new QPieSeries(Chart1->chart());
-  Series1->setObjectName(QStringLiteral("Series1"));
+  Series1 = forms::named(new QPieSeries(Chart1->chart()), "Series1");
   Series1->setPieSize(0.75);
   Chart1->chart()->addSeries(Series1);
   outer->addWidget(Chart1, 1);

@@ -22,6 +22,8 @@
 #include "masterdata/habitat_modify_form.h"
 #include "masterdata/habitat_rename_form.h"
 #include "platform/forms/messages.h"
+#include "statistics/distribution_chart_form.h"
+#include "statistics/share_of_whole_form.h"
 
 namespace app {
 
@@ -121,7 +123,7 @@ constexpr Creation kOrder[] = {
     {"TForm92", nullptr},
     {"TForm93", nullptr},
     {"TQuickReport82", nullptr},
-    {"TForm83", nullptr},
+    {"TForm83", &create<TForm83, &Form83>},
     {"TForm84", nullptr},
     {"TForm85", nullptr},
     {"TForm86", nullptr},
@@ -145,7 +147,7 @@ constexpr Creation kOrder[] = {
     {"TForm107", nullptr},
     {"TForm108", nullptr},
     {"TForm109", nullptr},
-    {"TForm110", nullptr},
+    {"TForm110", &create<TForm110, &Form110>},
     {"TForm111", nullptr},
     {"TForm112", nullptr},
     {"TForm113", nullptr},

@@ -96,6 +96,10 @@ QVariant DbGridModel::data(const QModelIndex &index, int role) const {
   const auto col = std::size_t(index.column());
   if (col >= shown_.size()) return {};
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(shown_[col].alignment);
+  if (role == Qt::BackgroundRole)
+    return shown_[col].color.isValid() ? QVariant(shown_[col].color) : QVariant();
+  if (role == Qt::ForegroundRole)
+    return grid_->cellColor_.isValid() ? QVariant(grid_->cellColor_) : QVariant();
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   storage::DataSet *ds = reader_->dataSet();
   if (!ds || !ds->isActive() || fieldIndexes_[col] < 0) return {};
@@ -111,6 +115,12 @@ QVariant DbGridModel::headerData(int section, Qt::Orientation o, int role) const
     return c.title.isEmpty() ? c.field : c.title;
   }
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(shown_[std::size_t(section)].alignment);
+  if (role == Qt::ForegroundRole && grid_->titleColor_.isValid()) return grid_->titleColor_;
+  if (role == Qt::FontRole && grid_->titleBold_) {
+    QFont f = grid_->horizontalHeader()->font();
+    f.setBold(true);
+    return f;
+  }
   return {};
 }
 
@@ -210,6 +220,21 @@ void DbGrid::setReadOnly(bool on) {
   setEditTriggers(on ? QAbstractItemView::NoEditTriggers
                      : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
+}
+
+void DbGrid::setTitleColor(const QColor &c) {
+  titleColor_ = c;
+  emit model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, model_->columnCount() - 1));
+}
+
+void DbGrid::setTitleBold(bool on) {
+  titleBold_ = on;
+  emit model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, model_->columnCount() - 1));
+}
+
+void DbGrid::setCellColor(const QColor &c) {
+  cellColor_ = c;
+  viewport()->update();
 }
 
 QString DbGrid::cellText(int row, int column) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QTableView>
 
 #include <memory>
@@ -24,6 +25,7 @@ struct GridColumn {
   int width = -1;  // pixels; -1: the grid's default
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
   bool readOnly = false;
+  QColor color = QColor();  // background of the column's cells; invalid: the grid's own
 };
 
 class DbGridModel;
@@ -41,6 +43,14 @@ class DbGrid : public QTableView, public DataBinding {
   bool isReadOnly() const { return readOnly_; }
   void setReadOnly(bool on);
 
+  // Text colours of the column titles and of the cells (invalid: the style's), and bold titles.
+  void setTitleColor(const QColor &c);
+  void setTitleBold(bool on);
+  void setCellColor(const QColor &c);
+  const QColor &titleColor() const { return titleColor_; }
+  bool titleBold() const { return titleBold_; }
+  const QColor &cellColor() const { return cellColor_; }
+
   // Text of a shown cell (row 0-based), as the grid shows it.
   QString cellText(int row, int column) const;
   int rowCount() const;
@@ -57,6 +67,9 @@ class DbGrid : public QTableView, public DataBinding {
 
   std::unique_ptr<DbGridModel> model_;
   bool readOnly_ = false;
+  QColor titleColor_;
+  bool titleBold_ = false;
+  QColor cellColor_;
   bool moving_ = false;
   int column_ = 0;
   // A cell written just before the record is: its conversion error stops the post.

@@ -79,6 +79,31 @@ TEST(Grid, ShowsTitledColumnsWithoutMovingTheCursor) {
   EXPECT_EQ(db.tbl_T_Hal.recNo(), 1);
 }
 
+TEST(Grid, ColumnBackgroundsTitleAndCellColours) {
+  GridWindow w;
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  const QColor yellow(0xFF, 0xFF, 0xC0), navy(0x00, 0x00, 0x80), blue(0x00, 0x00, 0xFF);
+  w.DBGrid1->setColumns({{QStringLiteral("NEV"), QStringLiteral("Név"), 120, Qt::AlignLeft, false, yellow},
+                         {QStringLiteral("SULY"), QStringLiteral("Súly"), 60}});
+  w.DBGrid1->setTitleColor(navy);
+  w.DBGrid1->setTitleBold(true);
+  w.DBGrid1->setCellColor(blue);
+  w.show();
+  QAbstractItemModel *m = w.DBGrid1->model();
+  EXPECT_EQ(m->data(m->index(2, 0), Qt::BackgroundRole).value<QColor>(), yellow);
+  EXPECT_FALSE(m->data(m->index(2, 1), Qt::BackgroundRole).isValid())
+      << "a column without a colour keeps the grid's";
+  EXPECT_EQ(m->data(m->index(2, 1), Qt::ForegroundRole).value<QColor>(), blue);
+  EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), navy);
+  EXPECT_TRUE(m->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+  // The colour is painted: the empty right end of a cell that is not current.
+  const QRect cell = w.DBGrid1->visualRect(m->index(2, 0));
+  const QImage shot = w.DBGrid1->viewport()->grab().toImage();
+  EXPECT_EQ(QColor(shot.pixel(cell.right() - 4, cell.center().y())), yellow);
+}
+
 TEST(Grid, FollowsTheCursorBothWaysAndDetailsFollowTheMaster) {
   GridWindow w;
   TinyDb db;

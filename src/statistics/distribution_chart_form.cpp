@@ -1,0 +1,303 @@
+#include "statistics/distribution_chart_form.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedBarSeries>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+
+#include "platform/dbctrls/db_grid.h"
+#include "platform/forms/form_helpers.h"
+#include "platform/forms/hints.h"
+#include "platform/forms/idioms.h"
+#include "platform/storage/dataset.h"
+#include "statistics/statistics_look.h"
+#include "statistics/statistics_rules.h"
+
+TForm110 *Form110 = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 721;
+constexpr int kClientHeight = 376;
+constexpr int kPanelHeight = 41;
+
+// The seven chart buttons and the column each draws. A null grouped column is the source's
+// count column (C + its label column); a null ending is the source's occurrence ending.
+struct ChartButton {
+  const char *name;
+  const char *caption;
+  const char *hint;
+  const char *ending;
+  const char *groupedColumn;
+  const char *detailColumn;
+  bool weight;
+  QStyle::StandardPixmap icon;
+};
+const ChartButton kChartButtons[] = {
+    {"BitBtn2", "Előf.", "Előfordulás !", nullptr, nullptr, "TIZED", false, QStyle::SP_FileDialogListView},
+    {"BitBtn3", "HSZ", "Halak száma összesen !", " - Halak száma összesen", "SHSZ", "EGESZA", false,
+     QStyle::SP_ArrowUp},
+    {"BitBtn4", "HS", "Halak súlya összesen !", " - Halak súlya összesen", "SHS", "TIZEDA", true,
+     QStyle::SP_ArrowUp},
+    {"BitBtn5", "NHSZ", "Nemes halak száma összesen !", " - Nemes halak száma", "SNHSZ", "EGESZB", false,
+     QStyle::SP_ArrowRight},
+    {"BitBtn6", "NHS", "Nemes halak súlya összesen !", " - Nemes halak súlya", "SNHS", "TIZEDB", true,
+     QStyle::SP_ArrowRight},
+    {"BitBtn7", "EHSZ", "Egyéb halak száma összesen !", " - Egyéb halak száma", "SEHSZ", "EGESZC", false,
+     QStyle::SP_ArrowDown},
+    {"BitBtn8", "EHS", "Egyéb halak súlya összesen !", " - Egyéb halak súlya", "SEHS", "TIZEDC", true,
+     QStyle::SP_ArrowDown},
+};
+
+double barValue(storage::DataSet &rows, const QString &column, statistics::BarValue kind) {
+  const storage::Field f = rows.fieldByName(column);
+  return kind == statistics::BarValue::Real ? f.asFloat() : static_cast<double>(f.asInteger());
+}
+
+// Walks the rows from the first to the last, one bar each; the rows stay on the last.
+void addBars(TForm110 &form, storage::DataSet &rows, const QString &valueColumn, statistics::BarValue kind,
+             const QString &labelColumn) {
+  for (rows.first(); !rows.eof(); rows.next())
+    form.addBar(barValue(rows, valueColumn, kind), rows.fieldByName(labelColumn).asString());
+}
+
+storage::DataSet *sourceRows(const statistics::DistributionSource &source) {
+  dbctrls::DbGrid *grid = source.resultGrid();
+  return grid ? grid->dataLink().dataSet() : nullptr;
+}
+
+}  // namespace
+
+TForm110::TForm110(QWidget *parent) : forms::TFormBase(parent) {
+  setObjectName(QStringLiteral("Form110"));
+  setWindowTitle(QStringLiteral("Fogás eredmény adatok megoszlása /Horgászhely szerint/ - Diagram:"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  resize(kClientWidth, kClientHeight);
+}
+
+void TForm110::buildControls() {
+  setFixedSize(kClientWidth, kClientHeight);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  Panel1 = forms::named(new QFrame(this), "Panel1");
+  Panel1->setFrameShape(QFrame::Panel);
+  Panel1->setFrameShadow(QFrame::Raised);
+  Panel1->setFixedHeight(kPanelHeight);
+  auto *buttons = new QHBoxLayout(Panel1);
+  buttons->setContentsMargins(6, 4, 6, 4);
+  buttons->setSpacing(4);
+  for (std::size_t i = 0; i < std::size(kChartButtons); ++i) {
+    const ChartButton &b = kChartButtons[i];
+    auto *button = forms::named(new QPushButton(QString::fromUtf8(b.caption), Panel1), b.name);
+    button->setIcon(style()->standardIcon(b.icon));
+    forms::setHint(button, QString::fromUtf8(b.hint));
+    buttons->addWidget(button);
+    ChartButtons[i] = button;
+    connect(button, &QPushButton::clicked, this, [this, i] { chartButtonClick(int(i)); });
+  }
+  buttons->addStretch();
+  Panel3 = forms::named(new QFrame(Panel1), "Panel3");
+  Panel3->setFrameShape(QFrame::VLine);
+  Panel3->setFrameShadow(QFrame::Sunken);
+  buttons->addWidget(Panel3);
+  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
+  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
+  buttons->addWidget(BitBtn1);
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { forms::CloseFormClick(this); });
+  outer->addWidget(Panel1);
+
+  Panel2 = forms::named(new QFrame(this), "Panel2");
+  Panel2->setFrameShape(QFrame::Panel);
+  Panel2->setFrameShadow(QFrame::Sunken);
+  auto *chartBox = new QVBoxLayout(Panel2);
+  chartBox->setContentsMargins(4, 4, 4, 4);
+  Chart1 = forms::named(new QChartView(Panel2), "Chart1");
+  statistics::StyleStatisticsChart(Chart1, 9);
+  QChart *chart = Chart1->chart();
+  Series1 = forms::named(new QStackedBarSeries(chart), "Series1");
+  Series1->setBarWidth(0.7);
+  Series1->setLabelsVisible(false);
+  chart->addSeries(Series1);
+  AxisX = new QBarCategoryAxis(chart);
+  AxisY = new QValueAxis(chart);
+  chart->addAxis(AxisX, Qt::AlignBottom);
+  chart->addAxis(AxisY, Qt::AlignLeft);
+  Series1->attachAxis(AxisX);
+  Series1->attachAxis(AxisY);
+  chartBox->addWidget(Chart1);
+  outer->addWidget(Panel2, 1);
+  redraw();
+}
+
+QString TForm110::chartTitle() const {
+  return Chart1->chart()->title();
+}
+
+void TForm110::setChartTitle(const QString &title) {
+  Chart1->chart()->setTitle(title);
+}
+
+void TForm110::clearBars() {
+  bars_.clear();
+}
+
+void TForm110::addBar(double value, const QString &label) {
+  bars_.push_back({value, label});
+}
+
+void TForm110::redraw() {
+  // A bar set has one colour, so the bars are spread over one set per palette colour: set k
+  // holds bar i where i modulo 12 is k and 0 everywhere else, and the stacked series puts the
+  // sets on one another, so every place shows just its own bar in its own colour. (A set per
+  // bar would do the same at a cost growing with the square of the bars.)
+  QStackedBarSeries *series = Series1;
+  series->clear();
+  const auto n = static_cast<qsizetype>(bars_.size());
+  const auto palette = qsizetype(statistics::kBarPalette.size());
+  QList<QBarSet *> sets;
+  for (qsizetype k = 0; k < std::min(n, palette); ++k) {
+    QList<qreal> values(n, 0.0);
+    for (qsizetype i = k; i < n; i += palette) values[i] = bars_[std::size_t(i)].value;
+    auto *set = new QBarSet(QString());
+    set->append(values);
+    const QColor c = statistics::AutomaticBarColor(int(k));
+    set->setColor(c);
+    set->setBorderColor(c.darker(130));
+    sets << set;
+  }
+  series->append(sets);
+  QStringList labels;
+  double top = 0;
+  for (const statistics::Bar &bar : bars_) {
+    labels << bar.label;
+    top = std::max(top, bar.value);
+  }
+  const statistics::AxisScale scale = statistics::NiceAxisScale(top);
+  AxisY->setRange(0, scale.top);
+  AxisY->setTickCount(scale.ticks);
+  AxisY->setLabelFormat(QStringLiteral("%.%1f").arg(scale.decimals));
+  // Labels wider than their place are turned upright rather than cut short.
+  const QFontMetrics fm(AxisX->labelsFont());
+  int widest = 0;
+  for (const QString &l : labels) widest = std::max(widest, fm.horizontalAdvance(l));
+  const qreal place = Chart1->chart()->plotArea().width() / std::max<qsizetype>(n, 1);
+  const bool aslant = widest + 6 > place;
+  AxisX->setLabelsAngle(aslant ? -90 : 0);
+  AxisX->setTruncateLabels(!aslant);
+  // All the places at once: the axis lays its labels out once.
+  AxisX->setCategories(statistics::DistinctCategoryLabels(labels));
+}
+
+void TForm110::setChartButtonsEnabled(bool on) {
+  for (QPushButton *b : ChartButtons) b->setEnabled(on);
+}
+
+void TForm110::BitBtn2Click() {
+  chartButtonClick(0);
+}
+void TForm110::BitBtn3Click() {
+  chartButtonClick(1);
+}
+void TForm110::BitBtn4Click() {
+  chartButtonClick(2);
+}
+void TForm110::BitBtn5Click() {
+  chartButtonClick(3);
+}
+void TForm110::BitBtn6Click() {
+  chartButtonClick(4);
+}
+void TForm110::BitBtn7Click() {
+  chartButtonClick(5);
+}
+void TForm110::BitBtn8Click() {
+  chartButtonClick(6);
+}
+
+void TForm110::chartButtonClick(int button) {
+  forms::RunGuarded(this, [&] {
+    // Each showing source redraws in turn; only one is ever showing, the one underneath.
+    for (const char *name : statistics::kDistributionSourceOrder) {
+      statistics::DistributionSource *source = statistics::FindDistributionSource(QString::fromLatin1(name));
+      if (source && source->isSourceShowing()) redrawFrom(*source, button);
+    }
+  });
+}
+
+void TForm110::redrawFrom(const statistics::DistributionSource &source, int button) {
+  const forms::HourglassCursor hourglass;
+  const ChartButton &b = kChartButtons[button];
+  const statistics::DistributionTexts texts = source.distributionTexts();
+  const bool grouped = texts.kind == statistics::SourceKind::GroupedQuery;
+  setWindowTitle(statistics::BarChartCaption(texts.captionWords));
+  setChartTitle(statistics::BarChartTitle(texts.titleWords, source.fromDateText(), source.toDateText(),
+                                          b.ending ? QString::fromUtf8(b.ending) : texts.occurrenceEnding));
+  clearBars();
+  if (storage::DataSet *rows = sourceRows(source)) {
+    const QString column = grouped ? (b.groupedColumn ? QString::fromLatin1(b.groupedColumn)
+                                                      : QStringLiteral("C") + texts.labelColumn)
+                                   : QString::fromLatin1(b.detailColumn);
+    // The grouped forms' weight bars are whole kilograms; the detail lists' are exact.
+    const auto kind = !grouped && b.weight ? statistics::BarValue::Real : statistics::BarValue::Whole;
+    addBars(*this, *rows, column, kind, texts.labelColumn);
+  }
+  redraw();
+}
+
+namespace statistics {
+
+DistributionSource *FindDistributionSource(const QString &globalName) {
+  return dynamic_cast<DistributionSource *>(forms::createdForm(globalName));
+}
+
+void ShowBarChart(const QLabel *rowCount, const BarChartFill &fill) {
+  if (!ChartGuard(rowCount, kBarCaption)) return;
+  TForm110 *form = Form110;
+  if (!form) return;
+  form->setWindowTitle(fill.caption);
+  form->setChartTitle(fill.title);
+  form->clearBars();
+  if (fill.rows) addBars(*form, *fill.rows, fill.valueColumn, fill.valueKind, fill.labelColumn);
+  form->redraw();
+  if (!fill.lockChartButtons) {
+    form->showModal();
+    return;
+  }
+  struct Unlock {
+    TForm110 *form;
+    ~Unlock() { form->setChartButtonsEnabled(true); }
+  } unlock{form};
+  form->setChartButtonsEnabled(false);
+  form->showModal();
+}
+
+void ShowOccurrenceChart(const QLabel *rowCount, const DistributionSource &source,
+                         const QString &titleEnding) {
+  const DistributionTexts texts = source.distributionTexts();
+  BarChartFill fill;
+  fill.caption = BarChartCaption(texts.captionWords);
+  fill.title = BarChartTitle(texts.titleWords, source.fromDateText(), source.toDateText(), titleEnding);
+  fill.rows = sourceRows(source);
+  fill.valueColumn = texts.kind == SourceKind::GroupedQuery ? QStringLiteral("C") + texts.labelColumn
+                                                            : QStringLiteral("TIZED");
+  fill.valueKind = BarValue::Whole;
+  fill.labelColumn = texts.labelColumn;
+  ShowBarChart(rowCount, fill);
+}
+
+}  // namespace statistics

@@ -1,0 +1,163 @@
+// TForm110: the bar chart of the catch distributions, one bar per row of a distribution. A
+// caller fills it in and shows it; its seven buttons then redraw it from another column of
+// the distribution form it was opened over (the occurrences, the number and weight of all
+// fish, of the noble fish and of the other fish).
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+#include "platform/forms/form_base.h"
+
+class QBarCategoryAxis;
+class QChartView;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QStackedBarSeries;
+class QValueAxis;
+
+namespace dbctrls {
+class DbGrid;
+}
+namespace storage {
+class DataSet;
+}
+
+namespace statistics {
+
+enum class SourceKind {
+  GroupedQuery,  // one SQL statement groups the trips: F, C + F, SHSZ ... SEHS; weights read whole
+  DetailList,    // rows of the scratch table: SZOV, TIZED, EGESZA ... TIZEDC; weights exact
+};
+
+// What a distribution form tells the bar chart about itself; fixed per form.
+struct DistributionTexts {
+  QString captionWords;      // of the window caption: "/" + words + " szerint/ - Diagram:"
+  QString titleWords;        // of the chart title: "/" + words + " szerint/ - "
+  QString labelColumn;       // each bar's label, read as text (F, or SZOV)
+  QString occurrenceEnding;  // title ending of the "Előf." chart
+  SourceKind kind = SourceKind::GroupedQuery;
+};
+
+// A catch distribution form as the bar chart reads it while it shows over the form. The
+// grouped-query and the detail-list distribution forms implement it; the chart finds them by
+// their global instance names (kDistributionSourceOrder), so a form joins by implementing it:
+//   bool isSourceShowing() const override { return isVisible(); }
+//   QString fromDateText() const override { return MaskEdit1->text(); }  // MaskEdit2 likewise
+//   dbctrls::DbGrid *resultGrid() const override { return DBGrid1; }
+// and its "Összes." is one call: statistics::ShowOccurrenceChart(Label4, *this, ending).
+class DistributionSource {
+ public:
+  virtual ~DistributionSource() = default;
+  // Whether the form is showing now.
+  virtual bool isSourceShowing() const = 0;
+  // MaskEdit1 and MaskEdit2 as they read, blanks and all.
+  virtual QString fromDateText() const = 0;
+  virtual QString toDateText() const = 0;
+  // DBGrid1: its data set is walked from the first row and left on the last.
+  virtual dbctrls::DbGrid *resultGrid() const = 0;
+  virtual DistributionTexts distributionTexts() const = 0;
+};
+
+// The order in which the chart buttons look for a showing source.
+inline const std::array<const char *, 14> kDistributionSourceOrder = {
+    "Form109", "Form111", "Form112", "Form113", "Form114", "Form115", "Form116",
+    "Form117", "Form118", "Form119", "Form120", "Form121", "Form137", "Form138"};
+
+// The created window of that global instance name, when it is a distribution source.
+DistributionSource *FindDistributionSource(const QString &globalName);
+
+// One bar as added: its value and its label (before the axis keeps equal labels apart).
+struct Bar {
+  double value = 0;
+  QString label;
+};
+
+}  // namespace statistics
+
+class TForm110 : public forms::TFormBase {
+  Q_OBJECT
+
+ public:
+  explicit TForm110(QWidget *parent = nullptr);
+
+  void BitBtn2Click();  // "Előf."
+  void BitBtn3Click();  // "HSZ"
+  void BitBtn4Click();  // "HS"
+  void BitBtn5Click();  // "NHSZ"
+  void BitBtn6Click();  // "NHS"
+  void BitBtn7Click();  // "EHSZ"
+  void BitBtn8Click();  // "EHS"
+
+  // The chart as the fill-ins and the buttons use it. Bars are collected and drawn by
+  // redraw(); each bar takes the automatic colour of its index.
+  QString chartTitle() const;
+  void setChartTitle(const QString &title);
+  void clearBars();
+  void addBar(double value, const QString &label);
+  void redraw();
+  const std::vector<statistics::Bar> &bars() const { return bars_; }
+  // The seven chart buttons (BitBtn2 ... BitBtn8).
+  void setChartButtonsEnabled(bool on);
+
+  forms::Lazy<QFrame> Panel1{this};
+  forms::Lazy<QFrame> Panel2{this};
+  forms::Lazy<QFrame> Panel3{this};
+  forms::Lazy<QPushButton> BitBtn1{this};               // "Befejezés"
+  forms::LazyArray<QPushButton, 7> ChartButtons{this};  // BitBtn2 ... BitBtn8
+  forms::Lazy<QChartView> Chart1{this};
+  forms::Lazy<QStackedBarSeries> Series1{this};
+  forms::Lazy<QBarCategoryAxis> AxisX{this};
+  forms::Lazy<QValueAxis> AxisY{this};
+
+ protected:
+  void buildControls() override;
+
+ private:
+  // Redraws from the showing distribution forms with the column of chart button i (0: "Előf.").
+  void chartButtonClick(int button);
+  void redrawFrom(const statistics::DistributionSource &source, int button);
+
+  std::vector<statistics::Bar> bars_;
+};
+
+extern TForm110 *Form110;
+
+namespace statistics {
+
+enum class BarValue {
+  Whole,  // read as a whole number; a real is rounded half to even
+  Real,
+};
+
+// What a caller draws in the bar chart: one bar per row of rows, walked from the first to the
+// last (and left there).
+struct BarChartFill {
+  QString caption;
+  QString title;
+  storage::DataSet *rows = nullptr;
+  QString valueColumn;
+  BarValue valueKind = BarValue::Whole;
+  QString labelColumn;
+  // The catch summary: the seven chart buttons are disabled while the window shows over it.
+  bool lockChartButtons = false;
+};
+
+// The callers' fill-in: the guard on the caller's row-count label (caption "Figyelem:"), then
+// caption, title and bars, and the window shown modally; returns when it is closed. A storage
+// error while the rows are read reaches the caller, whose handler reports it. The catch
+// summary's "H. s.", for example:
+//   statistics::ShowBarChart(Label4, {caption, title, Query1, "SSULY", BarValue::Whole, "HAL", true});
+void ShowBarChart(const QLabel *rowCount, const BarChartFill &fill);
+
+// "Összes." of a distribution form: the occurrence chart of its result, titled with the form's
+// date fields as they read and the given ending (the form's own, which may differ from the
+// one the "Előf." button uses).
+void ShowOccurrenceChart(const QLabel *rowCount, const DistributionSource &source,
+                         const QString &titleEnding);
+
+}  // namespace statistics

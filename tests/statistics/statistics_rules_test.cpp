@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "platform/forms/messages.h"
+#include "qstring_print.h"
+#include "statistics/statistics_rules.h"
+
+using namespace statistics;
+
+TEST(CheckDateRange, AcceptsOnlyCompletelyFilledDateFields) {
+  const struct {
+    const char *from;
+    const char *to;
+    bool accepted;
+  } cases[] = {
+      {"2024.05.01", "2024.05.31", true},
+      {"2024.05.01", "2024.13.45", true},  // neither the calendar nor
+                                           // the order is asked
+      {"2024.06.01", "2024.05.01", true},
+      {" 2024.05.01 ", "2024.05.01", true},  // blanks around the text
+                                             // are dropped
+      {"2024.05. 1", "2024.05.31", false},   // a blank left in the field
+      {"2024.05.01", "2024.05.0", false},    // too short
+      {"    .  .  ", "2024.05.31", false},   // the bare mask
+      {"2024.05.01", "    .  .  ", false},
+      {"2024-05-01", "2024.05.31", false},
+      {"", "", false},
+  };
+  for (const auto &c : cases) {
+    forms::ScriptedMessages messages;
+    forms::ScopedMessages scoped(messages);
+    const QString from = QString::fromUtf8(c.from), to = QString::fromUtf8(c.to);
+    EXPECT_EQ(CheckDateRange(from, to), c.accepted) << c.from << " / " << c.to;
+    if (c.accepted) {
+      EXPECT_EQ(messages.count(), 0u);
+    } else {
+      ASSERT_EQ(messages.count(), 1u) << c.from << " / " << c.to;
+      EXPECT_EQ(messages.last().text, QStringLiteral("Hibás formátumú a horgászat dátuma !!!"));
+      EXPECT_EQ(messages.last().caption, QStringLiteral("Hiba történt:"));
+    }
+  }
+}
+
+TEST(SharePercent, RoundsHalfToEvenAndRefusesAWholeOfZero) {
+  const struct {
+    Amount value;
+    Amount total;
+    std::optional<int> percent;
+  } cases[] = {
+      {std::int64_t{1}, std::int64_t{8}, 12},  // 12,5
+      {std::int64_t{3}, std::int64_t{8}, 38},  // 37,5
+      {std::int64_t{1}, std::int64_t{40}, 2},  // 2,5
+      {std::int64_t{5}, std::int64_t{8}, 62},  // 62,5
+      {std::int64_t{7}, std::int64_t{8}, 88},  // 87,5
+      {2.5, 4.0, 62},                          // a weight
+      {1.25, 12.75, 10},
+      {std::int64_t{3}, std::int64_t{3}, 100},
+      {std::int64_t{0}, std::int64_t{3}, 0},
+      {std::int64_t{1}, std::int64_t{0}, std::nullopt},
+      {0.0, 0.0, std::nullopt},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(SharePercent(c.value, c.total), c.percent) << AmountText(c.value).toStdString();
+}
+
+TEST(AmountText, WholeNumbersAsDigitsRealsInTheGeneralFormWithDecimalComma) {
+  EXPECT_EQ(AmountText(std::int64_t{1234567}), QStringLiteral("1234567"));
+  EXPECT_EQ(AmountText(12.75), QStringLiteral("12,75"));
+  EXPECT_EQ(AmountText(4.0), QStringLiteral("4"));
+  EXPECT_EQ(AmountText(1234567.891), QStringLiteral("1234567,891"));
+}
+
+TEST(ChartGuard, RefusesWhileTheRowCountReadsZero) {
+  forms::ScriptedMessages messages;
+  forms::ScopedMessages scoped(messages);
+  QLabel count;
+  const struct {
+    const char *text;
+    bool passes;
+  } cases[] = {{"0", false}, {"", false}, {"3", true}, {"1", true}};
+  for (const auto &c : cases) {
+    messages.clear();
+    count.setText(QString::fromLatin1(c.text));
+    EXPECT_EQ(ChartGuard(&count, kBarCaption), c.passes) << c.text;
+    EXPECT_EQ(messages.count(), c.passes ? 0u : 1u);
+  }
+  EXPECT_FALSE(ChartGuard(nullptr, kPieCaption));
+  EXPECT_EQ(messages.last().text, QStringLiteral("Az eljárás nem hajtható végre !!!"));
+  EXPECT_EQ(messages.last().caption, QStringLiteral("Egészhez viszonyítás:"));
+}
+
+TEST(BarPalette, TheThirteenthBarTakesTheFirstColourAgain) {
+  EXPECT_EQ(AutomaticBarColor(0), QColor(0x44, 0x66, 0xA3));
+  EXPECT_EQ(AutomaticBarColor(1), QColor(0xF3, 0x9C, 0x35));
+  EXPECT_EQ(AutomaticBarColor(11), QColor(0xB4, 0xB4, 0xB4));
+  EXPECT_EQ(AutomaticBarColor(12), AutomaticBarColor(0));
+  EXPECT_EQ(AutomaticBarColor(25), AutomaticBarColor(1));
+}
+
+TEST(DistinctCategoryLabels, KeepsEqualLabelsApartAndLooksTheSame) {
+  const QStringList out =
+      DistinctCategoryLabels({QStringLiteral("Tó"), QStringLiteral("Duna"), QStringLiteral("Tó"), QString(),
+                              QString(), QStringLiteral("Tó")});
+  ASSERT_EQ(out.size(), 6);
+  EXPECT_EQ(QSet<QString>(out.begin(), out.end()).size(), 6);
+  for (qsizetype i = 0; i < out.size(); ++i) EXPECT_FALSE(out[i].isEmpty());
+  auto shown = [](QString s) { return s.remove(QChar(0x200B)); };
+  EXPECT_EQ(shown(out[0]), QStringLiteral("Tó"));
+  EXPECT_EQ(shown(out[2]), QStringLiteral("Tó"));
+  EXPECT_EQ(shown(out[3]), QString());
+  EXPECT_EQ(shown(out[5]), QStringLiteral("Tó"));
+}
+
+TEST(BarChartTexts, CaptionAndTitleCompositions) {
+  EXPECT_EQ(BarChartCaption(QStringLiteral("Szélerősség")),
+            QStringLiteral("Fogás eredmény adatok megoszlása /Szélerősség szerint/ - Diagram:"));
+  EXPECT_EQ(
+      BarChartTitle(QStringLiteral("Szélerő"), QStringLiteral("2024.05.01"), QStringLiteral("2024.06.  "),
+                    QStringLiteral(" - Halak száma összesen")),
+      QStringLiteral("Fogás eredmény adatok megoszlása /Szélerő szerint/ - 2024.05.01 - 2024.06.   - Halak "
+                     "száma összesen"));
+}
+
+TEST(NiceAxisScale, RoundStepsFromZeroPastTheHighestBar) {
+  const struct {
+    double highest;
+    double top;
+    int ticks;
+    int decimals;
+  } cases[] = {
+      {6, 6, 4, 0},   {14, 15, 4, 0},   {3.75, 4, 5, 0}, {1, 1, 6, 1},  {0.3, 0.3, 4, 1},
+      {10, 10, 6, 0}, {230, 250, 6, 0}, {0, 1, 2, 0},    {-2, 1, 2, 0},
+  };
+  for (const auto &c : cases) {
+    const AxisScale s = NiceAxisScale(c.highest);
+    EXPECT_DOUBLE_EQ(s.top, c.top) << c.highest;
+    EXPECT_EQ(s.ticks, c.ticks) << c.highest;
+    EXPECT_EQ(s.decimals, c.decimals) << c.highest;
+  }
+}

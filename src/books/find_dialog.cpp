@@ -58,6 +58,9 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent) {
 
   FindNext = named(new QPushButton(QStringLiteral("Következő"), this), "FindNext");
   Cancel = named(new QPushButton(QStringLiteral("Mégse"), this), "Cancel");
+  const int buttonWidth = std::max(FindNext->sizeHint().width(), Cancel->sizeHint().width()) + 12;
+  FindNext->setMinimumWidth(buttonWidth);
+  Cancel->setMinimumWidth(buttonWidth);
   FindNext->setDefault(true);
   FindNext->setEnabled(false);
   auto *buttons = new QVBoxLayout;

@@ -112,12 +112,14 @@ void BM_ShowMoonSearch(benchmark::State &state) {
     std::unique_ptr<sqlite3_stmt, Finalize> all(s);
     days = 0;
     while (sqlite3_step(all.get()) == SQLITE_ROW)
-      days += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(all.get(), 0))).size() ? 1 : 0;
+      days +=
+          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(all.get(), 0))).size() ? 1 : 0;
     all.reset();
     const auto t2 = Clock::now();
     ours += seconds(t0, t1);
     baseline += seconds(t1, t2);
-    if (DataModule2->tbl_T_Holdf->recNo() != 1) state.SkipWithError("the showing did not go to the first day");
+    if (DataModule2->tbl_T_Holdf->recNo() != 1)
+      state.SkipWithError("the showing did not go to the first day");
     MoonWindows::hide();
     DataModule2->tbl_T_Holdf->last();
   }

@@ -36,8 +36,7 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent) {
   grid->addLayout(what, 0, 0, 1, 2);
 
   WholeWord = named(new QCheckBox(QStringLiteral("Csak teljes szavak"), this), "WholeWord");
-  MatchCase =
-      named(new QCheckBox(QStringLiteral("Kis- és nagybetűk megkülönböztetése"), this), "MatchCase");
+  MatchCase = named(new QCheckBox(QStringLiteral("Kis- és nagybetűk megkülönböztetése"), this), "MatchCase");
   auto *options = new QVBoxLayout;
   options->addStretch();
   options->addWidget(WholeWord);

@@ -26,10 +26,10 @@ class FindDialog : public QDialog {
   bool matchCase() const;
 
   QLineEdit *FindText = nullptr;
-  QCheckBox *WholeWord = nullptr;  // "Csak teljes szavak"
-  QCheckBox *MatchCase = nullptr;  // "Kis- és nagybetűk megkülönböztetése"
-  QRadioButton *Up = nullptr;      // "Fel", disabled
-  QRadioButton *Down = nullptr;    // "Le", chosen and disabled
+  QCheckBox *WholeWord = nullptr;   // "Csak teljes szavak"
+  QCheckBox *MatchCase = nullptr;   // "Kis- és nagybetűk megkülönböztetése"
+  QRadioButton *Up = nullptr;       // "Fel", disabled
+  QRadioButton *Down = nullptr;     // "Le", chosen and disabled
   QPushButton *FindNext = nullptr;  // "Következő"
   QPushButton *Cancel = nullptr;    // "Mégse"
 

@@ -155,7 +155,8 @@ void TForm200::BitBtn2Click() {
   const QScreen *screen = RichEdit1->screen() ? RichEdit1->screen() : QGuiApplication::primaryScreen();
   // Shown first: its frame is known only then.
   dialog->show();
-  dialog->move(books::FindDialogPosition(corner, dialog->frameGeometry().size(), screen->availableGeometry()));
+  dialog->move(
+      books::FindDialogPosition(corner, dialog->frameGeometry().size(), screen->availableGeometry()));
   dialog->raise();
   dialog->activateWindow();
   dialog->FindText->setFocus();

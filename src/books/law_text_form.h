@@ -44,8 +44,8 @@ class TForm200 : public forms::TFormBase {
   void BitBtn2Click();
   void FindDialog1Find();
 
-  forms::Lazy<QLabel> Label1{this};  // "Sorok száma"
-  forms::Lazy<QLabel> Label2{this};  // the number of lines
+  forms::Lazy<QLabel> Label1{this};        // "Sorok száma"
+  forms::Lazy<QLabel> Label2{this};        // the number of lines
   forms::Lazy<QPushButton> BitBtn2{this};  // "Keresés"
   forms::Lazy<QPushButton> BitBtn1{this};  // "Befejezés"
   forms::Lazy<QPlainTextEdit> RichEdit1{this};

@@ -67,13 +67,15 @@ void TForm139::buildControls() {
   DBGrid1->setColumns(moonColumns());
   DBGrid1->setReadOnly(true);
   DBGrid1->setShowGrid(true);
-  forms::setHint(DBGrid1, QStringLiteral(
-                              "Dupla klikk: Holdfázis adatok megtekintése|Dupla klikk: Holdfázis adatok megtekintése !"));
+  forms::setHint(
+      DBGrid1,
+      QStringLiteral(
+          "Dupla klikk: Holdfázis adatok megtekintése|Dupla klikk: Holdfázis adatok megtekintése !"));
   layout->addWidget(DBGrid1, 1);
 
   search_ = std::make_unique<dbctrls::SearchForm>(
-      dbctrls::SearchForm::Parts{kDataSource, QStringLiteral("DAT"), QStringLiteral("Holdfázis keresés:"), nullptr,
-                                 Edit1, DBGrid1, [this] { DBGrid1DblClick(); }});
+      dbctrls::SearchForm::Parts{kDataSource, QStringLiteral("DAT"), QStringLiteral("Holdfázis keresés:"),
+                                 nullptr, Edit1, DBGrid1, [this] { DBGrid1DblClick(); }});
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 

@@ -4,11 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QFileInfo>
 #include <QToolButton>
 
 #include <functional>
@@ -135,7 +135,8 @@ TEST_F(HandoverTest, LawTextsNameTheirMissingFile) {
 // With its file in the program folder, each command shows that law in the viewer.
 TEST_F(HandoverTest, LawTextsShowTheirFileInTheViewer) {
   writeFile(file(QStringLiteral("1997XLI.txt")), "A hal\xE1szatr\xF3l\r\n\xD5sszel is.\r\n");
-  writeFile(file(QStringLiteral("2003CII.txt")), QByteArray("\xEF\xBB\xBF") + QStringLiteral("A hal védelméről").toUtf8());
+  writeFile(file(QStringLiteral("2003CII.txt")),
+            QByteArray("\xEF\xBB\xBF") + QStringLiteral("A hal védelméről").toUtf8());
   const struct {
     const char *entry;
     const char *caption;
@@ -143,8 +144,8 @@ TEST_F(HandoverTest, LawTextsShowTheirFileInTheViewer) {
     const char *lines;
   } cases[] = {{"N1997viXLItrvnyHATLYTALAN1", "1997. évi XLI. törvény a halászatról és a horgászatról:",
                 "A halászatról\nŐsszel is.\n", "2"},
-               {"N2013viCYItrvny1", "2013. évi CII. törvény a halgazdálkodásról és a hal védelméről:",
-                "A hal védelméről", "1"}};
+               {"N2013viCYItrvny1",
+                "2013. évi CII. törvény a halgazdálkodásról és a hal védelméről:", "A hal védelméről", "1"}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.entry);
     wanderOff();

@@ -85,7 +85,8 @@ class BooksWindows : public ::testing::Test {
     EXPECT_TRUE(ran) << form->objectName().toStdString() << " did not show";
   }
   static void whileShowing(forms::TFormBase *form, const std::function<void()> &action) {
-    whileShown(form, [form] { form->showModal(); }, action);
+    whileShown(
+        form, [form] { form->showModal(); }, action);
   }
 
   // The shipped database files, made by mkdb with the build.

@@ -135,7 +135,8 @@ class LawSearch : public LawViewer {
     LawViewer::SetUp();
     if (HasFatalFailure()) return;
     // "csuka" three times: in small letters, with a capital, and inside a longer word.
-    write("1997XLI.txt", "A csuka ragad\xF3z\xF3 hal.\r\nT\xE9len is Csuka, a csukaf\xE9l\xE9k kir\xE1lya.\r\n");
+    write("1997XLI.txt",
+          "A csuka ragad\xF3z\xF3 hal.\r\nT\xE9len is Csuka, a csukaf\xE9l\xE9k kir\xE1lya.\r\n");
   }
   books::FindDialog *dialog() const { return Form200->FindDialog1; }
   void openDialog(const QString &text) {
@@ -150,7 +151,8 @@ class LawSearch : public LawViewer {
   // Where the n-th "csuka", in any case, starts.
   int csuka(int nth) const {
     int i = -1;
-    for (int n = 0; n < nth; ++n) i = shownText().indexOf(QStringLiteral("csuka"), i + 1, Qt::CaseInsensitive);
+    for (int n = 0; n < nth; ++n)
+      i = shownText().indexOf(QStringLiteral("csuka"), i + 1, Qt::CaseInsensitive);
     return i;
   }
   // A click into the text, which removes the selection.

@@ -48,8 +48,9 @@ class MoonView : public BooksWindows {
       int phase;
       bool waxing;
     };
-    for (const Day &d : {Day{"2024.01.01", 0, true}, Day{"2024.01.02", 100, false}, Day{"2024.01.03", 37, true},
-                         Day{"2024.01.04", 37, false}, Day{"2024.01.05", 55, true}}) {
+    for (const Day &d :
+         {Day{"2024.01.01", 0, true}, Day{"2024.01.02", 100, false}, Day{"2024.01.03", 37, true},
+          Day{"2024.01.04", 37, false}, Day{"2024.01.05", 55, true}}) {
       storage::Table &t = *dm->tbl_T_Holdf;
       t.insert();
       t.fieldByName("DAT").setAsString(d.date);
@@ -73,8 +74,11 @@ class MoonView : public BooksWindows {
     bool waxing;
     QColor colour;
   };
-  const Picture pictures[5] = {{37, false, Qt::yellow}, {0, false, Qt::red}, {37, true, Qt::blue},
-                               {100, true, Qt::green}, {12, true, Qt::cyan}};
+  const Picture pictures[5] = {{37, false, Qt::yellow},
+                               {0, false, Qt::red},
+                               {37, true, Qt::blue},
+                               {100, true, Qt::green},
+                               {12, true, Qt::cyan}};
 };
 
 TEST_F(MoonView, ShowsTheDayWithItsPhaseTextAndPicture) {

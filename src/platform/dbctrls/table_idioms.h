@@ -52,7 +52,7 @@ class SearchForm {
   struct Parts {
     QString dataSourceName;  // the table's data source, e.g. "dsr_T_Hal"
     QString indexName;
-    QString caption;  // of the search error message, e.g. "Élőhely keresés:"
+    QString caption;               // of the search error message, e.g. "Élőhely keresés:"
     QLabel *countLabel = nullptr;  // none: the window shows no count
     QLineEdit *searchField = nullptr;
     DbGrid *grid = nullptr;

@@ -129,8 +129,13 @@ TEST(TableIdioms, SearchFormWithoutCountLabel) {
   QLineEdit edit;
   DbGrid grid;
   grid.setDataSource(QStringLiteral("dsr_T_Hal"));
-  SearchForm search{{QStringLiteral("dsr_T_Hal"), QStringLiteral("NEV"), QStringLiteral("Hal keresés:"), nullptr,
-                     &edit, &grid, {}}};
+  SearchForm search{{QStringLiteral("dsr_T_Hal"),
+                     QStringLiteral("NEV"),
+                     QStringLiteral("Hal keresés:"),
+                     nullptr,
+                     &edit,
+                     &grid,
+                     {}}};
   edit.setText(QStringLiteral("po"));
   EXPECT_EQ(current(db.tbl_T_Hal), QStringLiteral("Ponty"));
   search.FormShow();

@@ -11,15 +11,11 @@
 
 #include <algorithm>
 
+#include "platform/forms/form_helpers.h"
+
 namespace books {
 
-namespace {
-template <class W>
-W *named(W *w, const char *name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-}  // namespace
+using forms::named;
 
 FindDialog::FindDialog(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FindDialog1"));

@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 
 #include "books/find_dialog.h"
-#include "catchlog/form_helpers.h"
 #include "datastore/main_fields.h"
+#include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 #include "platform/forms/messages.h"
@@ -71,7 +71,7 @@ TForm200::TForm200(QWidget *parent) : forms::TFormBase(parent) {
 }
 
 void TForm200::buildControls() {
-  using catchlog::named;
+  using forms::named;
   auto *layout = new QVBoxLayout(this);
   auto *top = new QHBoxLayout;
   layout->addLayout(top);

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "books/moon_view_form.h"
-#include "catchlog/form_helpers.h"
+#include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 
@@ -41,7 +41,7 @@ TForm139::TForm139(QWidget *parent) : forms::TFormBase(parent) {
 TForm139::~TForm139() = default;
 
 void TForm139::buildControls() {
-  using catchlog::named;
+  using forms::named;
   auto *layout = new QVBoxLayout(this);
   auto *header = new QHBoxLayout;
   layout->addLayout(header);
@@ -80,11 +80,11 @@ void TForm139::buildControls() {
 }
 
 void TForm139::FormShow() {
-  catchlog::RunGuarded(this, [this] { search_->FormShow(); });
+  forms::RunGuarded(this, [this] { search_->FormShow(); });
 }
 
 void TForm139::DBGrid1DblClick() {
-  catchlog::RunGuarded(this, [] {
+  forms::RunGuarded(this, [] {
     if (Form140) forms::ShowFormModalClick(Form140);
   });
 }

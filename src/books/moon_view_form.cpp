@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "catchlog/catch_rules.h"
-#include "catchlog/form_helpers.h"
 #include "datastore/data_module.h"
 #include "platform/dbctrls/table_idioms.h"
+#include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/messages.h"
 #include "platform/shell/seams.h"
@@ -54,7 +54,7 @@ TForm140::TForm140(QWidget *parent) : forms::TFormBase(parent) {
 }
 
 void TForm140::buildControls() {
-  using catchlog::named;
+  using forms::named;
   auto *layout = new QVBoxLayout(this);
   layout->setSpacing(10);
 
@@ -118,7 +118,7 @@ void TForm140::buildControls() {
 }
 
 void TForm140::FormShow() {
-  catchlog::RunGuarded(this, [this] {
+  forms::RunGuarded(this, [this] {
     DBImage1->setVisible(true);
     storage::Table &day = *DataModule2->tbl_T_Holdf;
     const int phase = int(day.fieldByName(QStringLiteral("PHASE")).asInteger());

@@ -7,6 +7,9 @@
 
 #include "app/about_form.h"
 #include "app/main_window.h"
+#include "books/law_text_form.h"
+#include "books/moon_search_form.h"
+#include "books/moon_view_form.h"
 #include "catchlog/catch_browse_form.h"
 #include "catchlog/catch_delete_form.h"
 #include "catchlog/catch_entry_form.h"
@@ -176,9 +179,9 @@ constexpr Creation kOrder[] = {
     {"TForm136", &create<TForm136, &Form136>},
     {"TForm137", nullptr},
     {"TForm138", nullptr},
-    {"TForm139", nullptr},
-    {"TForm140", nullptr},
-    {"TForm200", nullptr},
+    {"TForm139", &create<TForm139, &Form139>},
+    {"TForm140", &create<TForm140, &Form140>},
+    {"TForm200", &create<TForm200, &Form200>},
     {"TForm132", nullptr},
     {"TForm141", nullptr},
     {"TForm142", nullptr},

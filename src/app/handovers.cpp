@@ -6,6 +6,7 @@
 #include "app/create_forms.h"
 #include "app/main_window.h"
 #include "app/update_info.h"
+#include "books/law_text_form.h"
 #include "datastore/data_module.h"
 #include "launch_token.h"
 #include "platform/dbctrls/table_idioms.h"
@@ -30,9 +31,11 @@ bool startInFolder(const QString &folder, const char *program, const QStringList
   return shell::launcher().startProgram(path, args, folder);
 }
 
+// The viewer reads v_jogsz and v_prdir when it shows.
 void showLawText(TForm1 &main, const QString &which) {
+  QDir::setCurrent(main.v_prdir);
   main.v_jogsz = which;
-  const QString file = LawTextFile(which);
+  const QString file = books::LawTextFile(which);
   if (QFileInfo(QDir(main.v_prdir).filePath(file)).isFile())
     openCreated(QStringLiteral("Form200"));
   else
@@ -55,12 +58,6 @@ QStringList SlideshowArguments(const QString &programDir) {
   QString folder = QDir(programDir).filePath(QString::fromLatin1(kSlideshowFolder));
   while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
   return {folder, QString::fromLatin1(tarkolin::kLaunchToken)};
-}
-
-QString LawTextFile(const QString &v_jogsz) {
-  if (v_jogsz == QLatin1String("A")) return QString::fromLatin1(kLawTextA);
-  if (v_jogsz == QLatin1String("B")) return QString::fromLatin1(kLawTextB);
-  return {};
 }
 
 }  // namespace app

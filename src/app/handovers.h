@@ -12,13 +12,8 @@ inline constexpr const char *kSlideshowProgram = "veltrin";
 inline constexpr const char *kSlideshowFolder = "Fotopcsh";
 inline constexpr const char *kHelpDocument = "Leírás.pdf";
 inline constexpr const char *kUpdaterProgram = "Update";
-inline constexpr const char *kLawTextA = "1997XLI.txt";
-inline constexpr const char *kLawTextB = "2003CII.txt";
 
 // veltrin's two arguments: the picture folder (no trailing slash) and the launch token.
 QStringList SlideshowArguments(const QString &programDir);
-
-// The law-text file that v_jogsz names ("A" or "B"); empty for any other value.
-QString LawTextFile(const QString &v_jogsz);
 
 }  // namespace app

@@ -286,12 +286,12 @@ constexpr MenuRow kMenu[] = {
      command(&TForm1::Frissts1Click)},
     {1, kSeparator},
     {1, "Törvény", nullptr, "Kapcsolódó jogszabályok !"},
-    // The handlers N1997viXLItrvnyHATLYTALAN1Click and N2013viCYItrvny1Click are written; they join
-    // once the law-text window Form200 is created.
     {2, "1997 évi XLI törvény", "N1997viXLItrvnyHATLYTALAN1",
-     "1997. évi XLI. törvény a halászatról és a horgászatról (HATÁLYTALAN) !", Guard::None, command(nullptr)},
+     "1997. évi XLI. törvény a halászatról és a horgászatról (HATÁLYTALAN) !", Guard::None,
+     command(&TForm1::N1997viXLItrvnyHATLYTALAN1Click)},
     {2, "2013 évi CII törvény", "N2013viCYItrvny1",
-     "2013. évi CII. törvény a halgazdálkodásról és a hal védelméről !", Guard::None, command(nullptr)},
+     "2013. évi CII. törvény a halgazdálkodásról és a hal védelméről !", Guard::None,
+     command(&TForm1::N2013viCYItrvny1Click)},
     {1, kSeparator},
     {1, "Névjegy", "Nvjegy1", "Program bemutatkozása !", Guard::None, form("Form136")},
     {0, "Program vége", nullptr, "Program használatának befejezése !"},

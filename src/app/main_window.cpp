@@ -154,6 +154,7 @@ class EdgedToolBar : public QToolBar {
 }  // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
+  datastore::setMainWindowFields(this);
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tarkolin V2.1.0.0"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -179,6 +180,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
 }
 
 TForm1::~TForm1() {
+  if (datastore::mainWindowFields() == this) datastore::setMainWindowFields(nullptr);
   forms::setApplicationErrorHandler({});
   forms::setStatusTextSink({});
 }

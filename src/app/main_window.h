@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/main_menu.h"
+#include "datastore/main_fields.h"
 
 class QAction;
 class QLabel;
@@ -25,17 +26,14 @@ namespace storage {
 class Table;
 }
 
-class TForm1 : public QMainWindow {
+// The shared fields v_prdir, v_efilt and v_jogsz are the main window's own, held in
+// datastore::MainWindowFields so that other windows read them without this header.
+class TForm1 : public QMainWindow, public datastore::MainWindowFields {
   Q_OBJECT
 
  public:
   explicit TForm1(QWidget *parent = nullptr);
   ~TForm1() override;
-
-  // Shared with the other windows.
-  QString v_prdir;       // program folder: the current directory at start, no trailing slash
-  bool v_efilt = false;  // the other-criteria catch filter is on
-  QString v_jogsz;       // which law text the law-text window shows: "A" or "B"
 
   void FormCreate();
   void FormShow();

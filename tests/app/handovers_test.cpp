@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
 
 #include "app/handovers.h"
+#include "books/law_text_form.h"
 #include "kavrik_fixture.h"
 #include "launch_token.h"
 #include "qstring_print.h"
@@ -105,26 +111,62 @@ TEST_F(HandoverTest, HelpWithoutDocumentOrReaderSaysSo) {
 
 // ---- law texts ---------------------------------------------------------------------------
 
-// The law-text window is not built yet: the commands stay disabled, and their handlers
-// name the missing file.
+// The law files do not ship: each command names its missing file, after making the program
+// folder current.
 TEST_F(HandoverTest, LawTextsNameTheirMissingFile) {
-  EXPECT_FALSE(action("N1997viXLItrvnyHATLYTALAN1")->isEnabled());
-  EXPECT_FALSE(action("N2013viCYItrvny1")->isEnabled());
-  Form1->N1997viXLItrvnyHATLYTALAN1Click();
-  expectOnlyMessage(QStringLiteral("Nem található az adatfájl (1997XLI.txt) !!!"),
-                    QStringLiteral("Figyelem:"));
-  EXPECT_EQ(Form1->v_jogsz, QStringLiteral("A"));
-  messages_.clear();
-  Form1->N2013viCYItrvny1Click();
-  expectOnlyMessage(QStringLiteral("Nem található az adatfájl (2003CII.txt) !!!"),
-                    QStringLiteral("Figyelem:"));
-  EXPECT_EQ(Form1->v_jogsz, QStringLiteral("B"));
+  const struct {
+    const char *entry;
+    const char *message;
+    const char *which;
+  } cases[] = {{"N1997viXLItrvnyHATLYTALAN1", "Nem található az adatfájl (1997XLI.txt) !!!", "A"},
+               {"N2013viCYItrvny1", "Nem található az adatfájl (2003CII.txt) !!!", "B"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.entry);
+    wanderOff();
+    messages_.clear();
+    run(c.entry);
+    expectOnlyMessage(QString::fromUtf8(c.message), QStringLiteral("Figyelem:"));
+    EXPECT_EQ(Form1->v_jogsz, QString::fromLatin1(c.which));
+    EXPECT_EQ(QDir::current().canonicalPath(), folder_);
+    EXPECT_FALSE(Form200->isVisible());
+  }
 }
 
-TEST(LawTextFile, NamesTheFileOfEachLaw) {
-  EXPECT_EQ(app::LawTextFile(QStringLiteral("A")), QStringLiteral("1997XLI.txt"));
-  EXPECT_EQ(app::LawTextFile(QStringLiteral("B")), QStringLiteral("2003CII.txt"));
-  EXPECT_EQ(app::LawTextFile(QString()), QString());
+// With its file in the program folder, each command shows that law in the viewer.
+TEST_F(HandoverTest, LawTextsShowTheirFileInTheViewer) {
+  writeFile(file(QStringLiteral("1997XLI.txt")), "A hal\xE1szatr\xF3l\r\n\xD5sszel is.\r\n");
+  writeFile(file(QStringLiteral("2003CII.txt")),
+            QByteArray("\xEF\xBB\xBF") + QStringLiteral("A hal védelméről").toUtf8());
+  const struct {
+    const char *entry;
+    const char *caption;
+    const char *text;
+    const char *lines;
+  } cases[] = {{"N1997viXLItrvnyHATLYTALAN1", "1997. évi XLI. törvény a halászatról és a horgászatról:",
+                "A halászatról\nŐsszel is.\n", "2"},
+               {"N2013viCYItrvny1",
+                "2013. évi CII. törvény a halgazdálkodásról és a hal védelméről:", "A hal védelméről", "1"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.entry);
+    wanderOff();
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (QApplication::activeModalWidget() != Form200) return;
+      poll.stop();
+      seen = true;
+      EXPECT_EQ(Form200->windowTitle(), QString::fromUtf8(c.caption));
+      EXPECT_EQ(Form200->RichEdit1->toPlainText(), QString::fromUtf8(c.text));
+      EXPECT_EQ(Form200->Label2->text(), QString::fromLatin1(c.lines));
+      QTest::mouseClick(Form200->BitBtn1, Qt::LeftButton);
+    });
+    poll.start();
+    run(c.entry);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(Form200->isVisible());
+  }
+  EXPECT_EQ(messages_.count(), 0u);
 }
 
 // ---- update ------------------------------------------------------------------------------

@@ -94,7 +94,7 @@ storage::Table *SearchForm::table() const {
 void SearchForm::FormShow() {
   storage::Table *t = table();
   if (!t) return;
-  ShowRecordCount(parts_.countLabel, *t);
+  if (parts_.countLabel) ShowRecordCount(parts_.countLabel, *t);
   parts_.searchField->clear();
   if (t->isActive()) t->first();
 }

@@ -45,15 +45,15 @@ bool KeyTaken(storage::Database &db, const QString &tableName, const QString &in
 void IncrementalSearch(storage::Table &table, const QString &indexName, const QString &text,
                        const QString &caption);
 
-// The search window template: count label, search field, read-only grid of the same table,
-// and a double click on the grid that opens the record's view window.
+// The search window template: count label (optional), search field, read-only grid of the
+// same table, and a double click on the grid that opens the record's view window.
 class SearchForm {
  public:
   struct Parts {
     QString dataSourceName;  // the table's data source, e.g. "dsr_T_Hal"
     QString indexName;
-    QString caption;  // of the search error message, e.g. "Élőhely keresés:"
-    QLabel *countLabel = nullptr;
+    QString caption;               // of the search error message, e.g. "Élőhely keresés:"
+    QLabel *countLabel = nullptr;  // none: the window shows no count
     QLineEdit *searchField = nullptr;
     DbGrid *grid = nullptr;
     std::function<void()> openViewForm;  // usually ShowFormModalClick of the view window

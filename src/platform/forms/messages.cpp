@@ -71,6 +71,7 @@ class RealMessageBoxes : public MessageBoxes {
     return box.exec() == QMessageBox::Yes;
   }
   void showPlain(const QString &text) override { showMessage(text, QApplication::applicationDisplayName()); }
+  void beep() override { QApplication::beep(); }
 };
 
 MessageBoxes *g_boxes = nullptr;
@@ -96,6 +97,10 @@ bool askYesNo(const QString &text, const QString &caption) {
 
 void showPlain(const QString &text) {
   messageBoxes().showPlain(text);
+}
+
+void beep() {
+  messageBoxes().beep();
 }
 
 ScriptedMessages::ScriptedMessages() {

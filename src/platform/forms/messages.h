@@ -23,6 +23,7 @@ class MessageBoxes {
   virtual void showMessage(const QString &text, const QString &caption) = 0;
   virtual bool askYesNo(const QString &text, const QString &caption) = 0;
   virtual void showPlain(const QString &text) = 0;
+  virtual void beep() = 0;
 };
 
 // Modal box without icon, with the program's own text and caption and an OK button.
@@ -31,6 +32,8 @@ void showMessage(const QString &text, const QString &caption);
 bool askYesNo(const QString &text, const QString &caption);
 // The plain box for errors nobody caught: the text and the program's name as caption.
 void showPlain(const QString &text);
+// The desktop's default beep: the only answer some searches give when they find nothing.
+void beep();
 
 // The shown text of a box: the closing marks (" ?", " !!!") bound to the last word with a
 // no-break space, so that a wrapped text never leaves them alone on a line.
@@ -59,6 +62,7 @@ class ScriptedMessages : public MessageBoxes {
   void showMessage(const QString &text, const QString &caption) override;
   bool askYesNo(const QString &text, const QString &caption) override;
   void showPlain(const QString &text) override;
+  void beep() override { ++beeps; }
 
   void answerYes() { answers_.push_back(true); }
   void answerNo() { answers_.push_back(false); }
@@ -69,6 +73,7 @@ class ScriptedMessages : public MessageBoxes {
   void clear() { shown.clear(); }
 
   std::vector<Shown> shown;
+  int beeps = 0;
   std::function<void(const Shown &)> onUnscripted;
 
  private:

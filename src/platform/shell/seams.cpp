@@ -41,6 +41,10 @@ int ScriptedRandom::random(int n) {
   return ((v % n) + n) % n;
 }
 
+bool IsLinkUrl(const QUrl &url) {
+  return url.isValid() && !url.isRelative() && !url.isLocalFile() && url.scheme().size() > 1;
+}
+
 namespace {
 
 class RealClock : public Clock {
@@ -59,6 +63,10 @@ class RealLauncher : public Launcher {
     const QUrl url = QFileInfo::exists(pathOrUrl)
                          ? QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath())
                          : QUrl(pathOrUrl);
+    return QDesktopServices::openUrl(url);
+  }
+  bool openUrl(const QUrl &url) override {
+    if (!IsLinkUrl(url)) return false;
     return QDesktopServices::openUrl(url);
   }
   bool startProgram(const QString &program, const QStringList &args, const QString &workingDir) override {

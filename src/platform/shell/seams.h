@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <cstdint>
 #include <deque>
@@ -46,8 +47,14 @@ class Launcher {
  public:
   virtual ~Launcher() = default;
   virtual bool openDocument(const QString &pathOrUrl) = 0;
+  // Opens a link (web or mail address) with the desktop's program for it; a file path or a
+  // relative address is no link and is refused.
+  virtual bool openUrl(const QUrl &url) = 0;
   virtual bool startProgram(const QString &program, const QStringList &args, const QString &workingDir) = 0;
 };
+
+// A link the URL opener takes: an absolute address with a scheme that is not a file.
+bool IsLinkUrl(const QUrl &url);
 
 class OnlineProbe {
  public:
@@ -107,11 +114,16 @@ class RecordingLauncher : public Launcher {
     opened.push_back(pathOrUrl);
     return result;
   }
+  bool openUrl(const QUrl &url) override {
+    openedUrls.push_back(url);
+    return result;
+  }
   bool startProgram(const QString &program, const QStringList &args, const QString &workingDir) override {
     started.push_back({program, args, workingDir});
     return result;
   }
   QStringList opened;
+  QList<QUrl> openedUrls;
   std::vector<Start> started;
   bool result = true;
 };

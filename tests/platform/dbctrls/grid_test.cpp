@@ -241,3 +241,26 @@ TEST(Grid, InsertedRowShowsUntilPosted) {
                          QStringLiteral("Őn"), QStringLiteral("Ponty")}));
   EXPECT_EQ(w.DBGrid1->currentIndex().row(), db.tbl_T_Hal.recNo() - 1);
 }
+
+TEST(Grid, AColumnsBackgroundColoursOnlyItsOwnCells) {
+  GridWindow w;
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  GridColumn weight{QStringLiteral("SULY"), QStringLiteral("Súly"), 60};
+  weight.background = QColor(Qt::yellow);
+  w.DBGrid1->setColumns({{QStringLiteral("NEV"), QStringLiteral("Név"), 120}, weight});
+  w.show();
+  QAbstractItemModel *m = w.DBGrid1->model();
+  EXPECT_FALSE(m->data(m->index(0, 0), Qt::BackgroundRole).isValid());
+  EXPECT_EQ(m->data(m->index(2, 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+  // Painted so, away from the current cell's highlight.
+  const QImage shot = w.DBGrid1->viewport()->grab().toImage();
+  const qreal dpr = shot.devicePixelRatio();
+  auto pixel = [&](int row, int col) {
+    const QPoint p = w.DBGrid1->visualRect(m->index(row, col)).topLeft() + QPoint(3, 3);
+    return shot.pixelColor(int(p.x() * dpr), int(p.y() * dpr));
+  };
+  EXPECT_EQ(pixel(2, 1), QColor(Qt::yellow));
+  EXPECT_NE(pixel(2, 0), QColor(Qt::yellow));
+}

@@ -120,6 +120,29 @@ TEST(TableIdioms, SearchFormFindsTheNearestKeyWhileTyping) {
   EXPECT_EQ(current(db.tbl_T_Hal), QStringLiteral("Ponty"));
 }
 
+// A search window may show no count: the showing still empties the field and starts on the
+// first record.
+TEST(TableIdioms, SearchFormWithoutCountLabel) {
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  QLineEdit edit;
+  DbGrid grid;
+  grid.setDataSource(QStringLiteral("dsr_T_Hal"));
+  SearchForm search{{QStringLiteral("dsr_T_Hal"),
+                     QStringLiteral("NEV"),
+                     QStringLiteral("Hal keresés:"),
+                     nullptr,
+                     &edit,
+                     &grid,
+                     {}}};
+  edit.setText(QStringLiteral("po"));
+  EXPECT_EQ(current(db.tbl_T_Hal), QStringLiteral("Ponty"));
+  search.FormShow();
+  EXPECT_EQ(edit.text(), QString());
+  EXPECT_EQ(current(db.tbl_T_Hal), QStringLiteral("Amur"));
+}
+
 TEST(TableIdioms, IncrementalSearchErrorKeepsThePosition) {
   TinyDb db;
   db.openAll();

@@ -49,6 +49,15 @@ TEST(Messages, UnscriptedQuestionIsReportedAndAnsweredNo) {
   EXPECT_EQ(reported, 1);
 }
 
+TEST(Messages, BeepGoesThroughTheSeamAndShowsNoBox) {
+  ScriptedMessages msgs;
+  ScopedMessages guard(msgs);
+  beep();
+  beep();
+  EXPECT_EQ(msgs.beeps, 2);
+  EXPECT_EQ(msgs.count(), 0u);
+}
+
 TEST(Messages, GuardRestoresTheRealBoxes) {
   MessageBoxes *real = &messageBoxes();
   {

@@ -46,4 +46,28 @@ TEST(LauncherSeam, RecordsStartsWithTheirArguments) {
   EXPECT_EQ(rec.started[0].args[0], QString("/a b/Fotopcsh"));
 }
 
+TEST(LauncherSeam, OnlyAbsoluteNonFileAddressesAreLinks) {
+  const struct {
+    const char *url;
+    bool link;
+  } cases[] = {{"http://libnova.sourceforge.net/", true},
+               {"https://example.org/a b", true},
+               {"mailto:horgasz@example.org", true},
+               {"file:///etc/passwd", false},
+               {"/etc/passwd", false},
+               {"Leírás.pdf", false},
+               {"c:/windows/x.exe", false},
+               {"", false}};
+  for (const auto &c : cases) EXPECT_EQ(shell::IsLinkUrl(QUrl(QString::fromUtf8(c.url))), c.link) << c.url;
+}
+
+TEST(LauncherSeam, RecordsOpenedLinksApartFromDocuments) {
+  shell::RecordingLauncher rec;
+  shell::ScopedLauncher guard(rec);
+  EXPECT_TRUE(shell::launcher().openUrl(QUrl("http://libnova.sourceforge.net/")));
+  ASSERT_EQ(rec.openedUrls.size(), 1);
+  EXPECT_EQ(rec.openedUrls[0].host(), QStringLiteral("libnova.sourceforge.net"));
+  EXPECT_TRUE(rec.opened.isEmpty());
+}
+
 }  // namespace

@@ -94,6 +94,8 @@ QVariant DbGridModel::data(const QModelIndex &index, int role) const {
   const auto col = std::size_t(index.column());
   if (col >= shown_.size()) return {};
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(shown_[col].alignment);
+  if (role == Qt::BackgroundRole)
+    return shown_[col].color.isValid() ? QVariant(shown_[col].color) : QVariant();
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   storage::DataSet *ds = reader_->dataSet();
   if (!ds || !ds->isActive() || fieldIndexes_[col] < 0) return {};

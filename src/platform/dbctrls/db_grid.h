@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QTableView>
 
 #include <memory>
@@ -24,6 +25,7 @@ struct GridColumn {
   int width = -1;  // pixels; -1: the grid's default
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
   bool readOnly = false;
+  QColor color = QColor();  // background of the column's cells; invalid: the grid's own
 };
 
 class DbGridModel;

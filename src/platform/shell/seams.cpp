@@ -41,6 +41,15 @@ int ScriptedRandom::random(int n) {
   return ((v % n) + n) % n;
 }
 
+QString dateTimeText(const QDateTime &t) {
+  return t.toString(QStringLiteral("yyyy.MM.dd H:mm:ss"));
+}
+
+QString momentText(const QDateTime &t) {
+  if (t.time() == QTime(0, 0)) return t.toString(QStringLiteral("yyyy.MM.dd"));
+  return dateTimeText(t);
+}
+
 namespace {
 
 class RealClock : public Clock {

@@ -236,7 +236,8 @@ TEST_F(Maintenance, ARepairThatFailsAndARefreshThatRaisesEndTheRunWithTheRefresh
     EXPECT_FALSE(Form202->BitBtn2->isEnabled());
     ASSERT_EQ(messages_.count(), 1u);
     EXPECT_EQ(messages_.last().kind, forms::MessageKind::Plain);
-    EXPECT_FALSE(messages_.last().text.isEmpty());
+    // The storage's own text, naming the table.
+    EXPECT_TRUE(messages_.last().text.contains("Stat_tmp")) << messages_.last().text.toStdString();
   });
 }
 

@@ -3,7 +3,7 @@
 #include "datastore/data_module.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/table_idioms.h"
-#include "platform/forms/app_errors.h"
+#include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"
 
 #include <QApplication>
@@ -48,26 +48,15 @@ void TForm124::buildControls() {
 
   // The count stands in the middle of the panel, the button on the right.
   top->addStretch();
-  auto *count = new QVBoxLayout;
-  Label1 = new QLabel(QStringLiteral("Napló sorainak száma"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setAlignment(Qt::AlignCenter);
-  Label2 = new QLabel(QStringLiteral("0"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setAlignment(Qt::AlignCenter);
-  Label1->setBuddy(Label2);
-  count->addWidget(Label1);
-  count->addWidget(Label2);
+  QVBoxLayout *count = forms::CountLabels(this, QStringLiteral("Napló sorainak száma"), Label1, Label2, true);
   top->addLayout(count);
   top->addStretch();
 
-  BitBtn1 = new QPushButton(QStringLiteral("Befejezés"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), this), "BitBtn1");
   BitBtn1->setMinimumWidth(100);
   top->addWidget(BitBtn1, 0, Qt::AlignVCenter);
 
-  DBGrid1 = new dbctrls::DbGrid(this);
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+  DBGrid1 = forms::named(new dbctrls::DbGrid(this), "DBGrid1");
   DBGrid1->setAccessibleName(QStringLiteral("Mentési napló"));
   DBGrid1->setColumns(archive::BackupLogColumns());
   DBGrid1->setReadOnly(true);
@@ -78,12 +67,10 @@ void TForm124::buildControls() {
 }
 
 void TForm124::FormShow() {
-  try {
+  forms::RunGuarded(this, [this] {
     storage::Table *log = DataModule2 ? DataModule2->tbl_M_naplo : nullptr;
     if (log && log->isActive()) dbctrls::ShowRecordCount(Label2, *log);
-  } catch (const std::exception &e) {
-    forms::handleApplicationError(this, e);
-  }
+  });
 }
 
 void TForm124::BitBtn1Click() {

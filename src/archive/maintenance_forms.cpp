@@ -2,6 +2,7 @@
 
 #include "datastore/data_module.h"
 #include "platform/forms/app_errors.h"
+#include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
@@ -55,32 +56,21 @@ void MaintenanceForm::buildControls() {
   auto *top = new QHBoxLayout;
   layout->addLayout(top);
 
-  BitBtn2 = new QPushButton(QStringLiteral("Indul"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  BitBtn2 = forms::named(new QPushButton(QStringLiteral("Indul"), this), "BitBtn2");
   BitBtn2->setMinimumWidth(100);
   top->addWidget(BitBtn2, 0, Qt::AlignVCenter);
   top->addStretch();
 
-  auto *count = new QVBoxLayout;
-  Label1 = new QLabel(QStringLiteral("Adattáblák száma"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setAlignment(Qt::AlignCenter);
-  Label2 = new QLabel(QStringLiteral("40"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setAlignment(Qt::AlignCenter);
-  Label1->setBuddy(Label2);
-  count->addWidget(Label1);
-  count->addWidget(Label2);
+  QVBoxLayout *count = forms::CountLabels(this, QStringLiteral("Adattáblák száma"), Label1, Label2, true);
+  Label2->setText(QStringLiteral("40"));
   top->addLayout(count);
   top->addStretch();
 
-  BitBtn1 = new QPushButton(QStringLiteral("Befejezés"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), this), "BitBtn1");
   BitBtn1->setMinimumWidth(100);
   top->addWidget(BitBtn1, 0, Qt::AlignVCenter);
 
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1 = forms::named(new QPlainTextEdit(this), "Memo1");
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -10,6 +10,9 @@
 #include "books/law_text_form.h"
 #include "books/moon_search_form.h"
 #include "books/moon_view_form.h"
+#include "archive/backup_log_form.h"
+#include "archive/data_files_report.h"
+#include "archive/maintenance_forms.h"
 #include "catchlog/catch_browse_form.h"
 #include "catchlog/catch_delete_form.h"
 #include "catchlog/catch_entry_form.h"
@@ -125,7 +128,7 @@ constexpr Creation kOrder[] = {
     {"TForm80", nullptr},
     {"TForm92", nullptr},
     {"TForm93", nullptr},
-    {"TQuickReport82", nullptr},
+    {"TQuickReport82", &create<TQuickReport82, &QuickReport82>},
     {"TForm83", &create<TForm83, &Form83>},
     {"TForm84", nullptr},
     {"TForm85", nullptr},
@@ -164,7 +167,7 @@ constexpr Creation kOrder[] = {
     {"TForm121", nullptr},
     {"TForm122", nullptr},
     {"TForm123", nullptr},
-    {"TForm124", nullptr},
+    {"TForm124", &create<TForm124, &Form124>},
     {"TForm125", nullptr},
     {"TForm126", nullptr},
     {"TForm128", nullptr},
@@ -194,8 +197,8 @@ constexpr Creation kOrder[] = {
     {"TForm149", nullptr},
     {"TForm150", nullptr},
     {"TForm151", nullptr},
-    {"TForm201", nullptr},
-    {"TForm202", nullptr},
+    {"TForm201", &create<TForm201, &Form201>},
+    {"TForm202", &create<TForm202, &Form202>},
 };
 
 struct Entry {

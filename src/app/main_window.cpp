@@ -536,7 +536,7 @@ void TForm1::Nyomtat1Click() {
 namespace app {
 
 QString ClockText(const QDateTime &t) {
-  return t.toString(QStringLiteral("yyyy.MM.dd H:mm:ss"));
+  return shell::dateTimeText(t);
 }
 
 void ClearOtherCriteriaMarks(storage::Table &catchLog, bool &v_efilt) {

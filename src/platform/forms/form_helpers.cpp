@@ -15,10 +15,20 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent) {
 }
 
 QVBoxLayout *RecordCountLabels(QWidget *form, Lazy<QLabel> &label1, Lazy<QLabel> &label2, bool centred) {
-  auto *count = new QVBoxLayout;
-  label1 = named(new QLabel(QStringLiteral("Tárolt rekordok száma"), form), "Label1");
-  label2 = named(new QLabel(QStringLiteral("0"), form), "Label2");
+  QVBoxLayout *count = CountLabels(form, QStringLiteral("Tárolt rekordok száma"), label1, label2, false);
   if (centred) label2->setAlignment(Qt::AlignCenter);
+  return count;
+}
+
+QVBoxLayout *CountLabels(QWidget *form, const QString &captionText, Lazy<QLabel> &label1,
+                         Lazy<QLabel> &label2, bool centred) {
+  auto *count = new QVBoxLayout;
+  label1 = named(new QLabel(captionText, form), "Label1");
+  label2 = named(new QLabel(QStringLiteral("0"), form), "Label2");
+  if (centred) {
+    label1->setAlignment(Qt::AlignCenter);
+    label2->setAlignment(Qt::AlignCenter);
+  }
   label1->setBuddy(label2);
   count->addWidget(label1);
   count->addWidget(label2);

@@ -33,6 +33,10 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent);
 // Label1 "Tárolt rekordok száma" over Label2, the record count, on the window; centred: the
 // count stands in the middle under its caption.
 QVBoxLayout *RecordCountLabels(QWidget *form, Lazy<QLabel> &label1, Lazy<QLabel> &label2, bool centred);
+// The same with a caption of the window's own ("Adattáblák száma"), both labels centred
+// when asked.
+QVBoxLayout *CountLabels(QWidget *form, const QString &captionText, Lazy<QLabel> &label1,
+                         Lazy<QLabel> &label2, bool centred);
 
 // Runs a handler; an error it does not handle goes to the application's error handler
 // with sender as the one that raised it.

@@ -45,6 +45,15 @@ bool IsLinkUrl(const QUrl &url) {
   return url.isValid() && !url.isRelative() && !url.isLocalFile() && url.scheme().size() > 1;
 }
 
+QString dateTimeText(const QDateTime &t) {
+  return t.toString(QStringLiteral("yyyy.MM.dd H:mm:ss"));
+}
+
+QString momentText(const QDateTime &t) {
+  if (t.time() == QTime(0, 0)) return t.toString(QStringLiteral("yyyy.MM.dd"));
+  return dateTimeText(t);
+}
+
 namespace {
 
 class RealClock : public Clock {

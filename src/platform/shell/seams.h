@@ -68,6 +68,14 @@ Launcher &launcher();
 OnlineProbe &onlineProbe();
 
 void setClock(Clock *c);  // nullptr restores the real one
+
+// The date-and-time text of the platform, built from fixed patterns whatever the locale
+// (Qt's own long format may carry a time zone): the short date "yyyy.MM.dd", a blank and
+// the long time "H:mm:ss".
+QString dateTimeText(const QDateTime &t);
+// The same with the time left off when it is exactly midnight, as the platform writes a
+// moment into a text.
+QString momentText(const QDateTime &t);
 void setRandom(Random *r);
 void setLauncher(Launcher *l);
 void setOnlineProbe(OnlineProbe *p);

@@ -1,0 +1,45 @@
+#include "archive/backup_log.h"
+
+#include "platform/shell/seams.h"
+#include "platform/storage/table.h"
+
+#include <QFileInfo>
+
+namespace archive {
+
+std::int64_t ArchiveFileSize(const QString &archivePath) {
+  const QFileInfo info(archivePath);
+  return info.isFile() ? info.size() : 0;
+}
+
+BackupLogRecord BackupRecord(const QString &archivePath, int filesAdded) {
+  return {kBackupOperation, archivePath, ArchiveFileSize(archivePath),
+          QString::number(filesAdded) + QStringLiteral(" állomány tömörítve !")};
+}
+
+BackupLogRecord RestoreRecord(const QString &archivePath, bool succeeded) {
+  return {kRestoreOperation, archivePath, ArchiveFileSize(archivePath),
+          succeeded ? kRestoredText : kRestoreFailedText};
+}
+
+QString BackupLogDateText(const QDateTime &moment) {
+  return shell::momentText(moment);
+}
+
+void AppendBackupLogRecord(storage::Table &log, const BackupLogRecord &record) {
+  log.insert();
+  try {
+    log.fieldByName(QStringLiteral("DAT")).setAsString(BackupLogDateText(shell::clock().now()));
+    log.fieldByName(QStringLiteral("MUC")).setAsString(record.MUC);
+    log.fieldByName(QStringLiteral("CFALL")).setAsString(record.CFALL);
+    log.fieldByName(QStringLiteral("MERET")).setAsInteger(record.MERET);
+    log.fieldByName(QStringLiteral("VEDELEM")).setAsBoolean(false);
+    log.fieldByName(QStringLiteral("EREDM")).setAsString(record.EREDM);
+    log.post();
+  } catch (...) {
+    log.cancel();
+    throw;
+  }
+}
+
+}  // namespace archive

@@ -1,0 +1,79 @@
+// TForm201 and TForm202: the re-index and repair windows. One design: "Indul" works every
+// group (a table with its operation) in order, writes a running account into the memo and
+// ends with the number of groups that failed.
+#pragma once
+
+#include "archive/maintenance_groups.h"
+#include "platform/forms/form_base.h"
+
+#include <span>
+
+class QCloseEvent;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace storage {
+class Table;
+}
+
+namespace archive {
+
+enum class Maintenance { Reindex, Repair };
+
+// Runs one group's operation on its table: each index rebuilt in turn (the first failure
+// ends the group), or the table repaired. Throws what the table layer throws.
+void RunGroupOperation(Maintenance kind, storage::Table &table, const MaintenanceGroup &group);
+
+// The design both windows share.
+class MaintenanceForm : public forms::TFormBase {
+  Q_OBJECT
+
+ public:
+  void FormShow() override;
+  void BitBtn2Click();  // "Indul": the run
+  void BitBtn1Click();  // "Befejezés"
+
+  bool isRunning() const { return running_; }
+  Maintenance kind() const { return kind_; }
+  std::span<const MaintenanceGroup> groups() const { return groups_; }
+
+  forms::Lazy<QPushButton> BitBtn2{this};  // "Indul"
+  forms::Lazy<QLabel> Label1{this};        // "Adattáblák száma"
+  forms::Lazy<QLabel> Label2{this};        // the number of tables
+  forms::Lazy<QPushButton> BitBtn1{this};  // "Befejezés"
+  forms::Lazy<QPlainTextEdit> Memo1{this};
+
+ protected:
+  MaintenanceForm(const char *objectName, const QString &caption, Maintenance kind, QWidget *parent);
+  void buildControls() override;
+  // While a run is under way the window stays; it closes once the run has ended.
+  void closeEvent(QCloseEvent *e) override;
+
+ private:
+  void run();
+
+  Maintenance kind_;
+  std::span<const MaintenanceGroup> groups_;
+  bool running_ = false;
+  bool closeAfterRun_ = false;
+};
+
+}  // namespace archive
+
+// Rebuilds the indexes of every table that has any.
+class TForm201 : public archive::MaintenanceForm {
+  Q_OBJECT
+ public:
+  explicit TForm201(QWidget *parent = nullptr);
+};
+
+// Repairs every table.
+class TForm202 : public archive::MaintenanceForm {
+  Q_OBJECT
+ public:
+  explicit TForm202(QWidget *parent = nullptr);
+};
+
+extern TForm201 *Form201;
+extern TForm202 *Form202;

@@ -1,0 +1,289 @@
+// The re-index and repair windows inside the whole program, and their group lists.
+#include "kavrik_fixture.h"
+
+#include "archive/maintenance_forms.h"
+#include "datastore/schema.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+using archive::MaintenanceGroup;
+
+// Table and indexes of every group, in order, as the windows must work them.
+const char *const kReindexPlan =
+    "Config:A Csiga:NEV,LNEV Madar:NEV,LNEV Noveny:NEV,LNEV Zaszlo:ORSZ Cimtar:NEV Fogas:DATTOLIG "
+    "Fogas_csali:DATTOLIG Fogas_eanyag:DATTOLIG Fogas_felsz:DATTOLIG Fogas_halak:DATTOLIG "
+    "Fogas_halak_ossz:DATTOLIG Fogas_hmodsz:DATTOLIG Irsz:IRSZ,TELEP M_naplo:DAT Recept:JHAL,NEV "
+    "Recept_hv:NEV,HV_NEV T_Ctip:CIMTTIP T_Csali:NEV T_Eanyag:NEV T_Elohely:NEV T_Felsz:NEV T_Hal:NEV,LNEV "
+    "T_Hal_Eloh:ELOHELY,NEV T_Hmodszer:NEV T_Holdf:DAT T_Holdfk:PHASE T_Horgaszhely:NEV,TELEP,VIZT "
+    "Stat_tmp:SZOV T_Hal_Eloh_Tmp:HALN,ELOHELY Fogas_halak_ossz_tmp:DATTOLIG Recept_hv_tmp:NEV,HV_NEV "
+    "Fogas_hmodsz_tmp:DATTOLIG Fogas_felsz_tmp:DATTOLIG Fogas_eanyag_tmp:DATTOLIG Fogas_csali_tmp:DATTOLIG "
+    "Fogas_halak_tmp:DATTOLIG Terk_Telep:TELEP";
+const char *const kRepairPlan =
+    "T_Elohely T_Hal T_Csali T_Eanyag T_Felsz T_Holdf T_Holdfk T_Ctip Irsz T_Hmodszer T_Horgaszhely "
+    "T_Hal_Eloh Fogas Fogas_hmodsz Fogas_felsz Fogas_eanyag Fogas_csali Fogas_halak Fogas_halak_ossz Config "
+    "Cimtar M_naplo Zaszlo Noveny Madar Csiga Recept Recept_hv Archfoto Stat_tmp T_Hal_Eloh_Tmp "
+    "Fogas_halak_ossz_tmp Fogas_hmodsz_tmp Fogas_felsz_tmp Fogas_eanyag_tmp Fogas_csali_tmp Cimtar_Tmp "
+    "Fogas_halak_tmp Recept_hv_tmp Terk_Telep";
+
+QString plan(std::span<const MaintenanceGroup> groups) {
+  QStringList out;
+  for (const MaintenanceGroup &g : groups) {
+    const QString t = QString::fromLatin1(g.table);
+    out << (g.indexes.isEmpty() ? t : t + ':' + g.indexes.join(','));
+  }
+  return out.join(' ');
+}
+
+TEST(MaintenanceGroups, TablesAndIndexesInTheirOrder) {
+  EXPECT_EQ(plan(archive::reindexGroups()), QString::fromLatin1(kReindexPlan));
+  EXPECT_EQ(plan(archive::repairGroups()), QString::fromLatin1(kRepairPlan));
+  int indexes = 0;
+  for (const MaintenanceGroup &g : archive::reindexGroups()) indexes += g.indexes.size();
+  EXPECT_EQ(archive::reindexGroups().size(), 38u);
+  EXPECT_EQ(indexes, 50);
+  EXPECT_EQ(archive::repairGroups().size(), 40u);
+
+  // Every table of the database is repaired once; every index is rebuilt once.
+  std::set<QString> repaired, rebuilt, known;
+  for (const MaintenanceGroup &g : archive::repairGroups()) repaired.insert(QString::fromLatin1(g.table));
+  for (const MaintenanceGroup &g : archive::reindexGroups())
+    for (const QString &i : g.indexes) rebuilt.insert(QString::fromLatin1(g.table) + '.' + i);
+  std::set<QString> tables, indexNames;
+  for (const datastore::TableDef &t : datastore::tableSchema()) {
+    tables.insert(t.name);
+    for (const datastore::IndexDef &i : t.indexes) indexNames.insert(t.name + '.' + i.name);
+  }
+  EXPECT_EQ(repaired, tables);
+  EXPECT_EQ(rebuilt, indexNames);
+}
+
+TEST(MaintenanceGroups, LinesAsTheyStandTyposIncluded) {
+  using archive::errorLine;
+  using archive::startLine;
+  using archive::successLine;
+  struct Case {
+    const MaintenanceGroup &group;
+    const char *start, *error, *success;
+  };
+  const auto re = archive::reindexGroups();
+  const auto rep = archive::repairGroups();
+  const Case cases[] = {
+      {re[0], "Konfigurációs adatok újraindexelése...",
+       "Hiba történt a konfigurációs adatok újraindexelése közben !",
+       "Konfigurációs adatok újraindexelése rendben megtörtént."},
+      {re[7], "Fogás / csali adatok újraindexelése...",
+       "Hiba történt a fogás /csali adatok újraindexelése közben !",
+       "Fogás / csali adatok újraindexelése rendben megtörtént."},
+      {re[15], "Recept adatok újraindexelése...", "Hiba történt a recept adatok újraindexelése közben !",
+       "Recept adatok újraindexelése rendben megtörtént."},
+      {re[37], "Segéd adattábla 10 újraindexelése...",
+       "Hiba történt a segéd adattábla 10 újraindexelése közben !",
+       "Segéd adattábla 10 újraindexelése rendben megtörtént."},
+      {rep[3], "Etetőanyg törzs helyreállítása...",
+       "Hiba történt az etetőanyag törzs helyreállítása közben !",
+       "Etetőanyag törzs helyreállítása rendben megtörtént."},
+      {rep[15], "Fogás / etetőaynag adattábla helyreállítása...",
+       "Hiba történt a fogás / etetőanyag adattábla helyreállítása közben !",
+       "Fogás / etetőanyag adattábla helyreállítása rendben megtörtént."},
+      {rep[29], "2. segéd adattábla helyreállítása...",
+       "Hiba történt a 2. segéd adattábla helyreállítása közben !",
+       "2. segéd adattábla helyreállítása rendben megtörtént."},
+      {rep[32], "5. segéd adattábla helyreállítása...",
+       "Hiba történt az 5. segéd adattábla helyreállítása közben !",
+       "5. segéd adattábla helyreállítása rendben megtörtént."},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(startLine(c.group), QString::fromUtf8(c.start));
+    EXPECT_EQ(errorLine(c.group), QString::fromUtf8(c.error));
+    EXPECT_EQ(successLine(c.group), QString::fromUtf8(c.success));
+  }
+  // Every other line keeps the shape: "...", "Hiba történt a(z) ... közben !", and only groups 4
+  // and 16 of the repair have a success line of their own.
+  for (auto groups : {re, rep}) {
+    for (const MaintenanceGroup &g : groups) {
+      const QString start = startLine(g);
+      EXPECT_TRUE(start.endsWith(QStringLiteral("ása...")) || start.endsWith(QStringLiteral("ése...")))
+          << g.table;
+      EXPECT_TRUE(errorLine(g).startsWith(QStringLiteral("Hiba történt a")) &&
+                  errorLine(g).endsWith(QStringLiteral(" közben !")))
+          << g.table;
+      EXPECT_TRUE(successLine(g).endsWith(QStringLiteral("a rendben megtörtént.")) ||
+                  successLine(g).endsWith(QStringLiteral("e rendben megtörtént.")))
+          << g.table;
+    }
+  }
+  int own = 0;
+  for (const MaintenanceGroup &g : rep) own += g.ownSuccessLine != nullptr;
+  for (const MaintenanceGroup &g : re) own += g.ownSuccessLine != nullptr;
+  EXPECT_EQ(own, 2);
+}
+
+class Maintenance : public KavrikTest {
+ protected:
+  // Opens the window through its menu command and runs `whileShown` in it; closes it
+  // afterwards unless the test did.
+  void open(const char *command, archive::MaintenanceForm *form, const std::function<void()> &whileShown) {
+    QAction *a = action(command);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->isEnabled());
+    bool ran = false;
+    QTimer::singleShot(0, form, [&] {
+      ran = true;
+      whileShown();
+      if (form->isVisible()) QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+      if (form->isVisible()) form->hide();  // a failed check must not leave it waiting
+    });
+    a->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(form->isVisible());
+  }
+
+  static QStringList memo(archive::MaintenanceForm *form) { return form->Memo1->toPlainText().split('\n'); }
+
+  // The lines of a run in which the given groups (by table) fail, the others succeed.
+  static QStringList expectedLines(std::span<const MaintenanceGroup> groups,
+                                   const std::set<QString> &failing) {
+    QStringList lines;
+    for (const MaintenanceGroup &g : groups) {
+      lines << archive::startLine(g);
+      lines << (failing.count(QString::fromLatin1(g.table)) ? archive::errorLine(g)
+                                                            : archive::successLine(g));
+    }
+    lines << QString() << QString() << archive::errorCountLine(int(failing.size()));
+    return lines;
+  }
+
+  static void exec(const char *sql) {
+    char *err = nullptr;
+    ASSERT_EQ(sqlite3_exec(DataModule2->TdbDatabase1->handle(), sql, nullptr, nullptr, &err), SQLITE_OK)
+        << (err ? err : "");
+  }
+};
+
+TEST_F(Maintenance, ReindexOnACleanDatabaseReportsEveryGroupAndNoError) {
+  addRecord(table("Recept"), {{"NEV", "Halászlé"}, {"JHAL", "Ponty"}});
+  table("Recept").first();
+  open("jraindexels1", Form201, [&] {
+    EXPECT_EQ(Form201->Label1->text(), "Adattáblák száma");
+    EXPECT_EQ(Form201->Label2->text(), "40");
+    EXPECT_TRUE(Form201->BitBtn2->isEnabled());
+    EXPECT_TRUE(Form201->Memo1->toPlainText().isEmpty());
+    QTest::mouseClick(Form201->BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(memo(Form201), expectedLines(archive::reindexGroups(), {}));
+    EXPECT_EQ(memo(Form201).last(), "Fellépett hibák száma: 0");
+    EXPECT_FALSE(Form201->BitBtn2->isEnabled());
+  });
+  EXPECT_TRUE(messages_.shown.empty());
+  // The tables stay open where they stood.
+  EXPECT_EQ(table("Recept").fieldByName("NEV").asString(), "Halászlé");
+}
+
+TEST_F(Maintenance, AMissingIndexFailsOnlyItsGroup) {
+  // The second index of Recept is gone.
+  exec("DROP INDEX Recept__NEV");
+  open("jraindexels1", Form201, [&] {
+    QTest::mouseClick(Form201->BitBtn2, Qt::LeftButton);
+    const QStringList lines = memo(Form201);
+    EXPECT_EQ(lines, expectedLines(archive::reindexGroups(), {"Recept"}));
+    EXPECT_TRUE(lines.contains("Hiba történt a recept adatok újraindexelése közben !"));
+    EXPECT_FALSE(lines.contains("Recept adatok újraindexelése rendben megtörtént."));
+    EXPECT_EQ(lines.last(), "Fellépett hibák száma: 1");
+  });
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(Maintenance, RepairOnACleanDatabaseReportsFortySuccesses) {
+  open("Helyrellts1", Form202, [&] {
+    EXPECT_EQ(Form202->Label2->text(), "40");
+    QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
+    const QStringList lines = memo(Form202);
+    EXPECT_EQ(lines, expectedLines(archive::repairGroups(), {}));
+    EXPECT_EQ(lines.filter(" rendben megtörtént.").size(), 40);
+    EXPECT_EQ(lines[7], "Etetőanyag törzs helyreállítása rendben megtörtént.");
+    EXPECT_EQ(lines[31], "Fogás / etetőanyag adattábla helyreállítása rendben megtörtént.");
+  });
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(Maintenance, ARepairThatFailsAndARefreshThatRaisesEndTheRunWithTheRefreshsOwnText) {
+  // Stat_tmp is gone from the file: its repair fails, then re-reading it raises.
+  exec("DROP TABLE Stat_tmp");
+  open("Helyrellts1", Form202, [&] {
+    QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
+    const QStringList lines = memo(Form202);
+    // Everything before Stat_tmp, its start and error lines, and nothing after.
+    QStringList expected;
+    for (const MaintenanceGroup &g : archive::repairGroups()) {
+      expected << archive::startLine(g);
+      if (QString::fromLatin1(g.table) == "Stat_tmp") {
+        expected << archive::errorLine(g);
+        break;
+      }
+      expected << archive::successLine(g);
+    }
+    EXPECT_EQ(lines, expected);
+    EXPECT_FALSE(Form202->Memo1->toPlainText().contains("Fellépett hibák száma"));
+    EXPECT_FALSE(Form202->BitBtn2->isEnabled());
+    ASSERT_EQ(messages_.count(), 1u);
+    EXPECT_EQ(messages_.last().kind, forms::MessageKind::Plain);
+    // The storage's own text, naming the table.
+    EXPECT_TRUE(messages_.last().text.contains("Stat_tmp")) << messages_.last().text.toStdString();
+  });
+}
+
+TEST_F(Maintenance, AnotherShowingStartsAfreshAndOneRunPerShowing) {
+  open("Helyrellts1", Form202, [&] {
+    QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
+    ASSERT_EQ(memo(Form202).last(), "Fellépett hibák száma: 0");
+    // A second click finds "Indul" disabled and adds nothing.
+    QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(memo(Form202).size(), 83);
+  });
+  open("Helyrellts1", Form202, [&] {
+    EXPECT_TRUE(Form202->Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(Form202->BitBtn2->isEnabled());
+    EXPECT_EQ(Form202->Label2->text(), "40");
+  });
+}
+
+TEST_F(Maintenance, FinishingDuringARunClosesTheWindowOnlyAfterIt) {
+  bool clicked = false;
+  bool visibleAfterClick = false;
+  bool runningAtClick = false;
+  bool indulEnabledDuringRun = true;
+  int linesAtClick = 0;
+  open("jraindexels1", Form201, [&] {
+    // Pressed while the run lets the window's events through.
+    QTimer::singleShot(0, Form201, [&] {
+      clicked = true;
+      runningAtClick = Form201->isRunning();
+      indulEnabledDuringRun = Form201->BitBtn2->isEnabled();
+      QTest::mouseClick(Form201->BitBtn1, Qt::LeftButton);
+      // The close box waits as well.
+      Form201->close();
+      visibleAfterClick = Form201->isVisible();
+      linesAtClick = int(memo(Form201).size());
+    });
+    QTest::mouseClick(Form201->BitBtn2, Qt::LeftButton);
+    EXPECT_FALSE(Form201->isVisible());
+  });
+  ASSERT_TRUE(clicked);
+  EXPECT_TRUE(runningAtClick);
+  EXPECT_FALSE(indulEnabledDuringRun);
+  EXPECT_TRUE(visibleAfterClick);
+  EXPECT_LT(linesAtClick, 79);
+  // The run went on to its end.
+  EXPECT_EQ(memo(Form201), expectedLines(archive::reindexGroups(), {}));
+}
+
+}  // namespace

@@ -22,6 +22,11 @@
 #include "catchlog/catch_search_form.h"
 #include "catchlog/photo_gallery_form.h"
 #include "datastore/data_module.h"
+#include "masterdata/fish_add_form.h"
+#include "masterdata/fish_delete_form.h"
+#include "masterdata/fish_modify_form.h"
+#include "masterdata/fish_rename_form.h"
+#include "masterdata/fish_taxonomy_form.h"
 #include "masterdata/habitat_add_form.h"
 #include "masterdata/habitat_delete_form.h"
 #include "masterdata/habitat_forms.h"
@@ -56,11 +61,11 @@ constexpr Creation kOrder[] = {
     {"TForm900", nullptr},
     {"TForm4", &create<TForm4, &Form4>},
     {"TForm5", &create<TForm5, &Form5>},
-    {"TForm7", nullptr},
-    {"TForm8", nullptr},
-    {"TForm9", nullptr},
-    {"TForm10", nullptr},
-    {"TForm11", nullptr},
+    {"TForm7", &create<TForm7, &Form7>},
+    {"TForm8", &create<TForm8, &Form8>},
+    {"TForm9", &create<TForm9, &Form9>},
+    {"TForm10", &create<TForm10, &Form10>},
+    {"TForm11", &create<TForm11, &Form11>},
     {"TForm12", nullptr},
     {"TForm13", nullptr},
     {"TForm14", nullptr},

@@ -26,6 +26,7 @@
 #include "app/toolbar_glyphs.h"
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
+#include "masterdata/fish_forms.h"
 #include "platform/forms/app_errors.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
@@ -58,10 +59,10 @@ struct FormatMessage {
   const char *message;
 };
 constexpr FormatMessage kFormatMessages[] = {
-    {"Form8", "DBEdit4", "Hibás formátumú a legnagyobb súly adat (helyes formátum: 99,99) !!!"},
-    {"Form8", "DBEdit5", "Hibás formátumú a legnagyobb hossz adat (helyes formátum: 999,99) !!!"},
-    {"Form8", "DBEdit6", "Hibás formátumú a méret korlát adat (helyes formátum: 999,99) !!!"},
-    {"Form8", "DBEdit7", "Hibás formátumú a súly korlát adat (helyes formátum: 99,99) !!!"},
+    {"Form8", "DBEdit4", masterdata::kFishMeasures[0].message},
+    {"Form8", "DBEdit5", masterdata::kFishMeasures[1].message},
+    {"Form8", "DBEdit6", masterdata::kFishMeasures[2].message},
+    {"Form8", "DBEdit7", masterdata::kFishMeasures[3].message},
     {"Form34", "DBEdit6", "Hibás formátumú a vízhőmérséklet adat (helyes formátum: 999) !!!"},
     {"Form34", "DBEdit9", "Hibás formátumú a szélerősség adat (helyes formátum: 999) !!!"},
 };

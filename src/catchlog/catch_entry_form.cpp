@@ -131,14 +131,6 @@ void RecalcFishTotals(storage::Table &F, storage::Table &T, storage::Table &tHal
   T.post();
 }
 
-void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessage) {
-  if (table.isEmpty()) {
-    forms::showMessage(nothingToDeleteMessage, TForm33::kErrorCaption);
-    return;
-  }
-  table.deleteRecord();
-}
-
 // ---- the window ---------------------------------------------------------------------------
 
 template <class F>
@@ -463,10 +455,6 @@ void TForm33::storeTrip() {
   const std::int64_t vizhom = *catchlog::WholeNumberEntry(MaskEdit7->text());
   const std::int64_t legny = *catchlog::WholeNumberEntry(MaskEdit9->text());
   const std::int64_t szelero = *catchlog::WholeNumberEntry(MaskEdit8->text());
-  storage::Table *const touched[] = {
-      d.tbl_F,           d.tbl_F_Hmodsz,     d.tbl_F_Felsz,         d.tbl_F_Eanyag,    d.tbl_F_Csali,
-      d.tbl_F_Halak,     d.tbl_F_halak_ossz, d.tbl_F_Hmodsz_tmp,    d.tbl_F_Felsz_tmp, d.tbl_F_Eanyag_tmp,
-      d.tbl_F_Csali_tmp, d.tbl_F_Halak_tmp,  d.tbl_F_halak_ossz_tmp};
   try {
     storage::Transaction tx(*d.TdbDatabase1);
     storage::Table &f = *d.tbl_F;
@@ -519,15 +507,10 @@ void TForm33::storeTrip() {
     tx.commit();
   } catch (...) {
     // The transaction is rolled back by now: drop what was half written and read again.
-    for (storage::Table *t : touched) {
-      try {
-        if (!t->isActive()) t->setActive(true);
-        if (t->state() == storage::DataSetState::Insert || t->state() == storage::DataSetState::Edit)
-          t->cancel();
-        t->refresh();
-      } catch (const storage::StorageError &) {
-      }
-    }
+    dbctrls::ReloadFromStorage({d.tbl_F, d.tbl_F_Hmodsz, d.tbl_F_Felsz, d.tbl_F_Eanyag, d.tbl_F_Csali,
+                                d.tbl_F_Halak, d.tbl_F_halak_ossz, d.tbl_F_Hmodsz_tmp, d.tbl_F_Felsz_tmp,
+                                d.tbl_F_Eanyag_tmp, d.tbl_F_Csali_tmp, d.tbl_F_Halak_tmp,
+                                d.tbl_F_halak_ossz_tmp});
     throw;
   }
   d.tbl_F->refresh();
@@ -567,16 +550,20 @@ void TForm33::SpeedButton5Click() {
 }
 
 void TForm33::rls1Click() {
-  RemoveStagedRow(*dm().tbl_F_Hmodsz_tmp, QString::fromUtf8(catchlog::kSimpleLists[0].nothingToDelete));
+  dbctrls::RemoveStagedRow(*dm().tbl_F_Hmodsz_tmp,
+                           QString::fromUtf8(catchlog::kSimpleLists[0].nothingToDelete));
 }
 void TForm33::rls2Click() {
-  RemoveStagedRow(*dm().tbl_F_Felsz_tmp, QString::fromUtf8(catchlog::kSimpleLists[1].nothingToDelete));
+  dbctrls::RemoveStagedRow(*dm().tbl_F_Felsz_tmp,
+                           QString::fromUtf8(catchlog::kSimpleLists[1].nothingToDelete));
 }
 void TForm33::rls3Click() {
-  RemoveStagedRow(*dm().tbl_F_Eanyag_tmp, QString::fromUtf8(catchlog::kSimpleLists[2].nothingToDelete));
+  dbctrls::RemoveStagedRow(*dm().tbl_F_Eanyag_tmp,
+                           QString::fromUtf8(catchlog::kSimpleLists[2].nothingToDelete));
 }
 void TForm33::rls4Click() {
-  RemoveStagedRow(*dm().tbl_F_Csali_tmp, QString::fromUtf8(catchlog::kSimpleLists[3].nothingToDelete));
+  dbctrls::RemoveStagedRow(*dm().tbl_F_Csali_tmp,
+                           QString::fromUtf8(catchlog::kSimpleLists[3].nothingToDelete));
 }
 
 void TForm33::rls5Click() {

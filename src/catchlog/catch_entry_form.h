@@ -32,10 +32,6 @@ class Table;
 // "Hiba történt !!!" / "Hal keresés:" and the pass goes on). tHal stays on index "NEV".
 void RecalcFishTotals(storage::Table &F, storage::Table &T, storage::Table &tHal);
 
-// The "Törlés" of a simple staged list: the message when the table is empty, else the
-// current row goes, without asking.
-void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessage);
-
 // The catch entry window.
 class TForm33 : public forms::TFormBase, public catchlog::CatchPageControls {
   Q_OBJECT

@@ -349,16 +349,16 @@ void TForm34::SpeedButton5Click() {
 }
 
 void TForm34::rls1Click() {
-  RemoveStagedRow(*dm().tbl_F_Hmodsz, QString::fromUtf8(catchlog::kSimpleLists[0].nothingToDelete));
+  dbctrls::RemoveStagedRow(*dm().tbl_F_Hmodsz, QString::fromUtf8(catchlog::kSimpleLists[0].nothingToDelete));
 }
 void TForm34::rls2Click() {
-  RemoveStagedRow(*dm().tbl_F_Felsz, QString::fromUtf8(catchlog::kSimpleLists[1].nothingToDelete));
+  dbctrls::RemoveStagedRow(*dm().tbl_F_Felsz, QString::fromUtf8(catchlog::kSimpleLists[1].nothingToDelete));
 }
 void TForm34::rls3Click() {
-  RemoveStagedRow(*dm().tbl_F_Eanyag, QString::fromUtf8(catchlog::kSimpleLists[2].nothingToDelete));
+  dbctrls::RemoveStagedRow(*dm().tbl_F_Eanyag, QString::fromUtf8(catchlog::kSimpleLists[2].nothingToDelete));
 }
 void TForm34::rls4Click() {
-  RemoveStagedRow(*dm().tbl_F_Csali, QString::fromUtf8(catchlog::kSimpleLists[3].nothingToDelete));
+  dbctrls::RemoveStagedRow(*dm().tbl_F_Csali, QString::fromUtf8(catchlog::kSimpleLists[3].nothingToDelete));
 }
 
 void TForm34::rls5Click() {

@@ -48,66 +48,6 @@ CatchPageControls::CatchPageControls(forms::TFormBase *owner)
                          QStringLiteral("JPEG állományok|*.jpg|TIFF állományok|*.tif|Bitmap állományok|*.bmp|"
                                         "Minden fotó állomány|*.bmp; *.jpg; *.tif|Minden állomány|*.*")) {}
 
-// ---- small control factories ------------------------------------------------------------
-
-QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength) {
-  auto *e = named(new QLineEdit(parent), name);
-  e->setMaxLength(maxLength);
-  return e;
-}
-
-forms::MaskEdit *maskEdit(QWidget *parent, const char *name, const char *mask, bool narrow) {
-  auto *e = named(new forms::MaskEdit(parent), name);
-  e->setEditMask(QString::fromLatin1(mask));
-  // A few digits need no more room than this.
-  if (narrow && !e->editMask().contains(QLatin1Char(':'))) e->setMaximumWidth(80);
-  return e;
-}
-
-QComboBox *freeCombo(QWidget *parent, const char *name, int maxLength, const QStringList &items) {
-  auto *c = named(new QComboBox(parent), name);
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  c->addItems(items);
-  c->lineEdit()->setMaxLength(maxLength);
-  resetCombo(c);
-  return c;
-}
-
-void resetCombo(QComboBox *c) {
-  c->setCurrentIndex(-1);
-  c->setEditText(QString());
-}
-
-dbctrls::DbLookupComboBox *lookup(QWidget *parent, const char *name, const char *source) {
-  auto *c = named(new dbctrls::DbLookupComboBox(parent), name);
-  c->setListSource(QString::fromLatin1(source));
-  c->setListField(QStringLiteral("NEV"));
-  return c;
-}
-
-QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, const QString &hint) {
-  auto *b = named(new QToolButton(parent), name);
-  b->setText(text);
-  forms::setHint(b, hint);
-  return b;
-}
-
-dbctrls::DbGrid *grid(QWidget *parent, const char *name, const QString &source,
-                      std::vector<dbctrls::GridColumn> columns, const QString &hint,
-                      forms::Lazy<QAction> *item, const char *itemName, bool stretchLastColumn) {
-  auto *g = named(new dbctrls::DbGrid(parent), name);
-  g->setDataSource(source);
-  g->setColumns(std::move(columns));
-  g->setReadOnly(true);
-  if (stretchLastColumn) g->horizontalHeader()->setStretchLastSection(true);
-  forms::setHint(g, hint);
-  *item = named(new QAction(QStringLiteral("Törlés"), g), itemName);
-  g->addAction(*item);
-  g->setContextMenuPolicy(Qt::ActionsContextMenu);
-  return g;
-}
-
 // ---- the shared pages ---------------------------------------------------------------------
 
 namespace {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "catchlog/form_helpers.h"
+#include "platform/dbctrls/control_factories.h"
 #include "platform/forms/file_dialogs.h"
 #include "platform/forms/form_base.h"
 
@@ -114,18 +115,13 @@ struct CatchPageControls {
 
 // ---- small control factories ----
 
-QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength);
-// narrow: a mask of a few digits gets no more room than it needs.
-forms::MaskEdit *maskEdit(QWidget *parent, const char *name, const char *mask, bool narrow);
-// An editable combo box with a fixed list that starts empty.
-QComboBox *freeCombo(QWidget *parent, const char *name, int maxLength, const QStringList &items);
-void resetCombo(QComboBox *c);
-dbctrls::DbLookupComboBox *lookup(QWidget *parent, const char *name, const char *source);
-QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, const QString &hint);
-// A read-only grid whose popup menu holds one "Törlés" item.
-dbctrls::DbGrid *grid(QWidget *parent, const char *name, const QString &source,
-                      std::vector<dbctrls::GridColumn> columns, const QString &hint,
-                      forms::Lazy<QAction> *item, const char *itemName, bool stretchLastColumn);
+using dbctrls::grid;
+using dbctrls::lookup;
+using forms::freeCombo;
+using forms::lineEdit;
+using forms::maskEdit;
+using forms::resetCombo;
+using forms::speedButton;
 
 // ---- the shared pages ----
 

@@ -22,15 +22,6 @@ bool timeFormatOk(const QString &trimmed) {
 
 }  // namespace
 
-QString DateText(const QDate &date) {
-  // Fixed pattern: the stored date texts never follow the user's locale.
-  return QString::asprintf("%04d.%02d.%02d", date.year(), date.month(), date.day());
-}
-
-QString MonthDayText(const QDate &date) {
-  return DateText(date).mid(5, 5);
-}
-
 QString TripKey(const QDate &date, const QString &startTime, const QString &endTime) {
   return DateText(date) + QStringLiteral(" - ") + startTime.trimmed() + QStringLiteral(" - ") + endTime;
 }

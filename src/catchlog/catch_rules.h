@@ -2,6 +2,8 @@
 // the moon-phase text, the trip time rule, the number entries and the fish totals.
 #pragma once
 
+#include "datastore/date_texts.h"
+
 #include <QDate>
 #include <QString>
 
@@ -10,10 +12,9 @@
 
 namespace catchlog {
 
-// "yyyy.MM.dd", built from the date itself, whatever the locale.
-QString DateText(const QDate &date);
-// "MM.dd", the month-and-day part of DateText.
-QString MonthDayText(const QDate &date);
+// The stored date texts, which the master data uses too.
+using datastore::DateText;
+using datastore::MonthDayText;
 // DateText, " - ", the start time trimmed, " - ", the end time as given: 26 characters once
 // both times pass the time rule.
 QString TripKey(const QDate &date, const QString &startTime, const QString &endTime);

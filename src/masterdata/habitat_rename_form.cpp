@@ -14,5 +14,6 @@ TForm5::TForm5(QWidget *parent)
            .emptyTable = masterdata::HabitatTable().emptyMessage,
            .nameLength = 25,
            .hourglass = false,
-           .extraStep = {}},
+           .extraStep = {},
+           .failed = {}},
           parent) {}

@@ -72,11 +72,16 @@ QString MemoLinesText(const QString &plainText) {
 // ---- MasterForm ---------------------------------------------------------------------------
 
 MasterForm::MasterForm(const char *objectName, const QString &caption, MasterTable table, QWidget *parent)
-    : forms::TFormBase(parent), table_(std::move(table)) {
+    : forms::TFormBase(parent), table_(std::move(table)), clientSize_(kClientWidth, kClientHeight) {
   setObjectName(QString::fromLatin1(objectName));
   setWindowTitle(caption);
   setFixedDialogFlags(this);
-  resize(kClientWidth, kClientHeight);
+  resize(clientSize_);
+}
+
+void MasterForm::setClientSize(QSize size) {
+  clientSize_ = size;
+  resize(size);
 }
 
 storage::Table *MasterForm::table() const {
@@ -89,7 +94,7 @@ void MasterForm::showCount() {
 }
 
 void MasterForm::buildControls() {
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(clientSize_);
   auto *layout = new QVBoxLayout(this);
   auto *topPanel = named(new QFrame(this), "Panel1");
   topPanel->setFrameShape(QFrame::StyledPanel);
@@ -138,41 +143,62 @@ void MasterAddForm::buildTopPanel(QHBoxLayout *top) {
 }
 
 void MasterAddForm::FormShow() {
-  BitBtn3Click();
+  forms::RunGuarded(this, [this] { reset(); });
+}
+
+void MasterAddForm::reset() {
+  showCount();
+  clearInputs(true);
 }
 
 void MasterAddForm::BitBtn3Click() {
   forms::RunGuarded(this, [this] {
-    showCount();
-    clearInputs(true);
+    reset();
+    discardStaged();
   });
+}
+
+std::optional<bool> MasterAddForm::nameTaken(const QString &name) {
+  storage::Table *t = table();
+  if (!t) return std::nullopt;
+  return NameTaken(*t, name, texts_.searchCaption);
+}
+
+bool MasterAddForm::checkNewRecord(const QString &name) {
+  if (name.trimmed().isEmpty()) {
+    forms::showMessage(texts_.emptyName, kErrorCaption);
+    return false;
+  }
+  const std::optional<bool> taken = nameTaken(name);
+  if (!taken) return false;
+  if (*taken) {
+    forms::showMessage(texts_.nameExists, kErrorCaption);
+    return false;
+  }
+  return true;
+}
+
+bool MasterAddForm::storeNewRecord(storage::Table &t, const QString &name) {
+  t.insert();
+  try {
+    t.fieldByName(kKeyField).setAsString(name);
+    writeRecord(t);
+    t.post();
+  } catch (...) {
+    // Nothing half made stays behind; the inputs stay for another try.
+    if (editing(t)) t.cancel();
+    throw;
+  }
+  return true;
 }
 
 void MasterAddForm::BitBtn2Click() {
   forms::RunGuarded(this, [this] {
     const QString name = typedName();
-    if (name.trimmed().isEmpty()) {
-      forms::showMessage(texts_.emptyName, kErrorCaption);
-      return;
-    }
+    if (!checkNewRecord(name)) return;
     storage::Table *t = table();
     if (!t) return;
-    const std::optional<bool> taken = NameTaken(*t, name, texts_.searchCaption);
-    if (!taken) return;
-    if (*taken) {
-      forms::showMessage(texts_.nameExists, kErrorCaption);
-      return;
-    }
-    t->insert();
-    try {
-      t->fieldByName(kKeyField).setAsString(name);
-      writeRecord(*t);
-      t->post();
-    } catch (...) {
-      // Nothing half made stays behind; the inputs stay for another try.
-      if (editing(*t)) t->cancel();
-      throw;
-    }
+    if (!storeNewRecord(*t, name)) return;
     showCount();
     clearInputs(false);
   });
@@ -205,6 +231,7 @@ void MasterModifyForm::buildTopPanel(QHBoxLayout *top) {
   top->addStretch(1);
   addCount(top);
   top->addWidget(SpeedButton1);
+  addTopButtons(top);
   top->addStretch(1);
   addCloseButton(top);
 }
@@ -246,7 +273,7 @@ void MasterModifyForm::SpeedButton1Click() {
 // ---- MasterDeleteForm ---------------------------------------------------------------------
 
 MasterDeleteForm::MasterDeleteForm(const char *objectName, const QString &caption, MasterTable table,
-                                   DeleteBy by, QString question, QString buttonHint, QWidget *parent)
+                                   DeleteBy by, Question question, QString buttonHint, QWidget *parent)
     : MasterForm(objectName, caption, std::move(table), parent),
       by_(by),
       question_(std::move(question)),
@@ -284,14 +311,19 @@ void MasterDeleteForm::BitBtn2Click() {
   forms::RunGuarded(this, [this] {
     storage::Table *t = table();
     if (!t) return;
+    if (!forms::askYesNo(question_.text, question_.caption)) return;
+    // The table may have emptied since the window showed it: there is nothing to delete.
     if (t->isEmpty()) {
       forms::showMessage(masterTable().emptyMessage, kWarningCaption);
       return;
     }
-    if (!forms::askYesNo(question_, kWarningCaption)) return;
-    t->deleteRecord();
+    deleteCurrent(*t);
     showCount();
   });
+}
+
+void MasterDeleteForm::deleteCurrent(storage::Table &t) {
+  t.deleteRecord();
 }
 
 // ---- RenameDialog -------------------------------------------------------------------------
@@ -308,14 +340,13 @@ void RenameDialog::buildControls() {
   auto *row = new QHBoxLayout;
   Edit1 = named(new QLineEdit(this), "Edit1");
   Edit1->setMaxLength(spec_.nameLength);
-  row->addWidget(forms::caption(QStringLiteral("&Név"), Edit1, this));
+  row->addWidget(forms::caption(spec_.label, Edit1, this));
   row->addWidget(Edit1, 1);
   layout->addLayout(row);
   forms::FocusNextOnEnter(Edit1);
 
   auto *buttons = new QHBoxLayout;
-  BitBtn2 = button(this, "BitBtn2", QStringLiteral("Beállít"),
-                   QStringLiteral("Kiadói név módosításának végrehajtása !"));
+  BitBtn2 = button(this, "BitBtn2", QStringLiteral("Beállít"), spec_.applyHint);
   BitBtn3 = button(this, "BitBtn3", QStringLiteral("Elvet"),
                    QStringLiteral("Módosított kiadói névadat elvetése !"));
   BitBtn1 = button(this, "BitBtn1", QStringLiteral("Befejezés"), QStringLiteral("Befejezés !"));
@@ -377,22 +408,19 @@ void RenameDialog::BitBtn2Click() {
 
 void RenameDialog::rename(storage::Table &t, const QString &name) {
   const QString oldName = t.fieldByName(kKeyField).asString();
-  storage::Transaction tx(*t.database());
   try {
+    storage::Transaction tx(*t.database());
+    if (spec_.extraStep) spec_.extraStep(oldName, name);
     t.edit();
     t.fieldByName(kKeyField).setAsString(name);
     t.post();
-    if (spec_.extraStep) spec_.extraStep(oldName, name);
     tx.commit();
-  } catch (...) {
-    if (editing(t)) t.cancel();
-    tx.rollback();
-    // The component shows the stored rows again, the old name included.
-    try {
-      t.refresh();
-    } catch (const storage::StorageError &) {
-    }
-    throw;
+  } catch (const std::exception &e) {
+    // Rolled back by now: the component shows the stored rows again, the old name included.
+    dbctrls::ReloadFromStorage({&t});
+    if (spec_.failed.isEmpty()) throw;
+    const auto *s = dynamic_cast<const storage::StorageError *>(&e);
+    forms::showMessage(spec_.failed.arg(s ? s->message() : QString::fromLocal8Bit(e.what())), kErrorCaption);
   }
 }
 

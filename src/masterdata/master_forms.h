@@ -21,6 +21,7 @@
 
 #include "platform/forms/form_base.h"
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -62,9 +63,9 @@ std::optional<bool> NameTaken(storage::Table &table, const QString &name, const 
 // A memo's text as the add windows store it: each line ended by CR LF; empty stays empty.
 QString MemoLinesText(const QString &plainText);
 
-// Base of the add, modify and delete windows: a fixed client area of 473 x 456 pixels
-// centred on the screen, a top panel with the buttons and the record count over a lower
-// panel with the fields.
+// Base of the add, modify and delete windows: a fixed client area (473 x 456 pixels unless
+// the window needs more) centred on the screen, a top panel with the buttons and the record count over a
+// lower panel with the fields.
 class MasterForm : public forms::TFormBase {
   Q_OBJECT
 
@@ -83,6 +84,8 @@ class MasterForm : public forms::TFormBase {
 
  protected:
   MasterForm(const char *objectName, const QString &caption, MasterTable table, QWidget *parent);
+  // For a window whose fields need more room than the pattern's 473 x 456.
+  void setClientSize(QSize size);
 
   // Builds the two panels; the role fills the top one through buildTopPanel, the window
   // the lower one through buildFields.
@@ -96,6 +99,7 @@ class MasterForm : public forms::TFormBase {
 
  private:
   MasterTable table_;
+  QSize clientSize_;
 };
 
 // The add role.
@@ -120,8 +124,19 @@ class MasterAddForm : public MasterForm {
                 QWidget *parent);
 
   void buildTopPanel(QHBoxLayout *top) override;
-  // The same reset as "Elvet".
+  // The same reset as "Elvet", without discardStaged.
   void FormShow() override;
+
+  // The checks of "Tárol" before anything is written, each failure after its message. By
+  // default: a name that is not blank and not stored yet.
+  virtual bool checkNewRecord(const QString &name);
+  // Whether the name is stored (nullopt after a storage error, reported).
+  std::optional<bool> nameTaken(const QString &name);
+  // Writes the new record: by default inserts it with NEV and writeRecord, and posts it.
+  // False when it failed and said so; the inputs then stay.
+  virtual bool storeNewRecord(storage::Table &t, const QString &name);
+  // "Elvet" also throws away what the window keeps beside its inputs (staged rows).
+  virtual void discardStaged() {}
 
   // The name as typed.
   virtual QString typedName() const = 0;
@@ -132,6 +147,8 @@ class MasterAddForm : public MasterForm {
   virtual void writeRecord(storage::Table &t) = 0;
 
  private:
+  void reset();
+
   Texts texts_;
 };
 
@@ -162,6 +179,8 @@ class MasterModifyForm : public MasterForm {
   virtual void setEditable(bool on) = 0;
   // The window's own part of the showing (its picture slots centred).
   virtual void showRecord() {}
+  // Buttons of the window's own beside "N".
+  virtual void addTopButtons(QHBoxLayout *) {}
 
  private:
   QString renameHint_;
@@ -178,7 +197,8 @@ class MasterDeleteForm : public MasterForm {
     // The navigator's delete button; the table's before-delete handler asks, its
     // after-delete handler writes the count.
     Navigator,
-    // BitBtn2 "Törlés" asks its own question (caption "Figyelem:") and writes the count.
+    // BitBtn2 "Törlés" asks its own question, then deletes (deleteCurrent) and writes the
+    // count; on an empty table the answer Yes gets the table's empty message.
     Button,
   };
 
@@ -188,18 +208,24 @@ class MasterDeleteForm : public MasterForm {
   forms::Lazy<QPushButton> BitBtn2{this};  // "Törlés"; nullptr with DeleteBy::Navigator
 
  protected:
+  struct Question {
+    QString text;
+    QString caption;
+  };
   // question and buttonHint serve DeleteBy::Button only.
   MasterDeleteForm(const char *objectName, const QString &caption, MasterTable table, DeleteBy by,
-                   QString question, QString buttonHint, QWidget *parent);
+                   Question question, QString buttonHint, QWidget *parent);
 
   void buildTopPanel(QHBoxLayout *top) override;
   // Count, then showRecord.
   void FormShow() override;
   virtual void showRecord() {}
+  // Deletes the current record (and what goes with it) for "Törlés".
+  virtual void deleteCurrent(storage::Table &t);
 
  private:
   DeleteBy by_;
-  QString question_;
+  Question question_;
   QString buttonHint_;
 };
 
@@ -217,10 +243,15 @@ class RenameDialog : public forms::TFormBase {
     QString nameExists;     // caption "Hiba történt:"
     QString emptyTable;     // the table's message when it holds no record (caption "Figyelem:")
     int nameLength = 25;    // the entry length of NEV
+    QString label = QStringLiteral("&Név");                                         // Edit1's caption
+    QString applyHint = QStringLiteral("Kiadói név módosításának végrehajtása !");  // "Beállít"
     bool hourglass = false;
-    // Runs right after the record is renamed, in the same transaction (rows that refer to
-    // the old name, say); an error undoes the rename too.
+    // Runs right before the record is renamed, in the same transaction (rows that refer to
+    // the old name, say); an error undoes the whole rename.
     std::function<void(const QString &oldName, const QString &newName)> extraStep;
+    // When set, a failed rename shows this text (%1: what failed, caption "Hiba történt:")
+    // instead of going to the application's error handler.
+    QString failed;
   };
 
   RenameDialog(const char *objectName, const QString &caption, Spec spec, QWidget *parent = nullptr);

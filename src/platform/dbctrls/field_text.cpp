@@ -26,7 +26,6 @@ void setFieldText(const storage::Field &f, const QString &text) {
     return;
   }
   static const QRegularExpression integer(QStringLiteral("^[+-]?\\d+$"));
-  static const QRegularExpression real(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)$"));
   if (type == FieldType::Integer) {
     bool ok = false;
     const qlonglong v = t.toLongLong(&ok);
@@ -36,15 +35,23 @@ void setFieldText(const storage::Field &f, const QString &text) {
     f.setAsInteger(v);
     return;
   }
-  if (!real.match(t).hasMatch())
+  const std::optional<double> v = DecimalCommaValue(t);
+  if (!v)
     throw storage::FieldConversionError(QStringLiteral("'%1' nem érvényes szám !!!").arg(text), f.name());
+  f.setAsFloat(*v);
+}
+
+std::optional<double> DecimalCommaValue(const QString &text) {
+  static const QRegularExpression real(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)$"));
+  const QString t = text.trimmed();
+  if (!real.match(t).hasMatch()) return std::nullopt;
   QString c = t;
   c.replace(QLatin1Char(','), QLatin1Char('.'));
   if (c.endsWith(QLatin1Char('.'))) c.chop(1);
   if (c.startsWith(QLatin1Char('.')) || c.startsWith(QStringLiteral("-.")) ||
       c.startsWith(QStringLiteral("+.")))
     c.insert(c.indexOf(QLatin1Char('.')), QLatin1Char('0'));
-  f.setAsFloat(c.toDouble());
+  return c.toDouble();
 }
 
 }  // namespace dbctrls

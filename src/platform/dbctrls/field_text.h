@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "platform/storage/field.h"
 
 namespace dbctrls {
@@ -14,5 +16,9 @@ QString fieldText(const storage::Field &f);
 // reals, one decimal comma, with blanks only around the number; an empty or all-blank text
 // empties the field. Anything else throws storage::FieldConversionError naming the text.
 void setFieldText(const storage::Field &f, const QString &text);
+
+// A number typed with the decimal comma ("12,5", "12,", ",5", "-3"), blanks around it
+// allowed; nullopt for anything else.
+std::optional<double> DecimalCommaValue(const QString &text);
 
 }  // namespace dbctrls

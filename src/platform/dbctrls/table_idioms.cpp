@@ -29,6 +29,27 @@ void ClearTable(storage::Table &table) {
   table.setActive(true);
 }
 
+void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessage) {
+  if (table.isEmpty()) {
+    forms::showMessage(nothingToDeleteMessage, QStringLiteral("Hiba történt:"));
+    return;
+  }
+  table.deleteRecord();
+}
+
+void ReloadFromStorage(std::initializer_list<storage::Table *> tables) {
+  for (storage::Table *t : tables) {
+    try {
+      if (!t->isActive()) t->setActive(true);
+      if (t->state() == storage::DataSetState::Insert || t->state() == storage::DataSetState::Edit)
+        t->cancel();
+      t->refresh();
+    } catch (const storage::StorageError &) {
+      // The caller reports the failure that brought it here; this one adds nothing.
+    }
+  }
+}
+
 bool findKeyReported(storage::Table &table, const QString &indexName, const QVariantList &key,
                      const QString &caption) {
   try {

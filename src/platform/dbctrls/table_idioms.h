@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 
 #include "platform/storage/dataset.h"
 #include "platform/storage/table.h"
@@ -24,6 +25,15 @@ void ShowRecordCount(QLabel *label, storage::DataSet &table);
 // Deactivates the table, empties it whatever its filter or range, activates it again. No
 // delete events fire.
 void ClearTable(storage::Table &table);
+
+// The "Törlés" of a list of detail rows: when the table has no row, the message (caption
+// "Hiba történt:"); else its current row goes, without asking.
+void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessage);
+
+// After a multi-row store, committed or rolled back: each table drops a half-written record
+// and reads its rows again (an inactive one is opened again), so it shows what is stored.
+// Errors here are swallowed: after a failure the caller reports the one that led here.
+void ReloadFromStorage(std::initializer_list<storage::Table *> tables);
 
 // Key searches under the program's convention: a database error is shown as
 // "Hiba történt !!!" with the search's caption and counts as not found. Other errors pass.

@@ -1,9 +1,14 @@
 #include "platform/forms/form_helpers.h"
 
 #include "platform/forms/form_base.h"
+#include "platform/forms/hints.h"
+#include "platform/forms/mask_edit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -33,6 +38,42 @@ QVBoxLayout *CountLabels(QWidget *form, const QString &captionText, Lazy<QLabel>
   count->addWidget(label1);
   count->addWidget(label2);
   return count;
+}
+
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength) {
+  auto *e = named(new QLineEdit(parent), name);
+  e->setMaxLength(maxLength);
+  return e;
+}
+
+MaskEdit *maskEdit(QWidget *parent, const char *name, const char *mask, bool narrow) {
+  auto *e = named(new MaskEdit(parent), name);
+  e->setEditMask(QString::fromLatin1(mask));
+  // A few digits need no more room than this.
+  if (narrow && !e->editMask().contains(QLatin1Char(':'))) e->setMaximumWidth(80);
+  return e;
+}
+
+QComboBox *freeCombo(QWidget *parent, const char *name, int maxLength, const QStringList &items) {
+  auto *c = named(new QComboBox(parent), name);
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  c->addItems(items);
+  c->lineEdit()->setMaxLength(maxLength);
+  resetCombo(c);
+  return c;
+}
+
+void resetCombo(QComboBox *c) {
+  c->setCurrentIndex(-1);
+  c->setEditText(QString());
+}
+
+QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, const QString &hint) {
+  auto *b = named(new QToolButton(parent), name);
+  b->setText(text);
+  setHint(b, hint);
+  return b;
 }
 
 TFormBase *createdForm(const QString &globalName) {

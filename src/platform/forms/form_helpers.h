@@ -1,23 +1,28 @@
 // Small helpers every window uses when it builds its controls and runs its handlers: naming
-// a control, a caption with its buddy, the record-count labels, running a handler under the
-// application's error handler, and finding another window by its global name.
+// a control, a caption with its buddy, factories of the plain controls, the record-count labels, running a
+// handler under the application's error handler, and finding another window by its global name.
 #pragma once
 
 #include "platform/forms/app_errors.h"
 #include "platform/forms/lazy.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <utility>
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QObject;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
 namespace forms {
 
+class MaskEdit;
 class TFormBase;
 
 // Names a new control (object name = member name) and hands it back.
@@ -29,6 +34,15 @@ W *named(W *w, const char *name) {
 
 // A caption label; with a buddy, its accelerator moves the focus there.
 QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent);
+
+// Small control factories: each control is named as its member.
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength);
+// An edit with an entry mask; narrow: a mask of a few digits gets no more room than it needs.
+MaskEdit *maskEdit(QWidget *parent, const char *name, const char *mask, bool narrow);
+// An editable combo box with a fixed list that starts empty.
+QComboBox *freeCombo(QWidget *parent, const char *name, int maxLength, const QStringList &items);
+void resetCombo(QComboBox *c);
+QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, const QString &hint);
 
 // Label1 "Tárolt rekordok száma" over Label2, the record count, on the window; centred: the
 // count stands in the middle under its caption.

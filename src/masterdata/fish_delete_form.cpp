@@ -1,0 +1,95 @@
+#include "masterdata/fish_delete_form.h"
+
+#include "masterdata/fish_forms.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/db_grid.h"
+#include "platform/dbctrls/table_idioms.h"
+#include "platform/forms/form_helpers.h"
+#include "platform/forms/idioms.h"
+#include "platform/forms/image_view.h"
+#include "platform/forms/messages.h"
+#include "platform/storage/storage_error.h"
+#include "platform/storage/table.h"
+#include "platform/storage/transaction.h"
+
+#include <QMenu>
+
+#include <optional>
+
+TForm11 *Form11 = nullptr;
+
+using forms::named;
+
+TForm11::TForm11(QWidget *parent)
+    : masterdata::MasterDeleteForm(
+          "Form11", QStringLiteral("Halak adatainak törlése:"), masterdata::FishTable(), DeleteBy::Button,
+          {QStringLiteral("Biztosan törli a hal adatait ?"), QStringLiteral("Hal adatainak törlése:")},
+          QStringLiteral("A hal adatainak törlése !"), parent) {
+  setClientSize({masterdata::kFishFormWidth, masterdata::kFishFormHeight});
+}
+
+void TForm11::buildFields(QWidget *panel) {
+  const masterdata::FishBoundFields f = masterdata::makeBoundFishFields(panel, true);
+  std::array<QWidget *, 12> fields{};
+  for (std::size_t i = 0; i < DBEdit.size(); ++i) {
+    DBEdit[i] = f.edits[i];
+    fields[i] = f.edits[i];
+  }
+  DBCheckBox1 = f.protectedFlag;
+  DBCheckBox2 = f.gameFlag;
+  DBMemo1 = f.memos[0];
+  DBMemo2 = f.memos[1];
+  DBMemo3 = f.memos[2];
+  DBImage1 = f.images[0];
+  DBImage2 = f.images[1];
+  DBGrid1 = masterdata::makeLinkGrid(panel, QStringLiteral("dsr_Hal_Eloh"), nullptr);
+  masterdata::layOutFishFields(panel, {.fields = fields,
+                                       .protectedFlag = DBCheckBox1,
+                                       .gameFlag = DBCheckBox2,
+                                       .memos = {DBMemo1, DBMemo2, DBMemo3},
+                                       .photos = {DBImage1, DBImage2},
+                                       .habitats = DBGrid1});
+
+  // Only how the pictures show can be chosen here.
+  const auto fitMenu = [this](dbctrls::DbImage *image, const char *name) {
+    auto *menu = named(new QMenu(image), name);
+    forms::addImageFitItems(menu, image);
+    image->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(image, &QWidget::customContextMenuRequested, this,
+            [menu, image](const QPoint &p) { menu->popup(image->mapToGlobal(p)); });
+    return menu;
+  };
+  PopupMenu1 = fitMenu(DBImage1, "PopupMenu1");
+  PopupMenu2 = fitMenu(DBImage2, "PopupMenu2");
+}
+
+void TForm11::showRecord() {
+  for (dbctrls::DbImage *image : {DBImage1.get(), DBImage2.get()}) {
+    image->setCenter(true);
+    image->setStretch(false);
+  }
+}
+
+// The links, then the species: all or nothing.
+void TForm11::deleteCurrent(storage::Table &t) {
+  storage::Table *links = masterdata::FishLinkTable();
+  std::optional<QString> failure;
+  {
+    forms::HourglassCursor hourglass;
+    try {
+      storage::Transaction tx(*t.database());
+      masterdata::DeleteFishLinks(*t.database(), t.fieldByName(masterdata::kKeyField).asString());
+      t.deleteRecord();
+      tx.commit();
+    } catch (const storage::StorageError &e) {
+      failure = e.message();
+    } catch (const std::exception &e) {
+      failure = QString::fromLocal8Bit(e.what());
+    }
+    if (links) dbctrls::ReloadFromStorage({&t, links});
+  }
+  if (failure)
+    forms::showMessage(
+        QStringLiteral("A hal adatainak törlése nem sikerült, semmi sem változott: %1 !!!").arg(*failure),
+        masterdata::kErrorCaption);
+}

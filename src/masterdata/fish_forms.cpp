@@ -1,0 +1,371 @@
+#include "masterdata/fish_forms.h"
+
+#include "datastore/data_module.h"
+#include "masterdata/picture_slot.h"
+#include "platform/dbctrls/control_factories.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/db_grid.h"
+#include "platform/dbctrls/db_lookup_combo_box.h"
+#include "platform/dbctrls/field_text.h"
+#include "platform/forms/form_helpers.h"
+#include "platform/forms/hints.h"
+#include "platform/forms/idioms.h"
+#include "platform/storage/table.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+namespace masterdata {
+
+const QString kFishEmptyMessage = QStringLiteral("Üres a hal adattábla !!!");
+const QString kNoLinkToDelete = QStringLiteral("A halhoz nincs társítva élőhely !!!");
+const QString kNoHabitatChosen = QStringLiteral("Nincs kiválasztva élőhely !!!");
+
+namespace {
+
+const QString kLinkTable = QStringLiteral("T_Hal_Eloh");
+const QString kLinkFishField = QStringLiteral("HALN");
+
+// The captions of FishFieldControls::fields, in their order.
+constexpr const char *kFieldCaptions[] = {
+    "&Név",
+    "&Latin név",
+    "&Rendszertani besorolás",
+    "Legnagyobb &súly",
+    "Legnagyobb &hossz",
+    "&Méret korlát",
+    "Súly &korlát",
+    "&Ivarérettség k.",
+    "Ívási időszak k&ezdete",
+    "Lerakott ikrák sz&áma",
+    "&Tilalmi időszak kezdete",
+    "Tilalmi időszak &vége",
+};
+constexpr const char *kMemoCaptions[] = {"Megjelenés", "Életmód", "Egyebek"};
+
+// The bound edits in the order of their captions, with their entry lengths: the measures
+// take the length of their masks.
+struct EditField {
+  const char *field;
+  int length;
+};
+constexpr EditField kEditFields[] = {
+    {"NEV", 25},    {"LNEV", 25},   {"RENDSZT", kTaxonomyLength},
+    {"SULY", 5},    {"HOSSZ", 6},   {"MKORL", 6},
+    {"SKORL", 5},   {"IVARE", 1},   {"IVIDK", 20},
+    {"IKRASZ", 20}, {"TIDOSZK", 5}, {"TIDOSZV", 5},
+};
+constexpr const char *kMemoFields[] = {"MEGJEL", "ELETM", "LEIR"};
+constexpr const char *kPictureFields[] = {"FOTOA", "FOTOB"};
+
+bool digitsAndCommas(const QString &s) {
+  for (const QChar c : s)
+    if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char(',')) return false;
+  return true;
+}
+
+// A private cursor on the links, on the index over HALN.
+std::unique_ptr<storage::Table> linkCursor(storage::Database &db) {
+  auto t = std::make_unique<storage::Table>(&db, kLinkTable);
+  t->setIndexName(kKeyField);
+  t->setActive(true);
+  return t;
+}
+
+}  // namespace
+
+MasterTable FishTable() {
+  return {[]() -> storage::Table * { return DataModule2 ? DataModule2->tbl_T_Hal : nullptr; },
+          QStringLiteral("dsr_T_Hal"), kFishEmptyMessage};
+}
+
+storage::Table *FishLinkTable() {
+  return DataModule2 ? DataModule2->tbl_Hal_Eloh : nullptr;
+}
+
+storage::Table *StagedLinkTable() {
+  return DataModule2 ? DataModule2->tbl_T_Hal_eloh_Tmp : nullptr;
+}
+
+const QStringList &FishTaxonomy() {
+  static const QStringList lines = {
+      QStringLiteral("Gerincesek"),
+      QStringLiteral("- Állkapocsnélküliek"),
+      QStringLiteral("-- Nyálkahalak"),
+      QStringLiteral("---- Nyálkahal-alakúak"),
+      QStringLiteral("-- Ingolák"),
+      QStringLiteral("---- Ingolaalakúak"),
+      QStringLiteral("----- Ingolafélék"),
+      QStringLiteral("- Állkapcsosak"),
+      QStringLiteral("-- Porcoshalak"),
+      QStringLiteral("---Tömörfejűek"),
+      QStringLiteral("----Tengerimacska alakúak"),
+      QStringLiteral("--- Őshalak"),
+      QStringLiteral("---- Bikacápa-alakúak"),
+      QStringLiteral("---- Dajkacápa-alakúak"),
+      QStringLiteral("---- Gyászcápa-alakúak"),
+      QStringLiteral("---- Heringcápa-alakúak"),
+      QStringLiteral("---- Szürkecápa-alakúak"),
+      QStringLiteral("---- Tüskéscápa-alakúak"),
+      QStringLiteral("---- Angyalcápa-alakúak"),
+      QStringLiteral("---- Fűrészcápa-alakúak"),
+      QStringLiteral("----Rájaalakúak"),
+      QStringLiteral("-- Izmosúszójúak"),
+      QStringLiteral("--- Maradványhalak"),
+      QStringLiteral("---- Maradványhal-alakúak"),
+      QStringLiteral("--- Tüdőshalak"),
+      QStringLiteral("---- Tüdőshal-alakúak"),
+      QStringLiteral("---- Gőtehal-alakúak"),
+      QStringLiteral("-- Sugarasúszójú halak"),
+      QStringLiteral("--- Porcos-vérteshalak"),
+      QStringLiteral("---- Sokúszóscsuka alakúak"),
+      QStringLiteral("---- Tokalakúak"),
+      QStringLiteral("----- Tokfélék"),
+      QStringLiteral("--- Újúszósok"),
+      QStringLiteral("---- Kajmánhal alakúak"),
+      QStringLiteral("---- Iszaphal-alakúak"),
+      QStringLiteral("-- Csontoshalak"),
+      QStringLiteral("---- Csontosnyelvűhal alakúak"),
+      QStringLiteral("---- Gyíkfejűhal-alakúak"),
+      QStringLiteral("---- Csonthal-alakúak"),
+      QStringLiteral("---- Angolnaalakúak"),
+      QStringLiteral("----- Angolnafélék"),
+      QStringLiteral("---- Pelikánhal alakúak"),
+      QStringLiteral("---- Heringalakúak"),
+      QStringLiteral("----- Heringfélék"),
+      QStringLiteral("---- Indiaihering alakúak"),
+      QStringLiteral("---- Pontyalakúak"),
+      QStringLiteral("----- Pontyfélék"),
+      QStringLiteral("----- Csíkfélék"),
+      QStringLiteral("----- Kövicsíkfélék"),
+      QStringLiteral("----- Bivalyhalfélék"),
+      QStringLiteral("---- Pontylazac alakúak"),
+      QStringLiteral("---- Harcsaalakúak"),
+      QStringLiteral("----- Harcsafélék"),
+      QStringLiteral("----- Törpeharcsafélék"),
+      QStringLiteral("----- Zacskósharcsafélék"),
+      QStringLiteral("---- Elektromoskéshal alakúak"),
+      QStringLiteral("---- Csukaalakúak"),
+      QStringLiteral("----- Csukafélék"),
+      QStringLiteral("----- Pócfélék"),
+      QStringLiteral("---- Eperlánlazac alakúak"),
+      QStringLiteral("---- Lazacalakúak"),
+      QStringLiteral("----- Pisztrángfélék"),
+      QStringLiteral("---- Békahal-alakúak"),
+      QStringLiteral("---- Horgászhal-alakúak"),
+      QStringLiteral("---- Tengeripér-alakúak"),
+      QStringLiteral("---- Kaszáshal-alakúak"),
+      QStringLiteral("---- Makracsuka alakúak"),
+      QStringLiteral("---- Fogasponty alakúak"),
+      QStringLiteral("----- Elevenszülőfogasponty félék"),
+      QStringLiteral("---- Tüskéshal-alakúak"),
+      QStringLiteral("---- Nyálkásfejűhal alakúak"),
+      QStringLiteral("---- Kakashal-alakúak"),
+      QStringLiteral("---- Pikóalakúak"),
+      QStringLiteral("----- Pikófélék"),
+      QStringLiteral("---- Mocsáriangolna alakúak"),
+      QStringLiteral("---- Sárkányfejűhal alakúak"),
+      QStringLiteral("----- Kölöntefélék"),
+      QStringLiteral("---- Sügéralakúak"),
+      QStringLiteral("----- Naphalfélék"),
+      QStringLiteral("----- Sügérfélék"),
+      QStringLiteral("----- Alvógébfélék"),
+      QStringLiteral("----- Gébfélék"),
+      QStringLiteral("---- Lepényhal alakúak"),
+      QStringLiteral("---- Gömbhal-alakúak"),
+  };
+  return lines;
+}
+
+NewFishCheck CheckNewFish(const NewFishInput &in,
+                          const std::function<std::optional<bool>(const QString &name)> &nameTaken) {
+  NewFishCheck r;
+  const auto fail = [&r](const QString &message) {
+    r.failed = true;
+    r.message = message;
+    return r;
+  };
+  if (in.name.trimmed().isEmpty()) return fail(QStringLiteral("A hal nevének megadása kötelező !!!"));
+
+  for (std::size_t i = 0; i < kFishMeasures.size(); ++i) {
+    const QString t = in.measures[i].trimmed();
+    // The comma alone: the entry was left empty.
+    if (t.isEmpty() || t == QLatin1String(",")) continue;
+    if (!digitsAndCommas(t)) return fail(QString::fromUtf8(kFishMeasures[i].message));
+    const std::optional<double> v = dbctrls::DecimalCommaValue(t);
+    if (!v) return fail(QStringLiteral("'%1' nem érvényes szám !!!").arg(t));
+    r.values.measures[i] = *v;
+  }
+
+  const QString age = in.age.trimmed();
+  if (!age.isEmpty()) {
+    if (age.size() != 1 || age[0] < QLatin1Char('0') || age[0] > QLatin1Char('9'))
+      return fail(QStringLiteral("Hibás formátumú az ivarérettség kezdete adat (egy szám - éves kor) !!!"));
+    r.values.age = age[0].unicode() - '0';
+  }
+
+  if (in.seasonEnd < in.seasonStart)
+    return fail(
+        QStringLiteral("A tilalmi időszak kezdete nem lehet nagyobb, mint a tilalmi időszak vége !!!"));
+
+  const std::optional<bool> taken = nameTaken(in.name);
+  if (!taken) {
+    r.failed = true;
+    return r;
+  }
+  if (*taken) return fail(QStringLiteral("Már szerepel ilyen nevű hal az adatbázisban !!!"));
+  return r;
+}
+
+void RenameFishLinks(storage::Database &db, const QString &oldName, const QString &newName) {
+  const auto links = linkCursor(db);
+  // The names differ under the collation (the rename dialog refuses the others), so a
+  // rewritten link is not found again.
+  while (links->findKey(oldName)) {
+    links->edit();
+    links->fieldByName(kLinkFishField).setAsString(newName);
+    links->post();
+  }
+}
+
+void DeleteFishLinks(storage::Database &db, const QString &name) {
+  const auto links = linkCursor(db);
+  while (links->findKey(name)) links->deleteRecord();
+}
+
+FishBoundFields makeBoundFishFields(QWidget *panel, bool readOnly) {
+  const QString source = FishTable().dataSource;
+  FishBoundFields f;
+  const auto bind = [&source](auto *control, const QString &name, const char *field) {
+    control->setObjectName(name);
+    control->setDataSource(source);
+    control->setDataField(QString::fromLatin1(field));
+    return control;
+  };
+  for (std::size_t i = 0; i < f.edits.size(); ++i) {
+    auto *e = bind(new dbctrls::DbEdit(panel), QStringLiteral("DBEdit%1").arg(i + 1), kEditFields[i].field);
+    e->setMaxLength(kEditFields[i].length);
+    if (kEditFields[i].length <= 6) e->setMaximumWidth(80);
+    forms::FocusNextOnEnter(e);
+    f.edits[i] = e;
+  }
+  f.protectedFlag = bind(new dbctrls::DbCheckBox(QStringLiteral("Védett hal"), panel),
+                         QStringLiteral("DBCheckBox1"), "VEDETT");
+  f.gameFlag = bind(new dbctrls::DbCheckBox(QStringLiteral("Nemes hal"), panel),
+                    QStringLiteral("DBCheckBox2"), "NEMES");
+  for (std::size_t i = 0; i < f.memos.size(); ++i) {
+    f.memos[i] = bind(new dbctrls::DbMemo(panel), QStringLiteral("DBMemo%1").arg(i + 1), kMemoFields[i]);
+    f.memos[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  }
+  for (std::size_t i = 0; i < f.images.size(); ++i)
+    f.images[i] =
+        bind(new dbctrls::DbImage(panel), QStringLiteral("DBImage%1").arg(i + 1), kPictureFields[i]);
+  // The name changes only through the rename dialog.
+  f.edits[0]->setReadOnly(true);
+  if (readOnly) setBoundFishFieldsEditable(f, false);
+  return f;
+}
+
+void setBoundFishFieldsEditable(const FishBoundFields &f, bool on) {
+  for (std::size_t i = 1; i < f.edits.size(); ++i) f.edits[i]->setReadOnly(!on);
+  for (dbctrls::DbCheckBox *c : {f.protectedFlag, f.gameFlag}) {
+    // Read-only, not greyed out: clicks and keys do not reach it.
+    c->setAttribute(Qt::WA_TransparentForMouseEvents, !on);
+    c->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+  }
+  for (dbctrls::DbMemo *m : f.memos) m->setReadOnly(!on);
+  for (dbctrls::DbImage *i : f.images) i->setReadOnly(!on);
+}
+
+dbctrls::DbLookupComboBox *makeHabitatChoice(QWidget *panel) {
+  return dbctrls::lookup(panel, "DBLookupComboBox1", "dsr_T_Elohely");
+}
+
+QPushButton *makeAddHabitatButton(QWidget *panel) {
+  auto *b = forms::named(new QPushButton(QStringLiteral("Hozzáad"), panel), "BitBtn4");
+  forms::setHint(b, QStringLiteral("Élőhely rögzítése !"));
+  return b;
+}
+
+dbctrls::DbGrid *makeLinkGrid(QWidget *panel, const QString &source, forms::Lazy<QAction> *deleteItem) {
+  const std::vector<dbctrls::GridColumn> columns = {{QStringLiteral("ELOHELY"), QStringLiteral("Élőhely")}};
+  if (!deleteItem) {
+    auto *g = forms::named(new dbctrls::DbGrid(panel), "DBGrid1");
+    g->setDataSource(source);
+    g->setColumns(columns);
+    g->setReadOnly(true);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+  }
+  auto *g = dbctrls::grid(panel, "DBGrid1", source, columns,
+                          QStringLiteral("Élőhely törléséhez használja a jobb egérgombot !"), deleteItem,
+                          "rls2", true);
+  forms::setHint(*deleteItem, QStringLiteral("Aktuális élőhely törlése !"));
+  return g;
+}
+
+void layOutFishFields(QWidget *panel, const FishFieldControls &c) {
+  auto *columns = new QHBoxLayout(panel);
+
+  // The fields, then the habitats under them.
+  auto *left = new QVBoxLayout;
+  auto *g = new QGridLayout;
+  for (std::size_t i = 0; i < c.fields.size(); ++i) {
+    g->addWidget(forms::caption(QString::fromUtf8(kFieldCaptions[i]), c.fields[i], panel), int(i), 0);
+    g->addWidget(c.fields[i], int(i), 1);
+  }
+  auto *flags = new QHBoxLayout;
+  flags->addWidget(c.protectedFlag);
+  flags->addWidget(c.gameFlag);
+  flags->addStretch(1);
+  g->addLayout(flags, int(c.fields.size()), 1);
+  g->setColumnStretch(1, 1);
+  left->addLayout(g);
+  if (c.habitatChoice) {
+    auto *choice = new QHBoxLayout;
+    choice->addWidget(forms::caption(QStringLiteral("&Élőhely"), c.habitatChoice, panel));
+    choice->addWidget(c.habitatChoice, 1);
+    choice->addWidget(c.addHabitat);
+    left->addLayout(choice);
+  }
+  auto *linksTitle = new QHBoxLayout;
+  linksTitle->addWidget(forms::caption(QStringLiteral("Él&őhelyek"), c.habitats, panel));
+  linksTitle->addStretch(1);
+  if (c.linkCount) linksTitle->addWidget(c.linkCount);
+  left->addLayout(linksTitle);
+  left->addWidget(c.habitats, 1);
+  columns->addLayout(left, 5);
+
+  auto *middle = new QVBoxLayout;
+  for (std::size_t i = 0; i < c.memos.size(); ++i) {
+    middle->addWidget(forms::caption(QString::fromUtf8(kMemoCaptions[i]), c.memos[i], panel));
+    middle->addWidget(c.memos[i], 1);
+  }
+  columns->addLayout(middle, 3);
+
+  // Pictures have no caption to be the buddy of: "Fotók" names them instead.
+  auto *right = new QVBoxLayout;
+  right->addWidget(new QLabel(QStringLiteral("Fotók"), panel));
+  for (std::size_t i = 0; i < c.photos.size(); ++i) {
+    auto *frame = new QFrame(panel);
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto *inner = new QVBoxLayout(frame);
+    inner->setContentsMargins(1, 1, 1, 1);
+    inner->addWidget(c.photos[i]);
+    c.photos[i]->setFixedSize(kSlotWideSide + 4, kSlotSide + 4);
+    c.photos[i]->setAccessibleName(QStringLiteral("Fotó %1").arg(i + 1));
+    right->addWidget(frame, 0, Qt::AlignLeft);
+  }
+  right->addStretch(1);
+  columns->addLayout(right, 0);
+}
+
+}  // namespace masterdata

@@ -1,0 +1,563 @@
+// The five fish windows driven as a user drives them, and the checks of a new species.
+#include "fish_fixture.h"
+
+#include "platform/dbctrls/db_navigator.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+using dbctrls::NavButton;
+using masterdata::CheckNewFish;
+using masterdata::NewFishInput;
+
+// ---- the checks of a new species ----------------------------------------------------------
+
+TEST(FishChecks, RunInTheirOrderAndStopAtTheFirstFailure) {
+  const QDate may(2024, 5, 3);
+  const NewFishInput good{.name = QStringLiteral("Ponty"),
+                          .measures = {QStringLiteral("12,5 "), QStringLiteral("  ,  "),
+                                       QStringLiteral("40,  "), QStringLiteral(" 3,05")},
+                          .age = QStringLiteral("3"),
+                          .seasonStart = may,
+                          .seasonEnd = may};
+  const auto with = [&good](const std::function<void(NewFishInput &)> &change) {
+    NewFishInput in = good;
+    change(in);
+    return in;
+  };
+  const QString weight = QString::fromUtf8(masterdata::kFishMeasures[0].message);
+  const QString length = QString::fromUtf8(masterdata::kFishMeasures[1].message);
+  const QString weightLimit = QString::fromUtf8(masterdata::kFishMeasures[3].message);
+  const QString age =
+      QStringLiteral("Hibás formátumú az ivarérettség kezdete adat (egy szám - éves kor) !!!");
+  const QString season =
+      QStringLiteral("A tilalmi időszak kezdete nem lehet nagyobb, mint a tilalmi időszak vége !!!");
+  const QString taken = QStringLiteral("Már szerepel ilyen nevű hal az adatbázisban !!!");
+  const struct {
+    const char *what;
+    NewFishInput in;
+    std::optional<bool> stored;  // what the name lookup answers
+    QString message;
+    bool failed;
+  } cases[] = {
+      {"all good", good, false, {}, false},
+      {"blank name", with([](auto &i) { i.name = QStringLiteral("   "); }), false,
+       QStringLiteral("A hal nevének megadása kötelező !!!"), true},
+      {"blank name before a bad weight", with([](auto &i) {
+         i.name = QString();
+         i.measures[0] = QStringLiteral("1 ,5 ");
+       }),
+       false, QStringLiteral("A hal nevének megadása kötelező !!!"), true},
+      {"blank between digits and comma", with([](auto &i) { i.measures[0] = QStringLiteral("1 ,5 "); }),
+       false, weight, true},
+      {"letter in the length", with([](auto &i) { i.measures[1] = QStringLiteral("1a2,  "); }), false, length,
+       true},
+      {"weight before length", with([](auto &i) {
+         i.measures[0] = QStringLiteral("x");
+         i.measures[1] = QStringLiteral("y");
+       }),
+       false, weight, true},
+      {"sign in the weight limit", with([](auto &i) { i.measures[3] = QStringLiteral("-1,0"); }), false,
+       weightLimit, true},
+      {"two commas do not convert", with([](auto &i) { i.measures[0] = QStringLiteral("1,2,3"); }), false,
+       QStringLiteral("'1,2,3' nem érvényes szám !!!"), true},
+      {"measure before age", with([](auto &i) {
+         i.measures[2] = QStringLiteral("1 1,  ");
+         i.age = QStringLiteral("x");
+       }),
+       false, QString::fromUtf8(masterdata::kFishMeasures[2].message), true},
+      {"age of two digits", with([](auto &i) { i.age = QStringLiteral("12"); }), false, age, true},
+      {"age a letter", with([](auto &i) { i.age = QStringLiteral("a"); }), false, age, true},
+      {"age before season", with([&](auto &i) {
+         i.age = QStringLiteral("a");
+         i.seasonEnd = may.addDays(-1);
+       }),
+       false, age, true},
+      {"season end earlier", with([&](auto &i) { i.seasonEnd = may.addDays(-1); }), false, season, true},
+      {"season before name", with([&](auto &i) { i.seasonEnd = may.addDays(-1); }), true, season, true},
+      {"stored name", good, true, taken, true},
+      {"lookup failed, already reported", good, std::nullopt, {}, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    int lookups = 0;
+    const auto check = CheckNewFish(c.in, [&](const QString &name) {
+      ++lookups;
+      EXPECT_EQ(name, c.in.name);
+      return c.stored;
+    });
+    EXPECT_EQ(check.message, c.message);
+    EXPECT_EQ(check.failed, c.failed);
+    // The lookup runs last, only when everything before it passed.
+    const bool reachedLookup = c.message.isEmpty() || c.message == taken;
+    EXPECT_EQ(lookups, reachedLookup ? 1 : 0);
+  }
+  const auto passed = CheckNewFish(good, [](const QString &) { return false; });
+  EXPECT_DOUBLE_EQ(passed.values.measures[0], 12.5);
+  EXPECT_DOUBLE_EQ(passed.values.measures[1], 0.0);
+  EXPECT_DOUBLE_EQ(passed.values.measures[2], 40.0);
+  EXPECT_DOUBLE_EQ(passed.values.measures[3], 3.05);
+  EXPECT_EQ(passed.values.age, 3);
+  EXPECT_EQ(CheckNewFish(with([](auto &i) { i.age = QStringLiteral(" 0 "); }),
+                         [](const QString &) { return false; })
+                .values.age,
+            0);
+}
+
+TEST(FishChecks, TheTaxonomyHasItsEightyFourLines) {
+  const QStringList &lines = masterdata::FishTaxonomy();
+  ASSERT_EQ(lines.size(), 84);
+  EXPECT_EQ(lines.first(), "Gerincesek");
+  EXPECT_EQ(lines.at(9), "---Tömörfejűek");
+  EXPECT_EQ(lines.last(), "---- Gömbhal-alakúak");
+  for (const QString &line : lines) EXPECT_LE(line.size(), masterdata::kTaxonomyLength) << line.toStdString();
+}
+
+// ---- the add window -----------------------------------------------------------------------
+
+class FishAdd : public FishWindows {
+ protected:
+  void SetUp() override {
+    FishWindows::SetUp();
+    addHabitat("Balaton");
+    addHabitat("Duna");
+    addHabitat("Tisza");
+  }
+};
+
+TEST_F(FishAdd, UntouchedOptionalEntriesStoreZerosTodayAndNoPictures) {
+  whileShowing(Form7, [&] {
+    EXPECT_EQ(Form7->Label2->text(), "0");
+    EXPECT_EQ(Form7->Label3->text(), "0");
+    EXPECT_EQ(Form7->DateTimePicker1->date(), QDate(2024, 5, 3));
+    typeInto(Form7->Edit1, QStringLiteral("Ponty"));
+    click(Form7->BitBtn2);
+    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(Form7->Label2->text(), "1");
+    EXPECT_TRUE(Form7->Edit1->text().isEmpty());
+  });
+  EXPECT_EQ(rows("SELECT NEV, SULY, HOSSZ, MKORL, SKORL, IVARE, TIDOSZK, TIDOSZV, VEDETT, NEMES FROM T_Hal"),
+            QStringList({"Ponty|0|0|0|0|0|05.03|05.03|False|False"}));
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM T_Hal WHERE FOTOA IS NULL AND FOTOB IS NULL"), QStringList({"1"}));
+  EXPECT_TRUE(links().isEmpty());
+}
+
+TEST_F(FishAdd, TypedEntriesAndStagedLinksAreStoredTogether) {
+  const QLocale previous;
+  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  whileShowing(Form7, [&] {
+    typeInto(Form7->Edit1, QStringLiteral("Harcsa "));
+    typeInto(Form7->Edit2, QStringLiteral("Silurus glanis"));
+    choose(Form7->ComboBox1, QStringLiteral("----- Harcsafélék"));
+    // Twelve and a half, typed as the user does: the comma jumps over the mask's own.
+    typeAt(Form7->MaskEdit1, 0, QStringLiteral("12,5"));
+    typeAt(Form7->MaskEdit2, 0, QStringLiteral("250"));
+    choose(Form7->ComboBox2, QStringLiteral("4"));
+    typeInto(Form7->Edit3, QStringLiteral("május"));
+    Form7->CheckBox2->click();
+    typeInto(Form7->Memo1, QStringLiteral("nagy"));
+    link(Form7, QStringLiteral("Tisza"));
+    link(Form7, QStringLiteral("Balaton"));
+    EXPECT_EQ(Form7->Label3->text(), "2");
+    EXPECT_EQ(staged(), QStringList({"Balaton", "Tisza"}));
+    click(Form7->BitBtn2);
+    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(Form7->Label3->text(), "0");
+    EXPECT_EQ(Form7->MaskEdit1->text(), "  ,  ");
+    EXPECT_EQ(Form7->DBGrid1->model()->rowCount(), 0);
+  });
+  QLocale::setDefault(previous);
+  // The numbers as stored, in hundredths.
+  EXPECT_EQ(rows("SELECT NEV, LNEV, RENDSZT, CAST(ROUND(SULY * 100) AS INTEGER), HOSSZ, IVARE, IVIDK, NEMES, MEGJEL "
+                 "FROM T_Hal"),
+            QStringList({"Harcsa |Silurus glanis|----- Harcsafélék|1250|250|4|május|True|nagy"}));
+  EXPECT_EQ(links(), QStringList({"Harcsa |Balaton", "Harcsa |Tisza"}));
+  EXPECT_TRUE(staged().isEmpty());
+}
+
+TEST_F(FishAdd, AClosedSeasonOverTheNewYearNeedsTheEndInTheNextYear) {
+  whileShowing(Form7, [&] {
+    typeInto(Form7->Edit1, QStringLiteral("Csuka"));
+    Form7->DateTimePicker1->setDate(QDate(2024, 12, 1));
+    Form7->DateTimePicker2->setDate(QDate(2024, 1, 31));
+    click(Form7->BitBtn2);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text,
+              "A tilalmi időszak kezdete nem lehet nagyobb, mint a tilalmi időszak vége !!!");
+    EXPECT_EQ(messages.last().caption, "Hiba történt:");
+    EXPECT_TRUE(fishNames().isEmpty());
+    Form7->DateTimePicker2->setDate(QDate(2025, 1, 31));
+    click(Form7->BitBtn2);
+    EXPECT_EQ(messages.count(), 1u);
+  });
+  EXPECT_EQ(rows("SELECT TIDOSZK, TIDOSZV FROM T_Hal"), QStringList({"12.01|01.31"}));
+}
+
+TEST_F(FishAdd, BadInputKeepsEveryInputAndStagedLinkAndStoresNothing) {
+  whileShowing(Form7, [&] {
+    typeInto(Form7->Edit1, QStringLiteral("Ponty"));
+    typeInto(Form7->Memo3, QStringLiteral("megjegyzés"));
+    link(Form7, QStringLiteral("Duna"));
+    // A blank between the digit and the comma.
+    typeAt(Form7->MaskEdit1, 0, QStringLiteral("1"));
+    EXPECT_EQ(Form7->MaskEdit1->text(), "1 ,  ");
+    click(Form7->BitBtn2);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text, "Hibás formátumú a legnagyobb súly adat (helyes formátum: 99,99) !!!");
+    EXPECT_EQ(Form7->Edit1->text(), "Ponty");
+    EXPECT_EQ(Form7->MaskEdit1->text(), "1 ,  ");
+    EXPECT_EQ(Form7->Memo3->toPlainText(), "megjegyzés");
+    EXPECT_EQ(Form7->Label3->text(), "1");
+
+    // Staging the same habitat again, and staging none.
+    link(Form7, QStringLiteral("Duna"));
+    ASSERT_EQ(messages.count(), 2u);
+    EXPECT_EQ(messages.last().text, "A halhoz már lett ilyen élőhely társítva !!!");
+    Form7->DBLookupComboBox1->clearChoice();
+    click(Form7->BitBtn4);
+    ASSERT_EQ(messages.count(), 3u);
+    EXPECT_EQ(messages.last().text, "Nincs kiválasztva élőhely !!!");
+    EXPECT_EQ(messages.last().caption, "Hiba történt:");
+    EXPECT_EQ(staged(), QStringList({"Duna"}));
+  });
+  EXPECT_TRUE(fishNames().isEmpty());
+  EXPECT_TRUE(links().isEmpty());
+}
+
+TEST_F(FishAdd, ElvetAndClosingLeaveNoStagedLinkAndNoLink) {
+  addFish("Keszeg");
+  addLink("Keszeg", "Duna");
+  whileShowing(Form7, [&] {
+    link(Form7, QStringLiteral("Tisza"));
+    link(Form7, QStringLiteral("Duna"));
+    click(Form7->BitBtn3);
+    EXPECT_TRUE(staged().isEmpty());
+    EXPECT_EQ(Form7->Label3->text(), "0");
+    // The grid's "Törlés" with nothing staged.
+    Form7->rls2->trigger();
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text, "A halhoz nincs társítva élőhely !!!");
+    link(Form7, QStringLiteral("Balaton"));
+    link(Form7, QStringLiteral("Tisza"));
+    Form7->rls2->trigger();
+    EXPECT_EQ(staged().size(), 1);
+    EXPECT_EQ(Form7->Label3->text(), "1");
+  });
+  // Closed with a staged link.
+  EXPECT_TRUE(staged().isEmpty());
+  EXPECT_EQ(links(), QStringList({"Keszeg|Duna"}));
+}
+
+TEST_F(FishAdd, APictureLoadedThroughSlotTwoChangesSlotTwoOnly) {
+  whileShowing(Form7, [&] {
+    typeInto(Form7->Edit1, QStringLiteral("Compó"));
+    dialogs.choose(writePicture(QStringLiteral("c.jpg"), QSize(400, 400), "jpg"));
+    Form7->PictureSlot2->loadItem()->trigger();
+    EXPECT_EQ(Form7->DBImage2->picture().size(), QSize(161, 161));
+    EXPECT_TRUE(Form7->DBImage1->picture().isNull());
+    EXPECT_EQ(Form7->PictureSlot2->menu()->objectName(), "PopupMenu2");
+    click(Form7->BitBtn2);
+  });
+  EXPECT_EQ(rows("SELECT FOTOA IS NULL, FOTOB IS NULL FROM T_Hal"), QStringList({"1|0"}));
+}
+
+TEST_F(FishAdd, AStorageErrorHalfWayStoresNothingAndKeepsTheStagedLinks) {
+  exec(
+      "CREATE TRIGGER fail_link BEFORE INSERT ON T_Hal_Eloh WHEN NEW.ELOHELY = 'Tisza' "
+      "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+  whileShowing(Form7, [&] {
+    typeInto(Form7->Edit1, QStringLiteral("Ponty"));
+    link(Form7, QStringLiteral("Balaton"));
+    link(Form7, QStringLiteral("Tisza"));
+    link(Form7, QStringLiteral("Duna"));
+    click(Form7->BitBtn2);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_TRUE(messages.last().text.startsWith("A hal adatainak tárolása nem sikerült"))
+        << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains("injected")) << messages.last().text.toStdString();
+    EXPECT_EQ(Form7->Edit1->text(), "Ponty");
+    EXPECT_EQ(Form7->Label2->text(), "0");
+    EXPECT_EQ(Form7->DBGrid1->model()->rowCount(), 3);
+    EXPECT_EQ(staged(), QStringList({"Balaton", "Duna", "Tisza"}));
+    EXPECT_TRUE(fishNames().isEmpty());
+    EXPECT_TRUE(links().isEmpty());
+    exec("DROP TRIGGER fail_link");
+    // The same inputs store once the storage works.
+    click(Form7->BitBtn2);
+    EXPECT_EQ(messages.count(), 1u);
+  });
+  EXPECT_EQ(links(), QStringList({"Ponty|Balaton", "Ponty|Duna", "Ponty|Tisza"}));
+}
+
+// ---- the modify window and its dialogs ----------------------------------------------------
+
+class FishModify : public FishWindows {
+ protected:
+  void SetUp() override {
+    FishWindows::SetUp();
+    addHabitat("Balaton");
+    addHabitat("Tisza");
+  }
+};
+
+TEST_F(FishModify, LinksAreAddedUnderTheStoredNameAndRemovedDirectly) {
+  addFish("Ponty ");
+  addFish("Ponty");
+  addLink("Ponty", "Tisza");
+  fish().first();
+  whileShowing(Form8, [&] {
+    EXPECT_EQ(Form8->DBEdit[0]->text(), "Ponty");
+    EXPECT_EQ(Form8->DBGrid1->model()->rowCount(), 1);
+    Form8->DBNavigator1->btnClick(NavButton::Next);
+    EXPECT_EQ(Form8->DBEdit[0]->text(), "Ponty ");
+    EXPECT_EQ(Form8->DBGrid1->model()->rowCount(), 0);
+    link(Form8, QStringLiteral("Balaton"));
+    link(Form8, QStringLiteral("Balaton"));
+    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(Form8->DBGrid1->model()->rowCount(), 2);
+    Form8->rls2->trigger();
+    EXPECT_EQ(Form8->DBGrid1->model()->rowCount(), 1);
+    Form8->DBLookupComboBox1->clearChoice();
+    click(Form8->BitBtn4);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text, "Nincs kiválasztva élőhely !!!");
+  });
+  // The trailing blank stays, so "Ponty" does not pick the link up.
+  EXPECT_EQ(links(), QStringList({"Ponty|Tisza", "Ponty |Balaton"}));
+}
+
+TEST_F(FishModify, EditsArePostedByTheNavigatorOrOnClosing) {
+  addFish("Ponty");
+  whileShowing(Form8, [&] {
+    EXPECT_EQ(Form8->Label2->text(), "1");
+    typeAt(Form8->DBEdit[3], 0, QStringLiteral("7,5"));
+    Form8->DBNavigator1->btnClick(NavButton::Post);
+    typeInto(Form8->DBMemo2, QStringLiteral("fenéken"));
+    Form8->DBCheckBox1->click();
+    click(Form8->BitBtn1);
+    EXPECT_FALSE(Form8->isVisible());
+  });
+  EXPECT_EQ(rows("SELECT CAST(ROUND(SULY * 100) AS INTEGER), ELETM, VEDETT FROM T_Hal"),
+            QStringList({"750|fenéken|True"}));
+  EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(FishModify, OnAnEmptyTableNothingMakesANamelessRow) {
+  whileShowing(Form8, [&] {
+    EXPECT_EQ(Form8->Label2->text(), "0");
+    typeInto(Form8->DBMemo1, QStringLiteral("x"));
+    link(Form8, QStringLiteral("Tisza"));
+    Form8->MenuItem4Click();
+    ASSERT_EQ(messages.count(), 2u);
+    for (const auto &shown : messages.shown) {
+      EXPECT_EQ(shown.text, "Üres a hal adattábla !!!");
+      EXPECT_EQ(shown.caption, "Figyelem:");
+    }
+  });
+  for (forms::TFormBase *dialog :
+       {static_cast<forms::TFormBase *>(Form9), static_cast<forms::TFormBase *>(Form10)})
+    whileShowing(dialog, [&] {
+      if (dialog == Form9) {
+        typeInto(Form9->Edit1, QStringLiteral("Ponty"));
+        click(Form9->BitBtn2);
+      } else {
+        choose(Form10->ComboBox1, QStringLiteral("Gerincesek"));
+        click(Form10->BitBtn2);
+      }
+    });
+  ASSERT_EQ(messages.count(), 4u);
+  EXPECT_EQ(messages.last().text, "Üres a hal adattábla !!!");
+  EXPECT_TRUE(fishNames().isEmpty());
+  EXPECT_TRUE(links().isEmpty());
+}
+
+TEST_F(FishModify, TheButtonsOpenTheRenameAndTaxonomyDialogsOnTheShownFish) {
+  addFish("Csuka", "---- Csukaalakúak");
+  addFish("Ponty", "----- Pontyfélék");
+  fish().last();
+  whileShowing(Form8, [&] {
+    EXPECT_FALSE(Form8->SpeedButton3->isEnabled());
+    QString renamed, taxonomy;
+    QTimer::singleShot(0, Form9, [&] {
+      renamed = Form9->Edit1->text();
+      Form9->BitBtn1Click();
+    });
+    click(Form8->SpeedButton1);
+    QTimer::singleShot(0, Form10, [&] {
+      taxonomy = Form10->ComboBox1->currentText();
+      Form10->BitBtn1Click();
+    });
+    click(Form8->SpeedButton2);
+    EXPECT_EQ(renamed, "Ponty");
+    EXPECT_EQ(taxonomy, "----- Pontyfélék");
+  });
+}
+
+TEST_F(FishModify, TheTaxonomyDialogStoresAnyTextAndRefusesBlanks) {
+  addFish("Ponty", "----- Pontyfélék");
+  whileShowing(Form10, [&] {
+    Form10->ComboBox1->setEditText(QString());
+    typeInto(Form10->ComboBox1, QStringLiteral("  "));
+    click(Form10->BitBtn2);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text, "Nem adott meg rendszertani besorolást !!!");
+    EXPECT_EQ(messages.last().caption, "Figyelem:");
+    click(Form10->BitBtn3);
+    EXPECT_EQ(Form10->ComboBox1->currentText(), "----- Pontyfélék");
+    Form10->ComboBox1->setEditText(QString());
+    typeInto(Form10->ComboBox1, QStringLiteral(" saját "));
+    click(Form10->BitBtn2);
+  });
+  EXPECT_EQ(rows("SELECT RENDSZT FROM T_Hal"), QStringList({" saját "}));
+}
+
+class FishRename : public FishWindows {
+ protected:
+  void SetUp() override {
+    FishWindows::SetUp();
+    addFish("Compó");
+    addFish("Ponty");
+    for (const char *h : {"Balaton", "Duna", "Tisza"}) addLink("Ponty", h);
+    addLink("Compó", "Duna");
+    storage::Table &catches = *dm->tbl_F_Halak;
+    catches.insert();
+    catches.fieldByName("DATTOLIG").setAsString("2024.05.03 - 05:00 - 09:00");
+    catches.fieldByName("HAL").setAsString("Ponty");
+    catches.post();
+    fish().last();
+  }
+};
+
+TEST_F(FishRename, RewritesEveryLinkOfTheFishAndNoTripRow) {
+  whileShowing(Form8, [&] {
+    QTimer::singleShot(0, Form9, [&] {
+      Form9->Edit1->clear();
+      typeInto(Form9->Edit1, QStringLiteral("Tükörponty"));
+      click(Form9->BitBtn2);
+      Form9->BitBtn1Click();
+    });
+    click(Form8->SpeedButton1);
+    EXPECT_EQ(Form8->DBEdit[0]->text(), "Tükörponty");
+    EXPECT_EQ(Form8->DBGrid1->model()->rowCount(), 3);
+  });
+  EXPECT_EQ(messages.count(), 0u);
+  EXPECT_EQ(fishNames(), QStringList({"Compó", "Tükörponty"}));
+  EXPECT_EQ(links(),
+            QStringList({"Compó|Duna", "Tükörponty|Balaton", "Tükörponty|Duna", "Tükörponty|Tisza"}));
+  EXPECT_EQ(rows("SELECT HAL FROM Fogas_halak"), QStringList({"Ponty"}));
+}
+
+TEST_F(FishRename, AStorageErrorHalfWayChangesNoNameAndNoLink) {
+  // The links are rewritten first; the species' own row then fails.
+  exec("CREATE TRIGGER fail_fish BEFORE UPDATE ON T_Hal BEGIN SELECT RAISE(ABORT, 'injected'); END");
+  whileShowing(Form9, [&] {
+    Form9->Edit1->clear();
+    typeInto(Form9->Edit1, QStringLiteral("Tükörponty"));
+    click(Form9->BitBtn2);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_TRUE(messages.last().text.startsWith("A hal átnevezése nem sikerült")) << messages.last().text.toStdString();
+    EXPECT_EQ(messages.last().caption, "Hiba történt:");
+    EXPECT_EQ(fish().fieldByName("NEV").asString(), "Ponty");
+    EXPECT_EQ(fish().state(), storage::DataSetState::Browse);
+  });
+  EXPECT_EQ(fishNames(), QStringList({"Compó", "Ponty"}));
+  EXPECT_EQ(links(), QStringList({"Compó|Duna", "Ponty|Balaton", "Ponty|Duna", "Ponty|Tisza"}));
+}
+
+TEST_F(FishRename, AStoredNameIsRefusedWithTheFishText) {
+  whileShowing(Form9, [&] {
+    Form9->Edit1->clear();
+    typeInto(Form9->Edit1, QStringLiteral("compó"));
+    click(Form9->BitBtn2);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text, "Már szerepel ilyen nevű hal az adatállományban !!!");
+    Form9->Edit1->clear();
+    click(Form9->BitBtn2);
+    EXPECT_EQ(messages.last().text, "Hal nevének megadása kötelező !!!");
+    EXPECT_EQ(messages.last().caption, "Figyelem:");
+  });
+  EXPECT_EQ(fishNames(), QStringList({"Compó", "Ponty"}));
+}
+
+// ---- the delete window --------------------------------------------------------------------
+
+class FishDelete : public FishRename {};
+
+TEST_F(FishDelete, DeletesTheFishWithItsLinksAndNothingElse) {
+  whileShowing(Form11, [&] {
+    EXPECT_EQ(Form11->Label2->text(), "2");
+    EXPECT_EQ(Form11->DBEdit[0]->text(), "Ponty");
+    EXPECT_TRUE(Form11->DBEdit[3]->isReadOnly());
+    EXPECT_EQ(Form11->DBGrid1->model()->rowCount(), 3);
+    messages.answerNo();
+    click(Form11->BitBtn2);
+    EXPECT_EQ(fishNames().size(), 2);
+    messages.answerYes();
+    click(Form11->BitBtn2);
+    ASSERT_EQ(messages.count(), 2u);
+    EXPECT_EQ(messages.last().kind, forms::MessageKind::YesNo);
+    EXPECT_EQ(messages.last().text, "Biztosan törli a hal adatait ?");
+    EXPECT_EQ(messages.last().caption, "Hal adatainak törlése:");
+    EXPECT_EQ(Form11->Label2->text(), "1");
+  });
+  EXPECT_EQ(fishNames(), QStringList({"Compó"}));
+  EXPECT_EQ(links(), QStringList({"Compó|Duna"}));
+  EXPECT_EQ(rows("SELECT HAL FROM Fogas_halak"), QStringList({"Ponty"}));
+}
+
+TEST_F(FishDelete, AStorageErrorHalfWayKeepsTheLinks) {
+  exec("CREATE TRIGGER fail_fish BEFORE DELETE ON T_Hal BEGIN SELECT RAISE(ABORT, 'injected'); END");
+  whileShowing(Form11, [&] {
+    messages.answerYes();
+    click(Form11->BitBtn2);
+    ASSERT_EQ(messages.count(), 2u);
+    EXPECT_TRUE(messages.last().text.startsWith("A hal adatainak törlése nem sikerült"))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(Form11->Label2->text(), "2");
+    EXPECT_EQ(Form11->DBGrid1->model()->rowCount(), 3);
+  });
+  EXPECT_EQ(fishNames(), QStringList({"Compó", "Ponty"}));
+  EXPECT_EQ(links().size(), 4);
+}
+
+TEST_F(FishWindows, DeletingOnAnEmptyTableAsksThenSaysItIsEmpty) {
+  whileShowing(Form11, [&] {
+    EXPECT_EQ(Form11->Label2->text(), "0");
+    messages.answerYes();
+    click(Form11->BitBtn2);
+    ASSERT_EQ(messages.count(), 2u);
+    EXPECT_EQ(messages.shown[0].text, "Biztosan törli a hal adatait ?");
+    EXPECT_EQ(messages.shown[1].text, "Üres a hal adattábla !!!");
+    EXPECT_EQ(messages.shown[1].caption, "Figyelem:");
+  });
+}
+
+// ---- how the windows look -----------------------------------------------------------------
+
+// Every caption and button of the five windows gets the room its text needs. With
+// TARKOLIN_SHOT_DIR set, each window is also saved there as a picture to look at.
+TEST_F(FishWindows, NoCaptionOrButtonIsClipped) {
+  addHabitat("Balaton");
+  addFish("Ponty", "----- Pontyfélék");
+  addLink("Ponty", "Balaton");
+  const QString shots = qEnvironmentVariable("TARKOLIN_SHOT_DIR");
+  for (forms::TFormBase *form : std::initializer_list<forms::TFormBase *>{Form7, Form8, Form9, Form10, Form11}) {
+    whileShowing(form, [&] {
+      SCOPED_TRACE(form->objectName().toStdString());
+      QApplication::processEvents();
+      for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !(qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w))) continue;
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
+      }
+      if (!shots.isEmpty()) form->grab().save(QDir(shots).filePath(form->objectName() + QStringLiteral(".png")));
+    });
+  }
+}
+
+}  // namespace

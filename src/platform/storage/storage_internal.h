@@ -38,6 +38,12 @@ struct TableSchema {
 };
 
 QString quoteIdentifier(const QString &name);
+// A statement as a message may quote it: one line, at most a few hundred characters.
+QString shortStatement(const QString &sql);
+// A failed SQLite call as the user should read it: a Hungarian sentence for the causes a
+// user can act on (another program, read-only file, full disk, damage), the SQLite text
+// only as a short detail after what failed.
+QString failureMessage(int rc, const QString &what, const QString &detail);
 FieldType fieldTypeFromDeclared(const QString &declared);
 Value columnValue(sqlite3_stmt *stmt, int col);
 void bindValue(sqlite3_stmt *stmt, int index, const Value &v);
@@ -87,6 +93,9 @@ struct Database::Impl {
   void tableWritten(const TableSchema *schema, const Table *writer);
   // Before a rollback: every component drops its live statements and re-reads later.
   void aboutToRollback();
+  // Every component resets its statements, so that no read is in progress on the
+  // connection.
+  void releaseReads();
 };
 
 }  // namespace storage

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
+#include <set>
 
 namespace storage {
 namespace {
@@ -890,14 +893,84 @@ void Table::updateIndex(const QString &name) {
       QStringLiteral("REINDEX %1.%2").arg(quoteIdentifier(schema->schema), quoteIdentifier(idx->fullName)));
 }
 
-void Table::repairTable() {
+namespace {
+
+// Reads every row that can still be read, in row-id order, stepping over damaged pages:
+// after a failure it probes ever further ahead until a seek succeeds, then reads back
+// from there to the damage so that no readable row between is missed.
+class Salvage {
+ public:
+  Salvage(Database::Impl &db, const TableSchema &s) : db_(db) {
+    const QString cols = joinColumns(s);
+    forward_ = db.prepare(
+        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid").arg(cols, s.qualified));
+    backward_ = db.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid < ? ORDER BY rowid DESC")
+                               .arg(cols, s.qualified));
+    columns_ = static_cast<int>(s.fields.size());
+  }
+
+  std::map<std::int64_t, std::vector<Value>> run() {
+    std::int64_t last = std::numeric_limits<std::int64_t>::min();
+    bool any = false;
+    while (read(forward_.get(), last, &last, &any) != SQLITE_DONE) {
+      if (!any) last = 0;
+      if (!resumeAfter(last, &last)) break;
+    }
+    return std::move(rows_);
+  }
+
+ private:
+  // Steps from the bound; returns SQLITE_DONE or the error it met.
+  int read(sqlite3_stmt *s, std::int64_t bound, std::int64_t *last, bool *any) {
+    StmtUse use(s);
+    sqlite3_bind_int64(s, 1, bound);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      const std::int64_t id = sqlite3_column_int64(s, 0);
+      std::vector<Value> &row = rows_[id];
+      row.clear();
+      for (int c = 1; c <= columns_; ++c) row.push_back(columnValue(s, c));
+      *last = id;
+      if (any) *any = true;
+    }
+    return rc;
+  }
+
+  bool resumeAfter(std::int64_t damaged, std::int64_t *last) {
+    for (std::int64_t step = 1; step > 0 && damaged <= std::numeric_limits<std::int64_t>::max() - step;
+         step *= 2) {
+      const std::int64_t probe = damaged + step;
+      bool any = false;
+      std::int64_t reached = probe;
+      const int rc = read(forward_.get(), probe, &reached, &any);
+      if (!any && rc != SQLITE_DONE) continue;
+      std::int64_t ignored = 0;
+      read(backward_.get(), probe + 1, &ignored, nullptr);
+      if (rc == SQLITE_DONE) return false;
+      *last = reached;
+      return true;
+    }
+    return false;
+  }
+
+  Database::Impl &db_;
+  StmtPtr forward_, backward_;
+  int columns_ = 0;
+  std::map<std::int64_t, std::vector<Value>> rows_;
+};
+
+}  // namespace
+
+Table::RepairReport Table::repairTable() {
   if (isActive()) post();
   Database::Impl &db = requireDatabase();
   const auto schema = maintainedSchema(db);
-  QString lit = schema->name;
-  lit.replace(QLatin1Char('\''), QLatin1String("''"));
+  const QString schemaName = quoteIdentifier(schema->schema);
+  auto literal = [](QString text) {
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+  };
   const QString checkSql =
-      QStringLiteral("PRAGMA %1.integrity_check('%2')").arg(quoteIdentifier(schema->schema), lit);
+      QStringLiteral("PRAGMA %1.integrity_check(%2)").arg(schemaName, literal(schema->name));
   auto problems = [&]() {
     QStringList out;
     StmtPtr s = db.prepare(checkSql);
@@ -909,18 +982,124 @@ void Table::repairTable() {
     if (rc != SQLITE_DONE) out.append(QString::fromUtf8(sqlite3_errmsg(db.db)));
     return out;
   };
+  auto failed = [&](const QString &why) {
+    return StorageError(QStringLiteral("A(z) %1 tábla helyreállítása nem sikerült: %2").arg(tableName_, why));
+  };
+  const QString reindex = QStringLiteral("REINDEX %1.%2").arg(schemaName, quoteIdentifier(schema->name));
+  RepairReport report;
+  std::set<std::int64_t> known;
+  bool indexed = false;
   try {
-    problems();
-    db.exec(
-        QStringLiteral("REINDEX %1.%2").arg(quoteIdentifier(schema->schema), quoteIdentifier(schema->name)));
+    if (problems().isEmpty()) {
+      db.exec(reindex);
+      return report;
+    }
+    // A fully readable index names the rows the table really holds (read before the
+    // re-index rebuilds it from the damaged table): a "row" decoded from a
+    // damaged page that no index knows is dropped, and the index tells how many were lost.
+    for (const IndexSchema &i : schema->indexes) {
+      std::set<std::int64_t> ids;
+      try {
+        StmtPtr s = db.prepare(QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2")
+                                   .arg(schema->qualified, quoteIdentifier(i.fullName)));
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) ids.insert(sqlite3_column_int64(s.get(), 0));
+        if (rc != SQLITE_DONE) continue;
+      } catch (const StorageError &) {
+        continue;  // a damaged index tells nothing
+      }
+      known.merge(ids);
+      indexed = true;
+    }
+    try {
+      db.exec(reindex);
+    } catch (const StorageError &) {
+      // A damaged data page stops the re-index too: the rows are saved below.
+    }
   } catch (const StorageError &e) {
-    throw StorageError(
-        QStringLiteral("A(z) %1 tábla helyreállítása nem sikerült: %2").arg(tableName_, e.message()));
+    throw failed(e.message());
   }
+  if (problems().isEmpty()) return report;
+
+  // Damaged data pages: salvage what can be read into a new table and put it in place of
+  // the old one. The old table's pages cannot be freed (freeing reads them), so the new
+  // table takes over its entry in the schema and a vacuum drops the old pages.
+  if (db.txDepth > 0 || !sqlite3_get_autocommit(db.db))
+    throw failed(QStringLiteral("tranzakció közben nem javítható."));
+  db.releaseReads();
+  auto rows = Salvage(db, *schema).run();
+  if (indexed) std::erase_if(rows, [&](const auto &row) { return !known.contains(row.first); });
+  if (rows.empty()) throw failed(QStringLiteral("egyetlen rekordja sem olvasható."));
+
+  QString createSql;
+  {
+    StmtPtr s =
+        db.prepare(QStringLiteral("SELECT sql FROM %1.sqlite_schema WHERE type = 'table' AND name = %2")
+                       .arg(schemaName, literal(schema->name)));
+    if (sqlite3_step(s.get()) == SQLITE_ROW)
+      createSql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
+  }
+  const qsizetype bracket = createSql.indexOf(QLatin1Char('('));
+  if (bracket < 0) throw failed(QStringLiteral("a tábla szerkezete nem olvasható."));
+  const QString tempName = schema->name + QStringLiteral("__javitas");
+  const QString temp = schemaName + QLatin1Char('.') + quoteIdentifier(tempName);
+  try {
+    db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+      db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(temp));
+      db.exec(QStringLiteral("CREATE TABLE %1 %2").arg(temp, createSql.mid(bracket)));
+      QStringList marks;
+      for (std::size_t i = 0; i <= schema->fields.size(); ++i) marks.append(QStringLiteral("?"));
+      StmtPtr insert = db.prepare(QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (%3)")
+                                      .arg(temp, joinColumns(*schema), marks.join(QLatin1String(", "))));
+      for (const auto &[rowid, values] : rows) {
+        StmtUse use(insert.get());
+        sqlite3_bind_int64(insert.get(), 1, rowid);
+        for (std::size_t i = 0; i < values.size(); ++i)
+          bindValue(insert.get(), static_cast<int>(i) + 2, values[i]);
+        if (sqlite3_step(insert.get()) != SQLITE_DONE)
+          db.fail(QStringLiteral("%1 tábla mentett rekordjai").arg(tableName_));
+      }
+      insert.reset();
+      StmtPtr root = db.prepare(QStringLiteral("SELECT rootpage FROM %1.sqlite_schema WHERE name = %2")
+                                    .arg(schemaName, literal(tempName)));
+      if (sqlite3_step(root.get()) != SQLITE_ROW) db.fail(tempName);
+      const std::int64_t newRoot = sqlite3_column_int64(root.get(), 0);
+      root.reset();
+      StmtPtr version = db.prepare(QStringLiteral("PRAGMA %1.schema_version").arg(schemaName));
+      if (sqlite3_step(version.get()) != SQLITE_ROW) db.fail(QStringLiteral("schema_version"));
+      const std::int64_t cookie = sqlite3_column_int64(version.get(), 0);
+      version.reset();
+      db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+      db.exec(QStringLiteral("UPDATE %1.sqlite_schema SET rootpage = %2 WHERE type = 'table' AND name = %3")
+                  .arg(schemaName)
+                  .arg(newRoot)
+                  .arg(literal(schema->name)));
+      db.exec(
+          QStringLiteral("DELETE FROM %1.sqlite_schema WHERE name = %2").arg(schemaName, literal(tempName)));
+      // Every connection, this one included, re-reads the schema.
+      db.exec(QStringLiteral("PRAGMA %1.schema_version = %2").arg(schemaName).arg(cookie + 1));
+      db.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+      db.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+      sqlite3_exec(db.db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
+      sqlite3_exec(db.db, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+    db.exec(reindex);
+  } catch (const StorageError &e) {
+    throw failed(e.message());
+  }
+  // The old pages are no longer reachable; a vacuum gives them back to the file. When it
+  // cannot run now they only take up room.
+  sqlite3_exec(db.db, QStringLiteral("VACUUM %1").arg(schemaName).toUtf8().constData(), nullptr, nullptr,
+               nullptr);
   const QStringList left = problems();
-  if (!left.isEmpty())
-    throw StorageError(QStringLiteral("A(z) %1 tábla helyreállítása nem sikerült: %2")
-                           .arg(tableName_, left.mid(0, 3).join(QLatin1String("; "))));
+  if (!left.isEmpty()) throw failed(left.mid(0, 3).join(QLatin1String("; ")));
+  report.rebuilt = true;
+  report.saved = static_cast<int>(rows.size());
+  report.lost = std::max(0, static_cast<int>(known.size()) - report.saved);
+  return report;
 }
 
 void Table::setMasterSource(Table *master, const QString &masterFields) {

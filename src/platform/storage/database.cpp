@@ -238,22 +238,42 @@ std::shared_ptr<const TableSchema> Database::Impl::findTable(const QString &name
   throw StorageError(QStringLiteral("Az adattábla nem található: %1").arg(name));
 }
 
+void Database::Impl::tableWriting(const TableSchema *schema, const Table *writer) {
+  for (Table *t : openTables)
+    if (t != writer && t->impl().schema.get() == schema) t->impl().beforeWrite();
+}
+
 void Database::Impl::tableWritten(const TableSchema *schema, const Table *writer) {
   for (Table *t : openTables)
     if (t != writer && t->impl().schema.get() == schema) t->impl().changedElsewhere();
 }
 
 void Database::Impl::aboutToRollback() {
+  for (Table *t : openTables) t->impl().beforeWrite();
   for (Table *t : openTables) t->impl().changedElsewhere();
 }
 
 void Database::Impl::releaseReads() {
-  for (Table *t : openTables) t->impl().changedElsewhere();
+  for (Table *t : openTables) t->impl().releaseLive();
+}
+
+void Database::Impl::readStarted() {
+  if (releaseQueued || !q) return;
+  releaseQueued = true;
+  QMetaObject::invokeMethod(
+      q,
+      [this] {
+        releaseQueued = false;
+        releaseReads();
+      },
+      Qt::QueuedConnection);
 }
 
 // ---- Database ----
 
-Database::Database(QObject *parent) : QObject(parent), d_(std::make_unique<Impl>()) {}
+Database::Database(QObject *parent) : QObject(parent), d_(std::make_unique<Impl>()) {
+  d_->q = this;
+}
 
 Database::~Database() {
   try {

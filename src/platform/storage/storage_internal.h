@@ -72,7 +72,9 @@ struct StmtDeleter {
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
 struct Database::Impl {
+  Database *q = nullptr;
   sqlite3 *db = nullptr;
+  bool releaseQueued = false;
   QString mainPath;
   QStringList schemaOrder;  // main first, then the attached ones
   bool schemaLoaded = false;
@@ -89,13 +91,19 @@ struct Database::Impl {
   std::shared_ptr<const TableSchema> findTable(const QString &name);
   void loadSchema();
 
+  // A component (or, with a null writer, a maintenance operation) is about to write to the
+  // table: every other open component on it pins its record and drops its statements.
+  void tableWriting(const TableSchema *schema, const Table *writer);
   // Another component wrote to the table; every other open component on it re-reads.
   void tableWritten(const TableSchema *schema, const Table *writer);
   // Before a rollback: every component drops its live statements and re-reads later.
   void aboutToRollback();
   // Every component resets its statements, so that no read is in progress on the
-  // connection.
+  // connection (and no lock is held on the files).
   void releaseReads();
+  // A statement now stands on a row: it is reset once control is back in the event loop,
+  // so that nothing is locked while the program waits for the user.
+  void readStarted();
 };
 
 }  // namespace storage

@@ -1,5 +1,6 @@
 // The table layer on real files in trouble: another program holding a lock, a read-only
 // file, a full disk, damaged pages, and a repair that saves what can still be read.
+#include "platform/storage/collation.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/storage_internal.h"
 #include "platform/storage/table.h"
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 #include <sys/mount.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -22,6 +24,7 @@ class OtherProgram {
   explicit OtherProgram(const QString &path) {
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db_, 100);
+    registerHungarianCollation(db_);
   }
   ~OtherProgram() { sqlite3_close_v2(db_); }
   int exec(const char *sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
@@ -221,6 +224,59 @@ TEST_F(FaultTest, RepairSavesTheReadableRowsAroundADamagedPage) {
   const Table::RepairReport again = t.repairTable();
   EXPECT_FALSE(again.rebuilt);
   EXPECT_EQ(again.lost, 0);
+}
+
+}  // namespace
+}  // namespace storage::test
+
+namespace storage::test {
+namespace {
+
+TEST_F(FaultTest, ASecondWriterCanSaveWhileAListIsOpen) {
+  createFile("Tarkolin.db", fishRows(500));
+  db_.open(dir_.path(), "Tarkolin.db");
+  auto list = table("T_Hal", "NEV");
+  auto other = table("T_Hal", "LNEV");
+  for (int i = 0; i < 20; ++i) list->next();
+  other->last();
+  ASSERT_EQ(list->fieldByName("NEV").asString(), "Hal 00020");
+  // Back in the event loop, waiting for the user: nothing may stay locked.
+  QCoreApplication::processEvents();
+  OtherProgram second(dbPath());
+  EXPECT_EQ(second.exec("INSERT INTO T_Hal (NEV) VALUES ('Hal 00020a'); "
+                        "UPDATE T_Hal SET IVARE = 7 WHERE NEV = 'Hal 00021'"),
+            SQLITE_OK);
+  // The list goes on from where it stood and sees what the other program stored.
+  list->next();
+  EXPECT_EQ(list->fieldByName("NEV").asString(), "Hal 00020a");
+  list->next();
+  EXPECT_EQ(list->fieldByName("IVARE").asInteger(), 7);
+  EXPECT_EQ(list->recNo(), 23);
+  EXPECT_EQ(scalar("PRAGMA journal_mode"), "delete");
+}
+
+TEST_F(FaultTest, AComponentNeverReadFollowsItsRecordLikeOneThatWasRead) {
+  openWith(fishRows(5));
+  auto writer = table("T_Hal", "NEV");
+  auto read = table("T_Hal", "NEV");
+  ASSERT_EQ(read->fieldByName("NEV").asString(), "Hal 00000");
+  auto unread = table("T_Hal", "NEV");  // opened on the first record, never looked at
+  writer->edit();
+  writer->fieldByName("NEV").setAsString("Zsiga");  // the first record moves to the end
+  writer->post();
+  for (Table *t : {read.get(), unread.get()}) {
+    EXPECT_EQ(t->fieldByName("NEV").asString(), "Zsiga");
+    EXPECT_EQ(t->recNo(), 5);
+  }
+  // The same for a detail whose master moved before the write.
+  writer->first();
+  writer->deleteRecord();  // "Hal 00001" goes; an unread cursor on it takes the next one
+  EXPECT_EQ(unread->fieldByName("NEV").asString(), "Zsiga");
+  auto fresh = table("T_Hal", "NEV");
+  writer->findKey("Hal 00002");
+  writer->deleteRecord();
+  EXPECT_EQ(fresh->fieldByName("NEV").asString(), "Hal 00003");
+  EXPECT_EQ(fresh->recNo(), 1);
 }
 
 }  // namespace

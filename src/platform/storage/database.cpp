@@ -243,9 +243,10 @@ void Database::Impl::tableWriting(const TableSchema *schema, const Table *writer
     if (t != writer && t->impl().schema.get() == schema) t->impl().beforeWrite();
 }
 
-void Database::Impl::tableWritten(const TableSchema *schema, const Table *writer) {
+void Database::Impl::tableWritten(const TableSchema *schema, const Table *writer,
+                                  const std::vector<char> *updated) {
   for (Table *t : openTables)
-    if (t != writer && t->impl().schema.get() == schema) t->impl().changedElsewhere();
+    if (t != writer && t->impl().schema.get() == schema) t->impl().changedElsewhere(updated);
 }
 
 void Database::Impl::aboutToRollback() {

@@ -396,7 +396,7 @@ void Table::Impl::resolve() {
   }
   releaseLive();
   if (inSet(rowid)) {
-    keyKnown = false;  // it may have moved
+    if (keyMayChange) keyKnown = false;
   } else if (keyKnown) {
     moveAfterGone({key, rowid});
   } else {
@@ -542,14 +542,28 @@ void Table::Impl::beforeWrite() {
   releaseLive();
 }
 
-void Table::Impl::changedElsewhere() {
-  count.reset();
+void Table::Impl::changedElsewhere(const std::vector<char> *updated) {
+  auto touches = [&](auto &&isField) {
+    if (!updated) return true;
+    for (std::size_t i = 0; i < updated->size(); ++i)
+      if ((*updated)[i] && isField(static_cast<int>(i))) return true;
+    return false;
+  };
+  const bool membership = touches([&](int f) {
+    return f == linkCol || filterForCount.fields.contains(schema->fields[static_cast<std::size_t>(f)].name,
+                                                          Qt::CaseInsensitive);
+  });
+  const bool order = touches([&](int f) { return std::find(keyCols.begin(), keyCols.end(), f) != keyCols.end(); });
+  const std::optional<int> keep = membership || order ? std::nullopt : pos;
+  if (membership) count.reset();
   if (pending == Pending::None) {
     markPending(Pending::Check, Flags::Empty);
+    keyMayChange = order;
   } else {
     releaseLive();
-    pos.reset();
+    keyMayChange = keyMayChange || order;
   }
+  pos = pending == Pending::First ? std::nullopt : keep;
 }
 
 bool Table::Impl::inSet(std::int64_t id) {
@@ -1040,7 +1054,7 @@ void Table::post() {
         if (sqlite3_step(stmt) != SQLITE_DONE)
           d.db->fail(QStringLiteral("%1 tábla módosítása").arg(tableName_));
       }
-      d.db->tableWritten(d.schema.get(), this);
+      d.db->tableWritten(d.schema.get(), this, &d.modified);
       if (membershipChanged) {
         d.count.reset();
         d.pos.reset();

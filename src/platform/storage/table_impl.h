@@ -75,6 +75,7 @@ struct Table::Impl {
   // a write by anyone).
   Pending pending = Pending::First;
   Flags pendingFlags = Flags::Start;
+  bool keyMayChange = true;  // for a pending check
 
   // The statement standing on the current record, if any; a seek continues from it.
   sqlite3_stmt *live = nullptr;
@@ -124,7 +125,9 @@ struct Table::Impl {
   void moveFirst();
   void moveAfterGone(const Origin &was);
   void markPending(Pending p, Flags f);
-  void changedElsewhere();
+  // updated: the fields an update wrote (null for any other write), so that a count and
+  // a position that the update cannot have changed are kept.
+  void changedElsewhere(const std::vector<char> *updated = nullptr);
   void beforeWrite();
   bool inSet(std::int64_t id);
   bool inSet(std::int64_t id, const std::vector<Value> &values);

@@ -483,8 +483,9 @@ void BM_DeleteMiddle(benchmark::State &state) {
   OurDiary diary(c.folder);
   storage::Table &t = diary.table(c.table, c.key);
   RawKeyset raw(c);
-  exec(raw.db.get(),
-       QStringLiteral("CREATE TEMP TABLE keep AS SELECT * FROM %1 WHERE 0").arg(c.table).toUtf8().constData());
+  exec(
+      raw.db.get(),
+      QStringLiteral("CREATE TEMP TABLE keep AS SELECT * FROM %1 WHERE 0").arg(c.table).toUtf8().constData());
   const QString keep =
       QStringLiteral("INSERT INTO temp.keep SELECT * FROM %1 WHERE rowid IN (?1, ?2)").arg(c.table);
   Statement save = prepare(raw.db.get(), keep);
@@ -495,12 +496,14 @@ void BM_DeleteMiddle(benchmark::State &state) {
   bool same = true;
   for (auto _ : state) {
     // Two neighbours in the middle: ours deletes the first, the raw statements the second.
+    QApplication::processEvents();
     const auto a = raw.rowAt(middle), b = raw.rowAt(middle + 1), after = raw.rowAt(middle + 2);
     sqlite3_bind_int64(save.get(), 1, a.second);
     sqlite3_bind_int64(save.get(), 2, b.second);
     sqlite3_step(save.get());
     sqlite3_reset(save.get());
     t.findKey(a.first);
+    QApplication::processEvents();  // the user's turn: no read stays open
     auto t0 = Clock::now();
     t.deleteRecord();
     const QString mine = t.fieldByName(c.key).asString();
@@ -514,6 +517,7 @@ void BM_DeleteMiddle(benchmark::State &state) {
     same = same && mine == b.first && theirs == after.first;
     ours += seconds(t0, t1);
     baseline += seconds(t1, t2);
+    QApplication::processEvents();
     exec(raw.db.get(), putBack.constData());
   }
   if (!same) state.SkipWithError("different rows after the delete");

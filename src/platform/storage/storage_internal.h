@@ -96,7 +96,8 @@ struct Database::Impl {
   void tableWriting(const TableSchema *schema, const Table *writer);
   // Another component wrote to the table; every other open component on it re-reads.
   // updated: the fields an update wrote, null for any other write.
-  void tableWritten(const TableSchema *schema, const Table *writer, const std::vector<char> *updated = nullptr);
+  void tableWritten(const TableSchema *schema, const Table *writer,
+                    const std::vector<char> *updated = nullptr);
   // Before a rollback: every component drops its live statements and re-reads later.
   void aboutToRollback();
   // Every component resets its statements, so that no read is in progress on the

@@ -268,13 +268,31 @@ QString Table::Impl::segmentCondition(const Segment &seg) const {
     case Range::IsNull:
       c.append(next + QStringLiteral(" IS NULL"));
       break;
+    case Range::TupleAfter:
+    case Range::TupleBefore: {
+      QStringList cols, marks;
+      for (const QString &col : index->columns) {
+        cols.append(quoteIdentifier(col));
+        marks.append(QStringLiteral("?"));
+      }
+      cols.append(QStringLiteral("rowid"));
+      marks.append(QStringLiteral("?"));
+      c.append(QStringLiteral("(%1) %2 (%3)")
+                   .arg(cols.join(QLatin1String(", ")),
+                        seg.range == Range::TupleAfter ? QStringLiteral(">") : QStringLiteral("<"),
+                        marks.join(QLatin1String(", "))));
+      break;
+    }
   }
   return c.join(QLatin1String(" AND "));
 }
 
 int Table::Impl::bindSegment(sqlite3_stmt *s, int next, const Segment &seg, const Origin &o) const {
   for (int i = 0; i < seg.equal; ++i) bindValue(s, next++, o.key[static_cast<std::size_t>(i)]);
-  if (seg.range == Range::RowidAfter || seg.range == Range::RowidBefore)
+  if (seg.range == Range::TupleAfter || seg.range == Range::TupleBefore) {
+    for (const Value &v : o.key) bindValue(s, next++, v);
+    sqlite3_bind_int64(s, next++, o.rowid);
+  } else if (seg.range == Range::RowidAfter || seg.range == Range::RowidBefore)
     sqlite3_bind_int64(s, next++, o.rowid);
   else if (seg.range == Range::After || seg.range == Range::Before)
     bindValue(s, next++, o.key[static_cast<std::size_t>(seg.equal)]);
@@ -286,6 +304,17 @@ int Table::Impl::bindSegment(sqlite3_stmt *s, int next, const Segment &seg, cons
 std::vector<Table::Impl::Segment> Table::Impl::segmentsFrom(int dir, const Origin &o) const {
   std::vector<Segment> out;
   const int m = static_cast<int>(keyCols.size());
+  // With no empty field in the origin's key, a row-value comparison is one range: it
+  // leaves out exactly the rows whose deciding field is empty, which sort before the
+  // origin. Going forward those are not wanted; going back, with one key field, they
+  // follow as a run of their own.
+  const bool anyEmpty =
+      std::any_of(o.key.begin(), o.key.end(), [](const Value &v) { return isNullValue(v); });
+  if (m > 0 && !anyEmpty && (dir > 0 || m == 1)) {
+    out.push_back({0, dir > 0 ? Range::TupleAfter : Range::TupleBefore});
+    if (dir < 0) out.push_back({0, Range::IsNull});
+    return out;
+  }
   out.push_back({m, dir > 0 ? Range::RowidAfter : Range::RowidBefore});
   for (int j = m - 1; j >= 0; --j) {
     const bool empty = isNullValue(o.key[static_cast<std::size_t>(j)]);
@@ -553,7 +582,8 @@ void Table::Impl::changedElsewhere(const std::vector<char> *updated) {
     return f == linkCol || filterForCount.fields.contains(schema->fields[static_cast<std::size_t>(f)].name,
                                                           Qt::CaseInsensitive);
   });
-  const bool order = touches([&](int f) { return std::find(keyCols.begin(), keyCols.end(), f) != keyCols.end(); });
+  const bool order =
+      touches([&](int f) { return std::find(keyCols.begin(), keyCols.end(), f) != keyCols.end(); });
   const std::optional<int> keep = membership || order ? std::nullopt : pos;
   if (membership) count.reset();
   if (pending == Pending::None) {

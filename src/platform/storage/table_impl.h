@@ -26,7 +26,8 @@ struct Table::Impl {
   // One ordered run of the index relative to a record (the origin): rows whose first
   // `equal` key fields equal the origin's and whose next field (or row id) lies beyond
   // it. A seek goes through such runs in order.
-  enum class Range { All, RowidAfter, RowidBefore, After, NotNull, Before, IsNull };
+  // Tuple ranges compare the whole key and the row id at once, as one index range.
+  enum class Range { All, RowidAfter, RowidBefore, After, NotNull, Before, IsNull, TupleAfter, TupleBefore };
   struct Segment {
     int equal = 0;
     Range range = Range::All;

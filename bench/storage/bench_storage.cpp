@@ -508,16 +508,17 @@ void BM_DeleteMiddle(benchmark::State &state) {
     t.deleteRecord();
     const QString mine = t.fieldByName(c.key).asString();
     auto t1 = Clock::now();
+    QApplication::processEvents();
+    auto t2 = Clock::now();
     sqlite3_bind_int64(raw.remove.get(), 1, b.second);
-    sqlite3_step(raw.remove.get());
+    const int rc = sqlite3_step(raw.remove.get());
     sqlite3_reset(raw.remove.get());
     raw.bindKey(raw.after.get(), b);
     const QString theirs = raw.stepKey(raw.after.get());
-    auto t2 = Clock::now();
-    same = same && mine == b.first && theirs == after.first;
+    auto t3 = Clock::now();
+    same = same && rc == SQLITE_DONE && mine == b.first && theirs == after.first;
     ours += seconds(t0, t1);
-    baseline += seconds(t1, t2);
-    QApplication::processEvents();
+    baseline += seconds(t2, t3);
     exec(raw.db.get(), putBack.constData());
   }
   if (!same) state.SkipWithError("different rows after the delete");
@@ -549,6 +550,7 @@ void BM_PostWithGrid(benchmark::State &state) {
                                 .arg(c.table, c.key));
   double ours = 0, baseline = 0;
   qint64 shown = 0;
+  bool failed = false;
   for (auto _ : state) {
     auto t0 = Clock::now();
     t.edit();
@@ -557,8 +559,10 @@ void BM_PostWithGrid(benchmark::State &state) {
     t.post();
     QApplication::processEvents();
     auto t1 = Clock::now();
+    QApplication::processEvents();  // lets go of what the painting read
+    auto t1b = Clock::now();
     sqlite3_bind_int64(update.get(), 1, mid.second);
-    sqlite3_step(update.get());
+    if (sqlite3_step(update.get()) != SQLITE_DONE) failed = true;
     sqlite3_reset(update.get());
     raw.bindKey(raw.count.get(), mid);
     sqlite3_step(raw.count.get());
@@ -569,10 +573,14 @@ void BM_PostWithGrid(benchmark::State &state) {
     sqlite3_reset(screen.get());
     auto t2 = Clock::now();
     ours += seconds(t0, t1);
-    baseline += seconds(t1, t2);
+    baseline += seconds(t1b, t2);
   }
   benchmark::DoNotOptimize(shown);
-  if (grid.currentIndex().row() != middle) state.SkipWithError("the grid is not on the posted record");
+  if (failed) state.SkipWithError("the raw update failed");
+  if (grid.currentIndex().row() != middle || t.recNo() != middle + 1) {
+    std::fprintf(stderr, "grid row %d, record %d, middle %d\n", grid.currentIndex().row(), t.recNo(), middle);
+    state.SkipWithError("the grid is not on the posted record");
+  }
   report(state, ours, baseline, 3.0);
 }
 

@@ -646,7 +646,7 @@ std::optional<std::int64_t> Table::Impl::searchOne(const QString &extraWhere,
 }
 
 // After a search found the record.
-void Table::Impl::positionOn(std::int64_t) {
+void Table::Impl::foundBySearch() {
   pending = Pending::None;
   pos.reset();
   eof = bof = false;
@@ -943,7 +943,7 @@ bool Table::findKey(const QVariantList &values) {
   }
   const auto found = d.searchOne(conds.join(QLatin1String(" AND ")), params);
   if (!found) return false;
-  d.positionOn(*found);
+  d.foundBySearch();
   fireAfterScroll();
   return true;
 }
@@ -960,7 +960,7 @@ void Table::findNearest(const QVariant &value) {
   if (readsEmpty(v)) return first();
   const auto found = d.searchOne(QStringLiteral("%1 >= ?").arg(quoteIdentifier(col)), {v});
   if (!found) return last();
-  d.positionOn(*found);
+  d.foundBySearch();
   fireAfterScroll();
 }
 
@@ -987,7 +987,7 @@ bool Table::locate(const QStringList &fieldNames, const QVariantList &values) {
   }
   const auto found = d.searchOne(conds.join(QLatin1String(" AND ")), params);
   if (!found) return false;
-  d.positionOn(*found);
+  d.foundBySearch();
   fireAfterScroll();
   return true;
 }

@@ -133,7 +133,7 @@ struct Table::Impl {
   bool inSet(std::int64_t id);
   bool inSet(std::int64_t id, const std::vector<Value> &values);
   std::optional<std::int64_t> searchOne(const QString &extraWhere, const std::vector<Value> &extraParams);
-  void positionOn(std::int64_t id);
+  void foundBySearch();  // the search statement stands on the found record
 };
 
 }  // namespace storage

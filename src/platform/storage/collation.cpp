@@ -5,6 +5,9 @@
 #include <sqlite3.h>
 
 #include <QChar>
+#include <QString>
+
+#include <array>
 
 namespace storage {
 namespace {
@@ -19,6 +22,63 @@ constexpr std::uint32_t kLetterBase = 0x200;
 
 constexpr std::uint32_t letterWeight(char c, std::uint32_t after = 0) {
   return kLetterBase + static_cast<std::uint32_t>(c - 'a') * 4 + after;
+}
+
+// The base letter of a lower-case Latin letter with an accent, through its canonical
+// decomposition; 0 when it has none.
+char decomposedBase(char32_t c) {
+  // Letters of their own in Unicode that readers still file under a base letter.
+  switch (c) {
+    case U'ø':
+      return 'o';
+    case U'đ':
+    case U'ð':
+      return 'd';
+    case U'ł':
+    case U'ŀ':
+      return 'l';
+    case U'ħ':
+      return 'h';
+    case U'ı':
+      return 'i';
+    case U'ŧ':
+      return 't';
+    case U'æ':
+      return 'a';
+    case U'œ':
+      return 'o';
+    case U'ß':
+      return 's';
+    default:
+      break;
+  }
+  char32_t base = c;
+  while (QChar::decompositionTag(base) == QChar::Canonical) {
+    const QString d = QChar::decomposition(base);
+    if (d.isEmpty()) break;
+    base = d.at(0).unicode();
+  }
+  if (base != c && base >= 'a' && base <= 'z') return static_cast<char>(base);
+  if (base != c && base >= 'A' && base <= 'Z') return static_cast<char>(base + 0x20);
+  return 0;
+}
+
+// Looked up in tables built once: the Latin blocks hold every accented Latin letter.
+char baseLetter(char32_t lower) {
+  struct Block {
+    char32_t from;
+    std::array<char, 0x200> base;
+  };
+  static const auto blocks = [] {
+    std::array<Block, 2> b{Block{0x80, {}}, Block{0x1E00, {}}};
+    for (Block &block : b)
+      for (std::size_t i = 0; i < block.base.size(); ++i)
+        block.base[i] = decomposedBase(block.from + static_cast<char32_t>(i));
+    return b;
+  }();
+  for (const Block &block : blocks)
+    if (lower >= block.from && lower < block.from + block.base.size()) return block.base[lower - block.from];
+  return 0;
 }
 
 Weight weightOf(char32_t c) {
@@ -50,6 +110,9 @@ Weight weightOf(char32_t c) {
     default:
       break;
   }
+  // Other accented Latin letters with their base letter, after its Hungarian forms.
+  if (const char base = baseLetter(lower))
+    return {letterWeight(base), 0x100 + static_cast<std::uint32_t>(lower)};
   // Every other character after the Latin letters, by its lower-case code point.
   return {0x10000 + static_cast<std::uint32_t>(lower), 0};
 }

@@ -92,6 +92,44 @@ int TableSchema::fieldIndex(const QString &fieldName) const {
   return -1;
 }
 
+QString shortStatement(const QString &sql) {
+  constexpr qsizetype kShown = 200;
+  const QString one = sql.simplified();
+  return one.size() <= kShown ? one : one.left(kShown) + QStringLiteral("…");
+}
+
+QString failureMessage(int rc, const QString &what, const QString &detail) {
+  const QString where = shortStatement(what);
+  QString plain;
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      plain = QStringLiteral("Az adatbázist egy másik program használja, próbálja újra később.");
+      break;
+    case SQLITE_READONLY:
+      plain = QStringLiteral("Az adatbázis csak olvasható, nem lehet beleírni.");
+      break;
+    case SQLITE_FULL:
+      plain = QStringLiteral("Megtelt a lemez, az adatok nem menthetők.");
+      break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      plain = QStringLiteral(
+          "Az adatbázis fájl sérült, a táblák javítása vagy egy mentés visszatöltése segíthet.");
+      break;
+    case SQLITE_IOERR:
+      plain = QStringLiteral("Lemezhiba az adatbázis olvasása vagy írása közben.");
+      break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      plain = QStringLiteral("Az adatbázis fájl nem érhető el.");
+      break;
+    default:
+      return QStringLiteral("Adatbázis hiba (%1): %2").arg(where, shortStatement(detail));
+  }
+  return QStringLiteral("%1 (%2: %3)").arg(plain, where, shortStatement(detail));
+}
+
 // ---- Database::Impl ----
 
 void Database::Impl::requireOpen() const {
@@ -100,7 +138,7 @@ void Database::Impl::requireOpen() const {
 
 void Database::Impl::fail(const QString &what) const {
   throw StorageError(
-      QStringLiteral("Adatbázis hiba (%1): %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db))));
+      failureMessage(sqlite3_extended_errcode(db), what, QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 void Database::Impl::check(int rc, const QString &what) const {
@@ -122,10 +160,11 @@ StmtPtr Database::Impl::prepare(const QString &sql) const {
 void Database::Impl::exec(const QString &sql) {
   requireOpen();
   char *err = nullptr;
-  if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+  const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
     const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
     sqlite3_free(err);
-    throw StorageError(QStringLiteral("Adatbázis hiba (%1): %2").arg(sql, msg));
+    throw StorageError(failureMessage(rc, sql, msg));
   }
 }
 
@@ -199,12 +238,19 @@ std::shared_ptr<const TableSchema> Database::Impl::findTable(const QString &name
   throw StorageError(QStringLiteral("Az adattábla nem található: %1").arg(name));
 }
 
-void Database::Impl::tableWritten(const TableSchema *schema, const Table *writer) {
+void Database::Impl::tableWriting(const TableSchema *schema, const Table *writer) {
   for (Table *t : openTables)
-    if (t != writer && t->impl().schema.get() == schema) t->impl().changedElsewhere();
+    if (t != writer && t->impl().schema.get() == schema) t->impl().beforeWrite();
+}
+
+void Database::Impl::tableWritten(const TableSchema *schema, const Table *writer,
+                                  const std::vector<char> *updated) {
+  for (Table *t : openTables)
+    if (t != writer && t->impl().schema.get() == schema) t->impl().changedElsewhere(updated);
 }
 
 void Database::Impl::aboutToRollback() {
+  for (Table *t : openTables) t->impl().beforeWrite();
   for (Table *t : openTables) t->impl().changedElsewhere();
 }
 
@@ -217,9 +263,27 @@ void Database::Impl::announceWrite(const TableSchema *schema) {
     if (t) emit t->storeChanged();
 }
 
+void Database::Impl::releaseReads() {
+  for (Table *t : openTables) t->impl().releaseLive();
+}
+
+void Database::Impl::readStarted() {
+  if (releaseQueued || !q) return;
+  releaseQueued = true;
+  QMetaObject::invokeMethod(
+      q,
+      [this] {
+        releaseQueued = false;
+        releaseReads();
+      },
+      Qt::QueuedConnection);
+}
+
 // ---- Database ----
 
-Database::Database(QObject *parent) : QObject(parent), d_(std::make_unique<Impl>()) {}
+Database::Database(QObject *parent) : QObject(parent), d_(std::make_unique<Impl>()) {
+  d_->q = this;
+}
 
 Database::~Database() {
   try {
@@ -280,11 +344,24 @@ void Database::open(const QString &folder, const QString &mainFile,
   }
   auto probe = [&](const QString &schema, const QString &path) {
     const QString sql = QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(quoteIdentifier(schema));
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-      abandon(QStringLiteral("Az adatbázis fájl sérült vagy nem adatbázis: %1 (%2)")
-                  .arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
+    const int prc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (prc == SQLITE_OK) return;
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(db));
+    // A lock held by another program says nothing about the file's health.
+    if ((prc & 0xff) == SQLITE_BUSY || (prc & 0xff) == SQLITE_LOCKED)
+      abandon(QStringLiteral("Az adatbázist egy másik program használja, próbálja újra később: %1 (%2)")
+                  .arg(path, detail));
+    abandon(QStringLiteral("Az adatbázis fájl sérült vagy nem adatbázis: %1 (%2)").arg(path, detail));
+  };
+  // The program writes from its first window on: a file that SQLite could open only for
+  // reading is refused here rather than at the first post.
+  auto requireWritable = [&](const QString &schema, const QString &path) {
+    if (sqlite3_db_readonly(db, schema.toUtf8().constData()) == 1 ||
+        !QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+      abandon(QStringLiteral("Az adatbázis fájl csak olvasható, a program nem tud beleírni: %1").arg(path));
   };
   probe(QStringLiteral("main"), mainPath);
+  requireWritable(QStringLiteral("main"), mainPath);
   if (sqlite3_exec(db, "PRAGMA main.journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
     abandon(QStringLiteral("Az adatbázis fájl nem írható: %1").arg(mainPath));
 
@@ -309,6 +386,7 @@ void Database::open(const QString &folder, const QString &mainFile,
       abandon(QStringLiteral("Az adatbázis fájl nem csatolható: %1 (%2)")
                   .arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
     probe(a.schema, path);
+    requireWritable(a.schema, path);
     sqlite3_exec(
         db,
         QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(quoteIdentifier(a.schema)).toUtf8().constData(),

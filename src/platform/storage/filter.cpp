@@ -120,7 +120,11 @@ class Parser {
   CompiledFilter run() {
     CompiledFilter out;
     if (tok_.kind == Tok::End) return out;
-    out.sql = condition();
+    // The whole condition in one pair of brackets, so that it can be joined to others
+    // with AND; inside, the joins stay flat and the text is built by appending only.
+    out.sql += QLatin1Char('(');
+    condition(out.sql);
+    out.sql += QLatin1Char(')');
     if (tok_.kind != Tok::End)
       fail(QStringLiteral("fölösleges szöveg a(z) %1. karaktertől").arg(tok_.pos + 1));
     out.params = std::move(params_);
@@ -131,43 +135,66 @@ class Parser {
  private:
   void advance() { tok_ = lex_.next(); }
 
-  QString condition() {
-    QString left = term();
+  // One more level of brackets in the SQL; refused beyond the limit, before the
+  // recursion can grow the stack.
+  void enter() {
+    if (++depth_ > kMaxFilterDepth)
+      fail(QStringLiteral("túl sok egymásba ágyazott zárójel vagy Xor (legfeljebb %1)").arg(kMaxFilterDepth));
+  }
+
+  // SQL has the same precedence (AND before OR) and both are left-associative, so the
+  // chains stay flat; Xor has no SQL operator and wraps what stands before it.
+  void condition(QString &out) {
+    const qsizetype start = out.size();
+    const int depth = depth_;
+    term(out);
     for (;;) {
       if (isKeyword(tok_, "or")) {
         advance();
-        left = QStringLiteral("(%1 OR %2)").arg(left, term());
+        out += QLatin1String(" OR ");
+        term(out);
       } else if (isKeyword(tok_, "xor")) {
         advance();
-        left = QStringLiteral("(IFNULL(%1,0) <> IFNULL(%2,0))").arg(left, term());
+        enter();
+        out.insert(start, QLatin1String("(IFNULL("));
+        out += QLatin1String(",0) <> IFNULL(");
+        term(out);
+        out += QLatin1String(",0))");
       } else {
-        return left;
+        break;
       }
     }
+    depth_ = depth;
   }
 
-  QString term() {
-    QString left = factor();
+  void term(QString &out) {
+    factor(out);
     while (isKeyword(tok_, "and")) {
       advance();
-      left = QStringLiteral("(%1 AND %2)").arg(left, factor());
+      out += QLatin1String(" AND ");
+      factor(out);
     }
-    return left;
   }
 
-  QString factor() {
+  void factor(QString &out) {
     if (tok_.kind == Tok::LParen) {
       advance();
-      QString inner = condition();
+      enter();
+      out += QLatin1Char('(');
+      condition(out);
       if (tok_.kind != Tok::RParen) fail(QStringLiteral("hiányzó )"));
       advance();
-      return inner;
+      out += QLatin1Char(')');
+      --depth_;
+      return;
     }
     if (tok_.kind != Tok::Name && tok_.kind != Tok::QuotedName)
       fail(tok_.kind == Tok::End ? QStringLiteral("hiányzó feltétel")
                                  : QStringLiteral("mezőnév kell a(z) %1. karakternél").arg(tok_.pos + 1));
     if (tok_.kind == Tok::Name && (isKeyword(tok_, "and") || isKeyword(tok_, "or") || isKeyword(tok_, "xor")))
       fail(QStringLiteral("mezőnév kell a(z) %1. karakternél").arg(tok_.pos + 1));
+    if (++conditions_ > kMaxFilterConditions)
+      fail(QStringLiteral("túl sok feltétel (legfeljebb %1)").arg(kMaxFilterConditions));
     const FilterColumn &col = column(tok_.text);
     advance();
     if (tok_.kind != Tok::Op)
@@ -178,7 +205,7 @@ class Parser {
       fail(QStringLiteral("hiányzó vagy hibás érték a(z) %1 mező után").arg(col.name));
     const Token lit = tok_;
     advance();
-    return comparison(col, op, lit);
+    comparison(out, col, op, lit);
   }
 
   const FilterColumn &column(const QString &name) {
@@ -188,10 +215,10 @@ class Parser {
         return c;
       }
     }
-    fail(QStringLiteral("ismeretlen mező: %1").arg(name));
+    fail(QStringLiteral("ismeretlen mező: %1").arg(shortStatement(name)));
   }
 
-  QString comparison(const FilterColumn &col, const QString &op, const Token &lit) {
+  void comparison(QString &out, const FilterColumn &col, const QString &op, const Token &lit) {
     const bool textLiteral = lit.kind == Tok::Text;
     bool textCompare = textLiteral;
     if (col.type) {
@@ -221,28 +248,34 @@ class Parser {
         d = 0;
       else if (!parseFloat(lit.text, &d))
         fail(QStringLiteral("a(z) %1 mező számmal hasonlítható össze, nem ezzel: '%2'")
-                 .arg(col.name, lit.text));
+                 .arg(col.name, shortStatement(lit.text)));
       const bool integral = !lit.text.contains(QLatin1Char(',')) && !lit.text.contains(QLatin1Char('.'));
+      bool fits = false;
+      const qlonglong whole = integral && !textLiteral ? lit.text.toLongLong(&fits) : 0;
       if (boolText)
         param = static_cast<std::int64_t>(d);
-      else if (integral && !textLiteral)
-        param = static_cast<std::int64_t>(lit.text.toLongLong());
+      else if (fits)
+        param = static_cast<std::int64_t>(whole);
       else
-        param = d;
+        param = d;  // beyond 64 bits: compared as a real, never wrapped to 0
       nullSideHolds = holds(0 < d ? -1 : (0 > d ? 1 : 0), op);
     }
     params_.push_back(param);
     const QString colSql = (forScan_ ? QStringLiteral("+") : QString()) + quoteIdentifier(col.name);
     const QString cmp = textCompare ? QStringLiteral("%1 COLLATE HU %2 ?").arg(colSql, op)
                                     : QStringLiteral("%1 %2 ?").arg(colSql, op);
-    if (nullSideHolds) return QStringLiteral("(%1 IS NULL OR %2)").arg(quoteIdentifier(col.name), cmp);
-    return QStringLiteral("(%1)").arg(cmp);
+    if (nullSideHolds)
+      out += QStringLiteral("(%1 IS NULL OR %2)").arg(quoteIdentifier(col.name), cmp);
+    else
+      out += QStringLiteral("(%1)").arg(cmp);
   }
 
   Lexer lex_;
   const std::vector<FilterColumn> &columns_;
   bool forScan_;
   Token tok_;
+  int depth_ = 0;
+  int conditions_ = 0;
   std::vector<Value> params_;
   QStringList fields_;
 };

@@ -6,6 +6,9 @@
 //   literal   := 'text' ('' inside is a quote) | integer | decimal with a comma (2,5)
 // Keywords in any letter case. Field names are checked against the data set's fields;
 // every literal is bound, never spliced. An empty field compares as "", 0 or false.
+// A text is refused beyond kMaxFilterConditions comparisons or kMaxFilterDepth nested
+// brackets (each Xor counts as a bracket around what stands before it): well inside what
+// SQLite parses, and far beyond what a filter window builds.
 #pragma once
 
 #include "platform/storage/field.h"
@@ -17,6 +20,9 @@
 
 namespace storage {
 
+inline constexpr int kMaxFilterConditions = 100;
+inline constexpr int kMaxFilterDepth = 16;
+
 struct FilterColumn {
   QString name;
   // nullopt for query columns whose type is known only from their values.
@@ -24,7 +30,7 @@ struct FilterColumn {
 };
 
 struct CompiledFilter {
-  QString sql;                // e.g. (("NEV" = ?) OR ...), anonymous parameters; empty when no filter
+  QString sql;  // e.g. (("NEV" = ?) OR ...), bracketed, anonymous parameters; empty when no filter
   std::vector<Value> params;  // in the order of the ? marks
   QStringList fields;         // field names used (as declared)
 };

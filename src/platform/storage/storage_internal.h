@@ -38,6 +38,12 @@ struct TableSchema {
 };
 
 QString quoteIdentifier(const QString &name);
+// A statement as a message may quote it: one line, at most a few hundred characters.
+QString shortStatement(const QString &sql);
+// A failed SQLite call as the user should read it: a Hungarian sentence for the causes a
+// user can act on (another program, read-only file, full disk, damage), the SQLite text
+// only as a short detail after what failed.
+QString failureMessage(int rc, const QString &what, const QString &detail);
 FieldType fieldTypeFromDeclared(const QString &declared);
 Value columnValue(sqlite3_stmt *stmt, int col);
 void bindValue(sqlite3_stmt *stmt, int index, const Value &v);
@@ -66,7 +72,9 @@ struct StmtDeleter {
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
 struct Database::Impl {
+  Database *q = nullptr;
   sqlite3 *db = nullptr;
+  bool releaseQueued = false;
   QString mainPath;
   QStringList schemaOrder;  // main first, then the attached ones
   bool schemaLoaded = false;
@@ -83,13 +91,24 @@ struct Database::Impl {
   std::shared_ptr<const TableSchema> findTable(const QString &name);
   void loadSchema();
 
+  // A component (or, with a null writer, a maintenance operation) is about to write to the
+  // table: every other open component on it pins its record and drops its statements.
+  void tableWriting(const TableSchema *schema, const Table *writer);
   // Another component wrote to the table; every other open component on it re-reads.
-  void tableWritten(const TableSchema *schema, const Table *writer);
+  // updated: the fields an update wrote, null for any other write.
+  void tableWritten(const TableSchema *schema, const Table *writer,
+                    const std::vector<char> *updated = nullptr);
   // Before a rollback: every component drops its live statements and re-reads later.
   void aboutToRollback();
   // After a write has finished: every open component on the table (the writer too) emits
   // storeChanged; with no schema, every open component (after a rollback).
   void announceWrite(const TableSchema *schema);
+  // Every component resets its statements, so that no read is in progress on the
+  // connection (and no lock is held on the files).
+  void releaseReads();
+  // A statement now stands on a row: it is reset once control is back in the event loop,
+  // so that nothing is locked while the program waits for the user.
+  void readStarted();
 };
 
 }  // namespace storage

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
+#include <set>
 
 namespace storage {
 namespace {
@@ -121,18 +124,18 @@ QString appendCondition(const QString &where, const QString &cond) {
 // ---- Impl ----
 
 void Table::Impl::dropStatements() {
-  releaseRowSrc();
-  scan.reset();
-  lookup[0].reset();
-  lookup[1].reset();
+  releaseLive();
+  seeks.clear();
+  counts.clear();
+  offsetStmt[0].reset();
+  offsetStmt[1].reset();
+  lookupStmt.reset();
   countStmt.reset();
   inSetStmt.reset();
   insertStmt.reset();
   deleteStmt.reset();
   updates.clear();
   searches.clear();
-  scanLive = scanFresh = false;
-  sortChecked = scanSorts = false;
 }
 
 sqlite3_stmt *Table::Impl::ownStatement(StmtPtr &slot, const std::function<QString()> &sql) {
@@ -140,19 +143,9 @@ sqlite3_stmt *Table::Impl::ownStatement(StmtPtr &slot, const std::function<QStri
   return slot.get();
 }
 
-void Table::Impl::releaseRowSrc() {
-  if (rowSrc) sqlite3_reset(rowSrc);
-  rowSrc = nullptr;
-  rowSrcId = -1;
-}
-
-void Table::Impl::ensureScan() {
-  if (!scan) scan = db->prepare(scanSql);
-}
-
 sqlite3_stmt *Table::Impl::updateStatement(const std::vector<char> &mask) {
-  const QByteArray key(mask.data(), static_cast<qsizetype>(mask.size()));
-  auto it = updates.find(key);
+  const QByteArray k(mask.data(), static_cast<qsizetype>(mask.size()));
+  auto it = updates.find(k);
   if (it != updates.end()) return it->second.get();
   QStringList sets;
   for (std::size_t i = 0; i < mask.size(); ++i)
@@ -160,7 +153,7 @@ sqlite3_stmt *Table::Impl::updateStatement(const std::vector<char> &mask) {
   StmtPtr stmt = db->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                  .arg(schema->qualified, sets.join(QLatin1String(", "))));
   sqlite3_stmt *raw = stmt.get();
-  updates.emplace(key, std::move(stmt));
+  updates.emplace(k, std::move(stmt));
   return raw;
 }
 
@@ -191,13 +184,21 @@ void Table::Impl::build() {
   where = conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QLatin1String(" AND "));
   scanWhere =
       scanConds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + scanConds.join(QLatin1String(" AND "));
-  QStringList orderCols;
-  if (index)
-    for (const QString &c : index->columns) orderCols.append(quoteIdentifier(c));
+  QStringList orderCols, descCols;
+  keyCols.clear();
+  if (index) {
+    for (const QString &c : index->columns) {
+      orderCols.append(quoteIdentifier(c));
+      descCols.append(quoteIdentifier(c) + QStringLiteral(" DESC"));
+      keyCols.push_back(schema->fieldIndex(c));
+    }
+  }
   orderCols.append(QStringLiteral("rowid"));
+  descCols.append(QStringLiteral("rowid DESC"));
   order = QStringLiteral(" ORDER BY ") + orderCols.join(QLatin1String(", "));
+  orderDesc = QStringLiteral(" ORDER BY ") + descCols.join(QLatin1String(", "));
   columns = joinColumns(*schema);
-  scanSql = QStringLiteral("SELECT rowid, %1 FROM %2%3%4").arg(columns, schema->qualified, scanWhere, order);
+  keyKnown = false;
 }
 
 Value Table::Impl::rangeValue() const {
@@ -213,106 +214,235 @@ Value Table::Impl::rangeValue() const {
 int Table::Impl::bindWhere(sqlite3_stmt *s) const {
   int i = 1;
   if (linkCol >= 0) bindValue(s, i++, rangeValue());
+  // The scan's filter has the same literals in the same order as the count filter.
   for (const Value &v : filterForCount.params) bindValue(s, i++, v);
   return i;
 }
 
-void Table::Impl::resetScan() {
-  if (scan) {
-    sqlite3_reset(scan.get());
-    sqlite3_clear_bindings(scan.get());
+// ---- statements ----
+
+void Table::Impl::releaseLive() {
+  if (!live) return;
+  // The key is read while the row is at hand; later it could only be looked up again.
+  if (has && !keyKnown) {
+    key.clear();
+    for (int c : keyCols) key.push_back(columnValue(live, c + 1));
+    keyKnown = true;
   }
-  scanLive = scanFresh = false;
+  sqlite3_reset(live);
+  live = nullptr;
+  liveDir = 0;
+  segments.clear();
 }
 
-void Table::Impl::resetLookup() {
-  releaseRowSrc();
+void Table::Impl::goLive(sqlite3_stmt *s, int dir) {
+  live = s;
+  liveDir = dir;
+  db->readStarted();
 }
 
-bool Table::Impl::stepScan() {
-  ensureScan();
-  const int rc = sqlite3_step(scan.get());
-  if (rc == SQLITE_ROW) {
-    ids.push_back(sqlite3_column_int64(scan.get(), 0));
-    scanLive = scanFresh = true;
-    if (!sortChecked) {
-      scanSorts = sqlite3_stmt_status(scan.get(), SQLITE_STMTSTATUS_SORT, 0) > 0;
-      sortChecked = true;
-    }
-    return true;
-  }
-  sqlite3_reset(scan.get());
-  scanLive = scanFresh = false;
-  if (rc != SQLITE_DONE) db->fail(QStringLiteral("%1 tábla olvasása").arg(schema->name));
-  complete = true;
-  count = static_cast<int>(ids.size());
-  return false;
-}
-
-void Table::Impl::invalidate(std::int64_t rowid, bool valid, int fallbackPos) {
-  resetScan();
-  dirty = true;
-  anchorRowid = rowid;
-  anchorValid = valid && rowid >= 0;
-  anchorPos = std::max(fallbackPos, 0);
-}
-
-void Table::Impl::sync() {
-  if (!dirty) return;
-  resetScan();
-  ids.clear();
-  complete = false;
-  pos = -1;
-  // The scan's filter has the same literals in the same order as the count filter.
-  ensureScan();
-  bindWhere(scan.get());
-  bool found = false;
-  if (anchorRowid >= 0) {
-    while (stepScan()) {
-      if (ids.back() == anchorRowid) {
-        found = true;
-        pos = static_cast<int>(ids.size()) - 1;
-        break;
+QString Table::Impl::segmentCondition(const Segment &seg) const {
+  QStringList c;
+  for (int i = 0; i < seg.equal; ++i)
+    c.append(QStringLiteral("%1 IS ?").arg(quoteIdentifier(index->columns[i])));
+  const QString next =
+      seg.equal < static_cast<int>(keyCols.size()) ? quoteIdentifier(index->columns[seg.equal]) : QString();
+  switch (seg.range) {
+    case Range::All:
+      break;
+    case Range::RowidAfter:
+      c.append(QStringLiteral("rowid > ?"));
+      break;
+    case Range::RowidBefore:
+      c.append(QStringLiteral("rowid < ?"));
+      break;
+    case Range::After:
+      c.append(next + QStringLiteral(" > ?"));
+      break;
+    case Range::NotNull:
+      c.append(next + QStringLiteral(" IS NOT NULL"));
+      break;
+    case Range::Before:
+      c.append(next + QStringLiteral(" < ?"));
+      break;
+    case Range::IsNull:
+      c.append(next + QStringLiteral(" IS NULL"));
+      break;
+    case Range::TupleAfter:
+    case Range::TupleBefore: {
+      QStringList cols, marks;
+      for (const QString &col : index->columns) {
+        cols.append(quoteIdentifier(col));
+        marks.append(QStringLiteral("?"));
       }
+      cols.append(QStringLiteral("rowid"));
+      marks.append(QStringLiteral("?"));
+      c.append(QStringLiteral("(%1) %2 (%3)")
+                   .arg(cols.join(QLatin1String(", ")),
+                        seg.range == Range::TupleAfter ? QStringLiteral(">") : QStringLiteral("<"),
+                        marks.join(QLatin1String(", "))));
+      break;
     }
   }
-  if (!found) {
-    while (static_cast<int>(ids.size()) <= anchorPos && !complete && stepScan()) {
+  return c.join(QLatin1String(" AND "));
+}
+
+int Table::Impl::bindSegment(sqlite3_stmt *s, int next, const Segment &seg, const Origin &o) const {
+  for (int i = 0; i < seg.equal; ++i) bindValue(s, next++, o.key[static_cast<std::size_t>(i)]);
+  if (seg.range == Range::TupleAfter || seg.range == Range::TupleBefore) {
+    for (const Value &v : o.key) bindValue(s, next++, v);
+    sqlite3_bind_int64(s, next++, o.rowid);
+  } else if (seg.range == Range::RowidAfter || seg.range == Range::RowidBefore)
+    sqlite3_bind_int64(s, next++, o.rowid);
+  else if (seg.range == Range::After || seg.range == Range::Before)
+    bindValue(s, next++, o.key[static_cast<std::size_t>(seg.equal)]);
+  return next;
+}
+
+// The runs after (dir > 0) or before the origin, nearest first. An empty field sorts
+// before every value, so it needs runs of its own.
+std::vector<Table::Impl::Segment> Table::Impl::segmentsFrom(int dir, const Origin &o) const {
+  std::vector<Segment> out;
+  const int m = static_cast<int>(keyCols.size());
+  // With no empty field in the origin's key, a row-value comparison is one range: it
+  // leaves out exactly the rows whose deciding field is empty, which sort before the
+  // origin. Going forward those are not wanted; going back, with one key field, they
+  // follow as a run of their own.
+  const bool anyEmpty =
+      std::any_of(o.key.begin(), o.key.end(), [](const Value &v) { return isNullValue(v); });
+  if (m > 0 && !anyEmpty && (dir > 0 || m == 1)) {
+    out.push_back({0, dir > 0 ? Range::TupleAfter : Range::TupleBefore});
+    if (dir < 0) out.push_back({0, Range::IsNull});
+    return out;
+  }
+  out.push_back({m, dir > 0 ? Range::RowidAfter : Range::RowidBefore});
+  for (int j = m - 1; j >= 0; --j) {
+    const bool empty = isNullValue(o.key[static_cast<std::size_t>(j)]);
+    if (dir > 0) {
+      out.push_back({j, empty ? Range::NotNull : Range::After});
+    } else if (!empty) {
+      out.push_back({j, Range::Before});
+      out.push_back({j, Range::IsNull});
     }
-    pos = ids.empty() ? -1 : std::min(anchorPos, static_cast<int>(ids.size()) - 1);
   }
-  dirty = false;
-  if (!anchorValid) {
-    eof = ids.empty();
-    // Re-reading from the start (opening, a new filter or range) stands at the beginning.
-    bof = ids.empty() || (anchorRowid < 0 && anchorPos == 0);
-  }
-  anchorValid = false;
-  anchorRowid = -1;
+  return out;
 }
 
-std::int64_t Table::Impl::currentRowid() {
-  if (dirty && anchorValid) return anchorRowid;
-  sync();
-  return pos >= 0 ? ids[static_cast<std::size_t>(pos)] : -1;
+sqlite3_stmt *Table::Impl::seekStatement(int dir, const Segment &seg) {
+  const int k = (dir > 0 ? 1 << 12 : 0) | seg.equal << 4 | static_cast<int>(seg.range);
+  StmtPtr &slot = seeks[k];
+  return ownStatement(slot, [&] {
+    const QString cond = segmentCondition(seg);
+    return QStringLiteral("SELECT rowid, %1 FROM %2%3%4")
+        .arg(columns, schema->qualified, cond.isEmpty() ? scanWhere : appendCondition(scanWhere, cond),
+             dir > 0 ? order : orderDesc);
+  });
 }
 
-bool Table::Impl::lookupRow(std::int64_t rowid) {
-  if (rowSrc && rowSrcId == rowid) return true;
-  // Two lookups take turns, so the previous one still holds the read lock while the next
-  // one starts: no file locking per record when reading behind the scan.
-  StmtPtr &slot = lookup[lookupTurn];
-  lookupTurn ^= 1;
-  sqlite3_stmt *s = ownStatement(slot, [&] {
+// Starts a seek from the origin (or from either end of the set) and stands on its first
+// row; false when there is none.
+bool Table::Impl::startSeek(int dir, const Origin *from) {
+  releaseLive();
+  if (from) seekOrigin = *from;
+  segments = from ? segmentsFrom(dir, seekOrigin) : std::vector<Segment>{{0, Range::All}};
+  segment = 0;
+  seekDir = dir;
+  return seekStep();
+}
+
+// The seek's next row; false when its runs are all used up (the cursor stays where it
+// was).
+bool Table::Impl::seekStep() {
+  for (;;) {
+    if (!live) {
+      if (segment >= segments.size()) {
+        segments.clear();
+        return false;
+      }
+      const Segment &seg = segments[segment];
+      sqlite3_stmt *s = seekStatement(seekDir, seg);
+      bindSegment(s, bindWhere(s), seg, seekOrigin);
+      goLive(s, seekDir);
+    }
+    const int rc = sqlite3_step(live);
+    if (rc == SQLITE_ROW) {
+      standOn(live);
+      return true;
+    }
+    sqlite3_stmt *done = live;
+    live = nullptr;
+    liveDir = 0;
+    sqlite3_reset(done);
+    if (rc != SQLITE_DONE) {
+      segments.clear();
+      db->fail(QStringLiteral("%1 tábla olvasása").arg(schema->name));
+    }
+    ++segment;
+  }
+}
+
+void Table::Impl::standOn(sqlite3_stmt *s) {
+  has = true;
+  rowid = sqlite3_column_int64(s, 0);
+  keyKnown = false;
+}
+
+// ---- the current record ----
+
+void Table::Impl::applyFlags(Flags f) {
+  switch (f) {
+    case Flags::Keep:
+      if (!has) eof = bof = true;
+      break;
+    case Flags::Empty:
+      eof = bof = !has;
+      break;
+    case Flags::Start:
+      bof = true;
+      eof = !has;
+      break;
+  }
+}
+
+void Table::Impl::markPending(Pending p, Flags f) {
+  releaseLive();
+  pos.reset();
+  pending = p;
+  pendingFlags = f;
+}
+
+// Finds the current record again after a write or a new set: the same record when it is
+// still in the set, else the one that took its place.
+void Table::Impl::resolve() {
+  if (pending == Pending::None) return;
+  const Pending p = pending;
+  const Flags f = pendingFlags;
+  pending = Pending::None;
+  if (p == Pending::First || !has) {
+    moveFirst();
+    applyFlags(p == Pending::First ? f : Flags::Start);
+    return;
+  }
+  releaseLive();
+  if (inSet(rowid)) {
+    if (keyMayChange) keyKnown = false;
+  } else if (keyKnown) {
+    moveAfterGone({key, rowid});
+  } else {
+    moveFirst();
+  }
+  applyFlags(f);
+}
+
+bool Table::Impl::lookupRow(std::int64_t id) {
+  sqlite3_stmt *s = ownStatement(lookupStmt, [&] {
     return QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?").arg(columns, schema->qualified);
   });
-  if (s == rowSrc) releaseRowSrc();
-  sqlite3_bind_int64(s, 1, rowid);
+  releaseLive();
+  sqlite3_bind_int64(s, 1, id);
   const int rc = sqlite3_step(s);
-  releaseRowSrc();
   if (rc == SQLITE_ROW) {
-    rowSrc = s;
-    rowSrcId = rowid;
+    goLive(s, 0);
     return true;
   }
   sqlite3_reset(s);
@@ -320,47 +450,175 @@ bool Table::Impl::lookupRow(std::int64_t rowid) {
   return false;
 }
 
+// Reads the current record's key, from the statement standing on it or by its row id.
+bool Table::Impl::ensureKey() {
+  if (!has) return false;
+  if (keyKnown) return true;
+  if (!live) {
+    if (!lookupRow(rowid)) return false;
+  }
+  key.clear();
+  for (int c : keyCols) key.push_back(columnValue(live, c + 1));
+  keyKnown = true;
+  return true;
+}
+
+Table::Impl::Origin Table::Impl::currentOrigin() {
+  ensureKey();
+  return {key, rowid};
+}
+
 Value Table::Impl::read(int col) {
-  if (readableFromScan()) return columnValue(scan.get(), col + 1);
-  const std::int64_t rowid = currentRowid();
-  if (readableFromScan()) return columnValue(scan.get(), col + 1);
-  if (rowid < 0 || !lookupRow(rowid)) return std::monostate{};
-  return columnValue(rowSrc, col + 1);
+  resolve();
+  if (!has) return std::monostate{};
+  if (!live && !lookupRow(rowid)) return std::monostate{};
+  return columnValue(live, col + 1);
 }
 
-void Table::Impl::changedElsewhere() {
-  resetLookup();
-  count.reset();
-  if (!dirty) {
-    invalidate(pos >= 0 ? ids[static_cast<std::size_t>(pos)] : -1, false, pos);
+// One record on in the direction; false (the cursor stays) at the end.
+bool Table::Impl::step(int dir) {
+  bool found;
+  if (live && liveDir == dir && !segments.empty()) {
+    found = seekStep();
   } else {
-    resetScan();
-    anchorValid = false;
+    if (!ensureKey()) return false;
+    const Origin from = currentOrigin();
+    found = startSeek(dir, &from);
   }
+  if (found && pos) *pos += dir;
+  return found;
 }
 
-bool Table::Impl::inSet(std::int64_t rowid, const std::vector<Value> &values) {
-  if (filterForCount.sql.isEmpty()) {
-    if (linkCol < 0) return true;
-    const Value range = rangeValue();
-    const Value &mine = values[static_cast<std::size_t>(linkCol)];
-    if (sameValue(mine, range)) return true;
-    if (!std::holds_alternative<QString>(mine) || !std::holds_alternative<QString>(range)) {
-      // Fall through to the database's own comparison.
-    } else {
-      return false;
-    }
+void Table::Impl::moveFirst() {
+  releaseLive();
+  has = false;
+  rowid = -1;
+  if (startSeek(1, nullptr)) pos = 0;
+}
+
+// Stands on the n-th record (0-based) in the current order, counted from the nearer end.
+bool Table::Impl::positionAt(int p) {
+  releaseLive();
+  const int n = q->recordCount();
+  if (n == 0) {
+    has = false;
+    rowid = -1;
+    pos.reset();
+    return false;
   }
+  p = std::clamp(p, 0, n - 1);
+  const bool fromEnd = p > n / 2;
+  StmtPtr &slot = offsetStmt[fromEnd ? 1 : 0];
+  sqlite3_stmt *s = ownStatement(slot, [&] {
+    return QStringLiteral("SELECT rowid, %1 FROM %2%3%4 LIMIT 1 OFFSET ?")
+        .arg(columns, schema->qualified, scanWhere, fromEnd ? orderDesc : order);
+  });
+  sqlite3_bind_int64(s, bindWhere(s), fromEnd ? n - 1 - p : p);
+  const int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW) {
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) db->fail(QStringLiteral("%1 tábla olvasása").arg(schema->name));
+    moveFirst();
+    return has;
+  }
+  goLive(s, 0);
+  standOn(s);
+  pos = p;
+  return true;
+}
+
+// Rows before the current one, counted run by run in the index.
+int Table::Impl::countBefore() {
+  if (!ensureKey()) return 0;
+  const Origin at = currentOrigin();
+  int total = 0;
+  for (const Segment &seg : segmentsFrom(-1, at)) {
+    const int k = seg.equal << 4 | static_cast<int>(seg.range);
+    sqlite3_stmt *s = ownStatement(counts[k], [&] {
+      return QStringLiteral("SELECT COUNT(*) FROM %1%2")
+          .arg(schema->qualified, appendCondition(where, segmentCondition(seg)));
+    });
+    StmtUse use(s);
+    bindSegment(s, bindWhere(s), seg, at);
+    if (sqlite3_step(s) != SQLITE_ROW) db->fail(QStringLiteral("%1 tábla rekordszáma").arg(schema->name));
+    total += static_cast<int>(sqlite3_column_int64(s, 0));
+  }
+  return total;
+}
+
+// The current record left the set (deleted, or no longer passing the filter or range):
+// the cursor stands on the record after its old place, or on the new last one. Needs the
+// record's place as it was.
+void Table::Impl::moveAfterGone(const Origin &was) {
+  const std::optional<int> before = pos;
+  releaseLive();
+  has = false;
+  rowid = -1;
+  if (startSeek(1, &was)) {
+    pos = before;
+    return;
+  }
+  pos.reset();
+  if (startSeek(-1, &was) && count) pos = *count - 1;
+}
+
+// Another component wrote to the table (or it was maintained): the record is found again
+// before the next use. A record never read is pinned first, so it follows its record
+// like any other.
+void Table::Impl::beforeWrite() {
+  if (pending == Pending::First) resolve();
+  if (has) ensureKey();
+  releaseLive();
+}
+
+void Table::Impl::changedElsewhere(const std::vector<char> *updated) {
+  auto touches = [&](auto &&isField) {
+    if (!updated) return true;
+    for (std::size_t i = 0; i < updated->size(); ++i)
+      if ((*updated)[i] && isField(static_cast<int>(i))) return true;
+    return false;
+  };
+  const bool membership = touches([&](int f) {
+    return f == linkCol || filterForCount.fields.contains(schema->fields[static_cast<std::size_t>(f)].name,
+                                                          Qt::CaseInsensitive);
+  });
+  const bool order =
+      touches([&](int f) { return std::find(keyCols.begin(), keyCols.end(), f) != keyCols.end(); });
+  const std::optional<int> keep = membership || order ? std::nullopt : pos;
+  if (membership) count.reset();
+  if (pending == Pending::None) {
+    markPending(Pending::Check, Flags::Empty);
+    keyMayChange = order;
+  } else {
+    releaseLive();
+    keyMayChange = keyMayChange || order;
+  }
+  pos = pending == Pending::First ? std::nullopt : keep;
+}
+
+bool Table::Impl::inSet(std::int64_t id) {
   sqlite3_stmt *s = ownStatement(inSetStmt, [&] {
     return QStringLiteral("SELECT 1 FROM %1%2")
         .arg(schema->qualified, appendCondition(where, QStringLiteral("rowid = ?")));
   });
   StmtUse use(s);
-  const int next = bindWhere(s);
-  sqlite3_bind_int64(s, next, rowid);
+  sqlite3_bind_int64(s, bindWhere(s), id);
   const int rc = sqlite3_step(s);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) db->fail(schema->name);
   return rc == SQLITE_ROW;
+}
+
+bool Table::Impl::inSet(std::int64_t id, const std::vector<Value> &values) {
+  if (filterForCount.sql.isEmpty()) {
+    if (linkCol < 0) return true;
+    const Value range = rangeValue();
+    const Value &mine = values[static_cast<std::size_t>(linkCol)];
+    if (sameValue(mine, range)) return true;
+    // Text against text differs for certain; anything else goes to the database's own
+    // comparison.
+    if (std::holds_alternative<QString>(mine) && std::holds_alternative<QString>(range)) return false;
+  }
+  return inSet(id);
 }
 
 std::optional<std::int64_t> Table::Impl::searchOne(const QString &extraWhere,
@@ -370,35 +628,27 @@ std::optional<std::int64_t> Table::Impl::searchOne(const QString &extraWhere,
     return QStringLiteral("SELECT rowid, %1 FROM %2%3%4 LIMIT 1")
         .arg(columns, schema->qualified, appendCondition(where, extraWhere), order);
   });
-  if (s == rowSrc) releaseRowSrc();
+  releaseLive();
   sqlite3_clear_bindings(s);
   int i = bindWhere(s);
   for (const Value &v : extraParams) bindValue(s, i++, v);
   const int rc = sqlite3_step(s);
-  releaseRowSrc();
   if (rc == SQLITE_ROW) {
     // The found row stays readable from this statement until the cursor moves on.
-    rowSrc = s;
-    rowSrcId = sqlite3_column_int64(s, 0);
-    return rowSrcId;
+    const std::int64_t id = sqlite3_column_int64(s, 0);
+    goLive(s, 0);
+    standOn(s);
+    return id;
   }
   sqlite3_reset(s);
   if (rc != SQLITE_DONE) db->fail(QStringLiteral("keresés a(z) %1 táblában").arg(schema->name));
   return std::nullopt;
 }
 
-void Table::Impl::positionOn(std::int64_t rowid) {
-  if (!dirty) {
-    // Already passed by the scan: no need to rebuild.
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      if (ids[i] == rowid) {
-        pos = static_cast<int>(i);
-        eof = bof = false;
-        return;
-      }
-    }
-  }
-  invalidate(rowid, true, 0);
+// After a search found the record.
+void Table::Impl::foundBySearch() {
+  pending = Pending::None;
+  pos.reset();
   eof = bof = false;
 }
 
@@ -434,9 +684,9 @@ void Table::setActive(bool on) {
       auto &v = d.db->openTables;
       v.erase(std::remove(v.begin(), v.end(), this), v.end());
     }
-    d.ids.clear();
-    d.pos = -1;
-    d.dirty = true;
+    d.has = false;
+    d.rowid = -1;
+    d.pos.reset();
     d.count.reset();
     d.db = nullptr;
     d.schema.reset();
@@ -467,7 +717,8 @@ void Table::setActive(bool on) {
   }
   d.db->openTables.push_back(this);
   d.count.reset();
-  d.invalidate(-1, false, 0);
+  d.has = false;
+  d.markPending(Impl::Pending::First, Impl::Flags::Start);
   setState(DataSetState::Browse);
   emit activeChanged(true);
   fireAfterScroll();
@@ -477,11 +728,9 @@ void Table::first() {
   requireActive();
   post();
   Impl &d = *d_;
-  // Restarting the scan makes a walk from the start sequential again.
-  d.invalidate(-1, false, 0);
-  d.sync();
-  d.bof = true;
-  d.eof = d.pos < 0;
+  d.pending = Impl::Pending::None;
+  d.moveFirst();
+  d.applyFlags(Impl::Flags::Start);
   fireAfterScroll();
 }
 
@@ -489,12 +738,14 @@ void Table::last() {
   requireActive();
   post();
   Impl &d = *d_;
-  d.sync();
-  while (!d.complete && d.stepScan()) {
-  }
-  d.pos = static_cast<int>(d.ids.size()) - 1;
+  d.pending = Impl::Pending::None;
+  d.releaseLive();
+  d.has = false;
+  d.rowid = -1;
+  d.pos.reset();
+  if (d.startSeek(-1, nullptr) && d.count) d.pos = *d.count - 1;
   d.eof = true;
-  d.bof = d.pos < 0;
+  d.bof = !d.has;
   fireAfterScroll();
 }
 
@@ -510,31 +761,42 @@ int Table::moveBy(int distance) {
   requireActive();
   post();
   Impl &d = *d_;
-  d.sync();
+  d.resolve();
   int moved = 0;
-  if (d.pos < 0) {
+  // A long jump is made by position, counted from the nearer end, not row by row.
+  constexpr int kStepLimit = 100;
+  if (d.has && std::abs(distance) > kStepLimit) {
+    const int from = recNo() - 1;
+    const int n = recordCount();
+    const long target = static_cast<long>(from) + distance;
+    d.positionAt(static_cast<int>(std::clamp<long>(target, 0, n - 1)));
+    moved = d.pos.value_or(from) - from;
+    if (distance > 0) {
+      d.bof = false;
+      if (target > n - 1) d.eof = true;
+    } else {
+      d.eof = false;
+      if (target < 0) d.bof = true;
+    }
+  } else if (!d.has) {
     d.eof = d.bof = true;
   } else if (distance > 0) {
     d.bof = false;
     while (moved < distance) {
-      if (d.pos + 1 < static_cast<int>(d.ids.size()) || (!d.complete && d.stepScan())) {
-        ++d.pos;
-        ++moved;
-      } else {
+      if (!d.step(1)) {
         d.eof = true;
         break;
       }
+      ++moved;
     }
   } else if (distance < 0) {
     d.eof = false;
     while (moved > distance) {
-      if (d.pos > 0) {
-        --d.pos;
-        --moved;
-      } else {
+      if (!d.step(-1)) {
         d.bof = true;
         break;
       }
+      --moved;
     }
   }
   fireAfterScroll();
@@ -543,21 +805,24 @@ int Table::moveBy(int distance) {
 
 bool Table::eof() {
   requireActive();
-  if (d_->dirty && !d_->anchorValid) d_->sync();
+  d_->resolve();
   return d_->eof;
 }
 
 bool Table::bof() {
   requireActive();
-  if (d_->dirty && !d_->anchorValid) d_->sync();
+  d_->resolve();
   return d_->bof;
 }
 
 int Table::recNo() {
   requireActive();
   if (state() == DataSetState::Insert) return 0;
-  d_->sync();
-  return d_->pos + 1;
+  Impl &d = *d_;
+  d.resolve();
+  if (!d.has) return 0;
+  if (!d.pos) d.pos = d.countBefore();
+  return *d.pos + 1;
 }
 
 int Table::recordCount() {
@@ -578,11 +843,10 @@ void Table::refresh() {
   requireActive();
   post();
   Impl &d = *d_;
-  const std::int64_t cur = d.currentRowid();
-  const int p = d.dirty ? d.anchorPos : d.pos;
-  d.resetLookup();
+  d.resolve();
+  d.ensureKey();
   d.count.reset();
-  d.invalidate(cur, false, p);
+  d.markPending(Impl::Pending::Check, Impl::Flags::Empty);
   emit dataChanged();
   fireAfterScroll();
 }
@@ -590,9 +854,9 @@ void Table::refresh() {
 Bookmark Table::bookmark() {
   requireActive();
   Bookmark b;
-  b.rowId = d_->currentRowid();
-  d_->sync();
-  b.recNo = d_->pos + 1;
+  d_->resolve();
+  b.rowId = d_->has ? d_->rowid : -1;
+  b.recNo = recNo();
   return b;
 }
 
@@ -601,9 +865,17 @@ void Table::gotoBookmark(const Bookmark &b) {
   post();
   if (!b.isValid()) return;
   Impl &d = *d_;
-  d.invalidate(b.rowId, false, b.recNo - 1);
-  d.sync();
-  d.eof = d.bof = d.ids.empty();
+  d.pending = Impl::Pending::None;
+  d.releaseLive();
+  if (b.rowId >= 0 && d.inSet(b.rowId)) {
+    d.has = true;
+    d.rowid = b.rowId;
+    d.keyKnown = false;
+    d.pos.reset();
+  } else {
+    d.positionAt(b.recNo - 1);
+  }
+  d.applyFlags(Impl::Flags::Empty);
   fireAfterScroll();
 }
 
@@ -619,8 +891,7 @@ void Table::setIndexName(const QString &name) {
     if (!idx) throw StorageError(QStringLiteral("Ismeretlen index: %1 (%2 tábla)").arg(name, tableName_));
   }
   post();
-  const std::int64_t cur = d.currentRowid();
-  const bool linked = d.linkCol >= 0;
+  d.resolve();
   const IndexSchema *old = d.index;
   d.index = idx;
   try {
@@ -632,7 +903,14 @@ void Table::setIndexName(const QString &name) {
   }
   indexName_ = name;
   d.count.reset();
-  d.invalidate(cur, !linked, 0);
+  d.pos.reset();
+  // The record stays current; with a master link the range now means another field.
+  if (d.linkCol >= 0) {
+    if (!d.has || !d.inSet(d.rowid)) d.positionAt(0);
+    d.applyFlags(Impl::Flags::Empty);
+  } else {
+    d.applyFlags(Impl::Flags::Keep);
+  }
   emit scrolled();
 }
 
@@ -646,7 +924,6 @@ QStringList Table::indexNames() const {
 QStringList Table::indexFieldNames() const {
   return d_->index ? d_->index->columns : QStringList();
 }
-
 bool Table::findKey(const QVariantList &values) {
   requireActive();
   post();
@@ -666,7 +943,7 @@ bool Table::findKey(const QVariantList &values) {
   }
   const auto found = d.searchOne(conds.join(QLatin1String(" AND ")), params);
   if (!found) return false;
-  d.positionOn(*found);
+  d.foundBySearch();
   fireAfterScroll();
   return true;
 }
@@ -683,7 +960,7 @@ void Table::findNearest(const QVariant &value) {
   if (readsEmpty(v)) return first();
   const auto found = d.searchOne(QStringLiteral("%1 >= ?").arg(quoteIdentifier(col)), {v});
   if (!found) return last();
-  d.positionOn(*found);
+  d.foundBySearch();
   fireAfterScroll();
 }
 
@@ -710,7 +987,7 @@ bool Table::locate(const QStringList &fieldNames, const QVariantList &values) {
   }
   const auto found = d.searchOne(conds.join(QLatin1String(" AND ")), params);
   if (!found) return false;
-  d.positionOn(*found);
+  d.foundBySearch();
   fireAfterScroll();
   return true;
 }
@@ -735,13 +1012,13 @@ void Table::edit() {
   requireActive();
   if (state() != DataSetState::Browse) return;
   Impl &d = *d_;
-  const std::int64_t rowid = d.currentRowid();
-  if (rowid < 0) return insert();
+  d.resolve();
+  if (!d.has) return insert();
   const std::size_t n = d.schema->fields.size();
   d.buf.resize(n);
   for (std::size_t i = 0; i < n; ++i) d.buf[i] = d.read(static_cast<int>(i));
   d.modified.assign(n, 0);
-  d.editRowid = rowid;
+  d.editRowid = d.rowid;
   setState(DataSetState::Edit);
 }
 
@@ -751,6 +1028,7 @@ void Table::post() {
   Impl &d = *d_;
   const TableSchema &s = *d.schema;
   bool wrote = st == DataSetState::Insert;
+  d.resolve();
   if (st == DataSetState::Insert) {
     if (!d.insertStmt) {
       QStringList marks;
@@ -758,17 +1036,28 @@ void Table::post() {
       d.insertStmt = d.db->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                        .arg(s.qualified, d.columns, marks.join(QLatin1String(", "))));
     }
+    d.db->tableWriting(d.schema.get(), this);
+    d.beforeWrite();
     sqlite3_stmt *stmt = d.insertStmt.get();
-    StmtUse use(stmt);
-    for (std::size_t i = 0; i < d.buf.size(); ++i) bindValue(stmt, static_cast<int>(i) + 1, d.buf[i]);
-    if (sqlite3_step(stmt) != SQLITE_DONE) d.db->fail(QStringLiteral("%1 tábla bővítése").arg(tableName_));
+    {
+      StmtUse use(stmt);
+      for (std::size_t i = 0; i < d.buf.size(); ++i) bindValue(stmt, static_cast<int>(i) + 1, d.buf[i]);
+      if (sqlite3_step(stmt) != SQLITE_DONE) d.db->fail(QStringLiteral("%1 tábla bővítése").arg(tableName_));
+    }
     const std::int64_t rowid = sqlite3_last_insert_rowid(d.db->db);
     d.db->tableWritten(d.schema.get(), this);
     const bool visible = d.inSet(rowid, d.buf);
     if (d.count && visible) *d.count += 1;
-    d.resetLookup();
-    d.invalidate(rowid, visible, d.dirty ? d.anchorPos : d.pos);
-    if (visible) d.eof = d.bof = false;
+    if (visible) {
+      d.has = true;
+      d.rowid = rowid;
+      d.keyKnown = false;
+      d.pos.reset();
+      d.eof = d.bof = false;
+    } else {
+      // Not in the set: the cursor stays where it stood.
+      d.applyFlags(Impl::Flags::Empty);
+    }
   } else {
     std::vector<Value> params;
     bool orderChanged = false, membershipChanged = false;
@@ -782,22 +1071,36 @@ void Table::post() {
     }
     if (!params.empty()) {
       wrote = true;
+      // Where the record stood, for the cursor when it leaves the set.
+      d.has = true;
+      d.rowid = d.editRowid;
+      const Impl::Origin was = d.currentOrigin();
+      d.db->tableWriting(d.schema.get(), this);
+      d.beforeWrite();
       sqlite3_stmt *stmt = d.updateStatement(d.modified);
-      StmtUse use(stmt);
-      int i = 1;
-      for (const Value &v : params) bindValue(stmt, i++, v);
-      sqlite3_bind_int64(stmt, i, d.editRowid);
-      if (sqlite3_step(stmt) != SQLITE_DONE)
-        d.db->fail(QStringLiteral("%1 tábla módosítása").arg(tableName_));
-      d.db->tableWritten(d.schema.get(), this);
-      d.resetLookup();
-      if (membershipChanged) d.count.reset();
-      if (!orderChanged && !membershipChanged && !d.scanSorts && !d.dirty) {
-        d.scanFresh = false;
-        d.eof = d.bof = false;
+      {
+        StmtUse use(stmt);
+        int i = 1;
+        for (const Value &v : params) bindValue(stmt, i++, v);
+        sqlite3_bind_int64(stmt, i, d.editRowid);
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+          d.db->fail(QStringLiteral("%1 tábla módosítása").arg(tableName_));
+      }
+      d.db->tableWritten(d.schema.get(), this, &d.modified);
+      if (membershipChanged) {
+        d.count.reset();
+        d.pos.reset();
+        if (d.inSet(d.editRowid))
+          d.keyKnown = false;
+        else
+          d.moveAfterGone(was);
+        d.applyFlags(Impl::Flags::Empty);
       } else {
-        d.invalidate(d.editRowid, !membershipChanged, d.dirty ? d.anchorPos : d.pos);
-        if (!membershipChanged) d.eof = d.bof = false;
+        if (orderChanged) {
+          d.keyKnown = false;
+          d.pos.reset();
+        }
+        d.eof = d.bof = false;
       }
     }
   }
@@ -822,34 +1125,27 @@ void Table::deleteRecord() {
   Impl &d = *d_;
   if (state() == DataSetState::Insert) return cancel();
   if (state() == DataSetState::Edit) cancel();
-  d.sync();
-  if (d.pos < 0) throw StorageError(QStringLiteral("Üres adattábla, nincs mit törölni: %1").arg(tableName_));
+  d.resolve();
+  if (!d.has) throw StorageError(QStringLiteral("Üres adattábla, nincs mit törölni: %1").arg(tableName_));
   if (beforeDelete_ && !beforeDelete_(*this)) return;
-  d.sync();  // the hook may have moved the cursor
-  if (d.pos < 0) return;
-  const std::int64_t rowid = d.ids[static_cast<std::size_t>(d.pos)];
+  d.resolve();  // the hook may have moved the cursor
+  if (!d.has) return;
+  const Impl::Origin was = d.currentOrigin();
+  d.db->tableWriting(d.schema.get(), this);
+  d.beforeWrite();
   sqlite3_stmt *stmt = d.ownStatement(d.deleteStmt, [&] {
     return QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(d.schema->qualified);
   });
   {
     StmtUse use(stmt);
-    sqlite3_bind_int64(stmt, 1, rowid);
+    sqlite3_bind_int64(stmt, 1, was.rowid);
     if (sqlite3_step(stmt) != SQLITE_DONE)
       d.db->fail(QStringLiteral("%1 tábla rekordjának törlése").arg(tableName_));
   }
   d.db->tableWritten(d.schema.get(), this);
-  d.resetLookup();
   if (d.count) *d.count -= 1;
-  if (!d.scanSorts) {
-    d.ids.erase(d.ids.begin() + d.pos);
-    d.scanFresh = false;
-    if (d.pos >= static_cast<int>(d.ids.size())) {
-      if (d.complete || !d.stepScan()) d.pos = static_cast<int>(d.ids.size()) - 1;
-    }
-    d.eof = d.bof = d.ids.empty();
-  } else {
-    d.invalidate(-1, false, d.pos);
-  }
+  d.moveAfterGone(was);
+  d.applyFlags(Impl::Flags::Empty);
   if (afterDelete_) afterDelete_(*this);
   emit dataChanged();
   fireAfterScroll();
@@ -866,8 +1162,8 @@ Database::Impl &Table::requireDatabase() const {
 // they drop what they have read.
 std::shared_ptr<const TableSchema> Table::maintainedSchema(Database::Impl &db) const {
   auto schema = db.findTable(tableName_);
-  for (Table *t : db.openTables)
-    if (t->d_->schema == schema) t->d_->changedElsewhere();
+  db.tableWriting(schema.get(), nullptr);
+  db.tableWritten(schema.get(), nullptr);
   return schema;
 }
 
@@ -879,7 +1175,7 @@ void Table::emptyTable() {
   db.exec(QStringLiteral("DELETE FROM %1").arg(schema->qualified));
   if (isActive()) {
     d_->count = 0;
-    d_->invalidate(-1, false, 0);
+    d_->markPending(Impl::Pending::First, Impl::Flags::Start);
     emit dataChanged();
     fireAfterScroll();
   }
@@ -895,14 +1191,84 @@ void Table::updateIndex(const QString &name) {
       QStringLiteral("REINDEX %1.%2").arg(quoteIdentifier(schema->schema), quoteIdentifier(idx->fullName)));
 }
 
-void Table::repairTable() {
+namespace {
+
+// Reads every row that can still be read, in row-id order, stepping over damaged pages:
+// after a failure it probes ever further ahead until a seek succeeds, then reads back
+// from there to the damage so that no readable row between is missed.
+class Salvage {
+ public:
+  Salvage(Database::Impl &db, const TableSchema &s) : db_(db) {
+    const QString cols = joinColumns(s);
+    forward_ = db.prepare(
+        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid").arg(cols, s.qualified));
+    backward_ = db.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid < ? ORDER BY rowid DESC")
+                               .arg(cols, s.qualified));
+    columns_ = static_cast<int>(s.fields.size());
+  }
+
+  std::map<std::int64_t, std::vector<Value>> run() {
+    std::int64_t last = std::numeric_limits<std::int64_t>::min();
+    bool any = false;
+    while (read(forward_.get(), last, &last, &any) != SQLITE_DONE) {
+      if (!any) last = 0;
+      if (!resumeAfter(last, &last)) break;
+    }
+    return std::move(rows_);
+  }
+
+ private:
+  // Steps from the bound; returns SQLITE_DONE or the error it met.
+  int read(sqlite3_stmt *s, std::int64_t bound, std::int64_t *last, bool *any) {
+    StmtUse use(s);
+    sqlite3_bind_int64(s, 1, bound);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      const std::int64_t id = sqlite3_column_int64(s, 0);
+      std::vector<Value> &row = rows_[id];
+      row.clear();
+      for (int c = 1; c <= columns_; ++c) row.push_back(columnValue(s, c));
+      *last = id;
+      if (any) *any = true;
+    }
+    return rc;
+  }
+
+  bool resumeAfter(std::int64_t damaged, std::int64_t *last) {
+    for (std::int64_t step = 1; step > 0 && damaged <= std::numeric_limits<std::int64_t>::max() - step;
+         step *= 2) {
+      const std::int64_t probe = damaged + step;
+      bool any = false;
+      std::int64_t reached = probe;
+      const int rc = read(forward_.get(), probe, &reached, &any);
+      if (!any && rc != SQLITE_DONE) continue;
+      std::int64_t ignored = 0;
+      read(backward_.get(), probe + 1, &ignored, nullptr);
+      if (rc == SQLITE_DONE) return false;
+      *last = reached;
+      return true;
+    }
+    return false;
+  }
+
+  Database::Impl &db_;
+  StmtPtr forward_, backward_;
+  int columns_ = 0;
+  std::map<std::int64_t, std::vector<Value>> rows_;
+};
+
+}  // namespace
+
+Table::RepairReport Table::repairTable() {
   if (isActive()) post();
   Database::Impl &db = requireDatabase();
   const auto schema = maintainedSchema(db);
-  QString lit = schema->name;
-  lit.replace(QLatin1Char('\''), QLatin1String("''"));
+  const QString schemaName = quoteIdentifier(schema->schema);
+  auto literal = [](QString text) {
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+  };
   const QString checkSql =
-      QStringLiteral("PRAGMA %1.integrity_check('%2')").arg(quoteIdentifier(schema->schema), lit);
+      QStringLiteral("PRAGMA %1.integrity_check(%2)").arg(schemaName, literal(schema->name));
   auto problems = [&]() {
     QStringList out;
     StmtPtr s = db.prepare(checkSql);
@@ -914,18 +1280,124 @@ void Table::repairTable() {
     if (rc != SQLITE_DONE) out.append(QString::fromUtf8(sqlite3_errmsg(db.db)));
     return out;
   };
+  auto failed = [&](const QString &why) {
+    return StorageError(QStringLiteral("A(z) %1 tábla helyreállítása nem sikerült: %2").arg(tableName_, why));
+  };
+  const QString reindex = QStringLiteral("REINDEX %1.%2").arg(schemaName, quoteIdentifier(schema->name));
+  RepairReport report;
+  std::set<std::int64_t> known;
+  bool indexed = false;
   try {
-    problems();
-    db.exec(
-        QStringLiteral("REINDEX %1.%2").arg(quoteIdentifier(schema->schema), quoteIdentifier(schema->name)));
+    if (problems().isEmpty()) {
+      db.exec(reindex);
+      return report;
+    }
+    // A fully readable index names the rows the table really holds (read before the
+    // re-index rebuilds it from the damaged table): a "row" decoded from a
+    // damaged page that no index knows is dropped, and the index tells how many were lost.
+    for (const IndexSchema &i : schema->indexes) {
+      std::set<std::int64_t> ids;
+      try {
+        StmtPtr s = db.prepare(QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2")
+                                   .arg(schema->qualified, quoteIdentifier(i.fullName)));
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) ids.insert(sqlite3_column_int64(s.get(), 0));
+        if (rc != SQLITE_DONE) continue;
+      } catch (const StorageError &) {
+        continue;  // a damaged index tells nothing
+      }
+      known.merge(ids);
+      indexed = true;
+    }
+    try {
+      db.exec(reindex);
+    } catch (const StorageError &) {
+      // A damaged data page stops the re-index too: the rows are saved below.
+    }
   } catch (const StorageError &e) {
-    throw StorageError(
-        QStringLiteral("A(z) %1 tábla helyreállítása nem sikerült: %2").arg(tableName_, e.message()));
+    throw failed(e.message());
   }
+  if (problems().isEmpty()) return report;
+
+  // Damaged data pages: salvage what can be read into a new table and put it in place of
+  // the old one. The old table's pages cannot be freed (freeing reads them), so the new
+  // table takes over its entry in the schema and a vacuum drops the old pages.
+  if (db.txDepth > 0 || !sqlite3_get_autocommit(db.db))
+    throw failed(QStringLiteral("tranzakció közben nem javítható."));
+  db.releaseReads();
+  auto rows = Salvage(db, *schema).run();
+  if (indexed) std::erase_if(rows, [&](const auto &row) { return !known.contains(row.first); });
+  if (rows.empty()) throw failed(QStringLiteral("egyetlen rekordja sem olvasható."));
+
+  QString createSql;
+  {
+    StmtPtr s =
+        db.prepare(QStringLiteral("SELECT sql FROM %1.sqlite_schema WHERE type = 'table' AND name = %2")
+                       .arg(schemaName, literal(schema->name)));
+    if (sqlite3_step(s.get()) == SQLITE_ROW)
+      createSql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
+  }
+  const qsizetype bracket = createSql.indexOf(QLatin1Char('('));
+  if (bracket < 0) throw failed(QStringLiteral("a tábla szerkezete nem olvasható."));
+  const QString tempName = schema->name + QStringLiteral("__javitas");
+  const QString temp = schemaName + QLatin1Char('.') + quoteIdentifier(tempName);
+  try {
+    db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+      db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(temp));
+      db.exec(QStringLiteral("CREATE TABLE %1 %2").arg(temp, createSql.mid(bracket)));
+      QStringList marks;
+      for (std::size_t i = 0; i <= schema->fields.size(); ++i) marks.append(QStringLiteral("?"));
+      StmtPtr insert = db.prepare(QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (%3)")
+                                      .arg(temp, joinColumns(*schema), marks.join(QLatin1String(", "))));
+      for (const auto &[rowid, values] : rows) {
+        StmtUse use(insert.get());
+        sqlite3_bind_int64(insert.get(), 1, rowid);
+        for (std::size_t i = 0; i < values.size(); ++i)
+          bindValue(insert.get(), static_cast<int>(i) + 2, values[i]);
+        if (sqlite3_step(insert.get()) != SQLITE_DONE)
+          db.fail(QStringLiteral("%1 tábla mentett rekordjai").arg(tableName_));
+      }
+      insert.reset();
+      StmtPtr root = db.prepare(QStringLiteral("SELECT rootpage FROM %1.sqlite_schema WHERE name = %2")
+                                    .arg(schemaName, literal(tempName)));
+      if (sqlite3_step(root.get()) != SQLITE_ROW) db.fail(tempName);
+      const std::int64_t newRoot = sqlite3_column_int64(root.get(), 0);
+      root.reset();
+      StmtPtr version = db.prepare(QStringLiteral("PRAGMA %1.schema_version").arg(schemaName));
+      if (sqlite3_step(version.get()) != SQLITE_ROW) db.fail(QStringLiteral("schema_version"));
+      const std::int64_t cookie = sqlite3_column_int64(version.get(), 0);
+      version.reset();
+      db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+      db.exec(QStringLiteral("UPDATE %1.sqlite_schema SET rootpage = %2 WHERE type = 'table' AND name = %3")
+                  .arg(schemaName)
+                  .arg(newRoot)
+                  .arg(literal(schema->name)));
+      db.exec(
+          QStringLiteral("DELETE FROM %1.sqlite_schema WHERE name = %2").arg(schemaName, literal(tempName)));
+      // Every connection, this one included, re-reads the schema.
+      db.exec(QStringLiteral("PRAGMA %1.schema_version = %2").arg(schemaName).arg(cookie + 1));
+      db.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+      db.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+      sqlite3_exec(db.db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
+      sqlite3_exec(db.db, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+    db.exec(reindex);
+  } catch (const StorageError &e) {
+    throw failed(e.message());
+  }
+  // The old pages are no longer reachable; a vacuum gives them back to the file. When it
+  // cannot run now they only take up room.
+  sqlite3_exec(db.db, QStringLiteral("VACUUM %1").arg(schemaName).toUtf8().constData(), nullptr, nullptr,
+               nullptr);
   const QStringList left = problems();
-  if (!left.isEmpty())
-    throw StorageError(QStringLiteral("A(z) %1 tábla helyreállítása nem sikerült: %2")
-                           .arg(tableName_, left.mid(0, 3).join(QLatin1String("; "))));
+  if (!left.isEmpty()) throw failed(left.mid(0, 3).join(QLatin1String("; ")));
+  report.rebuilt = true;
+  report.saved = static_cast<int>(rows.size());
+  report.lost = std::max(0, static_cast<int>(known.size()) - report.saved);
+  return report;
 }
 
 void Table::setMasterSource(Table *master, const QString &masterFields) {
@@ -947,7 +1419,7 @@ void Table::setMasterSource(Table *master) {
     post();
     d_->build();
     d_->count.reset();
-    d_->invalidate(-1, false, 0);
+    d_->markPending(Impl::Pending::First, Impl::Flags::Start);
     fireAfterScroll();
   }
 }
@@ -960,8 +1432,7 @@ void Table::setMasterFields(const QString &fields) {
 void Table::masterMoved() {
   if (!isActive() || d_->linkCol < 0) return;
   d_->count.reset();
-  d_->resetLookup();
-  d_->invalidate(-1, false, 0);
+  d_->markPending(Impl::Pending::First, Impl::Flags::Start);
   fireAfterScroll();
 }
 
@@ -990,7 +1461,7 @@ void Table::applyFilter() {
   post();
   d_->build();
   d_->count.reset();
-  d_->invalidate(-1, false, 0);
+  d_->markPending(Impl::Pending::First, Impl::Flags::Start);
   fireAfterScroll();
 }
 

@@ -82,9 +82,17 @@ class Table : public DataSet {
   void emptyTable();
   // Rebuilds one named index.
   void updateIndex(const QString &indexName);
-  // Checks the table's integrity and rebuilds its indexes; throws StorageError when the
-  // table is still damaged.
-  void repairTable();
+  // Checks the table's integrity and rebuilds its indexes. When its data pages are
+  // damaged, the rows that can still be read (around the damaged pages) are stored into a
+  // rebuilt table. Returns how many rows the indexes knew of that could not be saved;
+  // throws StorageError when nothing could be saved or the table is still damaged.
+  // Not inside a transaction.
+  struct RepairReport {
+    int saved = 0;  // rows in the rebuilt table (0 when it needed no rebuild)
+    int lost = 0;
+    bool rebuilt = false;
+  };
+  RepairReport repairTable();
 
   // Master link: only the records whose first current-index field equals the master's
   // field (by name) on its current record; follows the master's cursor. Changeable at

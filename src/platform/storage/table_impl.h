@@ -1,11 +1,13 @@
 // The cursor machinery behind Table; not for use outside the layer.
 //
-// The cursor walks one live, ordered statement forward and remembers the row ids it has
-// passed, so next() costs one sqlite3_step and fields of that row come straight from the
-// statement. Positions behind it are read by row id. Writes patch the id list where the
-// order cannot change; otherwise the list is dropped and rebuilt only when a position is
-// needed (the current row stays readable by its id, so append loops and key searches
-// never rescan).
+// The cursor knows its record by row id and by the record's key in the current index
+// (read lazily), never by a list of rows: the neighbours of a record are found by seeking
+// in the index from its key and row id ("keyset"), with the master range and the filter in
+// the condition, and its position is counted only when asked for. A seek walks one ordered
+// statement forward or backward, so next() costs one sqlite3_step and the fields of the
+// row come straight from the statement. No statement stays open while the program waits
+// for the user: they are reset when control returns to the event loop, so other writers
+// are never blocked by a list on the screen.
 #pragma once
 
 #include "platform/storage/filter.h"
@@ -14,7 +16,6 @@
 
 #include <functional>
 #include <map>
-
 #include <optional>
 
 namespace storage {
@@ -22,51 +23,73 @@ namespace storage {
 struct Table::Impl {
   explicit Impl(Table *table) : q(table) {}
 
+  // One ordered run of the index relative to a record (the origin): rows whose first
+  // `equal` key fields equal the origin's and whose next field (or row id) lies beyond
+  // it. A seek goes through such runs in order.
+  // Tuple ranges compare the whole key and the row id at once, as one index range.
+  enum class Range { All, RowidAfter, RowidBefore, After, NotNull, Before, IsNull, TupleAfter, TupleBefore };
+  struct Segment {
+    int equal = 0;
+    Range range = Range::All;
+  };
+  // What a re-read leaves in eof/bof: unchanged, both "empty", or "at the start".
+  enum class Flags { Keep, Empty, Start };
+  enum class Pending { None, First, Check };
+
   Table *q;
   Database::Impl *db = nullptr;
   std::shared_ptr<const TableSchema> schema;
   const IndexSchema *index = nullptr;
   int linkCol = -1;  // detail field compared with the master's field
   QString masterField;
+  std::vector<int> keyCols;  // field indexes of the current index's columns
 
   CompiledFilter filterForScan;
   CompiledFilter filterForCount;
   QString where;      // range and filter, for counts and searches ("" or " WHERE ...")
   QString scanWhere;  // same, with the filter's columns kept off the indexes
   QString order;      // " ORDER BY ..., rowid"
+  QString orderDesc;  // the same, backwards
+  QString columns;    // "rowid"-less column list for SELECT and INSERT
 
-  QString columns;  // "rowid"-less column list for SELECT and INSERT
-  QString scanSql;
-  StmtPtr scan;  // prepared on first use
-  StmtPtr lookup[2];
-  int lookupTurn = 0;
+  std::map<int, StmtPtr> seeks;   // by direction, equal count and range
+  std::map<int, StmtPtr> counts;  // by equal count and range
+  StmtPtr offsetStmt[2];          // the n-th row from the start / from the end
+  StmtPtr lookupStmt;
   StmtPtr countStmt;
   StmtPtr inSetStmt;
   StmtPtr insertStmt;
   StmtPtr deleteStmt;
   std::map<QByteArray, StmtPtr> updates;  // by modified-field mask
   std::map<QString, StmtPtr> searches;    // by search condition
-  // The statement standing on the current row when it is not the scan (a search or the
-  // row-id lookup), so reading a found record costs no second query.
-  sqlite3_stmt *rowSrc = nullptr;
-  std::int64_t rowSrcId = -1;
-  bool sortChecked = false;
-  bool scanSorts = false;  // the scan precomputes its rows, so writes must drop it
-  bool scanLive = false;   // scan stands on ids.back()
-  bool scanFresh = false;  // and that row was not written since
 
-  std::vector<std::int64_t> ids;
-  bool complete = false;
-  int pos = -1;
-
-  bool dirty = true;
-  std::int64_t anchorRowid = -1;
-  bool anchorValid = false;  // the anchor row is known to be in the set and current
-  int anchorPos = 0;
-
+  // The current record.
+  bool has = false;
+  std::int64_t rowid = -1;
+  std::vector<Value> key;  // its index key, valid when keyKnown
+  bool keyKnown = false;
+  std::optional<int> pos;  // 0-based, when known
   bool eof = true;
   bool bof = true;
   std::optional<int> count;
+  // Set when the record must be found again before use (opening, a new filter or range,
+  // a write by anyone).
+  Pending pending = Pending::First;
+  Flags pendingFlags = Flags::Start;
+  bool keyMayChange = true;  // for a pending check
+
+  // The statement standing on the current record, if any; a seek continues from it.
+  sqlite3_stmt *live = nullptr;
+  int liveDir = 0;  // +1 or -1 for a seek, 0 for a single-row statement
+  // A record's place in the order, where a seek or a count starts.
+  struct Origin {
+    std::vector<Value> key;
+    std::int64_t rowid = -1;
+  };
+  std::vector<Segment> segments;  // of the seek under way
+  std::size_t segment = 0;
+  int seekDir = 1;
+  Origin seekOrigin;
 
   std::vector<Value> buf;
   std::vector<char> modified;
@@ -75,27 +98,42 @@ struct Table::Impl {
   void build();
   void dropStatements();
   Value rangeValue() const;
-  std::vector<Value> whereParams() const;
   int bindWhere(sqlite3_stmt *s) const;  // returns the next free parameter index
-  void ensureScan();
-  void resetScan();
-  void releaseRowSrc();
   sqlite3_stmt *ownStatement(StmtPtr &slot, const std::function<QString()> &sql);
-  void resetLookup();
-  bool stepScan();
-  void invalidate(std::int64_t rowid, bool valid, int fallbackPos);
-  void sync();
-  std::int64_t currentRowid();
-  bool readableFromScan() const {
-    return !dirty && scanLive && scanFresh && pos == static_cast<int>(ids.size()) - 1;
-  }
-  Value read(int col);
-  bool lookupRow(std::int64_t rowid);
-  void changedElsewhere();
-  bool inSet(std::int64_t rowid, const std::vector<Value> &values);
-  std::optional<std::int64_t> searchOne(const QString &extraWhere, const std::vector<Value> &extraParams);
   sqlite3_stmt *updateStatement(const std::vector<char> &mask);
-  void positionOn(std::int64_t rowid);
+
+  // Statements.
+  void releaseLive();
+  void goLive(sqlite3_stmt *s, int dir);
+  QString segmentCondition(const Segment &seg) const;
+  int bindSegment(sqlite3_stmt *s, int next, const Segment &seg, const Origin &o) const;
+  std::vector<Segment> segmentsFrom(int dir, const Origin &o) const;
+  sqlite3_stmt *seekStatement(int dir, const Segment &seg);
+  bool startSeek(int dir, const Origin *from);  // null: from either end
+  bool seekStep();
+  void standOn(sqlite3_stmt *s);
+
+  // The current record.
+  void resolve();
+  void applyFlags(Flags f);
+  bool ensureKey();
+  Origin currentOrigin();
+  bool lookupRow(std::int64_t id);
+  Value read(int col);
+  bool step(int dir);
+  bool positionAt(int p);
+  int countBefore();
+  void moveFirst();
+  void moveAfterGone(const Origin &was);
+  void markPending(Pending p, Flags f);
+  // updated: the fields an update wrote (null for any other write), so that a count and
+  // a position that the update cannot have changed are kept.
+  void changedElsewhere(const std::vector<char> *updated = nullptr);
+  void beforeWrite();
+  bool inSet(std::int64_t id);
+  bool inSet(std::int64_t id, const std::vector<Value> &values);
+  std::optional<std::int64_t> searchOne(const QString &extraWhere, const std::vector<Value> &extraParams);
+  void foundBySearch();  // the search statement stands on the found record
 };
 
 }  // namespace storage

@@ -65,3 +65,28 @@ TEST(HungarianCollation, SqliteUsesTheSameOrderForIndexesAndComparisons) {
 
 }  // namespace
 }  // namespace storage::test
+
+namespace storage::test {
+namespace {
+
+TEST(HungarianCollation, OtherAccentedLettersSortWithTheirBaseLetter) {
+  struct Case {
+    const char *a;
+    const char *b;
+    int expected;
+  };
+  const Case cases[] = {
+      {"Äpfel", "b", -1},   {"Apfel", "Äpfel", -1},  {"Äpfel", "Ázsia", -1}, {"Øresund", "p", -1},
+      {"Øresund", "ok", 1}, {"Øresund", "Ödön", -1}, {"Çelik", "d", -1},     {"Ñandú", "o", -1},
+      {"Łódź", "m", -1},    {"Ÿ", "z", -1},          {"ô", "ö", -1},         {"straße", "strb", -1},
+      {"Ærø", "b", -1},     {"Ĳssel", "z", 1},       {"Äpfel", "äPFEL", 0},  {"ä", "á", 1},
+  };
+  for (const Case &c : cases) {
+    const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+    EXPECT_EQ(sign(compareHungarian(a, b)), c.expected) << c.a << " vs " << c.b;
+    EXPECT_EQ(sign(compareHungarian(b, a)), -c.expected) << c.b << " vs " << c.a;
+  }
+}
+
+}  // namespace
+}  // namespace storage::test

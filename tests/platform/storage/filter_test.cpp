@@ -162,3 +162,100 @@ TEST_F(FilterTest, EditingAFilteredFieldDropsTheRecordFromTheSet) {
 
 }  // namespace
 }  // namespace storage::test
+
+namespace storage::test {
+namespace {
+
+QString repeated(const QString &part, int n, const QString &separator = QString()) {
+  QStringList parts;
+  for (int i = 0; i < n; ++i) parts.append(part);
+  return parts.join(separator);
+}
+
+QString nested(const QString &inner, int depth) {
+  return QString(depth, QLatin1Char('(')) + inner + QString(depth, QLatin1Char(')'));
+}
+
+// Texts a user could type or paste: each is refused with the ordinary filter error, or
+// read as a harmless condition; the stored table never changes.
+TEST_F(FilterTest, HostileTextsAreRefusedOrHarmless) {
+  const QString schemaBefore = scalar("SELECT group_concat(sql, ';') FROM sqlite_schema");
+  const QString one = "HHELY = 'Tisza'";
+  struct Case {
+    QString filter;
+    int count;  // -1: refused
+  };
+  const Case cases[] = {
+      {nested(one, 7000), -1},  // used to overflow the stack
+      {nested(one, kMaxFilterDepth + 1), -1},
+      {nested(one, kMaxFilterDepth), 2},
+      {repeated(one, 40000, " Or "), -1},  // used to take minutes, then fail every read
+      {repeated(one, kMaxFilterConditions + 1, " Or "), -1},
+      {repeated(one, kMaxFilterConditions, " Or "), 2},
+      {repeated("VIZHOM > 15", kMaxFilterConditions, " And "), 2},
+      {repeated(one, kMaxFilterDepth + 2, " Xor "), -1},
+      {repeated(one, kMaxFilterDepth + 2, " Xor ") + " Or VIZHOM = 18", -1},
+      {repeated(one, kMaxFilterDepth + 1, " Xor "), 2},  // an odd number of the same condition
+      {repeated(one, kMaxFilterDepth, " Xor "), 0},
+      {nested(repeated(one, 6, " Or ") + " And " + nested("VIZHOM > 15", 5), kMaxFilterDepth - 6), 2},
+      {"VIZHOM > 99999999999999999999", 0},  // was read as > 0
+      {"VIZHOM < 99999999999999999999", 5},
+      {"VIZHOM > -99999999999999999999", 5},
+      {"VIZHOM > " + QString(400, '9'), -1},  // beyond a real
+      {"SULY < 1" + QString(30, '0') + ",5", 5},
+      {QStringLiteral("HHELY = 'Tisza") + QChar(0) + "'", 0},
+      {QStringLiteral("HHELY = 'Tisza'") + QChar(0), -1},
+      {QString::fromUtf8("HHELY = '\xff\xfe\xc3'"), 0},
+      {QString::fromUtf8("\xff\xfe = 'a'"), -1},
+      {"HHELY = 'a'); DROP TABLE Fogas; --", -1},
+      {"HHELY = '' OR 1=1", -1},
+      {"\"HHELY\"\" OR 1=1 --\" = 'a'", -1},
+      {"HHELY = 'x'' OR ''1''=''1' Or HHELY = '''); DELETE FROM Fogas; --'", 0},
+      {"HHELY = 'a' UNION SELECT * FROM Fogas", -1},
+      {"VIZHOM = 0x10", -1},
+      {"VIZHOM = 1e3", -1},
+  };
+  for (const Case &c : cases) {
+    const std::string shown = c.filter.left(60).toStdString();
+    fogas->setFiltered(false);
+    fogas->setFilter(c.filter);
+    if (c.count < 0) {
+      try {
+        fogas->setFiltered(true);
+        ADD_FAILURE() << "accepted: " << shown;
+      } catch (const StorageError &e) {
+        EXPECT_TRUE(e.message().startsWith("Hibás szűrőfeltétel")) << e.message().toStdString();
+        EXPECT_LT(e.message().size(), 300) << shown;
+      }
+      EXPECT_FALSE(fogas->filtered()) << shown;
+      continue;
+    }
+    fogas->setFiltered(true);
+    EXPECT_EQ(fogas->recordCount(), c.count) << shown;
+    fogas->first();
+    EXPECT_EQ(fogas->eof(), c.count == 0) << shown;
+    EXPECT_EQ(walk(*fogas, "DAT").size(), c.count) << shown;
+    fogas->last();
+    EXPECT_EQ(fogas->recNo(), c.count) << shown;
+  }
+  fogas->setFiltered(false);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Fogas"), "5");
+  EXPECT_EQ(scalar("SELECT group_concat(sql, ';') FROM sqlite_schema"), schemaBefore);
+}
+
+TEST_F(FilterTest, JoinedConditionsBecomeFlatSql) {
+  const std::vector<FilterColumn> cols = {{"HHELY", FieldType::Text}, {"VIZHOM", FieldType::Integer}};
+  const CompiledFilter f = compileFilter(repeated("VIZHOM > 1", kMaxFilterConditions, " Or "), cols);
+  // One bracket around the whole and one around each comparison: nothing nests.
+  EXPECT_TRUE(f.sql.startsWith("((")) << f.sql.left(40).toStdString();
+  EXPECT_FALSE(f.sql.startsWith("(((")) << f.sql.left(40).toStdString();
+  EXPECT_EQ(f.sql.count('('), kMaxFilterConditions + 1);
+  EXPECT_EQ(f.params.size(), std::size_t(kMaxFilterConditions));
+  const CompiledFilter g = compileFilter("VIZHOM = 1 Or HHELY = 'a' And VIZHOM = 2 Xor (HHELY = 'b')", cols);
+  ASSERT_EQ(g.params.size(), 4u);
+  EXPECT_EQ(std::get<std::int64_t>(g.params[2]), 2);
+  EXPECT_EQ(std::get<QString>(g.params[3]), "b");
+}
+
+}  // namespace
+}  // namespace storage::test

@@ -1,0 +1,283 @@
+// The table layer on real files in trouble: another program holding a lock, a read-only
+// file, a full disk, damaged pages, and a repair that saves what can still be read.
+#include "platform/storage/collation.h"
+#include "platform/storage/storage_error.h"
+#include "platform/storage/storage_internal.h"
+#include "platform/storage/table.h"
+#include "platform/storage/transaction.h"
+#include "qstring_print.h"
+#include "storage_fixture.h"
+
+#include <sqlite3.h>
+#include <sys/mount.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace storage::test {
+namespace {
+
+// A second connection to the same file, as another program instance would hold it.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const QString &path) {
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db_, 100);
+    registerHungarianCollation(db_);
+  }
+  ~OtherProgram() { sqlite3_close_v2(db_); }
+  int exec(const char *sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+ private:
+  sqlite3 *db_ = nullptr;
+};
+
+// A small file system of its own (tmpfs), for a disk that fills up or turns read-only.
+// Skips the test where the machine does not let it mount one.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const QString &path, int kilobytes) : path_(QFile::encodeName(path)) {
+    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
+    mounted_ = ::mount("tarkolin-test", path_.constData(), "tmpfs", 0, options.constData()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(path_.constData(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  bool makeReadOnly() {
+    return ::mount(nullptr, path_.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+  // Fills what is left with one file.
+  void fill() {
+    QFile f(QString::fromLocal8Bit(path_) + "/filler");
+    if (!f.open(QIODevice::WriteOnly)) return;
+    const QByteArray block(4096, 'x');
+    while (f.write(block) == block.size() && f.flush()) {
+    }
+  }
+
+ private:
+  QByteArray path_;
+  bool mounted_ = false;
+};
+
+QStringList fishRows(int n) {
+  QStringList ddl = fishSchema();
+  QString insert = "INSERT INTO T_Hal (NEV, IVARE) VALUES ";
+  for (int i = 0; i < n; ++i)
+    insert += QStringLiteral("%1('Hal %2', %3)").arg(i ? ", " : "").arg(i, 5, 10, QLatin1Char('0')).arg(i);
+  ddl << insert;
+  return ddl;
+}
+
+class FaultTest : public StorageFixture {
+ protected:
+  QString dbPath() const { return dir_.filePath("Tarkolin.db"); }
+};
+
+TEST_F(FaultTest, ALockHeldByAnotherProgramIsNotCalledDamage) {
+  createFile("Tarkolin.db", fishRows(3));
+  OtherProgram other(dbPath());
+  ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  try {
+    db_.open(dir_.path(), "Tarkolin.db");
+    FAIL() << "opened a locked file";
+  } catch (const StorageError &e) {
+    EXPECT_TRUE(e.message().contains("másik program használja")) << e.message().toStdString();
+    EXPECT_FALSE(e.message().contains("sérült")) << e.message().toStdString();
+  }
+  EXPECT_FALSE(db_.isOpen());
+  other.exec("ROLLBACK");
+  db_.open(dir_.path(), "Tarkolin.db");
+  EXPECT_EQ(table("T_Hal", "NEV")->recordCount(), 3);
+}
+
+TEST_F(FaultTest, AReadOnlyFileIsRefusedWhenOpened) {
+  const QString folder = dir_.filePath("ro");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  SmallDisk disk(folder, 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs mount allowed here";
+  Database::createFile(folder + "/Tarkolin.db", fishRows(3));
+  ASSERT_TRUE(disk.makeReadOnly());
+  Database db;
+  try {
+    db.open(folder, "Tarkolin.db");
+    FAIL() << "opened a read-only file";
+  } catch (const StorageError &e) {
+    EXPECT_TRUE(e.message().contains("csak olvasható")) << e.message().toStdString();
+    EXPECT_FALSE(e.message().contains("readonly")) << e.message().toStdString();
+  }
+  EXPECT_FALSE(db.isOpen());
+}
+
+TEST_F(FaultTest, AFullDiskIsReportedInPlainWordsAndLosesNothing) {
+  const QString folder = dir_.filePath("full");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  SmallDisk disk(folder, 256);
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs mount allowed here";
+  Database::createFile(folder + "/Tarkolin.db", fishRows(20));
+  Database db;
+  db.open(folder, "Tarkolin.db");
+  Table t(&db, "T_Hal");
+  t.setIndexName("NEV");
+  t.open();
+  disk.fill();
+  const QString big(200000, QLatin1Char('x'));
+  for (bool inTransaction : {false, true}) {
+    try {
+      std::optional<Transaction> tx;
+      if (inTransaction) tx.emplace(db);
+      t.insert();
+      t.fieldByName("NEV").setAsString("Óriás");
+      t.fieldByName("LEIR").setAsString(big);
+      t.post();
+      if (tx) tx->commit();
+      FAIL() << "stored on a full disk";
+    } catch (const StorageError &e) {
+      EXPECT_TRUE(e.message().startsWith("Megtelt a lemez")) << e.message().toStdString();
+      EXPECT_LT(e.message().size(), 500);
+    }
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 20);
+    t.first();
+    EXPECT_EQ(t.fieldByName("NEV").asString(), "Hal 00000");
+  }
+}
+
+TEST_F(FaultTest, DamagedPagesAreReportedAsDamage) {
+  openWith(fishRows(3000));
+  const QString leaf = scalar(
+      "SELECT pageno FROM dbstat WHERE name = 'T_Hal' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET "
+      "5");
+  ASSERT_FALSE(leaf.isEmpty());
+  const int pageSize = scalar("PRAGMA page_size").toInt();
+  db_.close();
+  {
+    QFile f(dbPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(leaf.toInt() - 1) * pageSize));
+    f.write(QByteArray(pageSize, '\0'));
+  }
+  db_.open(dir_.path(), "Tarkolin.db");
+  Table t(&db_, "T_Hal");
+  t.open();  // storage order: the walk meets the damaged page
+  try {
+    while (!t.eof()) t.next();
+    FAIL() << "walked over a damaged page";
+  } catch (const StorageError &e) {
+    EXPECT_TRUE(e.message().startsWith("Az adatbázis fájl sérült")) << e.message().toStdString();
+  }
+}
+
+TEST_F(FaultTest, MessagesQuoteAtMostAShortPieceOfAStatement) {
+  openWith(fishSchema());
+  const QString longSql = "SELECT " + QString(5000, 'x') + " FROM nincs";
+  try {
+    db_.impl().prepare(longSql);
+    FAIL() << "prepared";
+  } catch (const StorageError &e) {
+    EXPECT_LT(e.message().size(), 400);
+    EXPECT_TRUE(e.message().contains("SELECT xxx")) << e.message().toStdString();
+  }
+  EXPECT_EQ(shortStatement("SELECT\n  1").toStdString(), "SELECT 1");
+}
+
+TEST_F(FaultTest, RepairSavesTheReadableRowsAroundADamagedPage) {
+  openWith(fishRows(3000));
+  const QStringList leaves =
+      scalar(
+          "SELECT group_concat(pageno) FROM (SELECT pageno FROM dbstat WHERE name = 'T_Hal' "
+          "AND pagetype = 'leaf' ORDER BY pageno)")
+          .split(',');
+  ASSERT_GT(leaves.size(), 10);
+  const int pageSize = scalar("PRAGMA page_size").toInt();
+  db_.close();
+  {
+    QFile f(dbPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    for (int i : {leaves.size() / 3, 2 * leaves.size() / 3}) {
+      ASSERT_TRUE(f.seek(qint64(leaves[i].toInt() - 1) * pageSize));
+      f.write(QByteArray(pageSize, '\0'));
+    }
+  }
+  db_.open(dir_.path(), "Tarkolin.db");
+  auto other = table("T_Hal", "NEV");  // an open component on the same table
+  Table t(&db_, "T_Hal");
+  const Table::RepairReport report = t.repairTable();
+  EXPECT_TRUE(report.rebuilt);
+  EXPECT_GT(report.saved, 2500);  // two pages of about 160 rows each are gone
+  EXPECT_GT(report.lost, 0);
+  EXPECT_EQ(report.saved + report.lost, 3000);
+  EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal"), QString::number(report.saved));
+  // Every saved row is the row it was, and the index finds it.
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal WHERE NEV <> 'Hal ' || substr('0000' || IVARE, -5)"), "0");
+  t.setIndexName("NEV");
+  t.open();
+  EXPECT_EQ(t.recordCount(), report.saved);
+  t.last();
+  EXPECT_EQ(t.fieldByName("NEV").asString(), "Hal 02999");
+  other->first();
+  EXPECT_EQ(other->fieldByName("NEV").asString(), "Hal 00000");
+  // Repairing again finds nothing to mend.
+  const Table::RepairReport again = t.repairTable();
+  EXPECT_FALSE(again.rebuilt);
+  EXPECT_EQ(again.lost, 0);
+}
+
+}  // namespace
+}  // namespace storage::test
+
+namespace storage::test {
+namespace {
+
+TEST_F(FaultTest, ASecondWriterCanSaveWhileAListIsOpen) {
+  createFile("Tarkolin.db", fishRows(500));
+  db_.open(dir_.path(), "Tarkolin.db");
+  auto list = table("T_Hal", "NEV");
+  auto other = table("T_Hal", "LNEV");
+  for (int i = 0; i < 20; ++i) list->next();
+  other->last();
+  ASSERT_EQ(list->fieldByName("NEV").asString(), "Hal 00020");
+  // Back in the event loop, waiting for the user: nothing may stay locked.
+  QCoreApplication::processEvents();
+  OtherProgram second(dbPath());
+  EXPECT_EQ(second.exec("INSERT INTO T_Hal (NEV) VALUES ('Hal 00020a'); "
+                        "UPDATE T_Hal SET IVARE = 7 WHERE NEV = 'Hal 00021'"),
+            SQLITE_OK);
+  // The list goes on from where it stood and sees what the other program stored.
+  list->next();
+  EXPECT_EQ(list->fieldByName("NEV").asString(), "Hal 00020a");
+  list->next();
+  EXPECT_EQ(list->fieldByName("IVARE").asInteger(), 7);
+  EXPECT_EQ(list->recNo(), 23);
+  EXPECT_EQ(scalar("PRAGMA journal_mode"), "delete");
+}
+
+TEST_F(FaultTest, AComponentNeverReadFollowsItsRecordLikeOneThatWasRead) {
+  openWith(fishRows(5));
+  auto writer = table("T_Hal", "NEV");
+  auto read = table("T_Hal", "NEV");
+  ASSERT_EQ(read->fieldByName("NEV").asString(), "Hal 00000");
+  auto unread = table("T_Hal", "NEV");  // opened on the first record, never looked at
+  writer->edit();
+  writer->fieldByName("NEV").setAsString("Zsiga");  // the first record moves to the end
+  writer->post();
+  for (Table *t : {read.get(), unread.get()}) {
+    EXPECT_EQ(t->fieldByName("NEV").asString(), "Zsiga");
+    EXPECT_EQ(t->recNo(), 5);
+  }
+  // The same for a detail whose master moved before the write.
+  writer->first();
+  writer->deleteRecord();  // "Hal 00001" goes; an unread cursor on it takes the next one
+  EXPECT_EQ(unread->fieldByName("NEV").asString(), "Zsiga");
+  auto fresh = table("T_Hal", "NEV");
+  writer->findKey("Hal 00002");
+  writer->deleteRecord();
+  EXPECT_EQ(fresh->fieldByName("NEV").asString(), "Hal 00003");
+  EXPECT_EQ(fresh->recNo(), 1);
+}
+
+}  // namespace
+}  // namespace storage::test

@@ -230,6 +230,7 @@ void DbGrid::setTitleColor(const QColor &c) {
 void DbGrid::setTitleBold(bool on) {
   titleBold_ = on;
   emit model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, model_->columnCount() - 1));
+  applyWidths();  // bold titles are wider
 }
 
 void DbGrid::setCellColor(const QColor &c) {
@@ -246,7 +247,9 @@ int DbGrid::rowCount() const {
 }
 
 void DbGrid::applyWidths() {
-  const QFontMetrics titles(horizontalHeader()->font());
+  QFont titleFont = horizontalHeader()->font();
+  titleFont.setBold(titleBold_);
+  const QFontMetrics titles(titleFont);
   for (std::size_t i = 0; i < model_->shown_.size(); ++i) {
     const GridColumn &c = model_->shown_[i];
     // A given width never cuts the column's title.

@@ -86,7 +86,7 @@ TEST(Grid, ColumnBackgroundsTitleAndCellColours) {
   db.openAll();
   const QColor yellow(0xFF, 0xFF, 0xC0), navy(0x00, 0x00, 0x80), blue(0x00, 0x00, 0xFF);
   w.DBGrid1->setColumns({{QStringLiteral("NEV"), QStringLiteral("Név"), 120, Qt::AlignLeft, false, yellow},
-                         {QStringLiteral("SULY"), QStringLiteral("Súly"), 60}});
+                         {QStringLiteral("SULY"), QStringLiteral("Nemes halak súlya"), 10}});
   w.DBGrid1->setTitleColor(navy);
   w.DBGrid1->setTitleBold(true);
   w.DBGrid1->setCellColor(blue);
@@ -98,6 +98,11 @@ TEST(Grid, ColumnBackgroundsTitleAndCellColours) {
   EXPECT_EQ(m->data(m->index(2, 1), Qt::ForegroundRole).value<QColor>(), blue);
   EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), navy);
   EXPECT_TRUE(m->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+  // A bold title is wider, and the given width still does not cut it.
+  QFont bold = w.DBGrid1->horizontalHeader()->font();
+  bold.setBold(true);
+  EXPECT_GE(w.DBGrid1->columnWidth(1),
+            QFontMetrics(bold).horizontalAdvance(QStringLiteral("Nemes halak súlya")) + 14);
   // The colour is painted: the empty right end of a cell that is not current.
   const QRect cell = w.DBGrid1->visualRect(m->index(2, 0));
   const QImage shot = w.DBGrid1->viewport()->grab().toImage();

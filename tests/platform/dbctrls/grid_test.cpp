@@ -253,7 +253,7 @@ TEST(Grid, AColumnsBackgroundColoursOnlyItsOwnCells) {
   db.registerSources();
   db.openAll();
   GridColumn weight{QStringLiteral("SULY"), QStringLiteral("Súly"), 60};
-  weight.background = QColor(Qt::yellow);
+  weight.color = QColor(Qt::yellow);
   w.DBGrid1->setColumns({{QStringLiteral("NEV"), QStringLiteral("Név"), 120}, weight});
   w.show();
   QAbstractItemModel *m = w.DBGrid1->model();

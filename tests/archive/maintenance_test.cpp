@@ -215,9 +215,10 @@ TEST_F(Maintenance, RepairOnACleanDatabaseReportsFortySuccesses) {
   EXPECT_TRUE(messages_.shown.empty());
 }
 
-// Waits for the repair run to follow the salvaging repair: a table gone from the file is now rebuilt.
-TEST_F(Maintenance, DISABLED_ARepairThatFailsAndARefreshThatRaisesEndTheRunWithTheRefreshsOwnText) {
-  // Stat_tmp is gone from the file: its repair fails, then re-reading it raises.
+TEST_F(Maintenance, ARepairThatFailsAndARefreshThatRaisesEndTheRunWithTheRefreshsOwnText) {
+  // Stat_tmp is gone from the file, as when its component could not be opened at start: its
+  // repair fails, then re-reading the closed component raises.
+  table("Stat_tmp").setActive(false);
   exec("DROP TABLE Stat_tmp");
   open("Helyrellts1", Form202, [&] {
     QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);

@@ -32,6 +32,11 @@
 #include "masterdata/habitat_forms.h"
 #include "masterdata/habitat_modify_form.h"
 #include "masterdata/habitat_rename_form.h"
+#include "masterdata/place_add_form.h"
+#include "masterdata/place_coordinates_form.h"
+#include "masterdata/place_delete_form.h"
+#include "masterdata/place_modify_form.h"
+#include "masterdata/place_rename_form.h"
 #include "platform/forms/messages.h"
 #include "statistics/distribution_chart_form.h"
 #include "statistics/share_of_whole_form.h"
@@ -66,11 +71,11 @@ constexpr Creation kOrder[] = {
     {"TForm9", &create<TForm9, &Form9>},
     {"TForm10", &create<TForm10, &Form10>},
     {"TForm11", &create<TForm11, &Form11>},
-    {"TForm12", nullptr},
-    {"TForm13", nullptr},
-    {"TForm14", nullptr},
-    {"TForm15", nullptr},
-    {"TForm16", nullptr},
+    {"TForm12", &create<TForm12, &Form12>},
+    {"TForm13", &create<TForm13, &Form13>},
+    {"TForm14", &create<TForm14, &Form14>},
+    {"TForm15", &create<TForm15, &Form15>},
+    {"TForm16", &create<TForm16, &Form16>},
     {"TForm17", nullptr},
     {"TForm18", nullptr},
     {"TForm19", nullptr},

@@ -37,9 +37,7 @@ void TForm3::buildFields(QWidget *panel) {
   DBImage1 = named(new dbctrls::DbImage(panel), "DBImage1");
   masterdata::layOutNameMemoPhoto(panel, Edit1, Memo1, DBImage1);
 
-  Image1 = named(new forms::ImageView(this), "Image1");
-  Image1->setFixedSize(105, 105);
-  Image1->hide();
+  Image1 = masterdata::MakeWorkImage(this);
   PictureSlot1 =
       new masterdata::PictureSlot(DBImage1, masterdata::PictureSlot::kSlot1, {Image1, &OpenPictureDialog1},
                                   masterdata::HabitatTable().emptyMessage);

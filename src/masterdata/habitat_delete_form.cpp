@@ -7,8 +7,6 @@
 #include "platform/forms/idioms.h"
 #include "platform/forms/image_view.h"
 
-#include <QAction>
-#include <QMenu>
 
 TForm6 *Form6 = nullptr;
 
@@ -36,13 +34,10 @@ void TForm6::buildFields(QWidget *panel) {
   DBImage1->setReadOnly(true);
   masterdata::layOutNameMemoPhoto(panel, DBEdit1, DBMemo1, DBImage1);
 
-  PopupMenu1 = named(new QMenu(DBImage1), "PopupMenu1");
-  const forms::ImageFitItems items = forms::addImageFitItems(PopupMenu1, DBImage1);
-  Igaztskzpre1 = named(items.center, "Igaztskzpre1");
-  Kitlts1 = named(items.stretch, "Kitlts1");
-  DBImage1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(DBImage1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &p) { PopupMenu1->popup(DBImage1->mapToGlobal(p)); });
+  const masterdata::FitMenu fit = masterdata::addFitMenu(DBImage1, "PopupMenu1", "Igaztskzpre1", "Kitlts1");
+  PopupMenu1 = fit.menu;
+  Igaztskzpre1 = fit.center;
+  Kitlts1 = fit.stretch;
 }
 
 void TForm6::showRecord() {

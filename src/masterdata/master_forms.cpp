@@ -397,6 +397,7 @@ void RenameDialog::BitBtn2Click() {
     const std::optional<bool> taken = NameTaken(*t, name, spec_.searchCaption);
     if (!taken) return;
     if (*taken) {
+      if (spec_.nameTaken) spec_.nameTaken();
       forms::showMessage(spec_.nameExists, kErrorCaption);
       return;
     }

@@ -252,6 +252,9 @@ class RenameDialog : public forms::TFormBase {
     // When set, a failed rename shows this text (%1: what failed, caption "Hiba történt:")
     // instead of going to the application's error handler.
     QString failed;
+    // Runs when the new name is taken, before the message (a display that showed the
+    // record, say, goes blank).
+    std::function<void()> nameTaken;
   };
 
   RenameDialog(const char *objectName, const QString &caption, Spec spec, QWidget *parent = nullptr);

@@ -35,6 +35,13 @@ void LoadTiffIntoImage(const QString &fileName, forms::ImageView &image) {
   image.setPicture(photos::ReadTiffBitmap(fileName));
 }
 
+forms::ImageView *MakeWorkImage(QWidget *form) {
+  auto *image = forms::named(new forms::ImageView(form), "Image1");
+  image->setFixedSize(105, 105);
+  image->hide();
+  return image;
+}
+
 PictureSlot::PictureSlot(dbctrls::DbImage *image, const Names &names, Shared shared,
                          QString emptyTableMessage)
     : QObject(image), image_(image), shared_(shared), emptyTableMessage_(std::move(emptyTableMessage)) {

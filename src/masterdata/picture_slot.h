@@ -19,6 +19,7 @@
 
 class QAction;
 class QMenu;
+class QWidget;
 
 namespace dbctrls {
 class DbImage;
@@ -44,6 +45,9 @@ QSize SlotPictureSize(photos::PictureKind kind, QSize size);
 // Reads a TIFF file into the image's picture. Throws photos::PictureError when the file
 // cannot be read; the image then keeps the picture it had.
 void LoadTiffIntoImage(const QString &fileName, forms::ImageView &image);
+
+// The hidden work image Image1 of a window with slots (105 x 105, never shown).
+forms::ImageView *MakeWorkImage(QWidget *form);
 
 class PictureSlot : public QObject {
   Q_OBJECT

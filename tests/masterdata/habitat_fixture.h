@@ -21,6 +21,7 @@
 #include "user_input.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -31,6 +32,20 @@
 
 #include <functional>
 #include <memory>
+
+// The database refuses every statement not prepared yet, as a damaged or vanished file
+// would: a lookup's own cursor fails while the shared ones go on.
+class FailingNewStatements {
+ public:
+  explicit FailingNewStatements(sqlite3 *db) : db_(db), old_(sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1)) {}
+  ~FailingNewStatements() { sqlite3_limit(db_, SQLITE_LIMIT_SQL_LENGTH, old_); }
+  FailingNewStatements(const FailingNewStatements &) = delete;
+  FailingNewStatements &operator=(const FailingNewStatements &) = delete;
+
+ private:
+  sqlite3 *db_;
+  int old_;
+};
 
 class HabitatWindows : public ::testing::Test {
  protected:

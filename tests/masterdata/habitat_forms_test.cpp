@@ -3,24 +3,11 @@
 
 #include "platform/dbctrls/db_navigator.h"
 
-#include <sqlite3.h>
 #include <QToolButton>
 
 namespace {
 
 using dbctrls::NavButton;
-
-// The database refuses every statement not prepared yet, as a damaged or vanished file
-// would: the name check's own cursor fails while the shared one goes on.
-class FailingNewStatements {
- public:
-  explicit FailingNewStatements(sqlite3 *db) : db_(db), old_(sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1)) {}
-  ~FailingNewStatements() { sqlite3_limit(db_, SQLITE_LIMIT_SQL_LENGTH, old_); }
-
- private:
-  sqlite3 *db_;
-  int old_;
-};
 
 class HabitatAdd : public HabitatWindows {};
 

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QNetworkInformation>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QUrl>
 
@@ -54,6 +55,12 @@ QString momentText(const QDateTime &t) {
   return dateTimeText(t);
 }
 
+bool HasConnectedInterface(const std::vector<InterfaceState> &interfaces) {
+  for (const InterfaceState &i : interfaces)
+    if (i.up && i.running && !i.loopback && i.hasAddress) return true;
+  return false;
+}
+
 namespace {
 
 class RealClock : public Clock {
@@ -83,13 +90,26 @@ class RealLauncher : public Launcher {
   }
 };
 
+std::vector<InterfaceState> currentInterfaces() {
+  std::vector<InterfaceState> out;
+  for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
+    const auto flags = i.flags();
+    out.push_back({flags.testFlag(QNetworkInterface::IsUp), flags.testFlag(QNetworkInterface::IsRunning),
+                   flags.testFlag(QNetworkInterface::IsLoopBack), !i.addressEntries().isEmpty()});
+  }
+  return out;
+}
+
 class RealOnlineProbe : public OnlineProbe {
  public:
   bool isOnline() override {
     if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
     const auto *info = QNetworkInformation::instance();
-    // Without a backend we cannot tell; assume the map can be tried.
-    return !info || info->reachability() == QNetworkInformation::Reachability::Online;
+    const auto reach = info ? info->reachability() : QNetworkInformation::Reachability::Unknown;
+    if (reach != QNetworkInformation::Reachability::Unknown)
+      return reach == QNetworkInformation::Reachability::Online;
+    // The platform cannot tell: a connected interface is the best answer, and none is false.
+    return HasConnectedInterface(currentInterfaces());
   }
 };
 

@@ -62,6 +62,19 @@ class OnlineProbe {
   virtual bool isOnline() = 0;
 };
 
+// What the online test needs to know of one network interface.
+struct InterfaceState {
+  bool up = false;
+  bool running = false;
+  bool loopback = false;
+  bool hasAddress = false;
+};
+
+// The computer has a network connection when an interface other than the loopback is up,
+// running and has an address. The real probe falls back on this when the platform cannot
+// say whether it is online.
+bool HasConnectedInterface(const std::vector<InterfaceState> &interfaces);
+
 Clock &clock();
 Random &random();
 Launcher &launcher();

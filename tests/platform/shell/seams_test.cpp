@@ -70,4 +70,22 @@ TEST(LauncherSeam, RecordsOpenedLinksApartFromDocuments) {
   EXPECT_TRUE(rec.opened.isEmpty());
 }
 
+TEST(OnlineSeam, OnlyAnInterfaceUpRunningAddressedAndNotLoopbackCounts) {
+  using shell::InterfaceState;
+  const InterfaceState connected{true, true, false, true};
+  const struct {
+    const char *what;
+    std::vector<InterfaceState> interfaces;
+    bool online;
+  } cases[] = {
+      {"no interface", {}, false},
+      {"loopback only", {{true, true, true, true}}, false},
+      {"down", {{false, true, false, true}}, false},
+      {"up, not running", {{true, false, false, true}}, false},
+      {"no address", {{true, true, false, false}}, false},
+      {"one connected beside a loopback", {{true, true, true, true}, connected}, true},
+  };
+  for (const auto &c : cases) EXPECT_EQ(shell::HasConnectedInterface(c.interfaces), c.online) << c.what;
+}
+
 }  // namespace

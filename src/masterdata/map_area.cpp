@@ -1,0 +1,199 @@
+#include "masterdata/map_area.h"
+
+#include "datastore/data_module.h"
+#include "masterdata/map_page.h"
+#include "masterdata/master_forms.h"
+#include "platform/dbctrls/table_idioms.h"
+#include "platform/forms/form_helpers.h"
+#include "platform/forms/hints.h"
+#include "platform/forms/messages.h"
+#include "platform/shell/seams.h"
+#include "platform/storage/table.h"
+#include "platform/web/web_browser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace masterdata {
+
+const QString kGpsPage = QStringLiteral("GPS.html");
+const QString kSettlementPage = QStringLiteral("TELEP.html");
+
+using forms::named;
+
+namespace {
+
+constexpr int kBrowserWidth = 507;
+constexpr int kBrowserHeight = 233;
+
+const QString kMapNone = QStringLiteral("Térkép: NINCS BETÖLTVE.");
+const QString kMapGps = QStringLiteral("Térkép: GPS.");
+const QString kMapSettlement = QStringLiteral("Térkép: Település.");
+
+}  // namespace
+
+bool CheckGpsText(const QString &text, Coordinate which) {
+  if (GpsTextValid(text)) return true;
+  forms::showMessage(which == Coordinate::Latitude
+                         ? QStringLiteral("Nem megfelelő karakter van a GPS szélesség mezőben !!!")
+                         : QStringLiteral("Nem megfelelő karakter van a GPS hosszúság mezőben !!!"),
+                     kErrorCaption);
+  return false;
+}
+
+bool IsInternetConnected() {
+  try {
+    return shell::onlineProbe().isOnline();
+  } catch (...) {
+    return false;
+  }
+}
+
+QString MapPageFolder() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (folder.isEmpty()) return {};
+  if (QDir(folder).exists()) return folder;
+  if (!QDir().mkpath(folder)) return {};
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return folder;
+}
+
+void DeleteMapPages() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (folder.isEmpty()) return;
+  for (const QString &page : {kGpsPage, kSettlementPage}) QFile::remove(folder + QLatin1Char('/') + page);
+}
+
+MapArea::MapArea(QWidget *parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("MapArea1"));
+  Label5 = named(new QLabel(QStringLiteral("Térkép -> klikk ide"), this), "Label5");
+  Label5->setCursor(Qt::PointingHandCursor);
+  Label5->setFocusPolicy(Qt::StrongFocus);
+  forms::setHint(Label5, QStringLiteral("Horgászhely megjelenítése térképen !"));
+  Label5->installEventFilter(this);
+  Label8 = named(new QLabel(this), "Label8");
+  Label9 = named(new QLabel(kMapNone, this), "Label9");
+  WebBrowser1 = named(new web::WebBrowser(this), "WebBrowser1");
+  WebBrowser1->setFixedSize(kBrowserWidth, kBrowserHeight);
+  WebBrowser1->setAccessibleName(QStringLiteral("Térkép"));
+
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto *labels = new QVBoxLayout;
+  labels->addWidget(Label5);
+  labels->addSpacing(8);
+  labels->addWidget(Label8);
+  labels->addWidget(Label9);
+  labels->addStretch(1);
+  row->addLayout(labels);
+  row->addStretch(1);
+  row->addWidget(WebBrowser1, 0, Qt::AlignRight | Qt::AlignTop);
+}
+
+bool MapArea::eventFilter(QObject *watched, QEvent *e) {
+  if (watched == Label5) {
+    if (e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton &&
+        Label5->rect().contains(static_cast<QMouseEvent *>(e)->position().toPoint())) {
+      emit linkClicked();
+      return true;
+    }
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Space) {
+      emit linkClicked();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void MapArea::showOnlineState() {
+  Label8->setText(IsInternetConnected() ? QStringLiteral("Internet kapcsolat: RENDBEN.")
+                                        : QStringLiteral("Internet kapcsolat: NINCS."));
+}
+
+void MapArea::ResetMapView(bool onlineTest) {
+  if (onlineTest) showOnlineState();
+  Label9->setText(kMapNone);
+  WebBrowser1->setFixedSize(kBrowserWidth, kBrowserHeight);
+  WebBrowser1->navigate(web::BlankPage());
+}
+
+void MapArea::WriteMapPage(const QString &settlement, const QString &latitude, const QString &longitude) {
+  forms::RunGuarded(this, [&] {
+    if (!CheckGpsText(latitude, Coordinate::Latitude) || !CheckGpsText(longitude, Coordinate::Longitude))
+      return;
+    if (!IsInternetConnected()) {
+      showOnlineState();
+      WebBrowser1->navigate(web::BlankPage());
+      forms::showMessage(QStringLiteral("Térkép nem jeleníthető meg, mert nincs internet kapcsolat !!!"),
+                         kWarningCaption);
+      return;
+    }
+    showOnlineState();
+    const bool bothCoordinates = !latitude.trimmed().isEmpty() && !longitude.trimmed().isEmpty();
+    if (bothCoordinates) {
+      // A text that passes the character check can still be no number ("1-2"): it would
+      // be script code on the page.
+      if (!IsScriptNumber(latitude) || !IsScriptNumber(longitude)) {
+        forms::showMessage(QStringLiteral("Térkép nem jeleníthető meg (hibás GPS koordináta) !!!"),
+                           kWarningCaption);
+        return;
+      }
+      Label9->setText(kMapGps);
+      showPage(kGpsPage, longitude, latitude);
+    } else if (!settlement.trimmed().isEmpty()) {
+      showSettlementPage(settlement.trimmed());
+    } else {
+      Label9->setText(kMapNone);
+      WebBrowser1->navigate(web::BlankPage());
+      forms::showMessage(QStringLiteral("Térkép nem jeleníthető meg (legközelebbi települést vagy a GPS "
+                                        "koordinátákat meg kell adni) !!!"),
+                         kWarningCaption);
+    }
+  });
+}
+
+void MapArea::showSettlementPage(const QString &settlement) {
+  Label9->setText(kMapSettlement);
+  storage::Table *settlements = DataModule2 ? DataModule2->tbl_Terkep : nullptr;
+  const bool found =
+      settlements && settlements->isActive() &&
+      dbctrls::findKeyReported(*settlements, QStringLiteral("TELEP"), {settlement},
+                               QStringLiteral("Térkép állomány:"));
+  if (!found) {
+    forms::showMessage(QStringLiteral("A település nem található az adatállományban !"), kWarningCaption);
+    return;
+  }
+  const QString longitude = settlements->fieldByName(QStringLiteral("LON")).asString();
+  const QString latitude = settlements->fieldByName(QStringLiteral("LAT")).asString();
+  // The table may come from anywhere (a restored archive): only numbers reach the script.
+  if (!IsScriptNumber(longitude) || !IsScriptNumber(latitude)) {
+    forms::showMessage(QStringLiteral("Hibás a település koordinátája az adatállományban !!!"),
+                       kWarningCaption);
+    return;
+  }
+  showPage(kSettlementPage, longitude, latitude);
+}
+
+void MapArea::showPage(const QString &pageName, const QString &longitude, const QString &latitude) {
+  const QString folder = MapPageFolder();
+  const QString path = folder.isEmpty() ? pageName : folder + QLatin1Char('/') + pageName;
+  QSaveFile file(path);
+  const QByteArray page = MapPageBytes(longitude, latitude);
+  if (folder.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(page) != page.size() ||
+      !file.commit()) {
+    forms::showMessage(QStringLiteral("A térképoldal nem írható ki: %1 !!!").arg(QDir::toNativeSeparators(path)),
+                       kErrorCaption);
+    return;
+  }
+  WebBrowser1->navigate(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+}  // namespace masterdata

@@ -1,0 +1,89 @@
+#include "masterdata/map_page.h"
+
+#include <QRegularExpression>
+#include <QStringEncoder>
+
+namespace masterdata {
+
+const QString kMapScriptHost = QStringLiteral("terkep.tarkolin.example");
+
+QString MapScriptAddress() {
+  // https: a script fetched over plain http could be replaced on the way.
+  return QStringLiteral("https://") + kMapScriptHost + QStringLiteral("/openlayer/OpenLayers.js");
+}
+
+namespace {
+
+// The page's lines; the position line (index 18) is made from the coordinates. In the
+// assignments every "=" stands in the 28th column.
+const char *const kPageLines[] = {
+    "<!DOCTYPE HTML>",
+    "<html>",
+    "  <head>",
+    "    <title>OpenLayers - Ovta - Kavrik</title>",
+    "    <style type=\"text/css\">",
+    "      html, body, #basicMap {",
+    "          width: 486px;",
+    "          height: 230px;",
+    "          margin: 0;",
+    "      }",
+    "    </style>",
+    nullptr,  // the script line
+    "    <script>",
+    "      function init() {",
+    "        map = new OpenLayers.Map(\"basicMap\");",
+    "        var mapnik         = new OpenLayers.Layer.OSM();",
+    "        var fromProjection = new OpenLayers.Projection(\"EPSG:4326\");   // Transform from WGS 1984",
+    "        var toProjection   = new OpenLayers.Projection(\"EPSG:900913\"); // to Spherical Mercator Projection",
+    nullptr,  // the position line
+    "        var zoom           = 13; ",
+    "        map.addLayer(mapnik);",
+    "\t\tvar markers = new OpenLayers.Layer.Markers( \"Markers\" );",
+    "\t\tmap.addLayer(markers);",
+    "\t\tmarkers.addMarker(new OpenLayers.Marker(position));\t\t",
+    "        map.setCenter(position, zoom );",
+    "      }",
+    "    </script>",
+    "  </head>",
+    "  <body onload=\"init();\">",
+    "    <div id=\"basicMap\"></div>",
+    "  </body>",
+    "</html>",
+};
+constexpr int kScriptLine = 11;
+constexpr int kPositionLine = 18;
+
+}  // namespace
+
+QByteArray MapPageBytes(const QString &longitude, const QString &latitude) {
+  QString page;
+  int i = 0;
+  for (const char *line : kPageLines) {
+    if (i == kScriptLine)
+      page += QStringLiteral("    <script src=\"") + MapScriptAddress() + QStringLiteral("\"></script>");
+    else if (i == kPositionLine)
+      page += QStringLiteral("        var position       = new OpenLayers.LonLat(") + longitude.trimmed() +
+              QLatin1Char(',') + latitude.trimmed() +
+              QStringLiteral(").transform( fromProjection, toProjection);");
+    else
+      page += QLatin1String(line);
+    page += QLatin1String("\r\n");
+    ++i;
+  }
+  QStringEncoder ansi("windows-1250");
+  return ansi.encode(page);
+}
+
+bool IsScriptNumber(const QString &text) {
+  static const QRegularExpression number(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")));
+  return number.match(text.trimmed()).hasMatch();
+}
+
+bool GpsTextValid(const QString &text) {
+  for (const QChar c : text.trimmed())
+    if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.') && c != QLatin1Char('-'))
+      return false;
+  return true;
+}
+
+}  // namespace masterdata

@@ -1,0 +1,27 @@
+// The map page of a fishing place: a fixed page that loads the OpenLayers 2 script, draws
+// OpenStreetMap tiles and sets one marker. Pure rules, apart from any window.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace masterdata {
+
+// The one web server the page loads its script from, and the script's full address.
+extern const QString kMapScriptHost;
+QString MapScriptAddress();
+
+// The page with its marker at this position, as its file holds it: 32 lines, each ended by
+// CR LF, in Windows-1250. The two texts must be script numbers (IsScriptNumber); they stand
+// in the page's script trimmed, longitude first.
+QByteArray MapPageBytes(const QString &longitude, const QString &latitude);
+
+// A coordinate text that may stand in the page's script: trimmed, an optional "-", digits,
+// and optionally "." followed by digits. Nothing else ever reaches the script.
+bool IsScriptNumber(const QString &text);
+
+// The place windows' character rule for a coordinate: trimmed, only digits, "." and "-"
+// (in any order and number); an empty text passes.
+bool GpsTextValid(const QString &text);
+
+}  // namespace masterdata

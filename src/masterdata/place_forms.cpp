@@ -1,0 +1,80 @@
+#include "masterdata/place_forms.h"
+
+#include "datastore/data_module.h"
+#include "masterdata/map_area.h"
+#include "masterdata/master_fields.h"
+#include "masterdata/place_modify_form.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/db_navigator.h"
+#include "platform/forms/form_helpers.h"
+#include "platform/forms/idioms.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace masterdata {
+
+const std::array<PlaceField, kPlaceFieldCount> kPlaceFields = {{
+    {"&Név", "NEV", 25},
+    {"&Vízterület", "VIZT", 20},
+    {"Legközelebbi &település", "TELEP", 20},
+    {"GPS &szélesség", "GPSSZ", 10},
+    {"GPS &hosszúság", "GPSH", 10},
+}};
+
+MasterTable PlaceTable() {
+  return {[]() -> storage::Table * { return DataModule2 ? DataModule2->tbl_T_Horgaszhely : nullptr; },
+          QStringLiteral("dsr_T_Horgaszhely"), QStringLiteral("Üres a horgászhely adattábla !!!")};
+}
+
+void layOutPlace(QWidget *panel, const std::array<QWidget *, kPlaceFieldCount> &fields, QWidget *memo,
+                 QWidget *photo1, QWidget *photo2, MapArea *map) {
+  auto *g = new QGridLayout(panel);
+  int row = 0;
+  for (std::size_t i = 0; i < fields.size(); ++i, ++row) {
+    g->addWidget(forms::caption(QString::fromUtf8(kPlaceFields[i].caption), fields[i], panel), row, 0);
+    g->addWidget(fields[i], row, 1);
+  }
+  g->addWidget(forms::caption(QStringLiteral("&Leírás"), memo, panel), row, 0, Qt::AlignTop);
+  g->addWidget(memo, row, 1);
+  g->setRowStretch(row, 1);
+
+  auto *photos = new QVBoxLayout;
+  photos->addWidget(new QLabel(QStringLiteral("Fotók"), panel));
+  photos->addWidget(photoFrame(panel, photo1, QStringLiteral("Fotó 1")));
+  photos->addWidget(photoFrame(panel, photo2, QStringLiteral("Fotó 2")));
+  photos->addStretch(1);
+  g->addLayout(photos, 0, 2, row + 1, 1);
+  g->setColumnStretch(1, 1);
+
+  g->addWidget(map, row + 1, 0, 1, 3);
+}
+
+std::array<QWidget *, kPlaceFieldCount> makePlaceEdits(QWidget *panel, const QString &dataSource,
+                                                       const PlaceEdits &edits) {
+  std::array<QWidget *, kPlaceFieldCount> fields{};
+  for (int i = 0; i < kPlaceFieldCount; ++i) {
+    const QByteArray name = QStringLiteral("DBEdit%1").arg(i + 1).toLatin1();
+    auto *e = bound(new dbctrls::DbEdit(panel), name.constData(), dataSource, kPlaceFields[i].field);
+    forms::FocusNextOnEnter(e);
+    *edits[i] = e;
+    fields[i] = e;
+  }
+  return fields;
+}
+
+void resetMapOnMoves(dbctrls::DbNavigator &navigator, MapArea *map) {
+  navigator.beforeAction = [map](dbctrls::NavButton b) {
+    using dbctrls::NavButton;
+    if (b == NavButton::First || b == NavButton::Prior || b == NavButton::Next || b == NavButton::Last)
+      map->ResetMapView(true);
+  };
+}
+
+void BlankModifyFormMap() {
+  // A window never built shows nothing yet; its showing blanks the map anyway.
+  if (Form13 && Form13->isBuilt()) Form13->MapArea1->ResetMapView(false);
+}
+
+}  // namespace masterdata

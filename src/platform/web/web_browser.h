@@ -1,0 +1,41 @@
+// The browser control of the windows that show a page: it keeps the address it was last
+// given and builds its web view only when a page is to be shown, so that creating or
+// showing a window never starts the web engine. Scripts of a page run; a local page may
+// not read other local files.
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+class QWebEngineView;
+
+namespace web {
+
+class WebBrowser : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit WebBrowser(QWidget *parent = nullptr);
+
+  // "about:blank" or a page's full address. The blank page builds nothing.
+  void navigate(const QUrl &url);
+  // The address last given; "about:blank" at the start.
+  QUrl url() const { return url_; }
+  // The web view, nullptr until the first page was shown.
+  QWebEngineView *view() const { return view_; }
+
+ signals:
+  // A page (or the blank page, once a view exists) has finished loading.
+  void loadFinished(bool ok);
+
+ private:
+  QWebEngineView *ensureView();
+
+  QUrl url_;
+  QWebEngineView *view_ = nullptr;
+};
+
+// The blank page's address.
+QUrl BlankPage();
+
+}  // namespace web

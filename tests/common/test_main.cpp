@@ -7,8 +7,14 @@
 #include <ostream>
 
 // Qt keeps singletons alive until exit; leak reports of them would only hide real faults.
+// The web engine's own code deletes objects through pointers of another size, which the
+// sanitizer would stop at in the programs that start it.
 extern "C" const char *__asan_default_options() {
+#ifdef TARKOLIN_TEST_STARTS_WEB_ENGINE
+  return "detect_leaks=0:new_delete_type_mismatch=0";
+#else
   return "detect_leaks=0";
+#endif
 }
 
 void PrintTo(const QString &s, std::ostream *os) {

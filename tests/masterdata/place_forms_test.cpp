@@ -3,6 +3,7 @@
 
 #include "platform/dbctrls/db_navigator.h"
 
+#include <QMenu>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -96,6 +97,9 @@ TEST_F(PlaceAdd, ARefusedPlaceIsNotStoredAndKeepsItsInputs) {
 
 TEST_F(PlaceAdd, LeavingACoordinateWithABadCharacterSaysSoOnceAndTheFocusMovesOn) {
   whileShowing(Form12, [&] {
+    // Focus moves between controls only in the active window.
+    QApplication::setActiveWindow(Form12);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form12));
     typeInto(Form12->Edit4, QStringLiteral("47,5"));
     QTest::keyClick(Form12->Edit4, Qt::Key_Return);
     ASSERT_EQ(messages.count(), 1u);

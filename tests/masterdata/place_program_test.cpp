@@ -8,6 +8,7 @@
 #include "masterdata/place_modify_form.h"
 #include "platform/web/web_browser.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>

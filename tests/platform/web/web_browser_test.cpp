@@ -1,6 +1,7 @@
 // The browser control: no web view until a page is shown, scripts run, and a local page
 // cannot read the user's other files.
 #include "platform/web/web_browser.h"
+#include "qstring_print.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

@@ -7,7 +7,6 @@
 #include "platform/forms/idioms.h"
 #include "platform/forms/image_view.h"
 
-
 TForm6 *Form6 = nullptr;
 
 using forms::named;

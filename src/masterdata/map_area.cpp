@@ -163,10 +163,9 @@ void MapArea::WriteMapPage(const QString &settlement, const QString &latitude, c
 void MapArea::showSettlementPage(const QString &settlement) {
   Label9->setText(kMapSettlement);
   storage::Table *settlements = DataModule2 ? DataModule2->tbl_Terkep : nullptr;
-  const bool found =
-      settlements && settlements->isActive() &&
-      dbctrls::findKeyReported(*settlements, QStringLiteral("TELEP"), {settlement},
-                               QStringLiteral("Térkép állomány:"));
+  const bool found = settlements && settlements->isActive() &&
+                     dbctrls::findKeyReported(*settlements, QStringLiteral("TELEP"), {settlement},
+                                              QStringLiteral("Térkép állomány:"));
   if (!found) {
     forms::showMessage(QStringLiteral("A település nem található az adatállományban !"), kWarningCaption);
     return;
@@ -189,8 +188,9 @@ void MapArea::showPage(const QString &pageName, const QString &longitude, const 
   const QByteArray page = MapPageBytes(longitude, latitude);
   if (folder.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(page) != page.size() ||
       !file.commit()) {
-    forms::showMessage(QStringLiteral("A térképoldal nem írható ki: %1 !!!").arg(QDir::toNativeSeparators(path)),
-                       kErrorCaption);
+    forms::showMessage(
+        QStringLiteral("A térképoldal nem írható ki: %1 !!!").arg(QDir::toNativeSeparators(path)),
+        kErrorCaption);
     return;
   }
   WebBrowser1->navigate(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));

@@ -34,7 +34,8 @@ const char *const kPageLines[] = {
     "        map = new OpenLayers.Map(\"basicMap\");",
     "        var mapnik         = new OpenLayers.Layer.OSM();",
     "        var fromProjection = new OpenLayers.Projection(\"EPSG:4326\");   // Transform from WGS 1984",
-    "        var toProjection   = new OpenLayers.Projection(\"EPSG:900913\"); // to Spherical Mercator Projection",
+    "        var toProjection   = new OpenLayers.Projection(\"EPSG:900913\"); // to Spherical Mercator "
+    "Projection",
     nullptr,  // the position line
     "        var zoom           = 13; ",
     "        map.addLayer(mapnik);",
@@ -75,7 +76,8 @@ QByteArray MapPageBytes(const QString &longitude, const QString &latitude) {
 }
 
 bool IsScriptNumber(const QString &text) {
-  static const QRegularExpression number(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")));
+  static const QRegularExpression number(
+      QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")));
   return number.match(text.trimmed()).hasMatch();
 }
 

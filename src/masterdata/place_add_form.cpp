@@ -146,7 +146,8 @@ void TForm12::writeRecord(storage::Table &t) {
     const char *field;
   } pictures[] = {{PictureSlot1, "FOTOA"}, {PictureSlot2, "FOTOB"}};
   for (const auto &p : pictures)
-    if (!p.slot->picture().isNull()) t.fieldByName(QString::fromLatin1(p.field)).setAsImage(p.slot->picture());
+    if (!p.slot->picture().isNull())
+      t.fieldByName(QString::fromLatin1(p.field)).setAsImage(p.slot->picture());
 }
 
 void TForm12::FormClose() {

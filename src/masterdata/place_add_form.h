@@ -38,11 +38,11 @@ class TForm12 : public masterdata::MasterAddForm {
   // The map link.
   void Label5Click();
 
-  forms::Lazy<QLineEdit> Edit1{this};  // "Név"
-  forms::Lazy<QLineEdit> Edit2{this};  // "Vízterület"
-  forms::Lazy<QLineEdit> Edit3{this};  // "Legközelebbi település"
-  forms::Lazy<QLineEdit> Edit4{this};  // "GPS szélesség"
-  forms::Lazy<QLineEdit> Edit5{this};  // "GPS hosszúság"
+  forms::Lazy<QLineEdit> Edit1{this};       // "Név"
+  forms::Lazy<QLineEdit> Edit2{this};       // "Vízterület"
+  forms::Lazy<QLineEdit> Edit3{this};       // "Legközelebbi település"
+  forms::Lazy<QLineEdit> Edit4{this};       // "GPS szélesség"
+  forms::Lazy<QLineEdit> Edit5{this};       // "GPS hosszúság"
   forms::Lazy<QPlainTextEdit> Memo1{this};  // "Leírás"
   forms::Lazy<dbctrls::DbImage> DBImage1{this};
   forms::Lazy<dbctrls::DbImage> DBImage2{this};

@@ -22,7 +22,8 @@ using forms::named;
 
 namespace {
 
-const QString kLatitudeField = QString::fromLatin1(masterdata::kPlaceFields[masterdata::kLatitudeField].field);
+const QString kLatitudeField =
+    QString::fromLatin1(masterdata::kPlaceFields[masterdata::kLatitudeField].field);
 const QString kLongitudeField =
     QString::fromLatin1(masterdata::kPlaceFields[masterdata::kLongitudeField].field);
 

@@ -4,8 +4,8 @@
 #include "masterdata/master_fields.h"
 #include "masterdata/picture_slot.h"
 #include "masterdata/place_coordinates_form.h"
-#include "masterdata/place_rename_form.h"
 #include "masterdata/place_forms.h"
+#include "masterdata/place_rename_form.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_navigator.h"
 #include "platform/forms/form_helpers.h"
@@ -35,7 +35,8 @@ void TForm13::addTopButtons(QHBoxLayout *top) {
   QFont bold = SpeedButton2->font();
   bold.setBold(true);
   SpeedButton2->setFont(bold);
-  forms::setHint(SpeedButton2, QStringLiteral("GPS koordináták módosítása|Horgászhely GPS koordinátáinak módosítása !"));
+  forms::setHint(SpeedButton2,
+                 QStringLiteral("GPS koordináták módosítása|Horgászhely GPS koordinátáinak módosítása !"));
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
   top->addWidget(SpeedButton2);
 }

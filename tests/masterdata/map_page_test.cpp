@@ -32,7 +32,8 @@ TEST(MapPage, IsTheGoldenPageLineForLine) {
   EXPECT_TRUE(lines[23].endsWith(");\t\t"));
   EXPECT_TRUE(lines[21].startsWith("\t\tvar markers"));
   for (int i = 15; i <= 19; ++i) EXPECT_EQ(lines[i].indexOf('='), 27) << "line " << i + 1;
-  EXPECT_EQ(lines[11], "    <script src=\"https://terkep.tarkolin.example/openlayer/OpenLayers.js\"></script>");
+  EXPECT_EQ(lines[11],
+            "    <script src=\"https://terkep.tarkolin.example/openlayer/OpenLayers.js\"></script>");
   EXPECT_EQ(lines[18],
             "        var position       = new OpenLayers.LonLat(19.05,47.5).transform( fromProjection, "
             "toProjection);");
@@ -64,7 +65,7 @@ TEST(MapPage, WhichTextsPassTheCharacterCheckAndWhichAreNumbers) {
       {"47.5a", false, false},
       {"47.5);alert(1", false, false},
       {"4\n7", false, false},
-      {"47.5\n", true, true},  // trimmed like any blank
+      {"47.5\n", true, true},              // trimmed like any blank
       {"\xd9\xa4\xd9\xa7", false, false},  // Arabic-Indic digits are no digits here
   };
   for (const auto &c : cases) {

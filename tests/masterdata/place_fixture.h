@@ -43,7 +43,8 @@ class PlaceWindows : public HabitatWindows {
   }
 
   void TearDown() override {
-    for (forms::TFormBase *f : std::initializer_list<forms::TFormBase *>{Form12, Form13, Form14, Form15, Form16})
+    for (forms::TFormBase *f :
+         std::initializer_list<forms::TFormBase *>{Form12, Form13, Form14, Form15, Form16})
       delete f;
     Form12 = nullptr;
     Form13 = nullptr;

@@ -138,19 +138,19 @@ TEST_F(PlaceMap, EachRequestWritesTheRightPageOrSaysWhyNot) {
       {"", "47.5", "", true,
        "Térkép nem jeleníthető meg (legközelebbi települést vagy a GPS koordinátákat meg kell adni) !!!",
        "Figyelem:", "Térkép: NINCS BETÖLTVE.", nullptr},
-      {"Sehol", "", "", true, "A település nem található az adatállományban !", "Figyelem:",
-       "Térkép: Település.", nullptr},
+      {"Sehol", "", "", true, "A település nem található az adatállományban !",
+       "Figyelem:", "Térkép: Település.", nullptr},
       {" Szentendre ", "", "19.05", true, nullptr, nullptr, "Térkép: Település.", "TELEP.html"},
       {"Szentendre", "47.5", "19.05", true, nullptr, nullptr, "Térkép: GPS.", "GPS.html"},
       {"", "47.5", "19.05", true, nullptr, nullptr, "Térkép: GPS.", "GPS.html"},
-      {"", "1-2", "19", true, "Térkép nem jeleníthető meg (hibás GPS koordináta) !!!", "Figyelem:",
-       "Térkép: NINCS BETÖLTVE.", nullptr},
-      {"Szentendre", "..", "..", true, "Térkép nem jeleníthető meg (hibás GPS koordináta) !!!", "Figyelem:",
-       "Térkép: NINCS BETÖLTVE.", nullptr},
-      {"", "47,5", "19", true, "Nem megfelelő karakter van a GPS szélesség mezőben !!!", "Hiba történt:",
-       "Térkép: NINCS BETÖLTVE.", nullptr},
-      {"Rossz", "", "", true, "Hibás a település koordinátája az adatállományban !!!", "Figyelem:",
-       "Térkép: Település.", nullptr},
+      {"", "1-2", "19", true, "Térkép nem jeleníthető meg (hibás GPS koordináta) !!!",
+       "Figyelem:", "Térkép: NINCS BETÖLTVE.", nullptr},
+      {"Szentendre", "..", "..", true, "Térkép nem jeleníthető meg (hibás GPS koordináta) !!!",
+       "Figyelem:", "Térkép: NINCS BETÖLTVE.", nullptr},
+      {"", "47,5", "19", true, "Nem megfelelő karakter van a GPS szélesség mezőben !!!",
+       "Hiba történt:", "Térkép: NINCS BETÖLTVE.", nullptr},
+      {"Rossz", "", "", true, "Hibás a település koordinátája az adatállományban !!!",
+       "Figyelem:", "Térkép: Település.", nullptr},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.settlement) + "|" + c.latitude + "|" + c.longitude);
@@ -214,7 +214,8 @@ TEST_F(PlaceMap, APageFolderThatCannotBeMadeWritesNothingAndSaysSo) {
     Form12->Edit5->setText(QStringLiteral("19.05"));
     clickMapLink(Form12->MapArea1);
     ASSERT_EQ(messages.count(), 1u);
-    EXPECT_TRUE(messages.last().text.startsWith("A térképoldal nem írható ki: ")) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.startsWith("A térképoldal nem írható ki: "))
+        << messages.last().text.toStdString();
     EXPECT_EQ(messages.last().caption, "Hiba történt:");
     EXPECT_EQ(Form12->MapArea1->WebBrowser1->url(), kBlank);
     EXPECT_EQ(Form12->MapArea1->WebBrowser1->view(), nullptr);
@@ -230,8 +231,8 @@ TEST_F(PlaceMap, ThePageFolderIsTheUsersOwnAndOnlyTheOwnerMayEnterIt) {
     EXPECT_TRUE(pageExists(masterdata::kGpsPage));
     EXPECT_FALSE(QFile::exists(folder.file(masterdata::kGpsPage)));
     const QFileInfo info(QFileInfo(pagePath(masterdata::kGpsPage)).path());
-    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                    QFile::WriteOther | QFile::ExeOther),
+    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
               QFile::Permissions());
   });
 }

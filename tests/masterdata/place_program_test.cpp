@@ -56,8 +56,9 @@ TEST_F(PlaceProgram, TheCommandsOpenTheWindowsWithTheirMapAreaAndGuardAnEmptyTab
 
   for (QAction *command : {action("Mdosts3"), action("rls3")}) {
     bool shown = false;
-    masterdata::MasterForm *form = command == action("Mdosts3") ? static_cast<masterdata::MasterForm *>(Form13)
-                                                                : static_cast<masterdata::MasterForm *>(Form16);
+    masterdata::MasterForm *form = command == action("Mdosts3")
+                                       ? static_cast<masterdata::MasterForm *>(Form13)
+                                       : static_cast<masterdata::MasterForm *>(Form16);
     QTimer::singleShot(0, form, [&] {
       shown = form->isVisible() && form->Label2->text() == "1";
       form->BitBtn1->click();

@@ -35,13 +35,14 @@ TEST(WebBrowser, APageRunsItsScriptButCannotReadAnotherLocalFile) {
   ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
   secret.write("titok");
   secret.close();
-  const QUrl page = writePage(dir, "page.html",
-                              "<html><head><title>start</title><script>\n"
-                              "var t = 'blocked';\n"
-                              "try { var x = new XMLHttpRequest(); x.open('GET', 'secret.txt', false); x.send();\n"
-                              "  if (x.responseText) t = 'read:' + x.responseText; } catch (e) {}\n"
-                              "document.title = t;\n"
-                              "</script></head><body></body></html>\n");
+  const QUrl page =
+      writePage(dir, "page.html",
+                "<html><head><title>start</title><script>\n"
+                "var t = 'blocked';\n"
+                "try { var x = new XMLHttpRequest(); x.open('GET', 'secret.txt', false); x.send();\n"
+                "  if (x.responseText) t = 'read:' + x.responseText; } catch (e) {}\n"
+                "document.title = t;\n"
+                "</script></head><body></body></html>\n");
   web::WebBrowser browser;
   browser.resize(507, 233);
   browser.show();

@@ -124,9 +124,7 @@ void TForm7::buildFields(QWidget *panel) {
   forms::FocusNextOnEnter({Edit1, Edit2, ComboBox1, MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4, ComboBox2,
                            Edit3, Edit4, DateTimePicker1, DateTimePicker2});
 
-  Image1 = named(new forms::ImageView(this), "Image1");
-  Image1->setFixedSize(105, 105);
-  Image1->hide();
+  Image1 = masterdata::MakeWorkImage(this);
   const masterdata::PictureSlot::Shared shared{Image1, &OpenPictureDialog1};
   PictureSlot1 = new masterdata::PictureSlot(DBImage1, masterdata::PictureSlot::kSlot1, shared,
                                              masterTable().emptyMessage);

@@ -1,6 +1,7 @@
 #include "masterdata/fish_delete_form.h"
 
 #include "masterdata/fish_forms.h"
+#include "masterdata/master_fields.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/table_idioms.h"
@@ -51,16 +52,8 @@ void TForm11::buildFields(QWidget *panel) {
                                        .habitats = DBGrid1});
 
   // Only how the pictures show can be chosen here.
-  const auto fitMenu = [this](dbctrls::DbImage *image, const char *name) {
-    auto *menu = named(new QMenu(image), name);
-    forms::addImageFitItems(menu, image);
-    image->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(image, &QWidget::customContextMenuRequested, this,
-            [menu, image](const QPoint &p) { menu->popup(image->mapToGlobal(p)); });
-    return menu;
-  };
-  PopupMenu1 = fitMenu(DBImage1, "PopupMenu1");
-  PopupMenu2 = fitMenu(DBImage2, "PopupMenu2");
+  PopupMenu1 = masterdata::addFitMenu(DBImage1, "PopupMenu1", "Igaztskzpre1", "Kitlts1").menu;
+  PopupMenu2 = masterdata::addFitMenu(DBImage2, "PopupMenu2", "MenuItem1", "MenuItem2").menu;
 }
 
 void TForm11::showRecord() {

@@ -75,9 +75,7 @@ void TForm8::buildFields(QWidget *panel) {
                                        .habitats = DBGrid1,
                                        .linkCount = nullptr});
 
-  Image1 = named(new forms::ImageView(this), "Image1");
-  Image1->setFixedSize(105, 105);
-  Image1->hide();
+  Image1 = masterdata::MakeWorkImage(this);
   const masterdata::PictureSlot::Shared shared{Image1, &OpenPictureDialog1};
   PictureSlot1 = new masterdata::PictureSlot(DBImage1, masterdata::PictureSlot::kSlot1, shared,
                                              masterTable().emptyMessage);

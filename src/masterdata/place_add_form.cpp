@@ -122,7 +122,8 @@ bool TForm12::checkNewRecord(const QString &name) {
   // The name's emptiness first, then the coordinates, then whether the name is stored.
   if (name.trimmed().isEmpty()) return MasterAddForm::checkNewRecord(name);
   return masterdata::CheckGpsText(Edit4->text(), Coordinate::Latitude) &&
-         masterdata::CheckGpsText(Edit5->text(), Coordinate::Longitude) && MasterAddForm::checkNewRecord(name);
+         masterdata::CheckGpsText(Edit5->text(), Coordinate::Longitude) &&
+         MasterAddForm::checkNewRecord(name);
 }
 
 bool TForm12::storeNewRecord(storage::Table &t, const QString &name) {

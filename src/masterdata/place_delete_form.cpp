@@ -11,11 +11,11 @@
 TForm16 *Form16 = nullptr;
 
 TForm16::TForm16(QWidget *parent)
-    : masterdata::MasterDeleteForm("Form16", QStringLiteral("Horgászhelyek adatainak törlése:"),
-                                   masterdata::PlaceTable(), DeleteBy::Button,
-                                   {QStringLiteral("Biztosan törli a horgászhely adatait ?"),
-                                    masterdata::kWarningCaption},
-                                   QStringLiteral("Horgászhely adatainak törlése !"), parent) {
+    : masterdata::MasterDeleteForm(
+          "Form16", QStringLiteral("Horgászhelyek adatainak törlése:"), masterdata::PlaceTable(),
+          DeleteBy::Button,
+          {QStringLiteral("Biztosan törli a horgászhely adatait ?"), masterdata::kWarningCaption},
+          QStringLiteral("Horgászhely adatainak törlése !"), parent) {
   setClientSize(masterdata::kPlaceClientSize);
 }
 

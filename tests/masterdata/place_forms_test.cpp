@@ -307,7 +307,9 @@ TEST_F(PlaceModify, NavigatorMovesBlankTheMapAndAskTheOnlineStateAgainOtherButto
     }
     // A change posted or cancelled leaves the map as it is.
     showMap();
-    typeInto(Form13->DBEdit2, QStringLiteral(" (déli)"));
+    Form13->DBEdit2->setFocus();
+    QTest::keyClick(Form13->DBEdit2, Qt::Key_End);
+    typeText(Form13->DBEdit2, QStringLiteral(" (déli)"));
     const int asked = probe.calls;
     Form13->DBNavigator1->btnClick(NavButton::Post);
     EXPECT_EQ(Form13->MapArea1->Label9->text(), "Térkép: GPS.");
@@ -318,7 +320,9 @@ TEST_F(PlaceModify, NavigatorMovesBlankTheMapAndAskTheOnlineStateAgainOtherButto
 
 TEST_F(PlaceModify, ClosingPostsAPendingChangeAndTheSecondSlotIsFotoB) {
   whileShowing(Form13, [&] {
-    typeInto(Form13->DBEdit3, QStringLiteral("-fürdő"));
+    Form13->DBEdit3->setFocus();
+    QTest::keyClick(Form13->DBEdit3, Qt::Key_End);
+    typeText(Form13->DBEdit3, QStringLiteral("-fürdő"));
     dialogs.choose(writePicture(QStringLiteral("b.jpg"), QSize(100, 50), "jpg"));
     Form13->MenuItem1Click();
     EXPECT_EQ(Form13->DBImage2->picture().size(), QSize(100, 50));

@@ -7,6 +7,7 @@
 
 #include "app/about_form.h"
 #include "app/main_window.h"
+#include "books/knowledge_browser_forms.h"
 #include "books/law_text_form.h"
 #include "books/moon_search_form.h"
 #include "books/moon_view_form.h"
@@ -195,10 +196,10 @@ constexpr Creation kOrder[] = {
     {"TForm139", &create<TForm139, &Form139>},
     {"TForm140", &create<TForm140, &Form140>},
     {"TForm200", &create<TForm200, &Form200>},
-    {"TForm132", nullptr},
-    {"TForm141", nullptr},
-    {"TForm142", nullptr},
-    {"TForm143", nullptr},
+    {"TForm132", &create<TForm132, &Form132>},
+    {"TForm141", &create<TForm141, &Form141>},
+    {"TForm142", &create<TForm142, &Form142>},
+    {"TForm143", &create<TForm143, &Form143>},
     {"TForm144", nullptr},
     {"TForm145", nullptr},
     {"TForm146", nullptr},

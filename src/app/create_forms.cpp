@@ -39,6 +39,7 @@
 #include "masterdata/place_modify_form.h"
 #include "masterdata/place_rename_form.h"
 #include "platform/forms/messages.h"
+#include "queries/export_forms.h"
 #include "statistics/distribution_chart_form.h"
 #include "statistics/share_of_whole_form.h"
 
@@ -96,14 +97,14 @@ constexpr Creation kOrder[] = {
     {"TForm33", &create<TForm33, &Form33>},
     {"TForm34", &create<TForm34, &Form34>},
     {"TForm35", &create<TForm35, &Form35>},
-    {"TForm37", nullptr},
-    {"TForm38", nullptr},
-    {"TForm39", nullptr},
-    {"TForm40", nullptr},
-    {"TForm41", nullptr},
-    {"TForm42", nullptr},
-    {"TForm43", nullptr},
-    {"TForm44", nullptr},
+    {"TForm37", &create<TForm37, &Form37>},
+    {"TForm38", &create<TForm38, &Form38>},
+    {"TForm39", &create<TForm39, &Form39>},
+    {"TForm40", &create<TForm40, &Form40>},
+    {"TForm41", &create<TForm41, &Form41>},
+    {"TForm42", &create<TForm42, &Form42>},
+    {"TForm43", &create<TForm43, &Form43>},
+    {"TForm44", &create<TForm44, &Form44>},
     {"TForm48", nullptr},
     {"TForm49", nullptr},
     {"TForm50", nullptr},

@@ -1,7 +1,8 @@
 #include "masterdata/map_page.h"
 
+#include "platform/shell/ansi_text.h"
+
 #include <QRegularExpression>
-#include <QStringEncoder>
 
 namespace masterdata {
 
@@ -71,8 +72,7 @@ QByteArray MapPageBytes(const QString &longitude, const QString &latitude) {
     page += QLatin1String("\r\n");
     ++i;
   }
-  QStringEncoder ansi("windows-1250");
-  return ansi.encode(page);
+  return shell::ToAnsi(page);
 }
 
 bool IsScriptNumber(const QString &text) {

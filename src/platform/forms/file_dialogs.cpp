@@ -25,6 +25,7 @@ class RealFileDialogs : public FileDialogs {
         const int i = qBound(1, r.filterIndex, int(filters.size()));
         dlg.selectNameFilter(filters.at(i - 1));
       }
+      if (!r.confirmOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
       if (!r.folder.isEmpty()) dlg.setDirectory(r.folder);
       if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
     }
@@ -65,7 +66,7 @@ FileDialog::FileDialog(FileDialogKind k, QString f, QString t)
     : kind(k), filter(std::move(f)), title(std::move(t)) {}
 
 bool FileDialog::execute(QWidget *parent) {
-  const FileDialogRequest req{kind, title, filter, filterIndex, fileName, folder};
+  const FileDialogRequest req{kind, title, filter, filterIndex, fileName, folder, confirmOverwrite};
   const auto res = fileDialogs().run(parent, req);
   if (!res) return false;
   fileName = res->fileName;

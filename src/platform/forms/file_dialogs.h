@@ -17,11 +17,12 @@ enum class FileDialogKind { Open, Save, Folder };
 
 struct FileDialogRequest {
   FileDialogKind kind = FileDialogKind::Open;
-  QString title;        // empty: the platform's own title
-  QString filter;       // "Name|*.ext|Name|*.a; *.b" pairs, as the windows write them
-  int filterIndex = 1;  // 1-based entry of the filter
-  QString fileName;     // proposed name; for a folder, the start folder
-  QString folder;       // start folder; empty: the folder last used
+  QString title;                 // empty: the platform's own title
+  QString filter;                // "Name|*.ext|Name|*.a; *.b" pairs, as the windows write them
+  int filterIndex = 1;           // 1-based entry of the filter
+  QString fileName;              // proposed name; for a folder, the start folder
+  QString folder;                // start folder; empty: the folder last used
+  bool confirmOverwrite = true;  // save: the dialog asks before an existing file is chosen
 };
 
 struct FileDialogResult {
@@ -57,6 +58,8 @@ class FileDialog {
   QString fileName;
   int filterIndex = 1;
   QString folder;
+  // Off where the window asks its own overwrite question.
+  bool confirmOverwrite = true;
 };
 
 // Chooses a folder; empty when cancelled.

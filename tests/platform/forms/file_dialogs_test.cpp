@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms/file_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include "qstring_print.h"
 
 using namespace forms;
@@ -47,4 +51,38 @@ TEST(FileDialogs, FolderChoiceAndUnscriptedDialog) {
   dlgs.onUnscripted = [&](const FileDialogRequest &) { ++unscripted; };
   EXPECT_EQ(chooseFolder(nullptr, QStringLiteral("Mappa:"), QStringLiteral("/tmp")), QString());
   EXPECT_EQ(unscripted, 1);
+}
+
+TEST(FileDialogs, SaveDialogLeavesTheOverwriteQuestionToTheWindowWhenAsked) {
+  ScriptedFileDialogs dlgs;
+  ScopedFileDialogs guard(dlgs);
+  FileDialog save(FileDialogKind::Save, QStringLiteral("CSV állomány|*.csv"));
+  save.confirmOverwrite = false;
+  dlgs.cancel();
+  EXPECT_FALSE(save.execute());
+  ASSERT_EQ(dlgs.requests.size(), 1u);
+  EXPECT_FALSE(dlgs.requests[0].confirmOverwrite);
+  EXPECT_TRUE(FileDialog(FileDialogKind::Save).confirmOverwrite);
+}
+
+// The real dialog, answered while it shows: the option reaches the platform's dialog.
+TEST(FileDialogs, RealSaveDialogTakesTheOverwriteOption) {
+  for (const bool confirm : {false, true}) {
+    FileDialogRequest r;
+    r.kind = FileDialogKind::Save;
+    r.filter = QStringLiteral("CSV állomány|*.csv");
+    r.confirmOverwrite = confirm;
+    bool seen = false;
+    bool dontConfirm = !confirm;
+    QTimer::singleShot(0, [&] {
+      if (auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+        seen = true;
+        dontConfirm = dlg->testOption(QFileDialog::DontConfirmOverwrite);
+        dlg->reject();
+      }
+    });
+    EXPECT_FALSE(fileDialogs().run(nullptr, r).has_value());
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(dontConfirm, !confirm);
+  }
 }

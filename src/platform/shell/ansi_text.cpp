@@ -1,0 +1,54 @@
+#include "platform/shell/ansi_text.h"
+
+namespace shell {
+
+AnsiEncoder::AnsiEncoder() : encoder_("windows-1250") {}
+
+QByteArray AnsiEncoder::encode(QStringView text) {
+  QByteArray out;
+  append(out, text);
+  return out;
+}
+
+void AnsiEncoder::append(QByteArray &out, QStringView text) {
+  const QByteArray whole = encoder_.encode(text);
+  // The converter writes its substitute for a character the code page lacks, and reports
+  // the error only the first time.
+  if (!encoder_.hasError() && !whole.contains('\x1A')) {
+    out += whole;
+    return;
+  }
+  // This text is encoded through the code page's own table instead, with "?" for what it
+  // lacks. A converter that met an error is made afresh (resetting one drops its code page).
+  if (encoder_.hasError()) encoder_ = QStringEncoder("windows-1250");
+  const QHash<char32_t, char> &table = upperHalf();
+  for (const char32_t c : text.toUcs4()) {
+    if (c < 0x80) {
+      out += char(c);
+    } else {
+      const auto it = table.constFind(c);
+      out += it == table.constEnd() ? '?' : *it;
+    }
+  }
+}
+
+const QHash<char32_t, char> &AnsiEncoder::upperHalf() {
+  static const QHash<char32_t, char> table = [] {
+    QHash<char32_t, char> t;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+      QStringDecoder decoder("windows-1250");
+      const QString s = decoder.decode(QByteArray(1, char(b)));
+      if (!decoder.hasError() && s.size() == 1 && s.at(0) != QChar::ReplacementCharacter)
+        t.insert(s.at(0).unicode(), char(b));
+    }
+    return t;
+  }();
+  return table;
+}
+
+QByteArray ToAnsi(QStringView text) {
+  AnsiEncoder encoder;
+  return encoder.encode(text);
+}
+
+}  // namespace shell

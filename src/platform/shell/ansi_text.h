@@ -1,0 +1,31 @@
+// Text files the program writes for other programs (exports, map pages) are in the Windows
+// ANSI code page of Central Europe, Windows-1250.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QStringEncoder>
+#include <QStringView>
+
+namespace shell {
+
+// Encodes text into Windows-1250. A character the code page lacks becomes "?", as Windows
+// writes it; the converter's own substitute (0x1A) would be an invisible control character.
+// Keeps one converter, so that many lines are encoded cheaply.
+class AnsiEncoder {
+ public:
+  AnsiEncoder();
+  QByteArray encode(QStringView text);
+  // Appends the encoded text to out.
+  void append(QByteArray &out, QStringView text);
+
+ private:
+  // The code page's characters above ASCII and their bytes.
+  static const QHash<char32_t, char> &upperHalf();
+  QStringEncoder encoder_;
+};
+
+// The same for one text.
+QByteArray ToAnsi(QStringView text);
+
+}  // namespace shell

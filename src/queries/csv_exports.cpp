@@ -1,0 +1,212 @@
+// The CSV exports: the files of each export form as tables of columns, and the one writer
+// that walks them.
+#include "queries/export_files.h"
+#include "queries/export_forms.h"
+#include "queries/export_rules.h"
+
+#include "datastore/data_module.h"
+#include "platform/storage/table.h"
+
+#include <QLabel>
+
+namespace queries {
+
+namespace {
+
+CsvFileDef mainFile(TableMember table, std::vector<CsvColumn> columns) {
+  return {QString(), table, std::move(columns)};
+}
+
+// Tackle, groundbait and bait share one layout.
+std::vector<CsvColumn> itemColumns() {
+  return {{QStringLiteral("Név"), "NEV"},
+          {QStringLiteral("Típus"), "TIP"},
+          {QStringLiteral("Egyéb - A"), "EA"},
+          {QStringLiteral("Egyéb - B"), "EB"},
+          {QStringLiteral("Egyéb - C"), "EC"}};
+}
+
+// The trip key that joins a companion line to its trip.
+const QString kTripKeyTitle = QStringLiteral("Dátum - Tól - Ig");
+
+}  // namespace
+
+ExportDef HabitatExport() {
+  return {QStringLiteral("Form37"),
+          QStringLiteral("Élőhely adatok exportálása:"),
+          &TDataModule2::tbl_T_Elohely,
+          {mainFile(&TDataModule2::tbl_T_Elohely, {{QStringLiteral("Élőhely"), "NEV"}})}};
+}
+
+ExportDef FishExport() {
+  return {QStringLiteral("Form38"),
+          QStringLiteral("Hal adatok exportálása:"),
+          &TDataModule2::tbl_T_Hal,
+          {mainFile(&TDataModule2::tbl_T_Hal, {{QStringLiteral("Név"), "NEV"},
+                                               {QStringLiteral("Latin név"), "LNEV"},
+                                               {QStringLiteral("Rendszertani besorolás"), "RENDSZT"},
+                                               {QStringLiteral("Legnagyobb súly"), "SULY"},
+                                               {QStringLiteral("Legnagyobb hossz"), "HOSSZ"},
+                                               {QStringLiteral("Ivarérettség kora"), "IVARE"},
+                                               {QStringLiteral("Ívási időszak kezdete"), "IVIDK"},
+                                               {QStringLiteral("Lerakott ikrák száma"), "IKRASZ"},
+                                               {QStringLiteral("Méret korlát"), "MKORL"},
+                                               {QStringLiteral("Súly korlát"), "SKORL"},
+                                               {QStringLiteral("Tilalmi időszak kezdete"), "TIDOSZK"},
+                                               {QStringLiteral("Tilalmi időszak vége"), "TIDOSZV"},
+                                               {QStringLiteral("Védett hal"), "VEDETT"},
+                                               {QStringLiteral("Nemes hal"), "NEMES"}}),
+           {QStringLiteral("_Élőhely.csv"),
+            &TDataModule2::tbl_Hal_Eloh,
+            {{QStringLiteral("Hal Neve"), "HALN"}, {QStringLiteral("Élőhely"), "ELOHELY"}}}}};
+}
+
+ExportDef PlaceExport() {
+  return {QStringLiteral("Form39"),
+          QStringLiteral("Horgászhely adatok exportálása:"),
+          &TDataModule2::tbl_T_Horgaszhely,
+          {mainFile(&TDataModule2::tbl_T_Horgaszhely, {{QStringLiteral("Név"), "NEV"},
+                                                       {QStringLiteral("Vízterület"), "VIZT"},
+                                                       {QStringLiteral("Legközelebbi település"), "TELEP"},
+                                                       {QStringLiteral("GPS hosszúsági fok"), "GPSH"},
+                                                       {QStringLiteral("GPS szélességi fok"), "GPSSZ"}})}};
+}
+
+ExportDef MethodExport() {
+  return {QStringLiteral("Form40"),
+          QStringLiteral("Horgász módszer adatok exportálása:"),
+          &TDataModule2::tbl_T_Hmodszer,
+          {mainFile(&TDataModule2::tbl_T_Hmodszer, {{QStringLiteral("Név"), "NEV"}})}};
+}
+
+ExportDef TackleExport() {
+  return {QStringLiteral("Form41"),
+          QStringLiteral("Felszerelés adatok exportálása:"),
+          &TDataModule2::tbl_T_Felsz,
+          {mainFile(&TDataModule2::tbl_T_Felsz, itemColumns())}};
+}
+
+ExportDef GroundbaitExport() {
+  return {QStringLiteral("Form42"),
+          QStringLiteral("Etetőanyag adatok exportálása:"),
+          &TDataModule2::tbl_T_Eanyag,
+          {mainFile(&TDataModule2::tbl_T_Eanyag, itemColumns())}};
+}
+
+ExportDef BaitExport() {
+  return {QStringLiteral("Form43"),
+          QStringLiteral("Csali adatok exportálása:"),
+          &TDataModule2::tbl_T_Csali,
+          {mainFile(&TDataModule2::tbl_T_Csali, itemColumns())}};
+}
+
+ExportDef CatchExport() {
+  return {QStringLiteral("Form44"),
+          QStringLiteral("Fogás eredmény adatok exportálása:"),
+          &TDataModule2::tbl_F,
+          {mainFile(&TDataModule2::tbl_F, {{QStringLiteral("Dátum"), "DAT"},
+                                           {QStringLiteral("Időpont - tól"), "TOL"},
+                                           {QStringLiteral("Időpont - ig"), "IG"},
+                                           {QStringLiteral("Horgászhely"), "HHELY"},
+                                           {QStringLiteral("Időjárás"), "IDOJAR"},
+                                           {QStringLiteral("Időjárási front"), "METFRONT"},
+                                           {QStringLiteral("Vízállás"), "VIZALL"},
+                                           {QStringLiteral("Vízhőmérséklet"), "VIZHOM"},
+                                           {QStringLiteral("Holdfázis"), "HOLDF"},
+                                           {QStringLiteral("Légnyomás"), "LEGNY"},
+                                           {QStringLiteral("Szélirány"), "SZELIR"},
+                                           {QStringLiteral("Szélerősség"), "SZELERO"},
+                                           {QStringLiteral("Horgászat történt"), "HTORTENT"},
+                                           {QStringLiteral("Egyéb - Általános"), "EGYEB"},
+                                           {QStringLiteral("Ellenőrzés / Halőr volt"), "ELL"},
+                                           {QStringLiteral("Egyéb A - H. módsz. és felsz"), "EAHM"},
+                                           {QStringLiteral("Egyéb B - H. módsz. és felsz"), "EBHM"},
+                                           {QStringLiteral("Egyéb A - E. anyag és csali"), "EAEANYAG"},
+                                           {QStringLiteral("Egyéb B - E. anyag és csali"), "EBEANYAG"},
+                                           // This one title has a blank after the separator.
+                                           {QStringLiteral(" Egyéb A - Fogás"), "EAFOGAS"},
+                                           {QStringLiteral("Egyéb B - Fogás"), "EBFOGAS"}}),
+           {QStringLiteral("_Hmodsz.csv"),
+            &TDataModule2::tbl_F_Hmodsz,
+            {{kTripKeyTitle, "DATTOLIG"}, {QStringLiteral("Horgász módszer"), "HMODSZER"}}},
+           {QStringLiteral("_Felsz.csv"),
+            &TDataModule2::tbl_F_Felsz,
+            {{kTripKeyTitle, "DATTOLIG"}, {QStringLiteral("Felszerelés"), "FELSZ"}}},
+           {QStringLiteral("_Eanyag.csv"),
+            &TDataModule2::tbl_F_Eanyag,
+            {{kTripKeyTitle, "DATTOLIG"},
+             {QStringLiteral("Etetőanyag"), "EANYAG"},
+             {QStringLiteral("Mennyiség"), "MENNY"},
+             {QStringLiteral("Menny. egység"), "MEGYS"}}},
+           {QStringLiteral("_Csali.csv"),
+            &TDataModule2::tbl_F_Csali,
+            {{kTripKeyTitle, "DATTOLIG"}, {QStringLiteral("Csali"), "CSALI"}}},
+           {QStringLiteral("_Halak.csv"),
+            &TDataModule2::tbl_F_Halak,
+            {{kTripKeyTitle, "DATTOLIG"},
+             {QStringLiteral("Fogott hal"), "HAL"},
+             {QStringLiteral("Súly"), "SULY"},
+             {QStringLiteral("Hossz"), "HOSSZ"},
+             {QStringLiteral("Darab"), "DARAB"},
+             {QStringLiteral("Fotó"), "FOTO"}}},
+           {QStringLiteral("_Halak_Ossz.csv"),
+            &TDataModule2::tbl_F_halak_ossz,
+            {{kTripKeyTitle, "DATTOLIG"},
+             {QStringLiteral("Halak száma"), "HSZ"},
+             {QStringLiteral("Halak súlya"), "HS"},
+             {QStringLiteral("Nemes halak száma"), "NHSZ"},
+             {QStringLiteral("Nemes halak súlya"), "NHS"},
+             {QStringLiteral("Egyéb halak száma"), "EHSZ"},
+             {QStringLiteral("Egyéb halak súlya"), "EHS"}}}}};
+}
+
+namespace {
+
+// A file of the set with its fields found once.
+struct BoundFile {
+  storage::Table *table;
+  std::vector<storage::Field> fields;
+};
+
+QString csvLine(const BoundFile &f) {
+  QString line;
+  for (std::size_t i = 0; i < f.fields.size(); ++i) {
+    if (i) line += QLatin1Char(';');
+    line += CsvValue(ExportValue(f.fields[i]));
+  }
+  return line;
+}
+
+}  // namespace
+
+void ExportForm::WriteCsvFile() {
+  const QString mainName = Label8->text();
+  QStringList paths;
+  std::vector<BoundFile> bound;
+  for (const CsvFileDef &def : def_.csvFiles) {
+    paths << (def.suffix.isEmpty() ? mainName : CompanionFileName(mainName, def.suffix));
+    BoundFile b{DataModule2->*def.table, {}};
+    for (const CsvColumn &c : def.columns) b.fields.push_back(b.table->fieldByName(QLatin1String(c.field)));
+    bound.push_back(std::move(b));
+  }
+  RunWriter(
+      paths,
+      [this](ExportFiles &files) {
+        int i = 0;
+        for (const CsvFileDef &def : def_.csvFiles) {
+          QStringList titles;
+          for (const CsvColumn &c : def.columns) titles << c.title;
+          files.writeLine(i++, titles.join(QLatin1Char(';')));
+        }
+      },
+      [&bound](ExportFiles &files) {
+        files.writeLine(0, csvLine(bound.front()));
+        // The companions: the rows of the detail tables that follow the current main row.
+        for (std::size_t i = 1; i < bound.size(); ++i) {
+          storage::Table &t = *bound[i].table;
+          for (t.first(); !t.eof(); t.next()) files.writeLine(static_cast<int>(i), csvLine(bound[i]));
+        }
+      });
+}
+
+}  // namespace queries

@@ -1,0 +1,74 @@
+#include "queries/export_rules.h"
+
+#include "platform/storage/field.h"
+
+#include <cmath>
+
+namespace queries {
+
+QString FileExtension(const QString &name) {
+  const qsizetype sep = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0 || dot < sep) return {};
+  return name.mid(dot).trimmed();
+}
+
+ExportFileChoice ChooseExportFile(const QString &dialogName, int filterIndex, const QString &shownName) {
+  ExportFileChoice c{shownName, {}};
+  if (!FileExtension(dialogName).isEmpty())
+    c.name = dialogName;
+  else if (!dialogName.trimmed().isEmpty())
+    c.name = dialogName + (filterIndex == 2 ? QStringLiteral(".txt") : QStringLiteral(".csv"));
+  const QString ext = FileExtension(c.name).toUpper();
+  if (ext == QStringLiteral(".CSV"))
+    c.type = kCsvType;
+  else if (ext == QStringLiteral(".TXT"))
+    c.type = kTextType;
+  else
+    c.type = filterIndex == 2 ? kTextType : kCsvType;
+  return c;
+}
+
+int ProgressPercent(int n, int count) {
+  if (count <= 0) return 0;
+  return static_cast<int>(std::nearbyint(n * 100.0 / count));
+}
+
+QString ExportValue(const storage::Field &field) {
+  switch (field.type()) {
+    case storage::FieldType::Integer:
+    case storage::FieldType::Float: {
+      QString s = field.asString();
+      return s.isEmpty() ? QStringLiteral("0") : s;
+    }
+    case storage::FieldType::Boolean:
+      return field.asBoolean() ? QStringLiteral("True") : QStringLiteral("False");
+    case storage::FieldType::Picture:
+      return {};
+    default:
+      return field.asString();
+  }
+}
+
+QString CsvValue(const QString &value) {
+  for (const QChar c : value) {
+    if (c == QLatin1Char(';') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      QString quoted = value;
+      quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+      return QLatin1Char('"') + quoted + QLatin1Char('"');
+    }
+  }
+  return value;
+}
+
+QString CompanionFileName(const QString &mainFile, const QString &suffix) {
+  const qsizetype sep =
+      std::max(mainFile.lastIndexOf(QLatin1Char('/')), mainFile.lastIndexOf(QLatin1Char('\\')));
+  const QString folder = mainFile.left(sep + 1);
+  QString base = mainFile.mid(sep + 1);
+  const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+  if (dot >= 0) base.truncate(dot);
+  return folder + base + suffix;
+}
+
+}  // namespace queries

@@ -1,0 +1,229 @@
+// The export form pattern, driven as a user: the reset, the file choice, the overwrite
+// question, the progress and the files left as they were when a writer cannot finish.
+#include "export_fixture.h"
+
+#include "queries/export_files.h"
+
+#include <QGroupBox>
+
+namespace {
+
+class ExportForm : public ExportWindows {};
+
+TEST_F(ExportForm, EveryWindowShowsItsCaptionAndTheResetState) {
+  const char *captions[] = {"Élőhely adatok exportálása:",     "Hal adatok exportálása:",
+                            "Horgászhely adatok exportálása:", "Horgász módszer adatok exportálása:",
+                            "Felszerelés adatok exportálása:", "Etetőanyag adatok exportálása:",
+                            "Csali adatok exportálása:",       "Fogás eredmény adatok exportálása:"};
+  addRow(*dm->tbl_T_Csali, {{"NEV", "Giliszta"}});
+  int i = 0;
+  for (queries::ExportForm *f : forms()) {
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8(captions[i])) << i;
+    EXPECT_EQ(f->objectName(), QStringLiteral("Form%1").arg(37 + i));
+    whileShowing(f, [&] {
+      EXPECT_EQ(f->size(), QSize(480, 330));
+      EXPECT_EQ(f->Label3->text(), "Kikapcsolva.");
+      const bool filled = f == Form43;
+      EXPECT_EQ(f->Label4->text(), filled ? "1" : "0");
+      EXPECT_EQ(f->Label8->text(), "Nem megadott.");
+      EXPECT_EQ(f->Label7->text(), "Nem megadott.");
+      EXPECT_EQ(f->Label10->text(), "0");
+      EXPECT_EQ(f->Label12->text(), "0 %");
+      EXPECT_FALSE(f->BitBtn2->isEnabled());
+      // An empty table leaves nothing to do but close.
+      EXPECT_EQ(f->SpeedButton1->isEnabled(), filled);
+      EXPECT_EQ(f->BitBtn3->isEnabled(), filled);
+      EXPECT_GE(f->ProgressBar1->maximum(), 1);
+    });
+    ++i;
+  }
+}
+
+TEST_F(ExportForm, TheFilterStateAndCountFollowTheTable) {
+  for (const char *n : {"Bot", "Orsó", "Zsinór"}) addRow(*dm->tbl_T_Felsz, {{"NEV", n}});
+  dm->tbl_T_Felsz->setFilter(QStringLiteral("NEV <> 'Orsó'"));
+  dm->tbl_T_Felsz->setFiltered(true);
+  whileShowing(Form41, [&] {
+    EXPECT_EQ(Form41->Label3->text(), "Bekapcsolva.");
+    EXPECT_EQ(Form41->Label4->text(), "2");
+  });
+  dm->tbl_T_Felsz->setFiltered(false);
+  whileShowing(Form41, [&] { EXPECT_EQ(Form41->Label4->text(), "3"); });
+}
+
+// The file choice as a user makes it, one step after another on one window: the dialog's
+// answer (a name and filter index, or a cancel) and what the labels then show.
+TEST_F(ExportForm, FileChoiceRules) {
+  addRow(*dm->tbl_T_Hmodszer, {{"NEV", "Úszós"}});
+  struct Step {
+    const char *name;  // nullptr: cancel
+    int filterIndex;
+    const char *label8;
+    const char *label7;
+    bool start;
+  };
+  const QString dir = out(QString());
+  const Step steps[] = {
+      {nullptr, 2, "Nem megadott.", "TEXT állomány.", false},  // first cancel: the filter's type
+      {nullptr, 1, "Nem megadott.", "CSV állomány.", false},
+      {"módszer", 1, "módszer.csv", "CSV állomány.", true},
+      {nullptr, 2, "módszer.csv", "CSV állomány.", true},          // a later cancel keeps the file
+      {"módszer.TXT", 1, "módszer.TXT", "TEXT állomány.", false},  // text reports are not written yet
+      {"módszer.Csv", 2, "módszer.Csv", "CSV állomány.", true},
+      {"módszer.dat", 1, "módszer.dat", "CSV állomány.", true},
+      {"módszer.dat", 2, "módszer.dat", "TEXT állomány.", false},
+      {"módszer", 2, "módszer.txt", "TEXT állomány.", false},
+      {"mappa.v2/módszer", 1, "mappa.v2/módszer.csv", "CSV állomány.", true},
+  };
+  whileShowing(Form40, [&] {
+    int i = 0;
+    for (const Step &s : steps) {
+      const int before = static_cast<int>(dialogs.requests.size());
+      if (s.name) {
+        dialogs.choose(dir + QString::fromUtf8(s.name), s.filterIndex);
+      } else {
+        Form40->SaveDialog1.filterIndex = s.filterIndex;
+        dialogs.cancel();
+      }
+      click(Form40->SpeedButton1);
+      ASSERT_EQ(static_cast<int>(dialogs.requests.size()), before + 1);
+      // The dialog starts with no name and asks no overwrite question of its own.
+      EXPECT_EQ(dialogs.requests.back().fileName, QString());
+      EXPECT_FALSE(dialogs.requests.back().confirmOverwrite);
+      const QString expected = QString::fromUtf8(s.label8);
+      EXPECT_EQ(Form40->Label8->text(), expected == "Nem megadott." ? expected : dir + expected) << i;
+      EXPECT_EQ(Form40->Label7->text(), QString::fromUtf8(s.label7)) << i;
+      EXPECT_EQ(Form40->BitBtn2->isEnabled(), s.start) << i;
+      ++i;
+    }
+    // The reset forgets the file but not the dialog's filter and folder.
+    click(Form40->BitBtn3);
+    EXPECT_EQ(Form40->Label8->text(), "Nem megadott.");
+    EXPECT_FALSE(Form40->BitBtn2->isEnabled());
+    EXPECT_EQ(Form40->SaveDialog1.filterIndex, 1);
+    EXPECT_EQ(Form40->SaveDialog1.folder, dir + "mappa.v2");
+  });
+  EXPECT_EQ(dialogs.unusedAnswers(), 0u);
+  EXPECT_EQ(messages.count(), 0u);
+}
+
+// Of 8 rows the first shows 12 % and the third 38 %: the labels are read each time the
+// writer moves to the next row.
+TEST_F(ExportForm, ProgressAfterEachRow) {
+  for (int i = 1; i <= 8; ++i) addRow(*dm->tbl_T_Elohely, {{"NEV", QStringLiteral("Élőhely %1").arg(i)}});
+  QStringList seen;
+  QMetaObject::Connection c;
+  whileShowing(Form37, [&] {
+    c = QObject::connect(dm->tbl_T_Elohely, &storage::DataSet::scrolled, [&] {
+      seen << Form37->Label10->text() + "|" + Form37->Label12->text() + "|" +
+                  QString::number(Form37->ProgressBar1->value());
+    });
+    exportTo(Form37, out("elohely.csv"));
+    QObject::disconnect(c);
+    EXPECT_EQ(Form37->Label10->text(), "8");
+    EXPECT_EQ(Form37->Label12->text(), "100 %");
+    EXPECT_EQ(Form37->ProgressBar1->maximum(), 8);
+    EXPECT_EQ(Form37->ProgressBar1->value(), 8);
+    EXPECT_TRUE(Form37->BitBtn2->isEnabled());  // a second start writes the file again
+  });
+  ASSERT_GE(seen.size(), 4);
+  EXPECT_EQ(seen.at(1), "1|12 %|1");
+  EXPECT_EQ(seen.at(2), "2|25 %|2");
+  EXPECT_EQ(seen.at(3), "3|38 %|3");
+}
+
+class OldSet : public ExportForm {
+ protected:
+  void SetUp() override {
+    ExportForm::SetUp();
+    addRow(*dm->tbl_F, {{"DATTOLIG", "2024.05.01 - 05:00 - 10:00"}, {"DAT", "2024.05.01"}});
+    for (const char *suffix :
+         {".csv", "_Hmodsz.csv", "_Felsz.csv", "_Eanyag.csv", "_Csali.csv", "_Halak.csv", "_Halak_Ossz.csv"})
+      writeBytes(out(QStringLiteral("naplo") + suffix), QByteArray("old ") + suffix);
+  }
+  void expectOldSet() {
+    for (const char *suffix :
+         {".csv", "_Hmodsz.csv", "_Felsz.csv", "_Eanyag.csv", "_Csali.csv", "_Halak.csv", "_Halak_Ossz.csv"})
+      EXPECT_EQ(bytes(out(QStringLiteral("naplo") + suffix)), QByteArray("old ") + suffix) << suffix;
+    EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files).size(), 7) << "no temporary file is left";
+  }
+};
+
+TEST_F(OldSet, NoToTheOverwriteQuestionWritesNothing) {
+  whileShowing(Form44, [&] {
+    messages.answerNo();
+    exportTo(Form44, out("naplo.csv"));
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().kind, forms::MessageKind::YesNo);
+    EXPECT_EQ(messages.last().text, "A megadott állománynév már létezik !  Felülírható?");
+    EXPECT_EQ(messages.last().caption, "Felülírás:");
+    EXPECT_EQ(Form44->Label10->text(), "0");
+    EXPECT_EQ(Form44->Label12->text(), "0 %");
+  });
+  expectOldSet();
+}
+
+// A companion that cannot be written (its name is taken by a folder) stops the export
+// before any file is replaced; the message names it.
+TEST_F(OldSet, AnUnwritableCompanionLeavesTheOldSet) {
+  ASSERT_TRUE(QFile::remove(out("naplo_Csali.csv")));
+  ASSERT_TRUE(QDir().mkpath(out("naplo_Csali.csv")));
+  writeBytes(out("naplo_Csali.csv/x"), "x");
+  whileShowing(Form44, [&] {
+    messages.answerYes();
+    exportTo(Form44, out("naplo.csv"));
+    ASSERT_EQ(messages.count(), 2u);
+    EXPECT_EQ(messages.last().text,
+              "Az állomány nem hozható létre vagy nem írható: " + out("naplo_Csali.csv") + " !!!");
+    EXPECT_EQ(messages.last().caption, "Hiba történt:");
+    EXPECT_EQ(Form44->Label10->text(), "0");
+  });
+  for (const char *suffix :
+       {".csv", "_Hmodsz.csv", "_Felsz.csv", "_Eanyag.csv", "_Halak.csv", "_Halak_Ossz.csv"})
+    EXPECT_EQ(bytes(out(QStringLiteral("naplo") + suffix)), QByteArray("old ") + suffix) << suffix;
+  EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files).size(), 6) << "no temporary file is left";
+}
+
+// A main name taken by a folder, or in a folder that does not exist: no question, the message,
+// nothing written.
+TEST_F(ExportForm, AFolderOrAMissingFolderIsReportedAndNothingIsWritten) {
+  addRow(*dm->tbl_T_Eanyag, {{"NEV", "Kukorica"}});
+  ASSERT_TRUE(QDir().mkpath(out("mappa.csv")));
+  const QString cases[] = {out("mappa.csv"), out("nincs/eanyag.csv")};
+  whileShowing(Form42, [&] {
+    for (const QString &name : cases) {
+      messages.clear();
+      exportTo(Form42, name);
+      ASSERT_EQ(messages.count(), 1u) << name.toStdString();
+      EXPECT_EQ(messages.last().text, "Az állomány nem hozható létre vagy nem írható: " + name + " !!!");
+      EXPECT_EQ(messages.last().caption, "Hiba történt:");
+    }
+  });
+  EXPECT_TRUE(QFileInfo(out("mappa.csv")).isDir());
+  EXPECT_FALSE(QFileInfo::exists(out("nincs")));
+  EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files).size(), 0);
+}
+
+TEST_F(ExportForm, TheWindowIsLaidOutAsDesigned) {
+  addRow(*dm->tbl_F, {{"DATTOLIG", "2024.05.01 - 05:00 - 10:00"}, {"DAT", "2024.05.01"}});
+  whileShowing(Form44, [&] {
+    QStringList titles;
+    for (QGroupBox *g : Form44->findChildren<QGroupBox *>()) titles << g->title();
+    EXPECT_EQ(titles, QStringList({" Végrehajthatóság ", " Létrehozandó állomány ", " Eljárás "}));
+    EXPECT_EQ(Form44->Label8->width(), 361);
+    EXPECT_EQ(Form44->ProgressBar1->width(), 433);
+    EXPECT_EQ(Form44->BitBtn2->toolTip(), "Exportálási eljárás indítása !");
+    EXPECT_EQ(Form44->SpeedButton1->toolTip(), "Létrehozandó állomány nevének és típusának megadása");
+    EXPECT_EQ(Form44->SpeedButton1->statusTip(), "Létrehozandó állomány nevének és típusának megadása !");
+    // "Indul" and "Alaphelyzet" on the left, "Befejezés" on the right.
+    EXPECT_LT(Form44->BitBtn2->x(), Form44->BitBtn3->x());
+    EXPECT_GT(Form44->BitBtn1->x(), Form44->BitBtn3->x());
+    const QString shot = qEnvironmentVariable("TARKOLIN_SCREENSHOTS");
+    if (!shot.isEmpty()) {
+      chooseFile(Form44, out("fogasok.csv"), 1);
+      Form44->grab().save(shot + "/Form44.png");
+    }
+  });
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "platform/forms/file_dialogs.h"
 #include "platform/forms/messages.h"
 #include "platform/shell/ansi_text.h"
+#include "platform/storage/collation.h"
 #include "platform/storage/field.h"
 #include "queries/export_forms.h"
 #include "queries/export_rules.h"
@@ -15,9 +16,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <chrono>
 #include <cstdio>
@@ -80,7 +83,7 @@ const RawFile kRawFiles[] = {
      "A - Fogás;Egyéb B - Fogás",
      "SELECT DAT, TOL, IG, HHELY, IDOJAR, METFRONT, VIZALL, VIZHOM, HOLDF, LEGNY, SZELIR, SZELERO, HTORTENT, "
      "EGYEB, "
-     "ELL, EAHM, EBHM, EAEANYAG, EBEANYAG, EAFOGAS, EBFOGAS, DATTOLIG FROM Fogas ORDER BY DATTOLIG",
+     "ELL, EAHM, EBHM, EAEANYAG, EBEANYAG, EAFOGAS, EBFOGAS, DATTOLIG FROM Fogas ORDER BY DATTOLIG COLLATE HU",
      {T, T, T, T, T, T, T, I, T, I, T, I, T, T, B, T, T, T, T, T, T}},
     {"_Hmodsz.csv",
      "Dátum - Tól - Ig;Horgász módszer",
@@ -126,6 +129,8 @@ void writeRaw(const QString &folder, const QString &base) {
   if (sqlite3_open_v2(QDir(folder).filePath("Tarkolin.db").toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
                       nullptr) != SQLITE_OK)
     throw std::runtime_error("cannot open the diary");
+  // The key order of the tables' indexes.
+  storage::registerHungarianCollation(db);
   shell::AnsiEncoder enc;
   std::vector<QByteArray> outs(std::size(kRawFiles));
   std::vector<Statement> statements;

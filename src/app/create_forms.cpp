@@ -11,6 +11,7 @@
 #include "books/law_text_form.h"
 #include "books/moon_search_form.h"
 #include "books/moon_view_form.h"
+#include "archive/backup_form.h"
 #include "archive/backup_log_form.h"
 #include "archive/data_files_report.h"
 #include "archive/maintenance_forms.h"
@@ -177,7 +178,7 @@ constexpr Creation kOrder[] = {
     {"TForm119", nullptr},
     {"TForm120", nullptr},
     {"TForm121", nullptr},
-    {"TForm122", nullptr},
+    {"TForm122", &create<TForm122, &Form122>},
     {"TForm123", nullptr},
     {"TForm124", &create<TForm124, &Form124>},
     {"TForm125", nullptr},

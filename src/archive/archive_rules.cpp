@@ -1,0 +1,119 @@
+#include "archive/archive_rules.h"
+
+#include "datastore/data_module.h"
+#include "datastore/database_files.h"
+#include "photos/photo_store.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <set>
+
+namespace archive {
+
+namespace {
+
+// The extension of the name's last part, its point included; empty when it has none.
+QString extensionOf(const QString &fileName) {
+  const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+  const qsizetype point = fileName.lastIndexOf(QLatin1Char('.'));
+  return point > slash ? fileName.mid(point) : QString();
+}
+
+bool isInside(const QString &path, const QString &folder) {
+  return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+}  // namespace
+
+QString ArchiveBaseFolder() {
+  const QString folder = DataModule2 ? DataModule2->databaseLocation() : QDir::currentPath();
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+std::optional<ArchiveName> NameArchive(const QString &fileName) {
+  if (fileName.trimmed().isEmpty()) return std::nullopt;
+  const QString extension = extensionOf(fileName).trimmed();
+  if (extension.isEmpty())
+    return ArchiveName{fileName + QStringLiteral(".zip"), QStringLiteral("ZIP állomány.")};
+  return ArchiveName{fileName, extension.mid(1).toUpper() + QStringLiteral(" állomány.")};
+}
+
+QString ResolvedPath(const QString &path) {
+  QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  QStringList rest;
+  // A dangling link is not resolvable: it is taken as it stands, like a missing file.
+  while (!QFileInfo::exists(existing) && existing != QLatin1String("/")) {
+    rest.prepend(QFileInfo(existing).fileName());
+    existing = QFileInfo(existing).path();
+  }
+  QString resolved = QFileInfo(existing).canonicalFilePath();
+  if (resolved.isEmpty()) resolved = existing;
+  for (const QString &part : rest) resolved = QDir(resolved).filePath(part);
+  return QDir::cleanPath(resolved);
+}
+
+bool IsLiveDataPath(const QString &path, const QString &baseFolder) {
+  const QString target = ResolvedPath(path);
+  const QDir base(ResolvedPath(baseFolder));
+  for (const QString &folder : {photos::ThumbnailFolder(base.path()), photos::SlideshowFolder(base.path())})
+    if (isInside(target, ResolvedPath(folder))) return true;
+  for (const QString &file : {datastore::mainDatabaseFile(), datastore::logDatabaseFile()})
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+      if (target == ResolvedPath(base.filePath(file + QLatin1String(suffix)))) return true;
+  return false;
+}
+
+void ListFolderFiles(const QString &folder, QStringList &names) {
+  // System takes in what is neither file nor folder (dangling links, pipes): the run then
+  // meets them and fails, rather than leaving a file out unseen.
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+  while (it.hasNext()) {
+    it.next();
+    names << it.fileName();
+  }
+}
+
+QStringList ReservedEntryNames() {
+  QStringList names = datastore::archiveStorageFiles();
+  names << datastore::logDatabaseFile();
+  return names;
+}
+
+QStringList ArchivedPhotoNames(const QStringList &listed) {
+  const QStringList reserved = ReservedEntryNames();
+  QStringList names;
+  for (const QString &name : listed)
+    if (!reserved.contains(name)) names << name;
+  return names;
+}
+
+std::vector<ArchiveEntry> PhotoEntries(const QStringList &photoNames, const QString &baseFolder) {
+  const QDir thumbnails(photos::ThumbnailFolder(baseFolder));
+  const QDir copies(photos::SlideshowFolder(baseFolder));
+  const std::set<QString> photoSet(photoNames.begin(), photoNames.end());
+  std::set<QString> copiesTaken;
+  std::vector<ArchiveEntry> entries;
+  entries.reserve(std::size_t(photoNames.size()) * 2);
+  for (const QString &name : photoNames) {
+    entries.push_back({name, thumbnails.filePath(name), true});
+    const QString copy = photos::SlideshowCopyName(name);
+    if (photoSet.count(copy) || copiesTaken.count(copy)) continue;
+    const QString copyPath = copies.filePath(copy);
+    if (!QFileInfo::exists(copyPath)) continue;
+    copiesTaken.insert(copy);
+    entries.push_back({copy, copyPath, false});
+  }
+  return entries;
+}
+
+std::vector<ArchiveEntry> DatabaseEntries(const QString &baseFolder) {
+  const QDir base(baseFolder);
+  std::vector<ArchiveEntry> entries;
+  for (const QString &name : datastore::archiveStorageFiles())
+    entries.push_back({name, base.filePath(name), true});
+  return entries;
+}
+
+}  // namespace archive

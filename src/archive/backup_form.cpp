@@ -1,0 +1,301 @@
+#include "archive/backup_form.h"
+
+#include "archive/archive_rules.h"
+#include "archive/backup_log.h"
+#include "archive/zip_archive.h"
+#include "datastore/data_module.h"
+#include "photos/photo_store.h"
+#include "platform/dbctrls/table_idioms.h"
+#include "platform/forms/form_helpers.h"
+#include "platform/forms/idioms.h"
+#include "platform/forms/messages.h"
+#include "platform/storage/transaction.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTemporaryFile>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+
+TForm122 *Form122 = nullptr;
+
+namespace archive {
+
+bool CanCreateArchiveFile(const QString &path) {
+  const QFileInfo target(path);
+  if (target.exists() && (!target.isFile() || !target.isWritable())) return false;
+  QTemporaryFile probe(QDir(target.absolutePath()).filePath(QStringLiteral(".tarkolin-XXXXXX")));
+  return probe.open();
+}
+
+namespace {
+
+// Empties Archfoto and lists the photos in it, all or nothing.
+void ListArchivedPhotos(const QStringList &photoNames) {
+  storage::Table &archfoto = *DataModule2->tbl_Archfoto;
+  try {
+    storage::Transaction transaction(*DataModule2->TdbDatabase1);
+    archfoto.emptyTable();
+    for (const QString &name : photoNames) {
+      archfoto.insert();
+      archfoto.fieldByName(QStringLiteral("FILE")).setAsString(name);
+      archfoto.post();
+    }
+    transaction.commit();
+  } catch (...) {
+    archfoto.cancel();
+    archfoto.refresh();
+    throw;
+  }
+}
+
+// Where the writing stands for a share of the work done: the entry being read (libzip reads
+// the entries one after another in equal shares) and the counted files finished before it.
+struct ProgressMap {
+  const std::vector<ArchiveEntry> &entries;
+  std::vector<int> countedBefore;
+
+  explicit ProgressMap(const std::vector<ArchiveEntry> &e) : entries(e) {
+    int counted = 0;
+    for (const ArchiveEntry &entry : entries) {
+      countedBefore.push_back(counted);
+      counted += entry.counted ? 1 : 0;
+    }
+  }
+  std::size_t entryAt(double share) const {
+    const auto i = static_cast<std::size_t>(std::floor(share * double(entries.size())));
+    return std::min(i, entries.size() - 1);
+  }
+};
+
+}  // namespace
+
+}  // namespace archive
+
+TForm122::TForm122(QWidget *parent) : forms::TFormBase(parent) {
+  setObjectName(QStringLiteral("Form122"));
+  setWindowTitle(QStringLiteral(" Mentés készítése az adatállományokról:"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFixedSize(520, 240);
+}
+
+void TForm122::buildControls() {
+  auto *layout = new QVBoxLayout(this);
+
+  GroupBox1 = forms::named(new QGroupBox(QStringLiteral(" Létrehozandó állomány "), this), "GroupBox1");
+  auto *target = new QGridLayout(GroupBox1);
+  SpeedButton1 = forms::speedButton(GroupBox1, "SpeedButton1", QString(), QString());
+  SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  SpeedButton1->setIconSize(QSize(24, 24));
+  SpeedButton1->setAccessibleName(SaveDialog1.title);
+  Label1 = forms::named(new QLabel(QStringLiteral("Név:"), GroupBox1), "Label1");
+  Label2 = forms::named(new QLabel(archive::kNotGiven, GroupBox1), "Label2");
+  Label3 = forms::named(new QLabel(QStringLiteral("Típus:"), GroupBox1), "Label3");
+  Label4 = forms::named(new QLabel(archive::kNotGiven, GroupBox1), "Label4");
+  // A long path is cut at the label's end rather than widening the fixed window.
+  Label2->setMinimumWidth(1);
+  Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  target->addWidget(SpeedButton1, 0, 0, 2, 1, Qt::AlignVCenter);
+  target->addWidget(Label1, 0, 1);
+  target->addWidget(Label2, 0, 2);
+  target->addWidget(Label3, 1, 1);
+  target->addWidget(Label4, 1, 2);
+  target->setColumnStretch(2, 1);
+  layout->addWidget(GroupBox1);
+
+  GroupBox3 = forms::named(new QGroupBox(QStringLiteral(" Eljárás "), this), "GroupBox3");
+  auto *procedure = new QGridLayout(GroupBox3);
+  Label7 = forms::named(new QLabel(QStringLiteral("Akt. állomány:"), GroupBox3), "Label7");
+  Label8 = forms::named(new QLabel(QStringLiteral("0%"), GroupBox3), "Label8");
+  Label9 = forms::named(new QLabel(QStringLiteral("Teljes eljárás:"), GroupBox3), "Label9");
+  ProgressBar1 = forms::named(new QProgressBar(GroupBox3), "ProgressBar1");
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setAccessibleName(Label9->text());
+  Label9->setBuddy(ProgressBar1);
+  procedure->addWidget(Label7, 0, 0);
+  procedure->addWidget(Label8, 0, 1);
+  procedure->addWidget(Label9, 1, 0);
+  procedure->addWidget(ProgressBar1, 1, 1);
+  procedure->setColumnStretch(1, 1);
+  layout->addWidget(GroupBox3);
+
+  ListBox1 = forms::named(new QListWidget(this), "ListBox1");
+  ListBox1->setVisible(false);
+
+  layout->addStretch();
+  auto *buttons = new QHBoxLayout;
+  BitBtn2 = forms::named(new QPushButton(QStringLiteral("Indul"), this), "BitBtn2");
+  BitBtn3 = forms::named(new QPushButton(QStringLiteral("Alaphelyzet"), this), "BitBtn3");
+  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), this), "BitBtn1");
+  for (QPushButton *b : {BitBtn2.get(), BitBtn3.get(), BitBtn1.get()}) {
+    b->setMinimumWidth(100);
+    buttons->addWidget(b);
+  }
+  buttons->insertStretch(2);
+  layout->addLayout(buttons);
+
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+  connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TForm122::resetLabels() {
+  Label2->setText(archive::kNotGiven);
+  Label4->setText(archive::kNotGiven);
+  Label8->setText(QStringLiteral("0%"));
+  ProgressBar1->setValue(0);
+  BitBtn2->setEnabled(false);
+}
+
+void TForm122::FormShow() {
+  v_prdir = archive::ArchiveBaseFolder();
+  resetLabels();
+  ListBox1->clear();
+  closeAfterRun_ = false;
+}
+
+void TForm122::BitBtn3Click() {
+  if (running_) return;
+  resetLabels();
+}
+
+void TForm122::SpeedButton1Click() {
+  if (running_) return;
+  SaveDialog1.fileName.clear();
+  SaveDialog1.execute(this);
+  const std::optional<archive::ArchiveName> name = archive::NameArchive(SaveDialog1.fileName);
+  if (!name) return;
+  // An archive written over a database file or into a photo folder would destroy what it saves.
+  if (archive::IsLiveDataPath(name->path, v_prdir)) {
+    forms::showMessage(archive::kLiveDataPathMessage, archive::kWarningCaption);
+    return;
+  }
+  Label2->setText(name->path);
+  Label4->setText(name->typeText);
+  if (Label2->text() != archive::kNotGiven) BitBtn2->setEnabled(true);
+}
+
+void TForm122::setRunning(bool running) {
+  running_ = running;
+  for (QWidget *w : {static_cast<QWidget *>(BitBtn2), static_cast<QWidget *>(BitBtn3),
+                     static_cast<QWidget *>(SpeedButton1)})
+    w->setEnabled(!running);
+}
+
+void TForm122::BitBtn2Click() {
+  // The run lets events through: it is never entered twice.
+  if (running_ || !BitBtn2->isEnabled()) return;
+  setRunning(true);
+  forms::RunGuarded(this, [this] { run(); });
+  setRunning(false);
+  if (closeAfterRun_) {
+    closeAfterRun_ = false;
+    close();
+  }
+}
+
+void TForm122::run() {
+  using namespace archive;
+  const QString path = Label2->text();
+  const QString base = v_prdir;
+  std::optional<forms::HourglassCursor> hourglass(std::in_place);
+
+  QStringList listed;
+  ListFolderFiles(photos::ThumbnailFolder(base), listed);
+  const QStringList photoNames = ArchivedPhotoNames(listed);
+  ListBox1->clear();
+  ListBox1->addItems(photoNames);
+
+  if (!CanCreateArchiveFile(path)) {
+    hourglass.reset();
+    forms::showMessage(kCannotCreateArchive, kWarningCaption);
+    return;
+  }
+  ZipWriter zip;
+  if (!zip.open(path)) {
+    hourglass.reset();
+    forms::showMessage(kCannotOpenArchive, kWarningCaption);
+    return;
+  }
+
+  std::vector<ArchiveEntry> entries = PhotoEntries(photoNames, base);
+  const std::vector<ArchiveEntry> databaseFiles = DatabaseEntries(base);
+  const int total = int(photoNames.size() + qsizetype(databaseFiles.size()));
+  int counter = 0;
+  try {
+    ProgressBar1->setRange(0, total);
+    ProgressBar1->setValue(0);
+    for (const ArchiveEntry &e : entries) zip.add(e);
+    // The list travels inside the database, so it is stored before the tables close.
+    ListArchivedPhotos(photoNames);
+    ListBox1->clear();
+    DataModule2->CloseAllTables(TableSequence::Archiving);
+    for (const ArchiveEntry &e : databaseFiles) {
+      zip.add(e);
+      entries.push_back(e);
+    }
+    // libzip reads the files only now: the database stays closed until it is done.
+    const ProgressMap map(entries);
+    std::size_t shown = entries.size();
+    zip.close([&](double share) {
+      const std::size_t i = map.entryAt(share);
+      if (i != shown) {
+        shown = i;
+        Label8->setText(entries[i].name);
+        ProgressBar1->setValue(map.countedBefore[i]);
+      }
+      QCoreApplication::processEvents();
+    });
+    counter = total;
+    Label8->setText(entries.back().name);
+    ProgressBar1->setValue(counter);
+  } catch (const std::exception &) {
+    zip.discard();
+    hourglass.reset();
+    DataModule2->ReopenAllTables(TableSequence::Archiving);
+    forms::showMessage(kCannotAddFiles, kWarningCaption);
+    return;
+  }
+
+  hourglass.reset();
+  DataModule2->ReopenAllTables(TableSequence::Archiving);
+  forms::showMessage(kBackupDone, kRunCaption);
+  AppendBackupLogRecord(*DataModule2->tbl_M_naplo, BackupRecord(path, counter));
+}
+
+void TForm122::BitBtn1Click() {
+  forms::CloseFormClick(this);
+}
+
+void TForm122::FormClose() {
+  forms::HourglassCursor hourglass;
+  ListBox1->clear();
+  forms::RunGuarded(this, [] {
+    storage::Table *archfoto = DataModule2 ? DataModule2->tbl_Archfoto : nullptr;
+    if (archfoto && archfoto->isActive()) dbctrls::ClearTable(*archfoto);
+  });
+}
+
+void TForm122::closeEvent(QCloseEvent *e) {
+  if (running_) {
+    closeAfterRun_ = true;
+    e->ignore();
+    return;
+  }
+  forms::TFormBase::closeEvent(e);
+}

@@ -11,6 +11,10 @@
 #include "books/law_text_form.h"
 #include "books/moon_search_form.h"
 #include "books/moon_view_form.h"
+#include "books/recipe_browse_form.h"
+#include "books/recipe_filter_form.h"
+#include "books/recipe_report.h"
+#include "books/recipe_search_form.h"
 #include "archive/backup_form.h"
 #include "archive/backup_log_form.h"
 #include "archive/data_files_report.h"
@@ -202,10 +206,10 @@ constexpr Creation kOrder[] = {
     {"TForm141", &create<TForm141, &Form141>},
     {"TForm142", &create<TForm142, &Form142>},
     {"TForm143", &create<TForm143, &Form143>},
-    {"TForm144", nullptr},
-    {"TForm145", nullptr},
-    {"TForm146", nullptr},
-    {"TQuickReport147", nullptr},
+    {"TForm144", &create<TForm144, &Form144>},
+    {"TForm145", &create<TForm145, &Form145>},
+    {"TForm146", &create<TForm146, &Form146>},
+    {"TQuickReport147", &createReport<TQuickReport147, &QuickReport147>},
     {"TForm148", nullptr},
     {"TForm149", nullptr},
     {"TForm150", nullptr},

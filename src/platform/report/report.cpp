@@ -182,6 +182,9 @@ class Layouter {
         case BandKind::SubDetail:
           subDetails_.push_back(&b);
           break;
+        case BandKind::Summary:
+          summary_ = &b;
+          break;
       }
     }
   }
@@ -199,7 +202,8 @@ class Layouter {
         firstRow = false;
       }
     }
-    finishPage();
+    if (summary_) place(*summary_, master, !master || !master->isActive() || master->isEmpty());
+    finishPage(/*last=*/true);
     return std::move(pages_);
   }
 
@@ -224,12 +228,15 @@ class Layouter {
     page_ = Page{};
     ++pageNo_;
     y_ = 0;
-    if (header_) place(*header_, t_.dataSet(), false, /*mayBreak=*/false);
+    if (header_ && (pageNo_ == 1 || !header_->firstPageOnly))
+      place(*header_, t_.dataSet(), false, /*mayBreak=*/false);
     contentTop_ = y_;
   }
 
-  void finishPage() {
-    if (footer_) {
+  // The room of the footer is kept on every page: whether a page is the last is known only
+  // when the rows run out.
+  void finishPage(bool last) {
+    if (footer_ && (last || !footer_->lastPageOnly)) {
       y_ = footerTop();
       place(*footer_, t_.dataSet(), false, false);
     }
@@ -237,7 +244,7 @@ class Layouter {
   }
 
   void newPage() {
-    finishPage();
+    finishPage(false);
     startPage();
   }
 
@@ -311,6 +318,7 @@ class Layouter {
   const Band *header_ = nullptr;
   const Band *footer_ = nullptr;
   const Band *detail_ = nullptr;
+  const Band *summary_ = nullptr;
   std::vector<const Band *> subDetails_;
   std::vector<Page> pages_;
   Page page_;

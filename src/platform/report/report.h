@@ -61,12 +61,16 @@ Element dataField(int x, int y, const QString &field, int width = 0, Style style
 Element memoBox(int x, int y, const QString &field, int width, int height, Style style = kRegular);
 Element pictureBox(int x, int y, const QString &field, int width, int height);
 
-enum class BandKind { PageHeader, Detail, SubDetail, PageFooter };
+// Summary: printed once after the last row of the master data set (also when it has none),
+// its fields read from the master's record as the report found it.
+enum class BandKind { PageHeader, Detail, SubDetail, Summary, PageFooter };
 
 struct Band {
   BandKind kind = BandKind::Detail;
   int height = 0;
   bool newPage = false;                // detail: every row starts a new page
+  bool firstPageOnly = false;          // page header: printed on the first page alone
+  bool lastPageOnly = false;           // page footer: printed on the last page alone
   QPointer<storage::DataSet> dataSet;  // sub-detail rows; none: printed once per row
   bool topRule = false;                // a rule along the band's top edge
   std::vector<Element> elements;

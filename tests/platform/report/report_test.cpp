@@ -200,6 +200,71 @@ TEST_F(ReportFixture, FilterIsHonouredAndThePositionRestored) {
   EXPECT_TRUE(master->filtered());
 }
 
+// A summary band with the master's note after the rows; the header and footer on their one page.
+std::unique_ptr<ReportTemplate> withSummary(std::unique_ptr<ReportTemplate> t) {
+  Band summary;
+  summary.kind = BandKind::Summary;
+  summary.height = 60;
+  summary.elements = {label(8, 8, "Összegzés:"), dataField(100, 8, "NOTE", 300)};
+  t->bands().insert(t->bands().end() - 1, summary);
+  t->bands().front().firstPageOnly = true;
+  t->bands().back().lastPageOnly = true;
+  return t;
+}
+
+TEST_F(ReportFixture, SummaryFollowsTheLastRowOnceAndReadsTheRecordTheReportFound) {
+  addMaster("a", 1, true, "első megjegyzés");
+  addMaster("b", 2, true, "második megjegyzés");
+  addDetail("b", "tétel");
+  master->first();
+  auto t = withSummary(makeTemplate());
+  const auto pages = t->layout(when);
+  ASSERT_EQ(pages.size(), 1u);
+  const QStringList texts = pages[0].texts();
+  ASSERT_EQ(texts.count("Összegzés:"), 1);
+  EXPECT_EQ(texts.count("első megjegyzés"), 1);
+  EXPECT_EQ(texts.count("második megjegyzés"), 0);
+  // After the detail rows: header 50, a 100 + one empty item 30, b 100 + its item 30.
+  for (const PageItem &i : pages[0].items) {
+    if (i.text == "Összegzés:") {
+      EXPECT_EQ(i.rect.y(), 50 + 130 + 130 + 8);
+    }
+  }
+  EXPECT_EQ(master->fieldByName("KEY").asString(), QString("a"));
+}
+
+TEST_F(ReportFixture, AnEmptyDataSetStillGetsItsPageWithTheSummary) {
+  auto t = withSummary(makeTemplate());
+  const auto pages = t->layout(when);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(countText(pages[0], "Fejléc"), 1);
+  EXPECT_EQ(countText(pages[0], "Összegzés:"), 1);
+  EXPECT_EQ(countText(pages[0], "Kulcs:"), 0);
+  EXPECT_EQ(countText(pages[0], "Tarkolin"), 1);
+}
+
+TEST_F(ReportFixture, HeaderOnTheFirstPageAndFooterOnTheLastOnly) {
+  // Seven rows of 130 fill the first page (see above); the other three and the summary
+  // share the second.
+  for (int i = 0; i < 10; ++i) {
+    const QString key = QString("k%1").arg(i, 2, 10, QChar('0'));
+    addMaster(key, i, true);
+    addDetail(key, "tétel " + key);
+  }
+  auto t = withSummary(makeTemplate());
+  const std::vector<Page> pages = t->layout(when);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(countText(pages[0], "Fejléc"), 1);
+  EXPECT_EQ(countText(pages[1], "Fejléc"), 0);
+  EXPECT_EQ(countText(pages[0], "Tarkolin"), 0);
+  EXPECT_EQ(countText(pages[1], "Tarkolin"), 1);
+  EXPECT_EQ(countText(pages[1], "Összegzés:"), 1);
+  // Without the header, the second page starts at its top edge.
+  int firstY = ReportTemplate::kPageHeight;
+  for (const PageItem &i : pages[1].items) firstY = std::min(firstY, i.rect.y());
+  EXPECT_EQ(firstY, 8);
+}
+
 TEST_F(ReportFixture, FixedBoxesCutTheirTextAndMemosWrapAndCut) {
   const QString longKey(300, QChar('W'));
   QString note;

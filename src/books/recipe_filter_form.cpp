@@ -1,0 +1,157 @@
+#include "books/recipe_filter_form.h"
+
+#include "books/recipe_browse_form.h"
+#include "platform/dbctrls/db_lookup_combo_box.h"
+#include "platform/forms/form_helpers.h"
+#include "platform/forms/hints.h"
+#include "platform/forms/idioms.h"
+#include "platform/forms/messages.h"
+#include "platform/storage/storage_error.h"
+#include "platform/storage/table.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using forms::named;
+
+TForm146 *Form146 = nullptr;
+
+namespace books {
+
+namespace {
+const QString kOn = QStringLiteral("Bekapcsolva");
+const QString kOff = QStringLiteral("Kikapcsolva");
+const QString kAttention = QStringLiteral("Figyelem:");
+}  // namespace
+
+const QStringList kFilterRelations = {QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
+                                      QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>")};
+
+bool IsFilterRelation(const QString &text) {
+  return kFilterRelations.contains(text);
+}
+
+QString FishFilterText(const QString &relation, const QString &fish) {
+  QString quoted = fish;
+  quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QStringLiteral("JHAL") + relation + QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+bool SwitchFilterOn(storage::DataSet &table, const QString &text) {
+  try {
+    table.setFilter(text);
+    table.setFiltered(true);
+    return true;
+  } catch (const storage::StorageError &) {
+    // A filter the storage cannot read would show nothing true: the list is shown whole.
+    forms::showMessage(QStringLiteral("Hibás a szűrési feltétel !!!"), QStringLiteral("Szűrő beállítása:"));
+    if (table.filtered()) table.setFiltered(false);
+    return false;
+  }
+}
+
+}  // namespace books
+
+TForm146::TForm146(QWidget *parent) : forms::TFormBase(parent) {
+  setObjectName(QStringLiteral("Form146"));
+  setWindowTitle(QStringLiteral("Étel receptek szűrése:"));
+  resize(420, 190);
+}
+
+void TForm146::buildControls() {
+  auto *layout = new QVBoxLayout(this);
+  auto *top = new QHBoxLayout;
+  layout->addLayout(top);
+  auto *state = new QVBoxLayout;
+  top->addLayout(state);
+  Label2 = named(new QLabel(QStringLiteral("Szűrés"), this), "Label2");
+  Label3 = named(new QLabel(books::kOff, this), "Label3");
+  Label2->setAlignment(Qt::AlignCenter);
+  Label3->setAlignment(Qt::AlignCenter);
+  state->addWidget(Label2);
+  state->addWidget(Label3);
+  top->addStretch();
+  BitBtn2 = named(new QPushButton(QStringLiteral("Beállít"), this), "BitBtn2");
+  forms::setHint(BitBtn2, QStringLiteral("Szűrési feltétel beállítása !"));
+  BitBtn1 = named(new QPushButton(QStringLiteral("Befejezés"), this), "BitBtn1");
+  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
+  top->addWidget(BitBtn2);
+  top->addWidget(BitBtn1);
+
+  auto *condition = new QHBoxLayout;
+  layout->addLayout(condition);
+  ComboBox1 = named(new QComboBox(this), "ComboBox1");
+  ComboBox1->setEditable(true);
+  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox1->addItems(books::kFilterRelations);
+  forms::resetCombo(ComboBox1);
+  ComboBox1->setMaximumWidth(70);
+  ComboBox1->setAccessibleName(QStringLiteral("Reláció"));
+  DBLookupComboBox1 = named(new dbctrls::DbLookupComboBox(this), "DBLookupComboBox1");
+  DBLookupComboBox1->setListSource(QStringLiteral("dsr_T_Hal"));
+  DBLookupComboBox1->setListField(QStringLiteral("NEV"));
+  DBLookupComboBox1->setAccessibleName(QStringLiteral("Jellemző hal"));
+  forms::FocusNextOnEnter({ComboBox1.get(), DBLookupComboBox1.get()});
+  Label1 = named(forms::caption(QStringLiteral("Jellemző hal ->"), ComboBox1, this), "Label1");
+  condition->addWidget(Label1);
+  condition->addWidget(ComboBox1);
+  condition->addWidget(DBLookupComboBox1, 1);
+
+  auto *switches = new QHBoxLayout;
+  layout->addLayout(switches);
+  RadioButton1 = named(new QRadioButton(books::kOn, this), "RadioButton1");
+  RadioButton2 = named(new QRadioButton(books::kOff, this), "RadioButton2");
+  RadioButton2->setChecked(true);
+  switches->addWidget(RadioButton1);
+  switches->addWidget(RadioButton2);
+  switches->addStretch();
+  layout->addStretch();
+
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TForm146::FormShow() {
+  forms::RunGuarded(this, [this] {
+    storage::Table *t = books::recipeTable();
+    const bool on = t && t->filtered();
+    Label3->setText(on ? books::kOn : books::kOff);
+    (on ? RadioButton1 : RadioButton2)->setChecked(true);
+  });
+}
+
+void TForm146::showState(bool on) {
+  Label3->setText(on ? books::kOn : books::kOff);
+  if (Form144) Form144->showCount();
+}
+
+void TForm146::BitBtn2Click() {
+  forms::RunGuarded(this, [this] {
+    storage::Table *t = books::recipeTable();
+    if (!t) return;
+    if (!RadioButton1->isChecked()) {
+      t->setFiltered(false);
+      showState(false);
+      return;
+    }
+    if (!books::IsFilterRelation(ComboBox1->currentText())) {
+      forms::showMessage(QStringLiteral("Hibás a reláció !!!"), books::kAttention);
+      return;
+    }
+    const QString fish = DBLookupComboBox1->keyValue();
+    if (fish.isEmpty()) {
+      forms::showMessage(QStringLiteral("Jellemző hal nevének megadása kötelező !!!"), books::kAttention);
+      return;
+    }
+    showState(books::SwitchFilterOn(*t, books::FishFilterText(ComboBox1->currentText(), fish)));
+  });
+}
+
+void TForm146::BitBtn1Click() {
+  forms::CloseFormClick(this);
+}

@@ -1,0 +1,377 @@
+// The recipe book inside the whole program: the browser, its search, the fish filter and the
+// printed recipe, driven as a user drives them.
+#include "kavrik_fixture.h"
+
+#include "books/recipe_browse_form.h"
+#include "books/recipe_filter_form.h"
+#include "books/recipe_report.h"
+#include "books/recipe_search_form.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/db_grid.h"
+#include "platform/dbctrls/db_lookup_combo_box.h"
+#include "platform/dbctrls/db_navigator.h"
+#include "platform/report/preview.h"
+#include "qstring_print.h"
+#include "user_input.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+const QString kQuotedFish = QStringLiteral("Pisztráng 'szivárványos'");
+
+class RecipeBook : public KavrikTest {
+ protected:
+  // A few fish, and dishes with their ingredients, unless the book starts empty.
+  virtual bool emptyBook() const { return false; }
+
+  void SetUp() override {
+    KavrikTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (const QString &fish : {QStringLiteral("Ponty"), QStringLiteral("Harcsa"), kQuotedFish})
+      addRecord(table("T_Hal"), {{"NEV", fish}});
+    if (emptyBook()) return;
+    addDish("Halászlé", "Ponty", {"Ponty", "Vöröshagyma", "Pirospaprika"}, "Főzd meg lassú tűzön.");
+    addDish("Harcsapaprikás", "Harcsa", {"Harcsa"}, "Paprikás alapra tedd a halat.");
+    addDish("Rántott ponty", "Ponty", {"Ponty szelet", "Liszt", "Tojás"}, "Forró olajban süsd ki.");
+    addDish("Sült pisztráng", kQuotedFish, {}, "Egészben süsd.");
+    recipes().first();
+  }
+
+  static storage::Table &recipes() { return *DataModule2->tbl_Recept; }
+  static storage::Table &ingredients() { return *DataModule2->tbl_Recept_hv; }
+
+  // The dish, then each ingredient through the detail link, which gives it the dish's name.
+  static void addDish(const QString &name, const QString &fish, const QStringList &items,
+                      const QString &how) {
+    addRecord(recipes(), {{"NEV", name},
+                          {"JHAL", fish},
+                          {"HVALOSZ", QString::number(items.size())},
+                          {"ELKIDO", "45"},
+                          {"ELKNF", "2"},
+                          {"LEIRAS", how}});
+    ASSERT_TRUE(recipes().findKey(QVariant(name)));
+    int n = 0;
+    for (const QString &item : items) {
+      ingredients().insert();
+      ingredients().fieldByName("HV_NEV").setAsString(item);
+      ingredients().fieldByName("HV_MENNY").setAsFloat(++n + 0.5);
+      ingredients().fieldByName("HV_MENNYE").setAsString("dkg");
+      ingredients().post();
+    }
+  }
+
+  static QString currentDish() { return recipes().fieldByName("NEV").asString(); }
+
+  // Runs the action once the window shows modally (opened by `open`), then closes it. A
+  // window that never shows fails the test instead of hanging it.
+  static void whileShown(forms::TFormBase *form, const std::function<void()> &open,
+                         const std::function<void()> &action) {
+    bool ran = false;
+    QDeadlineTimer deadline(10000);
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, form, [&] {
+      if (QApplication::activeModalWidget() != form && !deadline.hasExpired()) return;
+      poll.stop();
+      if (QApplication::activeModalWidget() == form) {
+        action();
+        ran = true;
+      }
+      form->close();
+    });
+    poll.start();
+    open();
+    EXPECT_TRUE(ran) << form->objectName().toStdString() << " did not show";
+  }
+
+  // The browser opened from the main menu.
+  void inBrowser(const std::function<void()> &work) {
+    QAction *command = action("Haltelekreceptjei1");
+    ASSERT_NE(command, nullptr);
+    whileShown(
+        Form144, [command] { command->trigger(); }, work);
+  }
+
+  // The filter window from the browser's "S": the relation typed, the fish chosen, "Beállít".
+  static void setFishFilter(const QString &relation, const QString &fish) {
+    whileShown(
+        Form146, [] { click(Form144->SpeedButton2); },
+        [&] {
+          click(Form146->RadioButton1);
+          Form146->ComboBox1->lineEdit()->clear();
+          typeInto(Form146->ComboBox1->lineEdit(), relation);
+          if (fish.isEmpty())
+            Form146->DBLookupComboBox1->clearChoice();
+          else
+            choose(Form146->DBLookupComboBox1, fish);
+          click(Form146->BitBtn2);
+        });
+  }
+  static void switchFilterOff() {
+    whileShown(
+        Form146, [] { click(Form144->SpeedButton2); },
+        [] {
+          click(Form146->RadioButton2);
+          click(Form146->BitBtn2);
+          EXPECT_EQ(Form146->Label3->text(), "Kikapcsolva");
+        });
+  }
+
+  static QStringList dishesListed() {
+    QStringList out;
+    for (int r = 0; r < Form144->DBGrid1->rowCount(); ++r) out << Form144->DBGrid1->cellText(r, 0);
+    return out;
+  }
+  // The names in the ingredient grid, sorted.
+  static QStringList ingredientsListed() {
+    QStringList out;
+    for (int r = 0; r < Form144->DBGrid2->rowCount(); ++r) out << Form144->DBGrid2->cellText(r, 0);
+    out.sort();
+    return out;
+  }
+};
+
+class EmptyRecipeBook : public RecipeBook {
+ protected:
+  bool emptyBook() const override { return true; }
+};
+
+TEST_F(RecipeBook, TheMenuCommandOpensTheBrowserWithItsButtons) {
+  ASSERT_NE(action("Haltelekreceptjei1"), nullptr);
+  EXPECT_TRUE(action("Haltelekreceptjei1")->isEnabled());
+  inBrowser([] {
+    EXPECT_EQ(Form144->windowTitle(), "Halétel receptek:");
+    EXPECT_EQ(Form144->Label1->text(), "Tárolva");
+    EXPECT_EQ(Form144->Label2->text(), "4");
+    EXPECT_TRUE(Form144->SpeedButton1->isEnabled());
+    EXPECT_TRUE(Form144->SpeedButton2->isEnabled());
+    EXPECT_TRUE(Form144->SpeedButton3->isEnabled());
+    EXPECT_EQ(Form144->DBGrid1->columns().size(), 5u);
+    EXPECT_EQ(dishesListed(), QStringList({"Halászlé", "Harcsapaprikás", "Rántott ponty", "Sült pisztráng"}));
+  });
+}
+
+TEST_F(RecipeBook, MovingInTheBrowserShowsOnlyTheCurrentDishsIngredients) {
+  inBrowser([] {
+    EXPECT_EQ(Form144->DBEdit1->text(), "Halászlé");
+    EXPECT_EQ(ingredientsListed(), QStringList({"Pirospaprika", "Ponty", "Vöröshagyma"}));
+    EXPECT_EQ(Form144->DBText1->text(), "3");
+    QStringList amounts;
+    for (int r = 0; r < 3; ++r) amounts << Form144->DBGrid2->cellText(r, 1);
+    amounts.sort();
+    EXPECT_EQ(amounts, QStringList({"1,5", "2,5", "3,5"}));
+    click(Form144->DBNavigator1->button(dbctrls::NavButton::Next));
+    EXPECT_EQ(Form144->DBEdit1->text(), "Harcsapaprikás");
+    EXPECT_EQ(Form144->DBEdit2->text(), "Harcsa");
+    EXPECT_EQ(ingredientsListed(), QStringList({"Harcsa"}));
+    EXPECT_EQ(Form144->DBMemo1->toPlainText(), "Paprikás alapra tedd a halat.");
+    click(Form144->DBNavigator1->button(dbctrls::NavButton::Last));
+    EXPECT_EQ(Form144->DBEdit1->text(), "Sült pisztráng");
+    EXPECT_TRUE(ingredientsListed().isEmpty());
+    EXPECT_EQ(Form144->DBText1->text(), "0");
+  });
+}
+
+TEST_F(RecipeBook, TheOtherFishFilterNarrowsTheBrowserAndSwitchingItOffRestoresIt) {
+  inBrowser([this] {
+    setFishFilter("<>", "Ponty");
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(recipes().filter(), "JHAL<>'Ponty'");
+    EXPECT_TRUE(recipes().filtered());
+    EXPECT_EQ(Form144->Label2->text(), "2");
+    EXPECT_EQ(dishesListed(), QStringList({"Harcsapaprikás", "Sült pisztráng"}));
+
+    // Shown again, the window tells that the filter is on.
+    whileShown(
+        Form146, [] { click(Form144->SpeedButton2); },
+        [] {
+          EXPECT_EQ(Form146->Label3->text(), "Bekapcsolva");
+          EXPECT_TRUE(Form146->RadioButton1->isChecked());
+        });
+
+    switchFilterOff();
+    EXPECT_FALSE(recipes().filtered());
+    EXPECT_EQ(recipes().filter(), "JHAL<>'Ponty'");  // the text stays for the next time
+    EXPECT_EQ(Form144->Label2->text(), "4");
+    EXPECT_EQ(dishesListed().size(), 4);
+    whileShown(
+        Form146, [] { click(Form144->SpeedButton2); },
+        [] {
+          EXPECT_EQ(Form146->Label3->text(), "Kikapcsolva");
+          EXPECT_TRUE(Form146->RadioButton2->isChecked());
+        });
+  });
+}
+
+TEST_F(RecipeBook, AFishNameWithQuotesFiltersAsItIs) {
+  inBrowser([] {
+    setFishFilter("=", kQuotedFish);
+    EXPECT_EQ(recipes().filter(), "JHAL='Pisztráng ''szivárványos'''");
+    EXPECT_EQ(Form144->Label2->text(), "1");
+    EXPECT_EQ(dishesListed(), QStringList({"Sült pisztráng"}));
+  });
+}
+
+TEST_F(RecipeBook, ARelationOrFishThatIsNotGivenLeavesTheFilterAsItWas) {
+  struct Case {
+    const char *relation;
+    const char *fish;
+    const char *message;
+  };
+  const Case cases[] = {{" = ", "Ponty", "Hibás a reláció !!!"},
+                        {"=<", "Ponty", "Hibás a reláció !!!"},
+                        {"", "Ponty", "Hibás a reláció !!!"},
+                        {"like", "Ponty", "Hibás a reláció !!!"},
+                        {">=", "", "Jellemző hal nevének megadása kötelező !!!"}};
+  inBrowser([&] {
+    setFishFilter("=", "Harcsa");
+    for (const Case &c : cases) {
+      messages_.clear();
+      setFishFilter(QString::fromUtf8(c.relation), QString::fromUtf8(c.fish));
+      ASSERT_EQ(messages_.count(), 1u) << c.relation;
+      EXPECT_EQ(messages_.last().text, QString::fromUtf8(c.message));
+      EXPECT_EQ(messages_.last().caption, "Figyelem:");
+      EXPECT_EQ(recipes().filter(), "JHAL='Harcsa'") << c.relation;
+      EXPECT_TRUE(recipes().filtered());
+      EXPECT_EQ(Form144->Label2->text(), "1");
+    }
+  });
+}
+
+TEST_F(RecipeBook, AFilterTextTheStorageRefusesIsReportedAndLeavesTheFilterOff) {
+  recipes().setFilter("JHAL='Harcsa'");
+  recipes().setFiltered(true);
+  EXPECT_FALSE(books::SwitchFilterOn(recipes(), "JHAL=='Ponty'"));
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.last().text, "Hibás a szűrési feltétel !!!");
+  EXPECT_EQ(messages_.last().caption, "Szűrő beállítása:");
+  EXPECT_FALSE(recipes().filtered());
+  EXPECT_EQ(recipes().recordCount(), 4);
+
+  // Off already: the refused text is not switched on either.
+  EXPECT_FALSE(books::SwitchFilterOn(recipes(), "NINCS='x'"));
+  EXPECT_FALSE(recipes().filtered());
+  EXPECT_TRUE(books::SwitchFilterOn(recipes(), books::FishFilterText("<", "Ponty")));
+  EXPECT_EQ(recipes().recordCount(), 2);  // Harcsa and Pisztráng sort before Ponty
+}
+
+TEST(RecipeFilterRules, OnlyTheSixRelationsAsTheyStand) {
+  for (const char *r : {"=", "<", ">", "<=", ">=", "<>"}) EXPECT_TRUE(books::IsFilterRelation(r)) << r;
+  for (const char *r : {"", " =", "= ", "=>", "!=", "==", "< >", "a"})
+    EXPECT_FALSE(books::IsFilterRelation(r)) << r;
+  EXPECT_EQ(books::FishFilterText("<=", "O'Brien"), "JHAL<='O''Brien'");
+  EXPECT_EQ(books::FishFilterText("=", "Ponty"), "JHAL='Ponty'");
+}
+
+// A previewer that fails as a printer can.
+class FailingPreviewer : public report::Previewer {
+ public:
+  void preview(report::ReportTemplate &, const QDateTime &) override {
+    throw std::runtime_error("A nyomtató nem érhető el.");
+  }
+};
+
+TEST_F(RecipeBook, ThePrintedRecipeIsTheCurrentDishAndTheFishFilterComesBack) {
+  report::RecordingPreviewer recorder;
+  inBrowser([&] {
+    setFishFilter("=", "Ponty");
+    click(Form144->DBNavigator1->button(dbctrls::NavButton::Next));
+    ASSERT_EQ(currentDish(), "Rántott ponty");
+    {
+      report::ScopedPreviewer scoped(recorder);
+      click(Form144->SpeedButton3);
+    }
+    EXPECT_EQ(recipes().filter(), "JHAL='Ponty'");
+    EXPECT_TRUE(recipes().filtered());
+    EXPECT_EQ(currentDish(), "Rántott ponty");
+    EXPECT_EQ(Form144->Label2->text(), "2");
+
+    // A preview that fails leaves the same.
+    FailingPreviewer failing;
+    {
+      report::ScopedPreviewer scoped(failing);
+      click(Form144->SpeedButton3);
+    }
+    ASSERT_FALSE(messages_.shown.empty());
+    EXPECT_EQ(messages_.last().text, "A nyomtató nem érhető el.");
+    EXPECT_EQ(recipes().filter(), "JHAL='Ponty'");
+    EXPECT_TRUE(recipes().filtered());
+    EXPECT_EQ(currentDish(), "Rántott ponty");
+    EXPECT_EQ(dishesListed(), QStringList({"Halászlé", "Rántott ponty"}));
+  });
+  ASSERT_EQ(recorder.shown.size(), 1u);
+  const auto &shown = recorder.shown[0];
+  EXPECT_EQ(shown.report, "QuickReport147");
+  EXPECT_EQ(shown.title, "Rántott ponty");
+  ASSERT_EQ(shown.pages.size(), 1u);
+  const QStringList texts = shown.pages[0].texts();
+  EXPECT_EQ(texts.count("Rántott ponty"), 2);  // the title and the name
+  EXPECT_TRUE(texts.contains("/Tárolt halétel adatai/"));
+  for (const char *t : {"Ponty szelet", "Liszt", "Tojás", "1,5", "2,5", "3,5", "Forró olajban süsd ki.",
+                        "Ponty", "45", "Elkészítés:", "Hozzávalók -"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+  EXPECT_FALSE(texts.contains("Halászlé"));
+  EXPECT_FALSE(texts.contains("Vöröshagyma"));
+  // The title stands above the name it repeats; the footer closes the page.
+  EXPECT_TRUE(texts.contains("- Orvanta - https://www.tarkolin.example -"));
+  // The title label is the dish's only for its preview.
+  EXPECT_TRUE(QuickReport147->QRLabel1().text.isEmpty());
+}
+
+TEST_F(RecipeBook, TheSearchFindsWhileTypingAndKeepsItsText) {
+  inBrowser([] {
+    whileShown(
+        Form145, [] { click(Form144->SpeedButton1); },
+        [] {
+          EXPECT_EQ(Form145->windowTitle(), "Étel keresése:");
+          EXPECT_EQ(Form145->Label3->text(), "4");
+          typeInto(Form145->Edit1, "Harcs");
+          EXPECT_EQ(currentDish(), "Harcsapaprikás");
+        });
+    EXPECT_EQ(Form144->DBEdit1->text(), "Harcsapaprikás");
+    whileShown(
+        Form145, [] { click(Form144->SpeedButton1); },
+        [] {
+          EXPECT_EQ(Form145->Edit1->text(), "Harcs");
+          typeText(Form145->Edit1, "zzz");
+          EXPECT_EQ(currentDish(), "Sült pisztráng");  // past the last name: the last dish
+          Form145->Edit1->clear();
+          EXPECT_EQ(currentDish(), "Halászlé");
+          EXPECT_EQ(Form145->Edit1->maxLength(), 25);
+        });
+  });
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(EmptyRecipeBook, TheBrowserOpensWithNoDishAndPrintsOnePageWithout) {
+  report::RecordingPreviewer recorder;
+  report::ScopedPreviewer scoped(recorder);
+  inBrowser([] {
+    EXPECT_EQ(Form144->Label2->text(), "0");
+    EXPECT_EQ(Form144->DBGrid1->rowCount(), 0);
+    click(Form144->SpeedButton3);
+  });
+  EXPECT_TRUE(messages_.shown.empty());
+  ASSERT_EQ(recorder.shown.size(), 1u);
+  ASSERT_EQ(recorder.shown[0].pages.size(), 1u);
+  const QStringList texts = recorder.shown[0].pages[0].texts();
+  EXPECT_TRUE(texts.contains("/Tárolt halétel adatai/"));
+  EXPECT_TRUE(texts.contains("Elkészítés:"));
+  EXPECT_FALSE(texts.contains("Név:"));
+  EXPECT_FALSE(texts.contains("Hozzávalók -"));
+  EXPECT_FALSE(recipes().filtered());
+}
+
+}  // namespace

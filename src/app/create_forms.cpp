@@ -45,6 +45,7 @@
 #include "masterdata/place_rename_form.h"
 #include "platform/forms/messages.h"
 #include "queries/export_forms.h"
+#include "queries/other_criteria_form.h"
 #include "statistics/distribution_chart_form.h"
 #include "statistics/share_of_whole_form.h"
 
@@ -144,7 +145,7 @@ constexpr Creation kOrder[] = {
     {"TForm79", nullptr},
     {"TForm80", nullptr},
     {"TForm92", nullptr},
-    {"TForm93", nullptr},
+    {"TForm93", &create<TForm93, &Form93>},
     {"TQuickReport82", &create<TQuickReport82, &QuickReport82>},
     {"TForm83", &create<TForm83, &Form83>},
     {"TForm84", nullptr},

@@ -38,6 +38,7 @@
 #include "platform/storage/query.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
+#include "queries/other_criteria.h"
 
 TForm1 *Form1 = nullptr;
 
@@ -519,13 +520,13 @@ void TForm1::terminate(int status) {
 void TForm1::Kikapcsol1Click() {
   storage::Table &catchLog = *DataModule2->tbl_F;
   // Marks left without the filter (after a backup, or from an earlier run) must be clearable too.
-  if (!catchLog.filtered() && !v_efilt && !app::HasOtherCriteriaMarks(catchLog)) {
+  if (!catchLog.filtered() && !v_efilt && !queries::HasOtherCriteriaMarks(catchLog)) {
     forms::showMessage(QStringLiteral("Nincs beállított szűrési feltétel !!!"), kAttention);
     return;
   }
   {
     forms::HourglassCursor hourglass;
-    app::ClearOtherCriteriaMarks(catchLog, v_efilt);
+    queries::ClearOtherCriteriaMarks(catchLog, v_efilt);
   }
   forms::showMessage(QStringLiteral("Beállított szűrési feltétel törölve !!!"), kAttention);
 }
@@ -538,26 +539,6 @@ namespace app {
 
 QString ClockText(const QDateTime &t) {
   return shell::dateTimeText(t);
-}
-
-void ClearOtherCriteriaMarks(storage::Table &catchLog, bool &v_efilt) {
-  catchLog.setFiltered(false);
-  for (catchLog.first(); !catchLog.eof(); catchLog.next()) {
-    if (catchLog.fieldByName(QStringLiteral("SZTMP")).asString().isEmpty()) continue;
-    catchLog.edit();
-    catchLog.fieldByName(QStringLiteral("SZTMP")).setAsString(QString());
-    catchLog.post();
-  }
-  catchLog.setFilter(QString());
-  catchLog.setFiltered(false);
-  v_efilt = false;
-}
-
-bool HasOtherCriteriaMarks(storage::Table &catchLog) {
-  storage::Query q(catchLog.database());
-  q.setSql({QStringLiteral("SELECT COUNT(*) AS N FROM Fogas WHERE SZTMP <> ''")});
-  q.open();
-  return q.fieldByName(QStringLiteral("N")).asInteger() > 0;
 }
 
 }  // namespace app

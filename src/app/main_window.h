@@ -133,10 +133,4 @@ namespace app {
 // The clock text of the status bar: date and time, a blank between them.
 QString ClockText(const QDateTime &t);
 
-// Removes the other-criteria marks from the catch log: every SZTMP mark cleared, the catch
-// log's filter emptied and off, v_efilt false.
-void ClearOtherCriteriaMarks(storage::Table &catchLog, bool &v_efilt);
-// Whether any trip carries an other-criteria mark.
-bool HasOtherCriteriaMarks(storage::Table &catchLog);
-
 }  // namespace app

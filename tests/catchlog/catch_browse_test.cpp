@@ -279,7 +279,7 @@ TEST_F(CatchBrowse, ShowingStartsOnTheFirstPageWithTheCountAndThePlaceOfTheTrip)
     EXPECT_EQ(dm->tbl_F->fieldByName("ELL").asBoolean(), ell);
     EXPECT_EQ(dm->tbl_F->fieldByName("IDOJAR").asString(), "");
     EXPECT_TRUE(Form64->SpeedButton1->isEnabled());
-    // The filter windows do not exist yet.
+    // Without the filter windows (this test creates none) their buttons stay off.
     EXPECT_FALSE(Form64->SpeedButton2->isEnabled());
     EXPECT_FALSE(Form64->SpeedButton3->isEnabled());
   });

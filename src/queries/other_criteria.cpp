@@ -1,0 +1,229 @@
+#include "queries/other_criteria.h"
+
+#include "datastore/data_module.h"
+#include "platform/storage/query.h"
+#include "platform/storage/storage_error.h"
+#include "platform/storage/table.h"
+#include "platform/storage/transaction.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <vector>
+
+namespace queries {
+
+const std::array<OtherCriterion, 14> kOtherCriteria = {{
+    {"Horgász módszer", "Fogas_hmodsz", "HMODSZER", ValueKind::Text},
+    {"Felszerelés", "Fogas_felsz", "FELSZ", ValueKind::Text},
+    {"Etetőanyag", "Fogas_eanyag", "EANYAG", ValueKind::Text},
+    {"Csali", "Fogas_csali", "CSALI", ValueKind::Text},
+    {"Fogott hal neve", "Fogas_halak", "HAL", ValueKind::Text},
+    {"Fogott hal súlya", "Fogas_halak", "SULY", ValueKind::Weight},
+    {"Fogott hal hossza", "Fogas_halak", "HOSSZ", ValueKind::Count},
+    {"Fogott hal mennyisége", "Fogas_halak", "DARAB", ValueKind::Count},
+    {"Halak száma összesen", "Fogas_halak_ossz", "HSZ", ValueKind::Count},
+    {"Halak súlya összesen", "Fogas_halak_ossz", "HS", ValueKind::Weight},
+    {"Nemes halak száma összesen", "Fogas_halak_ossz", "NHSZ", ValueKind::Count},
+    {"Nemes halak súlya összesen", "Fogas_halak_ossz", "NHS", ValueKind::Weight},
+    {"Egyéb halak száma összesen", "Fogas_halak_ossz", "EHSZ", ValueKind::Count},
+    {"Egyéb halak súlya összesen", "Fogas_halak_ossz", "EHS", ValueKind::Weight},
+}};
+
+namespace {
+
+const QString kKey = QStringLiteral("DATTOLIG");
+const QString kMark = QStringLiteral("SZTMP");
+
+// A row as the check and the preview read it: the recognised criterion and operator (else
+// empty) and the value as typed.
+struct ReadRow {
+  const OtherCriterion *criterion = nullptr;
+  QString op;
+  QString value;
+};
+
+ReadRow readRow(const CriteriaRowText &row) {
+  ReadRow r;
+  r.criterion = FindOtherCriterion(row.criterion.trimmed());
+  const QString op = row.op.trimmed();
+  if (OtherCriterionOperators().contains(op)) r.op = op;
+  r.value = row.value;
+  return r;
+}
+
+bool valueFits(ValueKind kind, const QString &value) {
+  // A weight is read by the filter as a decimal number: "5," or ",5" would break the run.
+  static const QRegularExpression count(QStringLiteral("^[0-9]+$"));
+  static const QRegularExpression weight(QStringLiteral("^[0-9]+(,[0-9]+)?$"));
+  switch (kind) {
+    case ValueKind::Text:
+      return true;
+    case ValueKind::Count:
+      return count.match(value.trimmed()).hasMatch();
+    case ValueKind::Weight:
+      return weight.match(value.trimmed()).hasMatch();
+  }
+  return false;
+}
+
+}  // namespace
+
+QStringList OtherCriterionCaptions() {
+  QStringList captions;
+  for (const OtherCriterion &c : kOtherCriteria) captions << QString::fromUtf8(c.caption);
+  return captions;
+}
+
+QStringList OtherCriterionOperators() {
+  return {QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("="),
+          QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>")};
+}
+
+const OtherCriterion *FindOtherCriterion(const QString &caption) {
+  for (const OtherCriterion &c : kOtherCriteria)
+    if (caption == QString::fromUtf8(c.caption)) return &c;
+  return nullptr;
+}
+
+QStringList BuildCriteriaPreview(const CriteriaRows &rows) {
+  QStringList lines;
+  for (const CriteriaRowText &row : rows) {
+    const ReadRow r = readRow(row);
+    if (r.criterion && !r.op.isEmpty() && !r.value.isEmpty())
+      lines << QString::fromUtf8(r.criterion->caption) + u' ' + r.op + u' ' + r.value;
+  }
+  return lines;
+}
+
+bool ValidateOtherCriteria(const CriteriaRows &rows) {
+  bool anyFilled = false;
+  for (const CriteriaRowText &row : rows) {
+    const ReadRow r = readRow(row);
+    if (!r.criterion && r.op.isEmpty() && r.value.isEmpty()) continue;
+    anyFilled = true;
+    if (!r.criterion || r.op.isEmpty() || r.value.isEmpty()) return true;
+    if (!valueFits(r.criterion->kind, r.value)) return true;
+  }
+  return !anyFilled;
+}
+
+QString DetailFilterText(const OtherCriterion &criterion, const QString &op, const QString &value) {
+  QString v = value;
+  if (criterion.kind == ValueKind::Text) {
+    v.replace(u'\'', QStringLiteral("''"));
+    v = u'\'' + v + u'\'';
+  }
+  return QString::fromLatin1(criterion.field) + u' ' + op + u' ' + v;
+}
+
+QString MarkedTripsFilter() {
+  return QStringLiteral("SZTMP = 'X'");
+}
+
+QString WalkedPercent(int walked, int total) {
+  if (total <= 0) return QStringLiteral("0%");
+  return QString::number(static_cast<long long>(std::nearbyint(walked * 100.0 / total))) + u'%';
+}
+
+QSet<QString> MatchingTrips(TDataModule2 &dm, const OtherCriterion &criterion, const QString &filterText) {
+  storage::Table rows(dm.TdbDatabase1, QString::fromLatin1(criterion.table));
+  rows.setFilter(filterText);
+  rows.setFiltered(true);
+  rows.setActive(true);
+  QSet<QString> trips;
+  for (rows.first(); !rows.eof(); rows.next()) trips.insert(rows.fieldByName(kKey).asString());
+  return trips;
+}
+
+int RunOtherCriteria(TDataModule2 &dm, const CriteriaRows &rows, CriteriaLogic logic,
+                     const std::function<void(int walked, int total)> &progress) {
+  storage::Table &catchLog = *dm.tbl_F;
+  const QString oldFilter = catchLog.filter();
+  const bool wasFiltered = catchLog.filtered();
+
+  // Each used row's matching trips, learnt once for the whole log. A row whose criterion
+  // is not one of the list is used and met by no trip.
+  std::vector<QSet<QString>> used;
+  for (const CriteriaRowText &row : rows) {
+    if (row.criterion.trimmed().isEmpty()) continue;
+    const OtherCriterion *c = FindOtherCriterion(row.criterion.trimmed());
+    if (!c) {
+      if (logic == CriteriaLogic::And) used.emplace_back();
+      continue;
+    }
+    used.push_back(MatchingTrips(dm, *c, DetailFilterText(*c, row.op, row.value)));
+  }
+  const auto matches = [&](const QString &trip) {
+    if (used.empty()) return false;
+    for (const QSet<QString> &trips : used) {
+      const bool met = trips.contains(trip);
+      if (logic == CriteriaLogic::Or && met) return true;
+      if (logic == CriteriaLogic::And && !met) return false;
+    }
+    return logic == CriteriaLogic::And;
+  };
+
+  try {
+    storage::Transaction tx(*dm.TdbDatabase1);
+    catchLog.setFiltered(false);
+    storage::Table trips(dm.TdbDatabase1, QStringLiteral("Fogas"));
+    trips.setIndexName(kKey);
+    trips.setActive(true);
+    const int total = trips.recordCount();
+    int walked = 0;
+    // One pass: marks left by earlier runs (or a restored backup) go, the matches get theirs.
+    for (trips.first(); !trips.eof(); trips.next()) {
+      const QString want = matches(trips.fieldByName(kKey).asString()) ? QStringLiteral("X") : QString();
+      if (trips.fieldByName(kMark).asString() != want) {
+        trips.edit();
+        trips.fieldByName(kMark).setAsString(want);
+        trips.post();
+      }
+      if (progress) progress(++walked, total);
+    }
+    catchLog.setFilter(MarkedTripsFilter());
+    catchLog.setFiltered(true);
+    tx.commit();
+  } catch (...) {
+    // Rolled back by now: the catch log gets its old filter and reads again.
+    try {
+      catchLog.setFiltered(false);
+      catchLog.setFilter(oldFilter);
+      catchLog.setFiltered(wasFiltered);
+      catchLog.refresh();
+    } catch (const storage::StorageError &) {
+    }
+    throw;
+  }
+  return catchLog.recordCount();
+}
+
+void ClearOtherCriteriaMarks(storage::Table &catchLog, bool &v_efilt) {
+  storage::Database &db = *catchLog.database();
+  {
+    storage::Transaction tx(db);
+    catchLog.setFiltered(false);
+    storage::Table trips(&db, catchLog.tableName());
+    trips.setIndexName(kKey);
+    trips.setActive(true);
+    for (trips.first(); !trips.eof(); trips.next()) {
+      if (trips.fieldByName(kMark).asString().isEmpty()) continue;
+      trips.edit();
+      trips.fieldByName(kMark).setAsString(QString());
+      trips.post();
+    }
+    catchLog.setFilter(QString());
+    tx.commit();
+  }
+  v_efilt = false;
+}
+
+bool HasOtherCriteriaMarks(storage::Table &catchLog) {
+  storage::Query q(catchLog.database());
+  q.setSql({QStringLiteral("SELECT COUNT(*) AS N FROM Fogas WHERE SZTMP <> ''")});
+  q.open();
+  return q.fieldByName(QStringLiteral("N")).asInteger() > 0;
+}
+
+}  // namespace queries

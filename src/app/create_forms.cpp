@@ -38,6 +38,7 @@
 #include "masterdata/habitat_forms.h"
 #include "masterdata/habitat_modify_form.h"
 #include "masterdata/habitat_rename_form.h"
+#include "masterdata/master_reports.h"
 #include "masterdata/place_add_form.h"
 #include "masterdata/place_coordinates_form.h"
 #include "masterdata/place_delete_form.h"
@@ -127,13 +128,13 @@ constexpr Creation kOrder[] = {
     {"TForm61", nullptr},
     {"TForm62", nullptr},
     {"TForm63", nullptr},
-    {"TQuickReport66", nullptr},
-    {"TQuickReport91", nullptr},
-    {"TQuickReport67", nullptr},
-    {"TQuickReport68", nullptr},
-    {"TQuickReport69", nullptr},
-    {"TQuickReport70", nullptr},
-    {"TQuickReport71", nullptr},
+    {"TQuickReport66", &createReport<TQuickReport66, &QuickReport66>},
+    {"TQuickReport91", &createReport<TQuickReport91, &QuickReport91>},
+    {"TQuickReport67", &createReport<TQuickReport67, &QuickReport67>},
+    {"TQuickReport68", &createReport<TQuickReport68, &QuickReport68>},
+    {"TQuickReport69", &createReport<TQuickReport69, &QuickReport69>},
+    {"TQuickReport70", &createReport<TQuickReport70, &QuickReport70>},
+    {"TQuickReport71", &createReport<TQuickReport71, &QuickReport71>},
     {"TQuickReport72", &createReport<TQuickReport72, &QuickReport72>},
     {"TQuickReport73", &createReport<TQuickReport73, &QuickReport73>},
     {"TQuickReport74", &createReport<TQuickReport74, &QuickReport74>},

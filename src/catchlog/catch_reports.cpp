@@ -4,6 +4,7 @@
 
 using report::Align;
 using report::Band;
+using report::band;
 using report::BandKind;
 using report::dataField;
 using report::Element;
@@ -19,17 +20,6 @@ TQuickReport75 *QuickReport75 = nullptr;
 const QString TCatchReport::kDefaultTitle = QStringLiteral("Fogás eredmény (horgászat) adatok listája");
 
 namespace {
-
-Band band(BandKind kind, int height, std::vector<Element> elements, storage::DataSet *ds = nullptr,
-          bool newPage = false) {
-  Band b;
-  b.kind = kind;
-  b.height = height;
-  b.dataSet = ds;
-  b.newPage = newPage;
-  b.elements = std::move(elements);
-  return b;
-}
 
 // A data field read from another data set than its band's.
 Element from(storage::DataSet *ds, Element e) {
@@ -115,14 +105,7 @@ TCatchReport::TCatchReport(const QString &name, const QString &subtitle, TDataMo
 TQuickReport72::TQuickReport72(TDataModule2 &dm, QObject *parent)
     : TCatchReport(QStringLiteral("QuickReport72"), QStringLiteral("/Általános adatok/"), dm, parent) {
   std::vector<Element> e = dateRow(8);
-  struct Pair {
-    int y;
-    const char *label;
-    int lx;
-    const char *field;
-    int fx, fw;
-  };
-  static const Pair pairs[] = {
+  static const report::LabelledField pairs[] = {
       {32, "Horgászhely:", 8, "HHELY", 96, 281},
       {56, "Vízállás:", 8, "VIZALL", 67, 310},
       {56, "Vízhőmérséklet:", 384, "VIZHOM", 490, 119},
@@ -136,10 +119,7 @@ TQuickReport72::TQuickReport72(TDataModule2 &dm, QObject *parent)
       {152, "Ellenőrzés / Halőr volt:", 338, "ELL", 491, 86},
       {176, "Egyéb:", 8, "EGYEB", 56, 649},
   };
-  for (const Pair &p : pairs) {
-    e.push_back(label(p.lx, p.y, QString::fromUtf8(p.label)));
-    e.push_back(dataField(p.fx, p.y, QString::fromLatin1(p.field), p.fw));
-  }
+  report::appendLabelledFields(e, pairs);
   e.push_back(label(8, 200, QStringLiteral("Egyéb leírások - Általános adatok:")));
   e.push_back(memoBox(16, 224, QStringLiteral("EGYEBALT"), 689, 593));
   bands().push_back(band(BandKind::Detail, 832, std::move(e)));

@@ -5,6 +5,7 @@
 #include "platform/shell/seams.h"
 #include "platform/storage/cursor_guard.h"
 #include "platform/storage/storage_error.h"
+#include "platform/storage/table.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace report {
 
@@ -55,6 +57,23 @@ Element pictureBox(int x, int y, const QString &field, int width, int height) {
   e.kind = ElementKind::Picture;
   e.height = height;
   return e;
+}
+
+void appendLabelledFields(std::vector<Element> &out, std::span<const LabelledField> rows) {
+  for (const LabelledField &r : rows) {
+    out.push_back(label(r.labelX, r.y, QString::fromUtf8(r.label)));
+    out.push_back(dataField(r.fieldX, r.y, QString::fromLatin1(r.field), r.fieldWidth));
+  }
+}
+
+Band band(BandKind kind, int height, std::vector<Element> elements, storage::DataSet *ds, bool newPage) {
+  Band b;
+  b.kind = kind;
+  b.height = height;
+  b.dataSet = ds;
+  b.newPage = newPage;
+  b.elements = std::move(elements);
+  return b;
 }
 
 QStringList Page::texts() const {
@@ -194,6 +213,11 @@ class Layouter {
     storage::DataSet *master = t_.dataSet();
     if (master && master->isActive() && detail_) {
       storage::ScopedPosition keep(*master);
+      std::optional<storage::ScopedCursorRestore> keepOrder;
+      if (auto *table = qobject_cast<storage::Table *>(master); table && !t_.walkIndex().isEmpty()) {
+        keepOrder.emplace(*table);
+        table->setIndexName(t_.walkIndex());
+      }
       bool firstRow = true;
       for (master->first(); !master->eof(); master->next()) {
         if (detail_->newPage && !firstRow) newPage();

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -61,6 +62,17 @@ Element dataField(int x, int y, const QString &field, int width = 0, Style style
 Element memoBox(int x, int y, const QString &field, int width, int height, Style style = kRegular);
 Element pictureBox(int x, int y, const QString &field, int width, int height);
 
+// A label and the fixed-width data field beside it, as the templates' tables give them.
+struct LabelledField {
+  int y;
+  const char *label;  // UTF-8
+  int labelX;
+  const char *field;
+  int fieldX, fieldWidth;
+};
+// Appends each row's label (bold) and field (regular).
+void appendLabelledFields(std::vector<Element> &out, std::span<const LabelledField> rows);
+
 // Summary: printed once after the last row of the master data set (also when it has none),
 // its fields read from the master's record as the report found it.
 enum class BandKind { PageHeader, Detail, SubDetail, Summary, PageFooter };
@@ -75,6 +87,10 @@ struct Band {
   bool topRule = false;                // a rule along the band's top edge
   std::vector<Element> elements;
 };
+
+// A band of its kind and height; a sub-detail with a data set prints once per row of it.
+Band band(BandKind kind, int height, std::vector<Element> elements, storage::DataSet *ds = nullptr,
+          bool newPage = false);
 
 // One positioned item of a laid-out page.
 struct PageItem {
@@ -122,10 +138,15 @@ class ReportTemplate : public QObject {
   QString title() const;
   void setTitleLabel(const QString &labelName) { titleLabel_ = labelName; }
 
-  // Walks the master data set as it stands (filter, index) from its first record and
-  // puts its position back afterwards. Texts are cut and wrapped with the metrics of the
-  // device the pages will be painted on (a 96-dpi screen when none is given), so that what
-  // is laid out is what is painted.
+  // The index a table is walked on, whatever index its other readers left current; its
+  // index, filter and position come back afterwards. Empty: the table's current order.
+  const QString &walkIndex() const { return walkIndex_; }
+  void setWalkIndex(const QString &indexName) { walkIndex_ = indexName; }
+
+  // Walks the master data set as it stands (filter, index unless a walk index is set) from
+  // its first record and puts its position back afterwards. Texts are cut and wrapped with
+  // the metrics of the device the pages will be painted on (a 96-dpi screen when none is
+  // given), so that what is laid out is what is painted.
   std::vector<Page> layout(const QDateTime &producedAt, const QPaintDevice *device = nullptr);
   std::vector<Page> layout();  // produced now, by the clock seam, for the screen
 
@@ -141,6 +162,7 @@ class ReportTemplate : public QObject {
   std::vector<Band> bands_;
   QPointer<storage::DataSet> dataSet_;
   QString titleLabel_;
+  QString walkIndex_;
 };
 
 // Builds the page footer every template shares: date and time, "Tarkolin", page number,

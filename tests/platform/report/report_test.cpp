@@ -265,6 +265,32 @@ TEST_F(ReportFixture, HeaderOnTheFirstPageAndFooterOnTheLastOnly) {
   EXPECT_EQ(firstY, 8);
 }
 
+TEST_F(ReportFixture, WalkIndexOrdersTheRowsAndTheTableKeepsItsOwnIndexFilterAndPosition) {
+  addMaster("c", 3, true);
+  addMaster("á", 1, true);
+  addMaster("b", 2, true);
+  addMaster("x", 9, true);
+  master->setIndexName(QString());  // storage order: c, á, b, x
+  master->setFilter("KEY <> 'x'");
+  master->setFiltered(true);
+  master->first();
+  master->next();  // on "á"
+  auto t = makeTemplate();
+  t->setWalkIndex("KEY");
+  const auto pages = t->layout(when);
+  ASSERT_EQ(pages.size(), 1u);
+  QStringList keys;
+  for (const QString &text : pages[0].texts())
+    if (text == "á" || text == "b" || text == "c" || text == "x") keys << text;
+  EXPECT_EQ(keys, QStringList({"á", "b", "c"}));
+  EXPECT_EQ(master->indexName(), QString());
+  EXPECT_TRUE(master->filtered());
+  EXPECT_EQ(master->filter(), QString("KEY <> 'x'"));
+  EXPECT_EQ(master->fieldByName("KEY").asString(), QString("á"));
+  master->first();
+  EXPECT_EQ(master->fieldByName("KEY").asString(), QString("c"));  // still the storage order
+}
+
 TEST_F(ReportFixture, FixedBoxesCutTheirTextAndMemosWrapAndCut) {
   const QString longKey(300, QChar('W'));
   QString note;

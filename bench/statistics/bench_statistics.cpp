@@ -4,7 +4,9 @@
 // Each iteration times ours and its baseline back to back; the ratio is reported.
 #include "datastore/data_module.h"
 #include "heavy_diary.h"
+#include "platform/forms/app_errors.h"
 #include "platform/forms/mask_edit.h"
+#include "platform/forms/messages.h"
 #include "platform/storage/collation.h"
 #include "statistics/trip_field_distribution_form.h"
 
@@ -110,6 +112,12 @@ void BM_PlaceDistribution(benchmark::State &state) {
   const QString filter = QStringLiteral("HHELY <> '' AND CHHELY > 0");
   const QString from = QStringLiteral("1900.01.01"), to = QStringLiteral("2100.12.31");
 
+  // A message box would wait for a user: every box is recorded instead and ends the run.
+  forms::ScriptedMessages messages;
+  forms::ScopedMessages scoped(messages);
+  forms::ScopedApplicationErrorHandler errors(
+      [&](QObject *, const std::exception &e) { messages.showPlain(QString::fromUtf8(e.what())); });
+
   double ours = 0, baseline = 0;
   int rawRows = 0;
   for (auto _ : state) {
@@ -127,6 +135,10 @@ void BM_PlaceDistribution(benchmark::State &state) {
     const auto t2 = Clock::now();
     ours += seconds(t0, t1);
     baseline += seconds(t1, t2);
+    if (!messages.shown.empty()) {
+      state.SkipWithError(messages.shown.front().text.toStdString().c_str());
+      break;
+    }
     if (Form109->Label4->text() != QString::number(rawRows) || rawRows == 0)
       state.SkipWithError("the window and the raw statement disagree");
     state.PauseTiming();

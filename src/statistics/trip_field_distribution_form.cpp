@@ -423,8 +423,10 @@ void TripFieldDistributionForm::collect() {
   const forms::HourglassCursor hourglass;
   BitBtn2->setEnabled(false);
   storage::Query *q = Query1;
-  q->setDatabase(DataModule2 ? DataModule2->TdbDatabase1 : nullptr);
+  // A result left open by the close box is replaced by this one.
   q->setSql(TripFieldStatement(member_, ticked));
+  storage::Database *db = DataModule2 ? DataModule2->TdbDatabase1 : nullptr;
+  if (q->database() != db) q->setDatabase(db);
   q->setParamText(0, from.trimmed());
   q->setParamText(1, to.trimmed());
   if (ticked) q->setParamText(2, optionValue);

@@ -378,9 +378,15 @@ TEST_F(TripFieldProgram, ClosedByTheCloseBoxTheRowsStayButTheChartsRefuse) {
   }
   EXPECT_EQ(messages_.shown[7].text, "Az eljárás nem hajtható végre !!!");
   EXPECT_EQ(messages_.shown[7].caption, "Figyelem:");
-  // "Befejezés" closes the result with the window.
+  // A new collection replaces the result left open; "Befejezés" closes it with the window.
   EXPECT_TRUE(Form137->Query1->isActive());
-  inWindow("Idjrsifront1", Form137, [] {});
+  messages_.clear();
+  inWindow("Idjrsifront1", Form137, [&] {
+    collect(Form137, "20240501", "20240515");
+    EXPECT_EQ(gridRows(Form137), QStringList({"Hideg|1", "Meleg|1"}));
+    EXPECT_EQ(Form137->Label4->text(), "2");
+  });
+  EXPECT_TRUE(messages_.shown.empty());
   EXPECT_FALSE(Form137->Query1->isActive());
 }
 

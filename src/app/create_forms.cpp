@@ -49,6 +49,7 @@
 #include "queries/other_criteria_form.h"
 #include "statistics/distribution_chart_form.h"
 #include "statistics/share_of_whole_form.h"
+#include "statistics/trip_field_distribution_form.h"
 
 namespace app {
 
@@ -171,15 +172,15 @@ constexpr Creation kOrder[] = {
     {"TForm106", nullptr},
     {"TForm107", nullptr},
     {"TForm108", nullptr},
-    {"TForm109", nullptr},
+    {"TForm109", &create<TForm109, &Form109>},
     {"TForm110", &create<TForm110, &Form110>},
-    {"TForm111", nullptr},
-    {"TForm112", nullptr},
-    {"TForm113", nullptr},
-    {"TForm114", nullptr},
-    {"TForm115", nullptr},
-    {"TForm116", nullptr},
-    {"TForm117", nullptr},
+    {"TForm111", &create<TForm111, &Form111>},
+    {"TForm112", &create<TForm112, &Form112>},
+    {"TForm113", &create<TForm113, &Form113>},
+    {"TForm114", &create<TForm114, &Form114>},
+    {"TForm115", &create<TForm115, &Form115>},
+    {"TForm116", &create<TForm116, &Form116>},
+    {"TForm117", &create<TForm117, &Form117>},
     {"TForm118", nullptr},
     {"TForm119", nullptr},
     {"TForm120", nullptr},
@@ -199,8 +200,8 @@ constexpr Creation kOrder[] = {
     {"TForm131", nullptr},
     {"TQuickReport198", nullptr},
     {"TForm136", &create<TForm136, &Form136>},
-    {"TForm137", nullptr},
-    {"TForm138", nullptr},
+    {"TForm137", &create<TForm137, &Form137>},
+    {"TForm138", &create<TForm138, &Form138>},
     {"TForm139", &create<TForm139, &Form139>},
     {"TForm140", &create<TForm140, &Form140>},
     {"TForm200", &create<TForm200, &Form200>},

@@ -1,0 +1,535 @@
+#include "statistics/trip_field_distribution_form.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "datastore/data_module.h"
+#include "platform/dbctrls/data_source.h"
+#include "platform/dbctrls/db_grid.h"
+#include "platform/dbctrls/db_lookup_combo_box.h"
+#include "platform/dbctrls/field_text.h"
+#include "platform/forms/form_helpers.h"
+#include "platform/forms/hints.h"
+#include "platform/forms/idioms.h"
+#include "platform/forms/mask_edit.h"
+#include "platform/forms/messages.h"
+#include "platform/storage/query.h"
+#include "statistics/share_of_whole_form.h"
+#include "statistics/statistics_look.h"
+
+namespace statistics {
+
+namespace {
+
+using K = TripFieldKind;
+using O = TripFieldOption;
+
+constexpr int kClientWidth = 608;
+constexpr int kClientHeight = 384;
+constexpr int kOptionClientHeight = 392;
+
+const QString kNoPlace = QStringLiteral("Nincs kiválasztva a horgászhely !!!");
+const QString kNoWindDirection = QStringLiteral("Nincs megadva a szélirány !!!");
+
+QString u(const char *text) {
+  return QString::fromUtf8(text);
+}
+
+}  // namespace
+
+// clang-format off
+const std::array<TripFieldMember, 10> kTripFieldMembers = {{
+    {"Form109", "HHELY", K::Text, O::None, "Horgászhely", "horgászhelyek", "Horgász hely",
+     "Horgászhely:", "Össz. horgászhely (egész):", "Horgászhely szerinti megoszlás", "Horgászhely",
+     "Horgászhely", "Horgászhely", " - Horgászhely előfordulása", " - Horgászhely előfordulása"},
+    {"Form111", "IDOJAR", K::Text, O::None, "Időjárás", "időjárások", "Időjárás",
+     "Időjárás:", "Össz. időjárás (egész):", "Időjárás szerinti megoszlás", "Időjárás",
+     "Időjárás", "Időjárás", " - Időjárás előfordulása", " - Időjárás előfordulása"},
+    {"Form137", "METFRONT", K::Text, O::None, "Időjárási front", "időjár.-i frontok", "Időjárási front",
+     "Időj.-i front:", "Össz. időj.-i front (egész):", "Időj.-i front szerinti megoszlás", "Időj.-i front",
+     "Időjárási front", "Időjárási front", " - Időjárási front előfordulása",
+     " - Időjárási front előfordulása"},
+    {"Form112", "VIZALL", K::Text, O::Place, "Vízállás", "vízállások", "Vízállás",
+     "Vízállás:", "Össz. vízálllás (egész):", "Vízállás szerinti megoszlás", "Vízállás",
+     "Vízállás", "Vízállás", " - Vízállás előfordulása", " - Vízállás előfordulása"},
+    {"Form113", "VIZHOM", K::Whole, O::None, "Vízhőmérséklet", "vízhőmérsékletek", "Vízhőmérséklet",
+     "Vízhőmérséklet:", "Össz. vízhőmérséklet (egész):", "Vízhőmérséklet szerinti megoszlás", "Vízhöm.",
+     "Vízhőmérséklet", "Vízhőmérséklet", " - Vízhőmérséklet előfordulása",
+     " - Vízhőmérséklet előfordulása"},
+    {"Form114", "HOLDF", K::Text, O::None, "Holdfázis", "holdfázisok", "Holdfázis",
+     "Holdfázis:", "Össz. holdfázis (egész):", "Holdfázis szerinti megoszlás", "Holdfázis",
+     "Holdfázis", "Holdfázis", " - Holdfázis előfordulása", " - Holdfázis előfordulása"},
+    {"Form138", "LEGNY", K::Whole, O::None, "Légnyomás", "légnyomások", "Légnyomás",
+     "Légnyomás:", "Össz. légnyomás (egész):", "Légnyomás szerinti megoszlás", "Légnyom.",
+     "Légnyomás", "Légnyomás", " - Légnyomás előfordulása", " - Légnyomás előfordulása"},
+    {"Form115", "SZELIR", K::Text, O::None, "Szélirány", "szélirányok", "Szélirány",
+     "Szélirány:", "Össz. szélirány (egész):", "Szélirány szerinti megoszlás", "Szélirány",
+     "Szélirány", "Szélirány", " - Szélirány előfordulása", " - Szélirány előfordulása"},
+    {"Form116", "SZELERO", K::Whole, O::WindDirection, "Szélerősség", "szélerősségek", "Szélerősség",
+     "Szélerő:", "Össz. szélerő (egész):", "Szélerő szerinti megoszlás", "Szélerő",
+     "Szélerő", "Szélerő", " - Szélerő előfordulása", " - Szélerő előfordulása"},
+    // The form's own chart names the place of the fishing differently from the chart's button.
+    {"Form117", "HTORTENT", K::Text, O::None, "Horgászat helye", "horgászat helyek", "Horgászat történt",
+     "Horgászat történt:", "Össz. horgászat hely (egész):", "Horgászat helye szerinti megoszlás",
+     "Horgászat h.", "Horgászat helye", "Horgászat helye", " - Horgász hely előfordulása",
+     " - Horgászat helyének előfordulása"},
+}};
+
+const std::array<ColumnPie, 6> kColumnPies = {{
+    {"Halakszmasszesen1", "Halak száma összesen", "Halak száma az egészhez viszonyítva !", "SHSZ", false,
+     "Halak száma:", "Halak száma összesen:", "Halak száma", "Halak száma"},
+    {"Halakslyasszesen1", "Halak súlya összesen", "Halak súlya az egészhez viszonyítva !", "SHS", true,
+     "Halak súlya:", "Halak súlya összesen:", "Halak súlya", "Halak súlya"},
+    {"Nemeshalakszma1", "Nemes halak száma", "Nemes halak száma az egészhez viszonyítva !", "SNHSZ", false,
+     "Nemes halak száma:", "Nemes halak sz. össz.:", "Nemes halak száma", "Nemes halak sz."},
+    {"Nemeshalakslya1", "Nemes halak súlya", "Nemes halak súlya az egészhez viszonyítva !", "SNHS", true,
+     "Nemes halak súlya:", "Nemes halak súlya össz.:", "Nemes halak súlya", "Nemes halak súlya"},
+    {"Egybhalakszma1", "Egyéb halak száma", "Egyéb halak száma az egészhez viszonyítva !", "SEHSZ", false,
+     "Egyéb halak száma:", "Egyéb halak sz. össz.:", "Egyéb halak száma", "Egyéb halak sz."},
+    {"Egybhalakslya1", "Egyéb halak súlya", "Egyéb halak súlya az egészhez viszonyítva !", "SEHS", true,
+     "Egyéb halak súlya:", "Egyéb halak súlya össz.:", "Egyéb halak súlya", "Egyéb halak súlya"},
+}};
+// clang-format on
+
+const TripFieldMember &TripFieldMemberOf(const char *globalName) {
+  for (const TripFieldMember &m : kTripFieldMembers)
+    if (std::strcmp(m.globalName, globalName) == 0) return m;
+  throw std::logic_error(std::string("no such distribution window: ") + globalName);
+}
+
+QString TripFieldCaption(const TripFieldMember &m) {
+  return QStringLiteral("Fogás eredmény adatok megoszlása /") + u(m.captionWords) +
+         QStringLiteral(" szerint/:");
+}
+
+QString TripFieldCountCaption(const TripFieldMember &m) {
+  return QStringLiteral("Fogás eredmény adatokban tárolt ") + u(m.countWords) + QStringLiteral(" száma");
+}
+
+QStringList TripFieldStatement(const TripFieldMember &m, bool optionTicked) {
+  const QString f = QString::fromLatin1(m.field);
+  QString where = QStringLiteral(
+      "WHERE ((\"DAT\" >= :Kezd) AND (\"DAT\" <= :Zar)) and (Fogas.DATTOLIG = Fogas_halak_ossz.DATTOLIG)");
+  if (optionTicked && m.option == TripFieldOption::Place)
+    where += QStringLiteral(" and (Fogas.HHELY = :Hely)");
+  if (optionTicked && m.option == TripFieldOption::WindDirection)
+    where += QStringLiteral(" and (Fogas.SZELIR = :Szir)");
+  return {
+      QStringLiteral("SELECT Fogas.%1, COUNT(Fogas.%1) as C%1, SUM(Fogas_halak_ossz.HSZ) as SHSZ, "
+                     "SUM(Fogas_halak_ossz.HS) as SHS, SUM(Fogas_halak_ossz.NHSZ) as SNHSZ, "
+                     "SUM(Fogas_halak_ossz.NHS) as SNHS,SUM(Fogas_halak_ossz.EHSZ) as SEHSZ, "
+                     "SUM(Fogas_halak_ossz.EHS) as SEHS")
+          .arg(f),
+      QStringLiteral("FROM Fogas, Fogas_halak_ossz"),
+      where,
+      QStringLiteral("GROUP BY Fogas.%1").arg(f),
+  };
+}
+
+QString TripFieldResultFilter(const TripFieldMember &m) {
+  const QString f = QString::fromLatin1(m.field);
+  const QString notGiven = m.kind == TripFieldKind::Text ? QStringLiteral("''") : QStringLiteral("0");
+  return QStringLiteral("%1 <> %2 and C%1 > 0").arg(f, notGiven);
+}
+
+QString ColumnPieTitle(const TripFieldMember &m, const ColumnPie &pie) {
+  return u(m.pieTitleWords) + QStringLiteral(" szerinti megoszlás - ") + u(pie.columnWords);
+}
+
+std::optional<Amount> ColumnTextAmount(const QString &text, bool weight) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  bool ok = false;
+  if (!weight) {
+    const qlonglong v = t.toLongLong(&ok);
+    if (ok) return Amount{std::int64_t{v}};
+    return std::nullopt;
+  }
+  // The general number format: a decimal comma, possibly an exponent.
+  QString c = t;
+  c.replace(QLatin1Char(','), QLatin1Char('.'));
+  const double v = QLocale::c().toDouble(c, &ok);
+  if (ok) return Amount{v};
+  return std::nullopt;
+}
+
+TripFieldTotals EmptyTotals() {
+  TripFieldTotals t;
+  t[0] = std::int64_t{0};
+  for (std::size_t i = 0; i < kSumColumns.size(); ++i) {
+    if (kColumnPies[i].weight)
+      t[i + 1] = 0.0;
+    else
+      t[i + 1] = std::int64_t{0};
+  }
+  return t;
+}
+
+namespace {
+
+void addTo(Amount &total, const Amount &v) {
+  if (auto *d = std::get_if<double>(&total))
+    *d += std::holds_alternative<double>(v) ? std::get<double>(v) : double(std::get<std::int64_t>(v));
+  else
+    std::get<std::int64_t>(total) += std::holds_alternative<std::int64_t>(v)
+                                         ? std::get<std::int64_t>(v)
+                                         : std::int64_t(std::get<double>(v));
+}
+
+}  // namespace
+
+TripFieldDistributionForm::TripFieldDistributionForm(const TripFieldMember &member, QWidget *parent)
+    : forms::TFormBase(parent), member_(member) {
+  setObjectName(QString::fromLatin1(member.globalName));
+  setWindowTitle(TripFieldCaption(member));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  resize(kClientWidth, member.option == TripFieldOption::None ? kClientHeight : kOptionClientHeight);
+}
+
+void TripFieldDistributionForm::buildControls() {
+  setFixedSize(size());
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  // Top panel: collect and chart on the left, the row count in the middle, closing on the right.
+  Panel1 = forms::named(new QFrame(this), "Panel1");
+  Panel1->setFrameShape(QFrame::Panel);
+  Panel1->setFrameShadow(QFrame::Raised);
+  auto *top = new QHBoxLayout(Panel1);
+  top->setContentsMargins(6, 4, 6, 4);
+  BitBtn2 = forms::named(new QPushButton(QStringLiteral("Adatgyűjtés"), Panel1), "BitBtn2");
+  BitBtn2->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+  forms::setHint(BitBtn2, QStringLiteral("Adatgyűjtés indítása !"));
+  BitBtn3 = forms::named(new QPushButton(QStringLiteral("Összes."), Panel1), "BitBtn3");
+  BitBtn3->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+  forms::setHint(BitBtn3, QStringLiteral("Összesítő diagram !"));
+  top->addWidget(BitBtn2);
+  top->addWidget(BitBtn3);
+  auto *count = new QVBoxLayout;
+  count->setSpacing(2);
+  Label3 = forms::named(new QLabel(TripFieldCountCaption(member_), Panel1), "Label3");
+  Label4 = forms::named(new QLabel(QStringLiteral("0"), Panel1), "Label4");
+  Label3->setAlignment(Qt::AlignCenter);
+  // The longer count captions take two lines between the buttons.
+  Label3->setWordWrap(true);
+  Label4->setAlignment(Qt::AlignCenter);
+  QFont bold = Label4->font();
+  bold.setBold(true);
+  Label4->setFont(bold);
+  count->addWidget(Label3);
+  count->addWidget(Label4);
+  top->addLayout(count, 1);
+  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
+  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
+  top->addWidget(BitBtn1);
+  outer->addWidget(Panel1);
+
+  outer->addWidget(buildDatePanel());
+
+  // The result: the statement's rows under the fixed result filter.
+  Query1 = forms::named(new storage::Query(this), "Query1");
+  Query1->setFilter(TripFieldResultFilter(member_));
+  Query1->setFiltered(true);
+  DataSource1 = forms::named(new dbctrls::DataSource(QStringLiteral("DataSource1"), Query1), "DataSource1");
+
+  Panel2 = forms::named(new QFrame(this), "Panel2");
+  Panel2->setFrameShape(QFrame::Panel);
+  Panel2->setFrameShadow(QFrame::Sunken);
+  auto *gridBox = new QVBoxLayout(Panel2);
+  gridBox->setContentsMargins(2, 2, 2, 2);
+  DBGrid1 = forms::named(new dbctrls::DbGrid(Panel2), "DBGrid1");
+  const QString f = QString::fromLatin1(member_.field);
+  constexpr Qt::Alignment centred = Qt::AlignCenter;
+  std::vector<dbctrls::GridColumn> columns = {
+      {f, u(member_.firstColumnTitle), 155, Qt::AlignLeft | Qt::AlignVCenter, true, kLightYellow},
+      {QStringLiteral("C") + f, QStringLiteral("Tárolva"), 65, centred, true, kLightGreen},
+  };
+  const char *sumTitles[] = {"Halak száma össz.", "Halak súlya össz.", "Nemes halak sz.",
+                             "Nemes halak súlya", "Egyéb halak sz.",   "Egyéb halak súlya"};
+  for (std::size_t i = 0; i < kSumColumns.size(); ++i)
+    columns.push_back({QString::fromLatin1(kSumColumns[i]), u(sumTitles[i]), 112, centred, true});
+  DBGrid1->setColumns(std::move(columns));
+  DBGrid1->setReadOnly(true);
+  StyleStatisticsGrid(DBGrid1);
+  DBGrid1->setDataSource(DataSource1.get());
+  forms::setHint(DBGrid1, QStringLiteral("Jobb click: Diagrammok|Jobb click: Diagrammok !"));
+  DBGrid1->setAccessibleName(u(member_.captionWords));
+  gridBox->addWidget(DBGrid1);
+  outer->addWidget(Panel2, 1);
+
+  // The pies, on the grid's right click.
+  PopupMenu1 = forms::named(new QMenu(DBGrid1), "PopupMenu1");
+  Elforduls1 = forms::named(PopupMenu1->addAction(QStringLiteral("Előfordulás")), "Elforduls1");
+  forms::setHint(Elforduls1, QStringLiteral("Előfordulás az egészhez viszonyítva !"));
+  connect(Elforduls1, &QAction::triggered, this, [this] { Elforduls1Click(); });
+  for (std::size_t i = 0; i < kColumnPies.size(); ++i) {
+    const ColumnPie &pie = kColumnPies[i];
+    if (i % 2 == 0) PopupMenu1->addSeparator();
+    QAction *item = forms::named(PopupMenu1->addAction(u(pie.text)), pie.menuItem);
+    forms::setHint(item, u(pie.hint));
+    ColumnPieItems[i] = item;
+    connect(item, &QAction::triggered, this, [this, i] { columnPie(int(i)); });
+  }
+  DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+  connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+QWidget *TripFieldDistributionForm::buildDatePanel() {
+  Panel3 = forms::named(new QFrame(this), "Panel3");
+  Panel3->setFrameShape(QFrame::Panel);
+  Panel3->setFrameShadow(QFrame::Raised);
+  auto *row = new QHBoxLayout(Panel3);
+  row->setContentsMargins(8, 4, 8, 4);
+  MaskEdit1 = forms::maskEdit(Panel3, "MaskEdit1", "9999.99.99", false);
+  MaskEdit2 = forms::maskEdit(Panel3, "MaskEdit2", "9999.99.99", false);
+  for (forms::MaskEdit *e : {MaskEdit1.get(), MaskEdit2.get()}) {
+    e->setMaxLength(10);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 16);
+  }
+  auto *dash = new QLabel(QStringLiteral("-"), Panel3);
+  QFont bold = dash->font();
+  bold.setBold(true);
+  dash->setFont(bold);
+
+  if (member_.option == TripFieldOption::None) {
+    Label5 = forms::named(new QLabel(QStringLiteral("Figyelembe vehető időszak:"), Panel3), "Label5");
+    Label5->setFont(bold);
+    Label1 = forms::named(forms::caption(QStringLiteral("Horgászat dátuma (tól - ig):"), MaskEdit1, Panel3),
+                          "Label1");
+    MaskEdit2->setAccessibleName(QStringLiteral("Horgászat dátuma (ig)"));
+    row->addWidget(Label5);
+    row->addStretch();
+    row->addWidget(Label1);
+    row->addWidget(MaskEdit1);
+    row->addWidget(dash);
+    row->addWidget(MaskEdit2);
+    forms::FocusNextOnEnter({MaskEdit1.get(), MaskEdit2.get()});
+    setTabOrder(MaskEdit1, MaskEdit2);
+    return Panel3;
+  }
+
+  // The option: a check box over its chooser; the two dates titled separately.
+  auto *option = new QVBoxLayout;
+  option->setSpacing(2);
+  QWidget *chooser = nullptr;
+  if (member_.option == TripFieldOption::Place) {
+    CheckBox1 = forms::named(new QCheckBox(QStringLiteral("Horgászhely"), Panel3), "CheckBox1");
+    DBLookupComboBox1 = forms::named(new dbctrls::DbLookupComboBox(Panel3), "DBLookupComboBox1");
+    DBLookupComboBox1->setListSource(QStringLiteral("dsr_T_Horgaszhely"));
+    DBLookupComboBox1->setListField(QStringLiteral("NEV"));
+    DBLookupComboBox1->setKeyField(QStringLiteral("NEV"));
+    DBLookupComboBox1->setAccessibleName(QStringLiteral("Horgászhely"));
+    DBLookupComboBox1->setMinimumWidth(220);
+    chooser = DBLookupComboBox1;
+  } else {
+    CheckBox1 = forms::named(new QCheckBox(QStringLiteral("Szélirány"), Panel3), "CheckBox1");
+    Edit1 = forms::lineEdit(Panel3, "Edit1", 25);
+    Edit1->setAccessibleName(QStringLiteral("Szélirány"));
+    Edit1->setMinimumWidth(220);
+    forms::FocusNextOnEnter(Edit1);
+    chooser = Edit1;
+  }
+  option->addWidget(CheckBox1);
+  option->addWidget(chooser);
+  row->addLayout(option);
+  row->addStretch();
+
+  auto *dates = new QGridLayout;
+  dates->setVerticalSpacing(2);
+  Label1 =
+      forms::named(forms::caption(QStringLiteral("Horgászat dátuma (tól)"), MaskEdit1, Panel3), "Label1");
+  Label6 = forms::named(forms::caption(QStringLiteral("Horgászat dátuma (ig)"), MaskEdit2, Panel3), "Label6");
+  dates->addWidget(Label1, 0, 0);
+  dates->addWidget(MaskEdit1, 1, 0);
+  dates->addWidget(dash, 1, 1);
+  dates->addWidget(Label6, 0, 2);
+  dates->addWidget(MaskEdit2, 1, 2);
+  row->addLayout(dates);
+  forms::FocusNextOnEnter({MaskEdit1.get(), MaskEdit2.get()});
+
+  if (member_.option == TripFieldOption::Place) {
+    setTabOrder(MaskEdit1, MaskEdit2);
+    setTabOrder(MaskEdit2, DBLookupComboBox1);
+    setTabOrder(DBLookupComboBox1, CheckBox1);
+  } else {
+    setTabOrder(Edit1, MaskEdit1);
+    setTabOrder(MaskEdit1, MaskEdit2);
+    setTabOrder(MaskEdit2, CheckBox1);
+  }
+  return Panel3;
+}
+
+void TripFieldDistributionForm::FormShow() {
+  BitBtn2->setEnabled(true);
+  Label4->setText(QStringLiteral("0"));
+  MaskEdit1->setText(QString());
+  MaskEdit2->setText(QString());
+  if (member_.option != TripFieldOption::None) CheckBox1->setChecked(false);
+  if (member_.option == TripFieldOption::Place) DBLookupComboBox1->clearChoice();
+  if (member_.option == TripFieldOption::WindDirection) Edit1->clear();
+  // The first field of the focus order takes the keys.
+  (member_.option == TripFieldOption::WindDirection ? static_cast<QWidget *>(Edit1.get())
+                                                    : static_cast<QWidget *>(MaskEdit1.get()))
+      ->setFocus();
+}
+
+void TripFieldDistributionForm::BitBtn2Click() {
+  forms::RunGuarded(this, [this] { collect(); });
+}
+
+void TripFieldDistributionForm::collect() {
+  const QString from = MaskEdit1->text();
+  const QString to = MaskEdit2->text();
+  if (!CheckDateRange(from, to)) return;
+  const bool ticked = member_.option != TripFieldOption::None && CheckBox1->isChecked();
+  QString optionValue;
+  if (ticked && member_.option == TripFieldOption::Place) {
+    optionValue = DBLookupComboBox1->currentText().trimmed();
+    if (optionValue.isEmpty()) {
+      forms::showMessage(kNoPlace, kBadDateRangeCaption);
+      return;
+    }
+  }
+  if (ticked && member_.option == TripFieldOption::WindDirection) {
+    optionValue = Edit1->text().trimmed();
+    if (optionValue.isEmpty()) {
+      forms::showMessage(kNoWindDirection, kBadDateRangeCaption);
+      return;
+    }
+  }
+
+  // One collection per showing; a failure below leaves it so as well.
+  const forms::HourglassCursor hourglass;
+  BitBtn2->setEnabled(false);
+  storage::Query *q = Query1;
+  // A result left open by the close box is replaced by this one.
+  q->setSql(TripFieldStatement(member_, ticked));
+  storage::Database *db = DataModule2 ? DataModule2->TdbDatabase1 : nullptr;
+  if (q->database() != db) q->setDatabase(db);
+  q->setParamText(0, from.trimmed());
+  q->setParamText(1, to.trimmed());
+  if (ticked) q->setParamText(2, optionValue);
+  q->execSql();
+  q->setActive(true);
+
+  // The totals come from the texts the grid shows.
+  TripFieldTotals totals = EmptyTotals();
+  const QString f = QString::fromLatin1(member_.field);
+  std::array<QString, 7> columns;
+  columns[0] = QStringLiteral("C") + f;
+  for (std::size_t i = 0; i < kSumColumns.size(); ++i) columns[i + 1] = QString::fromLatin1(kSumColumns[i]);
+  int rows = 0;
+  for (q->first(); !q->eof(); q->next()) {
+    ++rows;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const bool weight = c > 0 && kColumnPies[c - 1].weight;
+      if (const auto v = ColumnTextAmount(dbctrls::fieldText(q->fieldByName(columns[c])), weight))
+        addTo(totals[c], *v);
+    }
+  }
+  totals_ = totals;
+  q->first();
+  // Set last, so that a failure above leaves the charts refusing.
+  Label4->setText(QString::number(rows));
+}
+
+void TripFieldDistributionForm::BitBtn3Click() {
+  forms::RunGuarded(this, [this] { ShowOccurrenceChart(Label4, *this, u(member_.barEnding)); });
+}
+
+void TripFieldDistributionForm::BitBtn1Click() {
+  Query1->close();
+  forms::CloseFormClick(this);
+}
+
+void TripFieldDistributionForm::Elforduls1Click() {
+  forms::RunGuarded(this, [this] {
+    const QString f = QString::fromLatin1(member_.field);
+    ShowOccurrenceShare(Label4, *Query1, f, QStringLiteral("C") + f, std::get<std::int64_t>(totals_[0]),
+                        {u(member_.occurrenceCaption), u(member_.occurrenceTotalCaption),
+                         u(member_.occurrenceTitle), u(member_.occurrenceSlice)});
+  });
+}
+
+void TripFieldDistributionForm::columnPie(int index) {
+  forms::RunGuarded(this, [this, index] {
+    const ColumnPie &pie = kColumnPies[std::size_t(index)];
+    ShowColumnShare(Label4, *Query1, QString::fromLatin1(pie.column), totals_[std::size_t(index) + 1],
+                    {u(pie.caption), u(pie.totalCaption), ColumnPieTitle(member_, pie), u(pie.sliceLabel)});
+  });
+}
+
+void TripFieldDistributionForm::Halakszmasszesen1Click() {
+  columnPie(0);
+}
+void TripFieldDistributionForm::Halakslyasszesen1Click() {
+  columnPie(1);
+}
+void TripFieldDistributionForm::Nemeshalakszma1Click() {
+  columnPie(2);
+}
+void TripFieldDistributionForm::Nemeshalakslya1Click() {
+  columnPie(3);
+}
+void TripFieldDistributionForm::Egybhalakszma1Click() {
+  columnPie(4);
+}
+void TripFieldDistributionForm::Egybhalakslya1Click() {
+  columnPie(5);
+}
+
+bool TripFieldDistributionForm::isSourceShowing() const {
+  return isVisible();
+}
+QString TripFieldDistributionForm::fromDateText() const {
+  return MaskEdit1->text();
+}
+QString TripFieldDistributionForm::toDateText() const {
+  return MaskEdit2->text();
+}
+dbctrls::DbGrid *TripFieldDistributionForm::resultGrid() const {
+  return DBGrid1;
+}
+DistributionTexts TripFieldDistributionForm::distributionTexts() const {
+  return {u(member_.captionWords), u(member_.barTitleWords), QString::fromLatin1(member_.field),
+          u(member_.chartEnding), SourceKind::GroupedQuery};
+}
+
+}  // namespace statistics
+
+#define TRIP_FIELD_FORM(N)            \
+  TForm##N *Form##N = nullptr;        \
+  TForm##N::TForm##N(QWidget *parent) \
+      : statistics::TripFieldDistributionForm(statistics::TripFieldMemberOf("Form" #N), parent) {}
+
+TRIP_FIELD_FORM(109)
+TRIP_FIELD_FORM(111)
+TRIP_FIELD_FORM(137)
+TRIP_FIELD_FORM(112)
+TRIP_FIELD_FORM(113)
+TRIP_FIELD_FORM(114)
+TRIP_FIELD_FORM(138)
+TRIP_FIELD_FORM(115)
+TRIP_FIELD_FORM(116)
+TRIP_FIELD_FORM(117)

@@ -47,7 +47,9 @@
 #include "platform/forms/messages.h"
 #include "queries/export_forms.h"
 #include "queries/other_criteria_form.h"
+#include "statistics/catch_summary_form.h"
 #include "statistics/distribution_chart_form.h"
+#include "statistics/group_count_forms.h"
 #include "statistics/share_of_whole_form.h"
 #include "statistics/trip_field_distribution_form.h"
 
@@ -150,7 +152,7 @@ constexpr Creation kOrder[] = {
     {"TForm93", &create<TForm93, &Form93>},
     {"TQuickReport82", &create<TQuickReport82, &QuickReport82>},
     {"TForm83", &create<TForm83, &Form83>},
-    {"TForm84", nullptr},
+    {"TForm84", &create<TForm84, &Form84>},
     {"TForm85", nullptr},
     {"TForm86", nullptr},
     {"TForm87", nullptr},
@@ -160,18 +162,18 @@ constexpr Creation kOrder[] = {
     {"TForm94", nullptr},
     {"TForm95", nullptr},
     {"TForm96", nullptr},
-    {"TForm97", nullptr},
-    {"TForm98", nullptr},
-    {"TForm99", nullptr},
+    {"TForm97", &create<TForm97, &Form97>},
+    {"TForm98", &create<TForm98, &Form98>},
+    {"TForm99", &create<TForm99, &Form99>},
     {"TForm100", nullptr},
     {"TForm101", nullptr},
     {"TForm102", nullptr},
     {"TForm103", nullptr},
-    {"TForm104", nullptr},
-    {"TForm105", nullptr},
-    {"TForm106", nullptr},
-    {"TForm107", nullptr},
-    {"TForm108", nullptr},
+    {"TForm104", &create<TForm104, &Form104>},
+    {"TForm105", &create<TForm105, &Form105>},
+    {"TForm106", &create<TForm106, &Form106>},
+    {"TForm107", &create<TForm107, &Form107>},
+    {"TForm108", &create<TForm108, &Form108>},
     {"TForm109", &create<TForm109, &Form109>},
     {"TForm110", &create<TForm110, &Form110>},
     {"TForm111", &create<TForm111, &Form111>},
@@ -216,7 +218,7 @@ constexpr Creation kOrder[] = {
     {"TForm148", nullptr},
     {"TForm149", nullptr},
     {"TForm150", nullptr},
-    {"TForm151", nullptr},
+    {"TForm151", &create<TForm151, &Form151>},
     {"TForm201", &create<TForm201, &Form201>},
     {"TForm202", &create<TForm202, &Form202>},
 };

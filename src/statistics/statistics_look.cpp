@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QLegend>
 #include <QLinearGradient>
 
@@ -13,6 +14,18 @@ void StyleStatisticsGrid(dbctrls::DbGrid *grid) {
   grid->setTitleColor(QColor(0x00, 0x00, 0x80));
   grid->setTitleBold(true);
   grid->setCellColor(QColor(0x00, 0x00, 0xFF));
+}
+
+void OnGridDoubleClick(dbctrls::DbGrid *grid, std::function<void()> action) {
+  struct Filter : QObject {
+    Filter(QObject *parent, std::function<void()> a) : QObject(parent), action(std::move(a)) {}
+    bool eventFilter(QObject *, QEvent *e) override {
+      if (e->type() == QEvent::MouseButtonDblClick) action();
+      return false;
+    }
+    std::function<void()> action;
+  };
+  grid->viewport()->installEventFilter(new Filter(grid, std::move(action)));
 }
 
 void StyleStatisticsChart(QChartView *view, int titlePointSize) {

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include <functional>
+
 class QChart;
 class QChartView;
 
@@ -18,6 +20,10 @@ inline const QColor kLightGreen{0xC0, 0xFF, 0xC0};   // the count column
 
 // Bold navy titles and blue cells.
 void StyleStatisticsGrid(dbctrls::DbGrid *grid);
+
+// Runs the action on every double click in the grid, on a row or on its empty part (the empty
+// grid's guard has its say too); the row clicked is current by then.
+void OnGridDoubleClick(dbctrls::DbGrid *grid, std::function<void()> action);
 
 // A chart on a vertical gradient from bright green to pale green, with a bold underlined title
 // of the given size (points; 0 keeps the default size), no legend and no animation.

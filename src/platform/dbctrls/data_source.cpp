@@ -146,7 +146,9 @@ void DataLink::setDataSourceName(const QString &name) {
 }
 
 void DataLink::setDataSource(DataSource *source) {
-  sourceName_ = source ? source->objectName() : QString();
+  // Bound to this very source: another registered later under the same name (every window's
+  // own "DataSource1") is someone else's.
+  sourceName_.clear();
   bind(source);
 }
 

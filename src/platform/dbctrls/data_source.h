@@ -91,9 +91,12 @@ class DataLink : public QObject {
 
   QObject *control() const { return parent(); }
 
+  // The name followed; empty when bound to a source directly.
   const QString &dataSourceName() const { return sourceName_; }
-  // Binds now when the source exists, else as soon as it is registered.
+  // Binds now when the source exists, else as soon as it is registered; a later registration
+  // under the name takes over.
   void setDataSourceName(const QString &name);
+  // Binds to this source and stays with it, whatever is registered later.
   void setDataSource(DataSource *source);
   DataSource *dataSource() const { return source_; }
   storage::DataSet *dataSet() const;

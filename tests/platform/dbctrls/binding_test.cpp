@@ -109,6 +109,30 @@ TEST(Binding, ControlsCreatedBeforeTheDataModuleBindByName) {
   EXPECT_EQ(w.DBEdit1->text(), QString());
 }
 
+TEST(Binding, AControlGivenItsSourceStaysWithItWhenAnotherOfTheSameNameComes) {
+  TinyDb db;
+  db.openAll();
+  // Two windows, each with a source of its own under the same name.
+  forms::TFormBase first;
+  forms::TFormBase second;
+  auto *own = new DataSource(QStringLiteral("DataSource1"), &db.tbl_T_Hal);
+  auto *fishName = new DbEdit(&first);
+  fishName->setDataSource(own);
+  fishName->setDataField(QStringLiteral("NEV"));
+  EXPECT_EQ(fishName->text(), QStringLiteral("Amur"));
+  auto *other = new DataSource(QStringLiteral("DataSource1"), &db.tbl_T_Horgaszhely);
+  auto *placeName = new DbEdit(&second);
+  placeName->setDataSource(other);
+  placeName->setDataField(QStringLiteral("NEV"));
+  EXPECT_EQ(fishName->dataLink().dataSource(), own);
+  EXPECT_EQ(fishName->text(), QStringLiteral("Amur"));
+  EXPECT_EQ(placeName->text(), QStringLiteral("Alsó-rév"));
+  // By name, the later registration still takes over.
+  auto *byName = new DbEdit(&second);
+  byName->setDataSource(QStringLiteral("DataSource1"));
+  EXPECT_EQ(byName->dataLink().dataSource(), other);
+}
+
 TEST(Binding, TypingEditsAndMovingWithTheNavigatorPostsThePendingChange) {
   TinyDb db;
   db.registerSources();

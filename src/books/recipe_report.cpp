@@ -17,15 +17,6 @@ namespace {
 constexpr Style kSmall{8};
 constexpr Style kSmallBold{8, true};
 
-Band band(BandKind kind, int height, std::vector<Element> elements, storage::DataSet *ds = nullptr) {
-  Band b;
-  b.kind = kind;
-  b.height = height;
-  b.dataSet = ds;
-  b.elements = std::move(elements);
-  return b;
-}
-
 // The ingredient columns: x and width of each, shared by the heads and the rows.
 struct Column {
   int x, width;

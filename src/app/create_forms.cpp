@@ -7,6 +7,14 @@
 
 #include "app/about_form.h"
 #include "app/main_window.h"
+#include "books/address_book.h"
+#include "books/address_delete_form.h"
+#include "books/address_rename_form.h"
+#include "books/address_reports.h"
+#include "books/address_search_form.h"
+#include "books/address_table_form.h"
+#include "books/address_types_form.h"
+#include "books/address_view_form.h"
 #include "books/knowledge_browser_forms.h"
 #include "books/law_text_form.h"
 #include "books/moon_search_form.h"
@@ -72,7 +80,7 @@ constexpr Creation kOrder[] = {
     {"TForm6", &create<TForm6, &Form6>},
     {"TForm64", &create<TForm64, &Form64>},
     {"TForm36", &create<TForm36, &Form36>},
-    {"TForm127", nullptr},
+    {"TForm127", &create<TForm127, &Form127>},
     {"TDataModule2", &create<TDataModule2, &DataModule2>},
     {"TForm3", &create<TForm3, &Form3>},
     {"TForm900", nullptr},
@@ -192,15 +200,15 @@ constexpr Creation kOrder[] = {
     {"TForm124", &create<TForm124, &Form124>},
     {"TForm125", nullptr},
     {"TForm126", nullptr},
-    {"TForm128", nullptr},
-    {"TForm135", nullptr},
+    {"TForm128", &create<TForm128, &Form128>},
+    {"TForm135", &create<TForm135, &Form135>},
     {"TForm134", nullptr},
     {"TForm133", nullptr},
-    {"TQuickReport199", nullptr},
-    {"TForm129", nullptr},
-    {"TForm130", nullptr},
-    {"TForm131", nullptr},
-    {"TQuickReport198", nullptr},
+    {"TQuickReport199", &createReport<TQuickReport199, &QuickReport199>},
+    {"TForm129", &create<TForm129, &Form129>},
+    {"TForm130", &create<TForm130, &Form130>},
+    {"TForm131", &create<TForm131, &Form131>},
+    {"TQuickReport198", &createReport<TQuickReport198, &QuickReport198>},
     {"TForm136", &create<TForm136, &Form136>},
     {"TForm137", &create<TForm137, &Form137>},
     {"TForm138", &create<TForm138, &Form138>},
@@ -267,6 +275,7 @@ void CreateForms() {
     };
     catchlog::connectCatchThumbnails(*DataModule2);
     masterdata::connectHabitatCount(*DataModule2);
+    books::connectAddressCount(*DataModule2);
   }
   if (Form1) Form1->refreshCommands();
 }

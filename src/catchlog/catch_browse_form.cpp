@@ -67,32 +67,6 @@ QImage readThumbnail(const QString &path) {
   return img;
 }
 
-// Keeps a control from changing anything while Tab and Enter still move the focus on.
-class ReadOnlyInput : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject *, QEvent *e) override {
-    switch (e->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel:
-        return true;
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease: {
-        const int key = static_cast<QKeyEvent *>(e)->key();
-        return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return && key != Qt::Key_Enter;
-      }
-      default:
-        return false;
-    }
-  }
-};
-
-void makeReadOnly(QWidget *w) {
-  w->installEventFilter(new ReadOnlyInput(w));
-}
-
 dbctrls::DbEdit *boundEdit(const char *name, const char *source, const char *field, QWidget *parent) {
   auto *e = named(new dbctrls::DbEdit(parent), name);
   e->setDataSource(QString::fromLatin1(source));
@@ -252,7 +226,7 @@ QWidget *CatchView::buildGeneralPage() {
   DBLookupComboBox1->setListField(QStringLiteral("NEV"));
   DBLookupComboBox1->setDataSource(QStringLiteral("dsr_F"));
   DBLookupComboBox1->setDataField(QStringLiteral("HHELY"));
-  makeReadOnly(DBLookupComboBox1);
+  forms::makeReadOnly(DBLookupComboBox1);
   forms::FocusNextOnEnter(DBLookupComboBox1);
   DBText1 = boundText("DBText1", "dsr_T_Horgaszhely", "VIZT", page);
   DBText2 = boundText("DBText2", "dsr_T_Horgaszhely", "TELEP", page);
@@ -272,7 +246,7 @@ QWidget *CatchView::buildGeneralPage() {
       named(new dbctrls::DbCheckBox(QStringLiteral("Ellenőrzés / Halőr volt."), page), "DBCheckBox1");
   DBCheckBox1->setDataSource(QStringLiteral("dsr_F"));
   DBCheckBox1->setDataField(QStringLiteral("ELL"));
-  makeReadOnly(DBCheckBox1);
+  forms::makeReadOnly(DBCheckBox1);
   forms::FocusNextOnEnter(DBCheckBox1);
   DBMemo1 = boundMemo("DBMemo1", "EGYEBALT", page);
 

@@ -347,8 +347,7 @@ void RenameDialog::buildControls() {
 
   auto *buttons = new QHBoxLayout;
   BitBtn2 = button(this, "BitBtn2", QStringLiteral("Beállít"), spec_.applyHint);
-  BitBtn3 = button(this, "BitBtn3", QStringLiteral("Elvet"),
-                   QStringLiteral("Módosított kiadói névadat elvetése !"));
+  BitBtn3 = button(this, "BitBtn3", spec_.resetText, spec_.resetHint);
   BitBtn1 = button(this, "BitBtn1", QStringLiteral("Befejezés"), QStringLiteral("Befejezés !"));
   buttons->addWidget(BitBtn2);
   buttons->addWidget(BitBtn3);
@@ -382,7 +381,7 @@ void RenameDialog::BitBtn2Click() {
   forms::RunGuarded(this, [this] {
     const QString name = Edit1->text();
     if (name.trimmed().isEmpty()) {
-      forms::showMessage(spec_.emptyName, kWarningCaption);
+      forms::showMessage(spec_.emptyName, refusalCaption(kWarningCaption));
       return;
     }
     storage::Table *t = spec_.table ? spec_.table() : nullptr;
@@ -398,16 +397,20 @@ void RenameDialog::BitBtn2Click() {
     if (!taken) return;
     if (*taken) {
       if (spec_.nameTaken) spec_.nameTaken();
-      forms::showMessage(spec_.nameExists, kErrorCaption);
+      forms::showMessage(spec_.nameExists, refusalCaption(kErrorCaption));
       return;
     }
     std::optional<forms::HourglassCursor> hourglass;
     if (spec_.hourglass) hourglass.emplace();
-    rename(*t, name);
+    if (rename(*t, name) && spec_.keepRenamedName) keptName_ = name;
   });
 }
 
-void RenameDialog::rename(storage::Table &t, const QString &name) {
+QString RenameDialog::refusalCaption(const QString &fallback) const {
+  return spec_.refusalCaption.isEmpty() ? fallback : spec_.refusalCaption;
+}
+
+bool RenameDialog::rename(storage::Table &t, const QString &name) {
   const QString oldName = t.fieldByName(kKeyField).asString();
   try {
     storage::Transaction tx(*t.database());
@@ -416,12 +419,14 @@ void RenameDialog::rename(storage::Table &t, const QString &name) {
     t.fieldByName(kKeyField).setAsString(name);
     t.post();
     tx.commit();
+    return true;
   } catch (const std::exception &e) {
     // Rolled back by now: the component shows the stored rows again, the old name included.
     dbctrls::ReloadFromStorage({&t});
     if (spec_.failed.isEmpty()) throw;
     const auto *s = dynamic_cast<const storage::StorageError *>(&e);
     forms::showMessage(spec_.failed.arg(s ? s->message() : QString::fromLocal8Bit(e.what())), kErrorCaption);
+    return false;
   }
 }
 

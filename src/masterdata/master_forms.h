@@ -231,7 +231,8 @@ class MasterDeleteForm : public MasterForm {
 
 // The rename dialog template: Edit1 with the new name, "Beállít" renames the current record,
 // "Elvet" puts back the kept name (the record's name when the dialog was shown; it stays
-// so after a rename, so "Elvet" and "Beállít" rename back), "Befejezés" closes.
+// so after a rename, so "Elvet" and "Beállít" rename back, unless the kept name follows the
+// rename), "Befejezés" closes.
 class RenameDialog : public forms::TFormBase {
   Q_OBJECT
 
@@ -255,13 +256,19 @@ class RenameDialog : public forms::TFormBase {
     // Runs when the new name is taken, before the message (a display that showed the
     // record, say, goes blank).
     std::function<void()> nameTaken;
+    // Caption of both refusals (empty or stored name); empty: "Figyelem:" and "Hiba történt:".
+    QString refusalCaption;
+    QString resetText = QStringLiteral("Elvet");                                 // BitBtn3
+    QString resetHint = QStringLiteral("Módosított kiadói névadat elvetése !");  // BitBtn3's hint
+    // The kept name becomes the new one after a rename, so the reset shows what is stored.
+    bool keepRenamedName = false;
   };
 
   RenameDialog(const char *objectName, const QString &caption, Spec spec, QWidget *parent = nullptr);
 
   void BitBtn1Click();  // "Befejezés"
   void BitBtn2Click();  // "Beállít"
-  void BitBtn3Click();  // "Elvet"
+  void BitBtn3Click();  // "Elvet" (or the reset text given)
   const QString &keptName() const { return keptName_; }
 
   forms::Lazy<QLineEdit> Edit1{this};
@@ -274,7 +281,9 @@ class RenameDialog : public forms::TFormBase {
   void FormShow() override;
 
  private:
-  void rename(storage::Table &t, const QString &name);
+  // True when the record carries the new name.
+  bool rename(storage::Table &t, const QString &name);
+  QString refusalCaption(const QString &fallback) const;
 
   Spec spec_;
   QString keptName_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "datastore/data_module.h"
+#include "failing_statements.h"
 #include "masterdata/habitat_add_form.h"
 #include "masterdata/habitat_delete_form.h"
 #include "masterdata/habitat_forms.h"
@@ -32,20 +33,6 @@
 
 #include <functional>
 #include <memory>
-
-// The database refuses every statement not prepared yet, as a damaged or vanished file
-// would: a lookup's own cursor fails while the shared ones go on.
-class FailingNewStatements {
- public:
-  explicit FailingNewStatements(sqlite3 *db) : db_(db), old_(sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1)) {}
-  ~FailingNewStatements() { sqlite3_limit(db_, SQLITE_LIMIT_SQL_LENGTH, old_); }
-  FailingNewStatements(const FailingNewStatements &) = delete;
-  FailingNewStatements &operator=(const FailingNewStatements &) = delete;
-
- private:
-  sqlite3 *db_;
-  int old_;
-};
 
 class HabitatWindows : public ::testing::Test {
  protected:

@@ -6,12 +6,42 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace forms {
+
+namespace {
+
+class ReadOnlyInput : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject *, QEvent *e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        return true;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return && key != Qt::Key_Enter;
+      }
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+void makeReadOnly(QWidget *control) {
+  control->installEventFilter(new ReadOnlyInput(control));
+}
 
 QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent) {
   auto *l = new QLabel(text, parent);

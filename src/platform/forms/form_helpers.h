@@ -43,6 +43,9 @@ MaskEdit *maskEdit(QWidget *parent, const char *name, const char *mask, bool nar
 QComboBox *freeCombo(QWidget *parent, const char *name, int maxLength, const QStringList &items);
 void resetCombo(QComboBox *c);
 QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, const QString &hint);
+// Keeps a control (a drop-down, a check box) from changing anything while Tab and Enter still
+// move the focus on.
+void makeReadOnly(QWidget *control);
 
 // Label1 "Tárolt rekordok száma" over Label2, the record count, on the window; centred: the
 // count stands in the middle under its caption.

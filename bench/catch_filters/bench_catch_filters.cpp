@@ -7,6 +7,7 @@
 #include "datastore/data_module.h"
 #include "datastore/main_fields.h"
 #include "heavy_diary.h"
+#include "platform/forms/messages.h"
 #include "platform/storage/collation.h"
 #include "platform/storage/table.h"
 #include "queries/other_criteria.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,8 +114,10 @@ class FilterWindow {
   FilterWindow &operator=(const FilterWindow &) = delete;
 
   datastore::MainWindowFields fields;
+  forms::ScriptedMessages messages;
 
  private:
+  forms::ScopedMessages scoped_{messages};
   std::unique_ptr<TDataModule2> module_;
 };
 
@@ -128,13 +132,17 @@ void BM_OtherCriteriaRun(benchmark::State &state) {
   const QString folder = bench::heavyDiaryFolder();
   FilterWindow window(folder);
   RawDb raw(folder);
-  Form93->ComboBox1->setEditText(QStringLiteral("Fogott hal neve"));
-  Form93->ComboBox2->setCurrentText(QStringLiteral("="));
-  Form93->Edit1->setText(QStringLiteral("Ponty"));
-  Form93->ComboBox4->setEditText(QStringLiteral("Fogott hal súlya"));
-  Form93->ComboBox5->setCurrentText(QStringLiteral(">"));
-  Form93->Edit2->setText(QStringLiteral("2,5"));
-  Form93->RadioButton1->setChecked(true);
+  // "Alaphelyzet" empties the rows, so they are filled again before every run.
+  const auto fillRows = [] {
+    Form93->ComboBox1->setEditText(QStringLiteral("Fogott hal neve"));
+    Form93->ComboBox2->setCurrentText(QStringLiteral("="));
+    Form93->Edit1->setText(QStringLiteral("Ponty"));
+    Form93->ComboBox4->setEditText(QStringLiteral("Fogott hal súlya"));
+    Form93->ComboBox5->setCurrentText(QStringLiteral(">"));
+    Form93->Edit2->setText(QStringLiteral("2,5"));
+    Form93->RadioButton1->setChecked(true);
+  };
+  fillRows();
 
   double ours = 0, baseline = 0;
   for (auto _ : state) {
@@ -153,8 +161,10 @@ void BM_OtherCriteriaRun(benchmark::State &state) {
     if (!window.fields.v_efilt || ourMarks != rawMarks || counted != rawMarks.size() || rawMarks.isEmpty() ||
         Form93->Label2->text() != QString::number(counted))
       state.SkipWithError("the run and the raw statement marked different trips");
+    if (window.messages.count() > 0) state.SkipWithError("the window refused the rows");
     state.PauseTiming();
     Form93->BitBtn3->click();
+    fillRows();
     state.ResumeTiming();
   }
   report(state, ours, baseline, 3.0);

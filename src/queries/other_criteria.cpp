@@ -170,14 +170,14 @@ int RunOtherCriteria(TDataModule2 &dm, const CriteriaRows &rows, CriteriaLogic l
     storage::Table trips(dm.TdbDatabase1, QStringLiteral("Fogas"));
     trips.setIndexName(kKey);
     trips.setActive(true);
+    // Marks left by earlier runs (or a restored backup) go first: only the matches keep one.
+    trips.assignField(kMark, storage::Value(QString()), QStringLiteral("SZTMP <> ''"));
     const int total = trips.recordCount();
     int walked = 0;
-    // One pass: marks left by earlier runs (or a restored backup) go, the matches get theirs.
     for (trips.first(); !trips.eof(); trips.next()) {
-      const QString want = matches(trips.fieldByName(kKey).asString()) ? QStringLiteral("X") : QString();
-      if (trips.fieldByName(kMark).asString() != want) {
+      if (matches(trips.fieldByName(kKey).asString())) {
         trips.edit();
-        trips.fieldByName(kMark).setAsString(want);
+        trips.fieldByName(kMark).setAsString(QStringLiteral("X"));
         trips.post();
       }
       if (progress) progress(++walked, total);
@@ -204,15 +204,7 @@ void ClearOtherCriteriaMarks(storage::Table &catchLog, bool &v_efilt) {
   {
     storage::Transaction tx(db);
     catchLog.setFiltered(false);
-    storage::Table trips(&db, catchLog.tableName());
-    trips.setIndexName(kKey);
-    trips.setActive(true);
-    for (trips.first(); !trips.eof(); trips.next()) {
-      if (trips.fieldByName(kMark).asString().isEmpty()) continue;
-      trips.edit();
-      trips.fieldByName(kMark).setAsString(QString());
-      trips.post();
-    }
+    catchLog.assignField(kMark, storage::Value(QString()), QStringLiteral("SZTMP <> ''"));
     catchLog.setFilter(QString());
     tx.commit();
   }

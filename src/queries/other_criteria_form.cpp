@@ -240,7 +240,16 @@ void TForm93::showWalked(int walked, int total) {
   // A maximum of 0 would make the bar a busy animation.
   ProgressBar1->setMaximum(std::max(1, total));
   ProgressBar1->setValue(walked);
-  Label9->setText(queries::WalkedPercent(walked, total));
+  const QString percent = queries::WalkedPercent(walked, total);
+  if (percent == Label9->text()) return;
+  Label9->setText(percent);
+  // The walk runs without the event loop: what is on screen is painted here, once a percent.
+  if (!ProgressBar1->updatesEnabled()) {
+    ProgressBar1->setUpdatesEnabled(true);
+    ProgressBar1->repaint();
+    Label9->repaint();
+    ProgressBar1->setUpdatesEnabled(false);
+  }
 }
 
 void TForm93::clearRows() {
@@ -297,10 +306,14 @@ void TForm93::BitBtn2Click() {
     try {
       forms::HourglassCursor hourglass;
       showWalked(0, 0);
+      // The bar would paint itself at every step of the walk; it is painted once a percent.
+      ProgressBar1->setUpdatesEnabled(false);
       marked = queries::RunOtherCriteria(*DataModule2, rows, logic,
                                          [this](int walked, int total) { showWalked(walked, total); });
+      ProgressBar1->setUpdatesEnabled(true);
     } catch (...) {
       // Nothing was changed: the user may correct the rows and run again.
+      ProgressBar1->setUpdatesEnabled(true);
       BitBtn2->setEnabled(true);
       throw;
     }

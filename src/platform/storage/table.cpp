@@ -1182,6 +1182,32 @@ void Table::emptyTable() {
   db.announceWrite(schema.get());
 }
 
+void Table::assignField(const QString &fieldName, const Value &value, const QString &filterText) {
+  if (isActive()) post();
+  Database::Impl &db = requireDatabase();
+  const auto schema = db.findTable(tableName_);
+  const int col = schema->fieldIndex(fieldName);
+  if (col < 0)
+    throw StorageError(QStringLiteral("Ismeretlen mező: %1 (%2 tábla)").arg(fieldName, tableName_));
+  const CompiledFilter filter = compileFilter(filterText, filterColumns(*schema), false);
+  QString sql =
+      QStringLiteral("UPDATE %1 SET %2 = ?")
+          .arg(schema->qualified, quoteIdentifier(schema->fields[static_cast<std::size_t>(col)].name));
+  if (!filter.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + filter.sql;
+  std::vector<char> updated(schema->fields.size(), 0);
+  updated[static_cast<std::size_t>(col)] = 1;
+  db.tableWriting(schema.get(), nullptr);
+  {
+    StmtPtr stmt = db.prepare(sql);
+    int i = 1;
+    bindValue(stmt.get(), i++, value);
+    for (const Value &v : filter.params) bindValue(stmt.get(), i++, v);
+    db.check(sqlite3_step(stmt.get()), sql);
+  }
+  db.tableWritten(schema.get(), nullptr, &updated);
+  db.announceWrite(schema.get());
+}
+
 void Table::updateIndex(const QString &name) {
   Database::Impl &db = requireDatabase();
   const IndexSchema *idx = db.findTable(tableName_)->findIndex(name);

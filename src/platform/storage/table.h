@@ -80,6 +80,10 @@ class Table : public DataSet {
   // Deletes every record of the stored table (ignores filter and master range; asks no
   // hook).
   void emptyTable();
+  // Sets one field of every stored record that passes the filter text (every record when it
+  // is empty) to the value, in one statement; ignores this component's own filter and master
+  // range and asks no hook. A pending edit is posted first. Other components re-read.
+  void assignField(const QString &fieldName, const Value &value, const QString &filterText = QString());
   // Rebuilds one named index.
   void updateIndex(const QString &indexName);
   // Checks the table's integrity and rebuilds its indexes. When its data pages are

@@ -160,6 +160,29 @@ TEST_F(FilterTest, EditingAFilteredFieldDropsTheRecordFromTheSet) {
   EXPECT_EQ(scalar("SELECT group_concat(DAT) FROM Fogas WHERE SZTMP = 'X'"), "2024.06.10,2024.07.02");
 }
 
+TEST_F(FilterTest, AssigningAFieldWritesTheRowsOfItsOwnFilterAndEveryComponentSeesIt) {
+  // The component's own filter does not narrow the assignment; the given one does.
+  fogas->setFilter("SZTMP = 'X'");
+  fogas->setFiltered(true);
+  auto other = table("Fogas", "DATTOLIG");
+  other->findKey(QString("2024.06.10 05:00-09:00"));
+  fogas->assignField("SZTMP", Value(QString("X")), "VIZHOM > 15");
+  EXPECT_EQ(scalar("SELECT group_concat(DAT) FROM Fogas WHERE SZTMP = 'X'"),
+            "2024.05.01,2024.06.10,2024.07.02");
+  EXPECT_EQ(fogas->recordCount(), 3);
+  EXPECT_EQ(other->fieldByName("SZTMP").asString(), "X");
+  EXPECT_EQ(other->fieldByName("DAT").asString(), "2024.06.10");
+  // No filter: every row, the ones the component shows dropping out of its set.
+  fogas->assignField("SZTMP", Value(QString()), QString());
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Fogas WHERE SZTMP <> ''"), "0");
+  EXPECT_EQ(fogas->recordCount(), 0);
+  EXPECT_EQ(other->fieldByName("SZTMP").asString(), "");
+  // A bad field or filter writes nothing.
+  EXPECT_THROW(fogas->assignField("NINCS", Value(QString("X"))), StorageError);
+  EXPECT_THROW(fogas->assignField("SZTMP", Value(QString("X")), "VIZHOM >"), StorageError);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Fogas WHERE SZTMP = 'X'"), "0");
+}
+
 }  // namespace
 }  // namespace storage::test
 

@@ -220,7 +220,7 @@ TEST_F(ExportForm, TheWindowIsLaidOutAsDesigned) {
     EXPECT_GT(Form44->BitBtn1->x(), Form44->BitBtn3->x());
     const QString shot = qEnvironmentVariable("TARKOLIN_SCREENSHOTS");
     if (!shot.isEmpty()) {
-      chooseFile(Form44, out("fogasok.csv"), 1);
+      exportTo(Form44, out("fogasok"), 2);
       Form44->grab().save(shot + "/Form44.png");
     }
   });

@@ -1,5 +1,6 @@
 // The catch export of a heavy diary (10,000 trips with their detail rows) through its window,
-// from the click on "Indul", against a plain sqlite3_step loop that writes the same bytes.
+// from the click on "Indul", against a plain sqlite3_step loop that writes the same bytes: the
+// CSV file set, and the text report of a copy whose trips carry two long memo texts each.
 #include "datastore/data_module.h"
 #include "heavy_diary.h"
 #include "platform/forms/file_dialogs.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -83,7 +86,8 @@ const RawFile kRawFiles[] = {
      "A - Fogás;Egyéb B - Fogás",
      "SELECT DAT, TOL, IG, HHELY, IDOJAR, METFRONT, VIZALL, VIZHOM, HOLDF, LEGNY, SZELIR, SZELERO, HTORTENT, "
      "EGYEB, "
-     "ELL, EAHM, EBHM, EAEANYAG, EBEANYAG, EAFOGAS, EBFOGAS, DATTOLIG FROM Fogas ORDER BY DATTOLIG COLLATE HU",
+     "ELL, EAHM, EBHM, EAEANYAG, EBEANYAG, EAFOGAS, EBFOGAS, DATTOLIG FROM Fogas ORDER BY DATTOLIG COLLATE "
+     "HU",
      {T, T, T, T, T, T, T, I, T, I, T, I, T, T, B, T, T, T, T, T, T}},
     {"_Hmodsz.csv",
      "Dátum - Tól - Ig;Horgász módszer",
@@ -164,6 +168,23 @@ QByteArray readAll(const QString &path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Writes the export through the shown window; returns the seconds from the click on "Indul".
+double exportThroughWindow(TForm44 &form, forms::ScriptedFileDialogs &dialogs,
+                           forms::ScriptedMessages &messages, const QString &path, int filterIndex) {
+  double seconds = 0;
+  QTimer::singleShot(0, &form, [&] {
+    dialogs.choose(path, filterIndex);
+    form.SpeedButton1->click();
+    if (QFileInfo::exists(path)) messages.answerYes();
+    const auto t0 = Clock::now();
+    form.BitBtn2->click();
+    seconds = since(t0);
+    form.BitBtn1->click();
+  });
+  form.showModal();
+  return seconds;
+}
+
 void BM_CatchExport(benchmark::State &state) {
   const QString diary = bench::heavyDiaryFolder();
   QDir::setCurrent(diary);
@@ -178,17 +199,8 @@ void BM_CatchExport(benchmark::State &state) {
   forms::ScopedMessages scopedMessages(messages);
   QTemporaryDir out;
   for (auto _ : state) {
-    double ours = 0;
-    QTimer::singleShot(0, &form, [&] {
-      dialogs.choose(QDir(out.path()).filePath("ours.csv"), 1);
-      form.SpeedButton1->click();
-      messages.answerYes();  // a later iteration replaces the set
-      const auto t0 = Clock::now();
-      form.BitBtn2->click();
-      ours = since(t0);
-      form.BitBtn1->click();
-    });
-    form.showModal();
+    const double ours =
+        exportThroughWindow(form, dialogs, messages, QDir(out.path()).filePath("ours.csv"), 1);
     const auto t1 = Clock::now();
     writeRaw(diary, QDir(out.path()).filePath("raw"));
     const double raw = since(t1);
@@ -210,6 +222,204 @@ void BM_CatchExport(benchmark::State &state) {
   DataModule2 = nullptr;
 }
 BENCHMARK(BM_CatchExport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- the text report ------------------------------------------------------------------
+
+// Two paragraphs of about 300 characters each.
+const char *const kLongMemo =
+    "Hajnalban indultunk a partra, a köd még sűrűn ült a víz fölött, és csak nyolc óra körül "
+    "kezdett felszállni. Az etetést a nád szélénél kezdtük, két kosárnyi kukoricás keverékkel, "
+    "majd negyedóránként egy-egy kisebb adagot dobtunk utána, hogy a halak a helyen maradjanak. "
+    "A szél délelőtt megfordult.\r\n"
+    "Délután a ponty a sekélyebb részre húzódott, ott két jó kapásunk is volt, az egyik egy szép "
+    "tükörponty, a másik egy kisebb nyurga. A csuka a merítőszákban még egyet rántott, mielőtt "
+    "visszaengedtük. Este a szúnyogok miatt korábban pakoltunk össze, mint terveztük, de megérte.";
+
+// A copy of the heavy diary whose trips carry the long memo in EGYEBALT and EGYEBFOGAS.
+const QString &memoDiaryFolder() {
+  static QTemporaryDir dir;
+  static const bool made = [] {
+    for (const char *name : {"Tarkolin.db", "M_naplo.db"})
+      if (!QFile::copy(QDir(bench::heavyDiaryFolder()).filePath(name), QDir(dir.path()).filePath(name)))
+        throw std::runtime_error("cannot copy the diary");
+    sqlite3 *db = nullptr;
+    sqlite3_open(QDir(dir.path()).filePath("Tarkolin.db").toUtf8().constData(), &db);
+    storage::registerHungarianCollation(db);
+    Statement up =
+        prepare(db, "UPDATE Fogas SET EGYEBALT = ?1 || ' ' || rowid, EGYEBFOGAS = rowid || ' ' || ?1");
+    sqlite3_bind_text(up.get(), 1, kLongMemo, -1, SQLITE_STATIC);
+    if (sqlite3_step(up.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+    up.reset();
+    sqlite3_close(db);
+    return true;
+  }();
+  static const QString path = made ? dir.path() : QString();
+  return path;
+}
+
+void appendText(shell::AnsiEncoder &enc, QByteArray &out, const QString &line) {
+  enc.append(out, line);
+  out += "\r\n";
+}
+
+QString text(sqlite3_stmt *s, int col) {
+  return columnText(s, col, T);
+}
+
+void appendMemo(shell::AnsiEncoder &enc, QByteArray &out, const QString &prefix, const QString &memo) {
+  const QStringList lines = queries::MemoDisplayLines(memo);
+  if (lines.isEmpty()) return appendText(enc, out, prefix);
+  const QString indent(prefix.size(), QLatin1Char(' '));
+  for (qsizetype i = 0; i < lines.size(); ++i) appendText(enc, out, (i ? indent : prefix) + lines.at(i));
+}
+
+// The detail values of trip ?1 of one statement.
+QStringList detailValues(sqlite3_stmt *s, const QByteArray &key,
+                         const std::function<QString(sqlite3_stmt *)> &value) {
+  sqlite3_bind_text(s, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+  QStringList values;
+  while (sqlite3_step(s) == SQLITE_ROW) values << value(s);
+  sqlite3_reset(s);
+  return values;
+}
+
+void appendList(shell::AnsiEncoder &enc, QByteArray &out, const QString &prefix, const QStringList &values) {
+  if (values.isEmpty()) return appendText(enc, out, prefix + "-");
+  for (const QString &v : values) appendText(enc, out, prefix + v);
+}
+
+void writeRawTextReport(const QString &folder, const QString &path) {
+  sqlite3 *db = nullptr;
+  if (sqlite3_open_v2(QDir(folder).filePath("Tarkolin.db").toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
+                      nullptr) != SQLITE_OK)
+    throw std::runtime_error("cannot open the diary");
+  storage::registerHungarianCollation(db);
+  shell::AnsiEncoder enc;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("write");
+  QByteArray out;
+  {
+    Statement trips =
+        prepare(db,
+                "SELECT DAT, TOL, IG, HHELY, IDOJAR, METFRONT, VIZALL, VIZHOM, HOLDF, LEGNY, SZELIR, "
+                "SZELERO, HTORTENT, EGYEB, ELL, EGYEBALT, EAHM, EBHM, EGYEBHM, EAEANYAG, EBEANYAG, "
+                "EGYEBEANYA, EAFOGAS, EBFOGAS, EGYEBFOGAS, DATTOLIG FROM Fogas ORDER BY DATTOLIG COLLATE HU");
+    Statement methods = prepare(db, "SELECT HMODSZER FROM Fogas_hmodsz WHERE DATTOLIG = ?1 ORDER BY rowid");
+    Statement tackle = prepare(db, "SELECT FELSZ FROM Fogas_felsz WHERE DATTOLIG = ?1 ORDER BY rowid");
+    Statement groundbait =
+        prepare(db, "SELECT EANYAG, MENNY, MEGYS FROM Fogas_eanyag WHERE DATTOLIG = ?1 ORDER BY rowid");
+    Statement bait = prepare(db, "SELECT CSALI FROM Fogas_csali WHERE DATTOLIG = ?1 ORDER BY rowid");
+    Statement fish = prepare(
+        db, "SELECT HAL, SULY, HOSSZ, DARAB, FOTO FROM Fogas_halak WHERE DATTOLIG = ?1 ORDER BY rowid");
+    Statement totals = prepare(
+        db, "SELECT HSZ, HS, NHSZ, NHS, EHSZ, EHS FROM Fogas_halak_ossz WHERE DATTOLIG = ?1 ORDER BY rowid");
+    const QString separator(99, QLatin1Char('-'));
+    sqlite3_stmt *t = trips.get();
+    const auto plain = [&](const char *prefix, int col, Kind kind) {
+      appendText(enc, out, QString::fromUtf8(prefix) + columnText(t, col, kind));
+    };
+    while (sqlite3_step(t) == SQLITE_ROW) {
+      const QByteArray key(reinterpret_cast<const char *>(sqlite3_column_text(t, 25)),
+                           sqlite3_column_bytes(t, 25));
+      plain("Dátum                             : ", 0, T);
+      plain("Időpont - tól                     : ", 1, T);
+      plain("Időpont - ig                      : ", 2, T);
+      plain("Horgászhely                       : ", 3, T);
+      plain("Időjárás                          : ", 4, T);
+      plain("Időjárási front                   : ", 5, T);
+      plain("Vízállás                          : ", 6, T);
+      plain("Vízhőmérséklet                    : ", 7, I);
+      plain("Holdfázis                         : ", 8, T);
+      plain("Légnyomás                         : ", 9, I);
+      plain("Szélirány                         : ", 10, T);
+      plain("Szélerősség                       : ", 11, I);
+      plain("Horgászat történt                 : ", 12, T);
+      plain("Egyéb általános info.             : ", 13, T);
+      plain("Ellenőrzés / halőr volt           : ", 14, B);
+      appendMemo(enc, out, QStringLiteral("Egyéb leírások - Általános adatok : "), text(t, 15));
+      appendList(enc, out, QStringLiteral("Horgász módszer                   : "),
+                 detailValues(methods.get(), key, [](sqlite3_stmt *s) { return text(s, 0); }));
+      appendList(enc, out, QStringLiteral("Felszerelés                       : "),
+                 detailValues(tackle.get(), key, [](sqlite3_stmt *s) { return text(s, 0); }));
+      plain("Egyéb A - horgász m. és felsz     : ", 16, T);
+      plain("Egyéb B - horgász m. és felsz     : ", 17, T);
+      appendMemo(enc, out, QStringLiteral("Egyéb leírások - Horgász m. és f. : "), text(t, 18));
+      appendList(enc, out, QStringLiteral("Etetőanyag                        : "),
+                 detailValues(groundbait.get(), key, [](sqlite3_stmt *s) {
+                   return text(s, 0) + "   " + columnText(s, 1, F) + " " + text(s, 2);
+                 }));
+      appendList(enc, out, QStringLiteral("Csali                             : "),
+                 detailValues(bait.get(), key, [](sqlite3_stmt *s) { return text(s, 0); }));
+      plain("Egyéb A - Etetőanyag és csali     : ", 19, T);
+      plain("Egyéb B - Etetőanyag és csali     : ", 20, T);
+      appendMemo(enc, out, QStringLiteral("Egyéb leírások - Etetőa. és csali : "), text(t, 21));
+      const QString fishPrefix = QStringLiteral("Fogott hal                        : ");
+      const QStringList caught = detailValues(fish.get(), key, [](sqlite3_stmt *s) {
+        return text(s, 0) + "   " + columnText(s, 1, F) + " Kg   " + columnText(s, 2, I) + " cm   " +
+               columnText(s, 3, I) + " db   " + text(s, 4);
+      });
+      if (caught.size() > 1) appendText(enc, out, fishPrefix);
+      appendList(enc, out, fishPrefix, caught);
+      sqlite3_stmt *o = totals.get();
+      sqlite3_bind_text(o, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+      if (sqlite3_step(o) == SQLITE_ROW) {
+        appendText(enc, out, "Fogott halak száma                : " + columnText(o, 0, I) + " db");
+        appendText(enc, out, "Fogott halak súlya                : " + columnText(o, 1, F) + " kg");
+        appendText(enc, out, "Nemes halak száma                 : " + columnText(o, 2, I) + " db");
+        appendText(enc, out, "Nemes halak súlya                 : " + columnText(o, 3, F) + " kg");
+        appendText(enc, out, "Egyéb halak száma                 : " + columnText(o, 4, I) + " db");
+        appendText(enc, out, "Egyéb halak súlya                 : " + columnText(o, 5, F) + " kg");
+      }
+      sqlite3_reset(o);
+      plain("Egyéb A - Fogás eredmények        : ", 22, T);
+      plain("Egyéb B - Fogás eredmények        : ", 23, T);
+      appendMemo(enc, out, QStringLiteral("Egyéb leírások - Fogás            : "), text(t, 24));
+      appendText(enc, out, separator);
+      if (out.size() >= (1 << 16)) {
+        file.write(out);
+        out.clear();
+      }
+    }
+  }
+  sqlite3_close(db);
+  if (file.write(out) != out.size()) throw std::runtime_error("write");
+}
+
+void BM_CatchTextReport(benchmark::State &state) {
+  const QString diary = memoDiaryFolder();
+  QDir::setCurrent(diary);
+  TDataModule2 dm;
+  DataModule2 = &dm;
+  dm.DataModuleCreate();
+  dm.ReopenAllTables();
+  TForm44 form;
+  forms::ScriptedFileDialogs dialogs;
+  forms::ScopedFileDialogs scopedDialogs(dialogs);
+  forms::ScriptedMessages messages;
+  forms::ScopedMessages scopedMessages(messages);
+  QTemporaryDir out;
+  for (auto _ : state) {
+    const double ours =
+        exportThroughWindow(form, dialogs, messages, QDir(out.path()).filePath("ours.txt"), 2);
+    const auto t1 = Clock::now();
+    writeRawTextReport(diary, QDir(out.path()).filePath("raw.txt"));
+    const double raw = since(t1);
+    const QByteArray a = readAll(QDir(out.path()).filePath("ours.txt"));
+    const bool same = !a.isEmpty() && a == readAll(QDir(out.path()).filePath("raw.txt"));
+    if (!same) state.SkipWithError("the two reports differ");
+    state.SetIterationTime(ours);
+    state.counters["ratio"] = ours / raw;
+    state.counters["goal"] = 2;
+    std::fprintf(
+        stderr,
+        "%s trips, %lld bytes: ours %.3f s, raw sqlite3_step loop %.3f s, ratio %.2f (goal <= 2), %s\n",
+        qPrintable(form.Label10->text()), static_cast<long long>(a.size()), ours, raw, ours / raw,
+        same ? "same bytes" : "DIFFERENT");
+  }
+  dm.CloseAllTables();
+  DataModule2 = nullptr;
+}
+BENCHMARK(BM_CatchTextReport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

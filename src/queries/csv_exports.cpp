@@ -31,133 +31,109 @@ const QString kTripKeyTitle = QStringLiteral("Dátum - Tól - Ig");
 
 }  // namespace
 
-ExportDef HabitatExport() {
-  return {QStringLiteral("Form37"),
-          QStringLiteral("Élőhely adatok exportálása:"),
-          &TDataModule2::tbl_T_Elohely,
-          {mainFile(&TDataModule2::tbl_T_Elohely, {{QStringLiteral("Élőhely"), "NEV"}})}};
+std::vector<CsvFileDef> HabitatCsvFiles() {
+  return {mainFile(&TDataModule2::tbl_T_Elohely, {{QStringLiteral("Élőhely"), "NEV"}})};
 }
 
-ExportDef FishExport() {
-  return {QStringLiteral("Form38"),
-          QStringLiteral("Hal adatok exportálása:"),
-          &TDataModule2::tbl_T_Hal,
-          {mainFile(&TDataModule2::tbl_T_Hal, {{QStringLiteral("Név"), "NEV"},
-                                               {QStringLiteral("Latin név"), "LNEV"},
-                                               {QStringLiteral("Rendszertani besorolás"), "RENDSZT"},
-                                               {QStringLiteral("Legnagyobb súly"), "SULY"},
-                                               {QStringLiteral("Legnagyobb hossz"), "HOSSZ"},
-                                               {QStringLiteral("Ivarérettség kora"), "IVARE"},
-                                               {QStringLiteral("Ívási időszak kezdete"), "IVIDK"},
-                                               {QStringLiteral("Lerakott ikrák száma"), "IKRASZ"},
-                                               {QStringLiteral("Méret korlát"), "MKORL"},
-                                               {QStringLiteral("Súly korlát"), "SKORL"},
-                                               {QStringLiteral("Tilalmi időszak kezdete"), "TIDOSZK"},
-                                               {QStringLiteral("Tilalmi időszak vége"), "TIDOSZV"},
-                                               {QStringLiteral("Védett hal"), "VEDETT"},
-                                               {QStringLiteral("Nemes hal"), "NEMES"}}),
-           {QStringLiteral("_Élőhely.csv"),
-            &TDataModule2::tbl_Hal_Eloh,
-            {{QStringLiteral("Hal Neve"), "HALN"}, {QStringLiteral("Élőhely"), "ELOHELY"}}}}};
+std::vector<CsvFileDef> FishCsvFiles() {
+  return {mainFile(&TDataModule2::tbl_T_Hal, {{QStringLiteral("Név"), "NEV"},
+                                              {QStringLiteral("Latin név"), "LNEV"},
+                                              {QStringLiteral("Rendszertani besorolás"), "RENDSZT"},
+                                              {QStringLiteral("Legnagyobb súly"), "SULY"},
+                                              {QStringLiteral("Legnagyobb hossz"), "HOSSZ"},
+                                              {QStringLiteral("Ivarérettség kora"), "IVARE"},
+                                              {QStringLiteral("Ívási időszak kezdete"), "IVIDK"},
+                                              {QStringLiteral("Lerakott ikrák száma"), "IKRASZ"},
+                                              {QStringLiteral("Méret korlát"), "MKORL"},
+                                              {QStringLiteral("Súly korlát"), "SKORL"},
+                                              {QStringLiteral("Tilalmi időszak kezdete"), "TIDOSZK"},
+                                              {QStringLiteral("Tilalmi időszak vége"), "TIDOSZV"},
+                                              {QStringLiteral("Védett hal"), "VEDETT"},
+                                              {QStringLiteral("Nemes hal"), "NEMES"}}),
+          {QStringLiteral("_Élőhely.csv"),
+           &TDataModule2::tbl_Hal_Eloh,
+           {{QStringLiteral("Hal Neve"), "HALN"}, {QStringLiteral("Élőhely"), "ELOHELY"}}}};
 }
 
-ExportDef PlaceExport() {
-  return {QStringLiteral("Form39"),
-          QStringLiteral("Horgászhely adatok exportálása:"),
-          &TDataModule2::tbl_T_Horgaszhely,
-          {mainFile(&TDataModule2::tbl_T_Horgaszhely, {{QStringLiteral("Név"), "NEV"},
-                                                       {QStringLiteral("Vízterület"), "VIZT"},
-                                                       {QStringLiteral("Legközelebbi település"), "TELEP"},
-                                                       {QStringLiteral("GPS hosszúsági fok"), "GPSH"},
-                                                       {QStringLiteral("GPS szélességi fok"), "GPSSZ"}})}};
+std::vector<CsvFileDef> PlaceCsvFiles() {
+  return {mainFile(&TDataModule2::tbl_T_Horgaszhely, {{QStringLiteral("Név"), "NEV"},
+                                                      {QStringLiteral("Vízterület"), "VIZT"},
+                                                      {QStringLiteral("Legközelebbi település"), "TELEP"},
+                                                      {QStringLiteral("GPS hosszúsági fok"), "GPSH"},
+                                                      {QStringLiteral("GPS szélességi fok"), "GPSSZ"}})};
 }
 
-ExportDef MethodExport() {
-  return {QStringLiteral("Form40"),
-          QStringLiteral("Horgász módszer adatok exportálása:"),
-          &TDataModule2::tbl_T_Hmodszer,
-          {mainFile(&TDataModule2::tbl_T_Hmodszer, {{QStringLiteral("Név"), "NEV"}})}};
+std::vector<CsvFileDef> MethodCsvFiles() {
+  return {mainFile(&TDataModule2::tbl_T_Hmodszer, {{QStringLiteral("Név"), "NEV"}})};
 }
 
-ExportDef TackleExport() {
-  return {QStringLiteral("Form41"),
-          QStringLiteral("Felszerelés adatok exportálása:"),
-          &TDataModule2::tbl_T_Felsz,
-          {mainFile(&TDataModule2::tbl_T_Felsz, itemColumns())}};
+std::vector<CsvFileDef> TackleCsvFiles() {
+  return {mainFile(&TDataModule2::tbl_T_Felsz, itemColumns())};
 }
 
-ExportDef GroundbaitExport() {
-  return {QStringLiteral("Form42"),
-          QStringLiteral("Etetőanyag adatok exportálása:"),
-          &TDataModule2::tbl_T_Eanyag,
-          {mainFile(&TDataModule2::tbl_T_Eanyag, itemColumns())}};
+std::vector<CsvFileDef> GroundbaitCsvFiles() {
+  return {mainFile(&TDataModule2::tbl_T_Eanyag, itemColumns())};
 }
 
-ExportDef BaitExport() {
-  return {QStringLiteral("Form43"),
-          QStringLiteral("Csali adatok exportálása:"),
-          &TDataModule2::tbl_T_Csali,
-          {mainFile(&TDataModule2::tbl_T_Csali, itemColumns())}};
+std::vector<CsvFileDef> BaitCsvFiles() {
+  return {mainFile(&TDataModule2::tbl_T_Csali, itemColumns())};
 }
 
-ExportDef CatchExport() {
-  return {QStringLiteral("Form44"),
-          QStringLiteral("Fogás eredmény adatok exportálása:"),
-          &TDataModule2::tbl_F,
-          {mainFile(&TDataModule2::tbl_F, {{QStringLiteral("Dátum"), "DAT"},
-                                           {QStringLiteral("Időpont - tól"), "TOL"},
-                                           {QStringLiteral("Időpont - ig"), "IG"},
-                                           {QStringLiteral("Horgászhely"), "HHELY"},
-                                           {QStringLiteral("Időjárás"), "IDOJAR"},
-                                           {QStringLiteral("Időjárási front"), "METFRONT"},
-                                           {QStringLiteral("Vízállás"), "VIZALL"},
-                                           {QStringLiteral("Vízhőmérséklet"), "VIZHOM"},
-                                           {QStringLiteral("Holdfázis"), "HOLDF"},
-                                           {QStringLiteral("Légnyomás"), "LEGNY"},
-                                           {QStringLiteral("Szélirány"), "SZELIR"},
-                                           {QStringLiteral("Szélerősség"), "SZELERO"},
-                                           {QStringLiteral("Horgászat történt"), "HTORTENT"},
-                                           {QStringLiteral("Egyéb - Általános"), "EGYEB"},
-                                           {QStringLiteral("Ellenőrzés / Halőr volt"), "ELL"},
-                                           {QStringLiteral("Egyéb A - H. módsz. és felsz"), "EAHM"},
-                                           {QStringLiteral("Egyéb B - H. módsz. és felsz"), "EBHM"},
-                                           {QStringLiteral("Egyéb A - E. anyag és csali"), "EAEANYAG"},
-                                           {QStringLiteral("Egyéb B - E. anyag és csali"), "EBEANYAG"},
-                                           // This one title has a blank after the separator.
-                                           {QStringLiteral(" Egyéb A - Fogás"), "EAFOGAS"},
-                                           {QStringLiteral("Egyéb B - Fogás"), "EBFOGAS"}}),
-           {QStringLiteral("_Hmodsz.csv"),
-            &TDataModule2::tbl_F_Hmodsz,
-            {{kTripKeyTitle, "DATTOLIG"}, {QStringLiteral("Horgász módszer"), "HMODSZER"}}},
-           {QStringLiteral("_Felsz.csv"),
-            &TDataModule2::tbl_F_Felsz,
-            {{kTripKeyTitle, "DATTOLIG"}, {QStringLiteral("Felszerelés"), "FELSZ"}}},
-           {QStringLiteral("_Eanyag.csv"),
-            &TDataModule2::tbl_F_Eanyag,
-            {{kTripKeyTitle, "DATTOLIG"},
-             {QStringLiteral("Etetőanyag"), "EANYAG"},
-             {QStringLiteral("Mennyiség"), "MENNY"},
-             {QStringLiteral("Menny. egység"), "MEGYS"}}},
-           {QStringLiteral("_Csali.csv"),
-            &TDataModule2::tbl_F_Csali,
-            {{kTripKeyTitle, "DATTOLIG"}, {QStringLiteral("Csali"), "CSALI"}}},
-           {QStringLiteral("_Halak.csv"),
-            &TDataModule2::tbl_F_Halak,
-            {{kTripKeyTitle, "DATTOLIG"},
-             {QStringLiteral("Fogott hal"), "HAL"},
-             {QStringLiteral("Súly"), "SULY"},
-             {QStringLiteral("Hossz"), "HOSSZ"},
-             {QStringLiteral("Darab"), "DARAB"},
-             {QStringLiteral("Fotó"), "FOTO"}}},
-           {QStringLiteral("_Halak_Ossz.csv"),
-            &TDataModule2::tbl_F_halak_ossz,
-            {{kTripKeyTitle, "DATTOLIG"},
-             {QStringLiteral("Halak száma"), "HSZ"},
-             {QStringLiteral("Halak súlya"), "HS"},
-             {QStringLiteral("Nemes halak száma"), "NHSZ"},
-             {QStringLiteral("Nemes halak súlya"), "NHS"},
-             {QStringLiteral("Egyéb halak száma"), "EHSZ"},
-             {QStringLiteral("Egyéb halak súlya"), "EHS"}}}}};
+std::vector<CsvFileDef> CatchCsvFiles() {
+  return {mainFile(&TDataModule2::tbl_F, {{QStringLiteral("Dátum"), "DAT"},
+                                          {QStringLiteral("Időpont - tól"), "TOL"},
+                                          {QStringLiteral("Időpont - ig"), "IG"},
+                                          {QStringLiteral("Horgászhely"), "HHELY"},
+                                          {QStringLiteral("Időjárás"), "IDOJAR"},
+                                          {QStringLiteral("Időjárási front"), "METFRONT"},
+                                          {QStringLiteral("Vízállás"), "VIZALL"},
+                                          {QStringLiteral("Vízhőmérséklet"), "VIZHOM"},
+                                          {QStringLiteral("Holdfázis"), "HOLDF"},
+                                          {QStringLiteral("Légnyomás"), "LEGNY"},
+                                          {QStringLiteral("Szélirány"), "SZELIR"},
+                                          {QStringLiteral("Szélerősség"), "SZELERO"},
+                                          {QStringLiteral("Horgászat történt"), "HTORTENT"},
+                                          {QStringLiteral("Egyéb - Általános"), "EGYEB"},
+                                          {QStringLiteral("Ellenőrzés / Halőr volt"), "ELL"},
+                                          {QStringLiteral("Egyéb A - H. módsz. és felsz"), "EAHM"},
+                                          {QStringLiteral("Egyéb B - H. módsz. és felsz"), "EBHM"},
+                                          {QStringLiteral("Egyéb A - E. anyag és csali"), "EAEANYAG"},
+                                          {QStringLiteral("Egyéb B - E. anyag és csali"), "EBEANYAG"},
+                                          // This one title has a blank after the separator.
+                                          {QStringLiteral(" Egyéb A - Fogás"), "EAFOGAS"},
+                                          {QStringLiteral("Egyéb B - Fogás"), "EBFOGAS"}}),
+          {QStringLiteral("_Hmodsz.csv"),
+           &TDataModule2::tbl_F_Hmodsz,
+           {{kTripKeyTitle, "DATTOLIG"}, {QStringLiteral("Horgász módszer"), "HMODSZER"}}},
+          {QStringLiteral("_Felsz.csv"),
+           &TDataModule2::tbl_F_Felsz,
+           {{kTripKeyTitle, "DATTOLIG"}, {QStringLiteral("Felszerelés"), "FELSZ"}}},
+          {QStringLiteral("_Eanyag.csv"),
+           &TDataModule2::tbl_F_Eanyag,
+           {{kTripKeyTitle, "DATTOLIG"},
+            {QStringLiteral("Etetőanyag"), "EANYAG"},
+            {QStringLiteral("Mennyiség"), "MENNY"},
+            {QStringLiteral("Menny. egység"), "MEGYS"}}},
+          {QStringLiteral("_Csali.csv"),
+           &TDataModule2::tbl_F_Csali,
+           {{kTripKeyTitle, "DATTOLIG"}, {QStringLiteral("Csali"), "CSALI"}}},
+          {QStringLiteral("_Halak.csv"),
+           &TDataModule2::tbl_F_Halak,
+           {{kTripKeyTitle, "DATTOLIG"},
+            {QStringLiteral("Fogott hal"), "HAL"},
+            {QStringLiteral("Súly"), "SULY"},
+            {QStringLiteral("Hossz"), "HOSSZ"},
+            {QStringLiteral("Darab"), "DARAB"},
+            {QStringLiteral("Fotó"), "FOTO"}}},
+          {QStringLiteral("_Halak_Ossz.csv"),
+           &TDataModule2::tbl_F_halak_ossz,
+           {{kTripKeyTitle, "DATTOLIG"},
+            {QStringLiteral("Halak száma"), "HSZ"},
+            {QStringLiteral("Halak súlya"), "HS"},
+            {QStringLiteral("Nemes halak száma"), "NHSZ"},
+            {QStringLiteral("Nemes halak súlya"), "NHS"},
+            {QStringLiteral("Egyéb halak száma"), "EHSZ"},
+            {QStringLiteral("Egyéb halak súlya"), "EHS"}}}};
 }
 
 namespace {

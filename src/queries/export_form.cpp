@@ -194,13 +194,15 @@ void ExportForm::SpeedButton1Click() {
   const ExportFileChoice c = ChooseExportFile(SaveDialog1.fileName, SaveDialog1.filterIndex, Label8->text());
   Label8->setText(c.name);
   Label7->setText(c.type);
-  // Text reports are not written yet: "Indul" waits for a CSV choice.
-  BitBtn2->setEnabled(c.name != kNotGiven && c.type == kCsvType);
+  if (c.name != kNotGiven) BitBtn2->setEnabled(true);
 }
 
 void ExportForm::BitBtn2Click() {
   forms::RunGuarded(this, [this] {
-    if (Label7->text() == kCsvType) WriteCsvFile();
+    if (Label7->text() == kCsvType)
+      WriteCsvFile();
+    else if (Label7->text() == kTextType)
+      WriteTextReport();
   });
 }
 
@@ -230,6 +232,46 @@ void ExportForm::RunWriter(const QStringList &paths, const std::function<void(Ex
   } catch (const ExportFileError &e) {
     forms::showMessage(ExportFileErrorText(e.fileName), kExportErrorCaption);
   }
+}
+
+ExportDef HabitatExport() {
+  return {QStringLiteral("Form37"), QStringLiteral("Élőhely adatok exportálása:"),
+          &TDataModule2::tbl_T_Elohely, HabitatCsvFiles(), HabitatTextReport()};
+}
+
+ExportDef FishExport() {
+  return {QStringLiteral("Form38"), QStringLiteral("Hal adatok exportálása:"), &TDataModule2::tbl_T_Hal,
+          FishCsvFiles(), FishTextReport()};
+}
+
+ExportDef PlaceExport() {
+  return {QStringLiteral("Form39"), QStringLiteral("Horgászhely adatok exportálása:"),
+          &TDataModule2::tbl_T_Horgaszhely, PlaceCsvFiles(), PlaceTextReport()};
+}
+
+ExportDef MethodExport() {
+  return {QStringLiteral("Form40"), QStringLiteral("Horgász módszer adatok exportálása:"),
+          &TDataModule2::tbl_T_Hmodszer, MethodCsvFiles(), MethodTextReport()};
+}
+
+ExportDef TackleExport() {
+  return {QStringLiteral("Form41"), QStringLiteral("Felszerelés adatok exportálása:"),
+          &TDataModule2::tbl_T_Felsz, TackleCsvFiles(), ItemTextReport()};
+}
+
+ExportDef GroundbaitExport() {
+  return {QStringLiteral("Form42"), QStringLiteral("Etetőanyag adatok exportálása:"),
+          &TDataModule2::tbl_T_Eanyag, GroundbaitCsvFiles(), ItemTextReport()};
+}
+
+ExportDef BaitExport() {
+  return {QStringLiteral("Form43"), QStringLiteral("Csali adatok exportálása:"), &TDataModule2::tbl_T_Csali,
+          BaitCsvFiles(), ItemTextReport()};
+}
+
+ExportDef CatchExport() {
+  return {QStringLiteral("Form44"), QStringLiteral("Fogás eredmény adatok exportálása:"),
+          &TDataModule2::tbl_F, CatchCsvFiles(), CatchTextReport()};
 }
 
 }  // namespace queries

@@ -1,5 +1,6 @@
 // The export windows: one dialog pattern, the export form, and its eight members TForm37 to
-// TForm44, each writing the rows of one table, as it is filtered, into a CSV file set.
+// TForm44, each writing the rows of one table, as it is filtered, into a CSV file set or a
+// text report.
 #pragma once
 
 #include "platform/forms/file_dialogs.h"
@@ -42,12 +43,43 @@ struct CsvFileDef {
   std::vector<CsvColumn> columns;
 };
 
+// How a line of a text report is made.
+enum class LineKind {
+  Plain,         // prefix + value of the current row
+  Memo,          // prefix + the memo's display lines, further lines indented by the prefix
+  List,          // one line per detail row, each with the prefix; "-" after it when none
+  FishHabitats,  // none: "-"; one: on the prefix line; more: the prefix alone, then "    - " lines
+  CaughtFish,    // none: "-"; one: the line; more: the prefix alone, then one line per row
+  Totals,        // the line only when the detail table has a row
+};
+
+// A part of a line's value: a field, and the text that follows it.
+struct ValuePiece {
+  const char *field;
+  QString after;
+};
+
+// One line (or block of lines) of a row block: its prefix, the table it reads (nullptr: the
+// form's own table) and its value.
+struct ReportLine {
+  LineKind kind;
+  QString prefix;
+  TableMember detail;
+  std::vector<ValuePiece> value;
+};
+
+struct TextReportDef {
+  int separatorWidth;  // the run of "-" that closes each row block
+  std::vector<ReportLine> lines;
+};
+
 // What one export window is made of.
 struct ExportDef {
   QString objectName;  // the global instance's name, e.g. "Form37"
   QString caption;
   TableMember table;
   std::vector<CsvFileDef> csvFiles;  // the main file first
+  TextReportDef textReport;
 };
 
 // The export form.
@@ -63,6 +95,7 @@ class ExportForm : public forms::TFormBase {
   void BitBtn3Click();  // "Alaphelyzet"
   void BitBtn1Click();  // "Befejezés"
   void WriteCsvFile();
+  void WriteTextReport();
 
   const ExportDef &definition() const { return def_; }
 
@@ -105,6 +138,22 @@ class ExportForm : public forms::TFormBase {
 inline const QString kOverwriteQuestion =
     QStringLiteral("A megadott állománynév már létezik !  Felülírható?");
 inline const QString kOverwriteCaption = QStringLiteral("Felülírás:");
+
+// The files and row blocks of each table.
+std::vector<CsvFileDef> HabitatCsvFiles();
+std::vector<CsvFileDef> FishCsvFiles();
+std::vector<CsvFileDef> PlaceCsvFiles();
+std::vector<CsvFileDef> MethodCsvFiles();
+std::vector<CsvFileDef> TackleCsvFiles();
+std::vector<CsvFileDef> GroundbaitCsvFiles();
+std::vector<CsvFileDef> BaitCsvFiles();
+std::vector<CsvFileDef> CatchCsvFiles();
+TextReportDef HabitatTextReport();
+TextReportDef FishTextReport();
+TextReportDef PlaceTextReport();
+TextReportDef MethodTextReport();
+TextReportDef ItemTextReport();  // tackle, groundbait and bait
+TextReportDef CatchTextReport();
 
 // The eight export definitions, in the order of the forms.
 ExportDef HabitatExport();

@@ -71,4 +71,52 @@ QString CompanionFileName(const QString &mainFile, const QString &suffix) {
   return folder + base + suffix;
 }
 
+namespace {
+
+void wrapParagraph(QStringView p, int width, QStringList &lines) {
+  const qsizetype n = p.size();
+  if (n == 0) {
+    lines << QString();
+    return;
+  }
+  qsizetype pos = 0;
+  while (pos < n) {
+    if (n - pos <= width) {
+      lines << p.mid(pos).toString();
+      return;
+    }
+    // The last blank that still lets the words before it fit.
+    qsizetype brk = pos + width;
+    while (brk > pos && p.at(brk) != QLatin1Char(' ')) --brk;
+    if (brk == pos) {
+      lines << p.mid(pos, width).toString();
+      pos += width;
+      continue;
+    }
+    while (brk < n && p.at(brk) == QLatin1Char(' ')) ++brk;
+    lines << p.mid(pos, brk - pos).toString();
+    pos = brk;
+  }
+}
+
+}  // namespace
+
+QStringList MemoDisplayLines(const QString &text, int width) {
+  QStringList lines;
+  const QStringView t(text);
+  qsizetype start = 0;
+  while (start < t.size()) {
+    qsizetype end = start;
+    while (end < t.size() && t.at(end) != QLatin1Char('\r') && t.at(end) != QLatin1Char('\n')) ++end;
+    wrapParagraph(t.mid(start, end - start), width, lines);
+    if (end == t.size()) break;
+    // CR LF is one break.
+    start =
+        end + ((t.at(end) == QLatin1Char('\r') && end + 1 < t.size() && t.at(end + 1) == QLatin1Char('\n'))
+                   ? 2
+                   : 1);
+  }
+  return lines;
+}
+
 }  // namespace queries

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace storage {
 class Field;
@@ -43,5 +44,17 @@ QString CsvValue(const QString &value);
 
 // A companion of the main file: in its folder, its name without the extension, the suffix.
 QString CompanionFileName(const QString &mainFile, const QString &suffix);
+
+// The width, in characters, of a memo's display lines in a text report: about what the
+// hidden 201-pixel memo control shows in 8-point type. A fixed width keeps the reports
+// independent of the installed fonts.
+inline constexpr int kMemoLineWidth = 38;
+
+// The lines a memo shows at that width: a stored line break (CR LF, LF or CR) ends a line, an
+// empty paragraph gives an empty line, a text ending in a line break gets no empty last line,
+// an empty text no line at all. A longer paragraph breaks after the last blank that lets its
+// words fit; the blanks at the break stay at the end of the line. A word longer than the
+// width is cut.
+QStringList MemoDisplayLines(const QString &text, int width = kMemoLineWidth);
 
 }  // namespace queries

@@ -67,12 +67,12 @@ TEST_F(ExportForm, FileChoiceRules) {
       {nullptr, 2, "Nem megadott.", "TEXT állomány.", false},  // first cancel: the filter's type
       {nullptr, 1, "Nem megadott.", "CSV állomány.", false},
       {"módszer", 1, "módszer.csv", "CSV állomány.", true},
-      {nullptr, 2, "módszer.csv", "CSV állomány.", true},          // a later cancel keeps the file
-      {"módszer.TXT", 1, "módszer.TXT", "TEXT állomány.", false},  // text reports are not written yet
+      {nullptr, 2, "módszer.csv", "CSV állomány.", true},  // a later cancel keeps the file
+      {"módszer.TXT", 1, "módszer.TXT", "TEXT állomány.", true},
       {"módszer.Csv", 2, "módszer.Csv", "CSV állomány.", true},
       {"módszer.dat", 1, "módszer.dat", "CSV állomány.", true},
-      {"módszer.dat", 2, "módszer.dat", "TEXT állomány.", false},
-      {"módszer", 2, "módszer.txt", "TEXT állomány.", false},
+      {"módszer.dat", 2, "módszer.dat", "TEXT állomány.", true},
+      {"módszer", 2, "módszer.txt", "TEXT állomány.", true},
       {"mappa.v2/módszer", 1, "mappa.v2/módszer.csv", "CSV állomány.", true},
   };
   whileShowing(Form40, [&] {
@@ -220,7 +220,7 @@ TEST_F(ExportForm, TheWindowIsLaidOutAsDesigned) {
     EXPECT_GT(Form44->BitBtn1->x(), Form44->BitBtn3->x());
     const QString shot = qEnvironmentVariable("TARKOLIN_SCREENSHOTS");
     if (!shot.isEmpty()) {
-      chooseFile(Form44, out("fogasok.csv"), 1);
+      exportTo(Form44, out("fogasok"), 2);
       Form44->grab().save(shot + "/Form44.png");
     }
   });

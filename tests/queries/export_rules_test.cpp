@@ -71,4 +71,36 @@ TEST(ExportRules, CompanionsLieBesideTheMainFileWithoutItsExtension) {
     EXPECT_EQ(queries::CompanionFileName(main, QStringLiteral("_Hmodsz.csv")), companion);
 }
 
+// One case per rule of the memo's display lines; Hungarian letters count as one character.
+TEST(ExportRules, MemoDisplayLines) {
+  const QString full = QStringLiteral("Őszi ködben a Duna partján horgásztunk");  // 38 characters
+  ASSERT_EQ(full.size(), 38);
+  struct Case {
+    const char *rule;
+    QString text;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"an empty memo gives no line", "", {}},
+      {"a short text is one line", "Rövid.", {"Rövid."}},
+      {"CR LF, LF and CR each end a line", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"an empty paragraph gives an empty line", "a\r\n\r\nb", {"a", "", "b"}},
+      {"a text ending in a line break gets no empty last line", "a\r\n", {"a"}},
+      {"a text of 38 characters fits", full, {full}},
+      {"a longer paragraph breaks after the last blank that lets its words fit",
+       full + " egész nap, amíg be nem sötétedett.",
+       {full + " ", "egész nap, amíg be nem sötétedett."}},
+      {"a word that would pass the width goes to the next line",
+       "Árvíztűrő tükörfúrógép és egy kis pontyhal",
+       {"Árvíztűrő tükörfúrógép és egy kis ", "pontyhal"}},
+      {"the blanks at the break stay at the end of the line", full + "   vége", {full + "   ", "vége"}},
+      {"a word longer than the line is cut at 38",
+       QString(45, QChar(u'ő')) + " x",
+       {QString(38, QChar(u'ő')), QString(7, QChar(u'ő')) + " x"}},
+      {"each paragraph wraps alone", full + " egy\nkettő", {full + " ", "egy", "kettő"}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(queries::MemoDisplayLines(c.text), c.lines) << c.rule;
+  EXPECT_EQ(queries::MemoDisplayLines(QStringLiteral("abc def"), 4), QStringList({"abc ", "def"}));
+}
+
 }  // namespace

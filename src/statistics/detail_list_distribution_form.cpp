@@ -233,7 +233,8 @@ void DetailListDistributionForm::collect() {
   BitBtn2->setEnabled(false);
   const forms::HourglassCursor hourglass;
   storage::Table &scratch = scratchTable();
-  CollectIntoScratch(*DataModule2->TdbDatabase1, scratch, [&] { walkTrips(from.trimmed(), to.trimmed()); });
+  CollectIntoScratch(*DataModule2->TdbDatabase1, scratch, DBGrid1,
+                     [&] { walkTrips(from.trimmed(), to.trimmed()); });
   occurrenceTotal_ = ScratchTotal(scratch, QStringLiteral("TIZED"), occurrenceTotal_);
   Label4->setText(QString::number(scratch.recordCount()));
 }

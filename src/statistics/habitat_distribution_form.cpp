@@ -141,7 +141,7 @@ void TForm85::collect() {
   BitBtn2->setEnabled(false);
   const forms::HourglassCursor hourglass;
   storage::Table &scratch = scratchTable();
-  statistics::CollectIntoScratch(*DataModule2->TdbDatabase1, scratch, [this] { walkFish(); });
+  statistics::CollectIntoScratch(*DataModule2->TdbDatabase1, scratch, DBGrid1, [this] { walkFish(); });
   linkTotal_ = statistics::ScratchTotal(scratch, QStringLiteral("EGESZA"), linkTotal_);
   Label4->setText(QString::number(scratch.recordCount()));
 }

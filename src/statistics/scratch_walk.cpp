@@ -2,9 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "platform/dbctrls/data_source.h"
+#include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"
@@ -64,7 +67,17 @@ void AddToScratch(storage::Table &scratch, const QString &category, const Scratc
   scratch.post();
 }
 
-void CollectIntoScratch(storage::Database &db, storage::Table &scratch, const std::function<void()> &walk) {
+void CollectIntoScratch(storage::Database &db, storage::Table &scratch, dbctrls::DbGrid *grid,
+                        const std::function<void()> &walk) {
+  // Unbound for the walk, bound again however it ends: one re-read instead of one per post.
+  struct HoldStill {
+    dbctrls::DbGrid *grid;
+    QPointer<dbctrls::DataSource> source;
+    ~HoldStill() {
+      if (grid && source) grid->setDataSource(source.data());
+    }
+  } still{grid, grid ? grid->dataLink().dataSource() : nullptr};
+  if (grid) grid->setDataSource(static_cast<dbctrls::DataSource *>(nullptr));
   dbctrls::ClearTable(scratch);
   try {
     // Every post would otherwise be a commit of its own.

@@ -15,6 +15,9 @@ class QProgressBar;
 class QVBoxLayout;
 class QWidget;
 
+namespace dbctrls {
+class DbGrid;
+}
 namespace storage {
 class Database;
 class Table;
@@ -38,7 +41,10 @@ void AddToScratch(storage::Table &scratch, const QString &category, const Scratc
 // A collection into the scratch table: it is emptied first, so that rows left by a run that
 // never reached its close count nowhere; the walk's posts are one transaction, committed at
 // the end, so a failing post leaves no half-counted rows (the table then shows what is stored).
-void CollectIntoScratch(storage::Database &db, storage::Table &scratch, const std::function<void()> &walk);
+// The grid showing the scratch table is held still during the walk (nothing repaints then)
+// and shows the result once at the end.
+void CollectIntoScratch(storage::Database &db, storage::Table &scratch, dbctrls::DbGrid *grid,
+                        const std::function<void()> &walk);
 
 // The sum of a whole-number column over the rows where it is above 0, the table left on its
 // first row; previous when the table has no rows.

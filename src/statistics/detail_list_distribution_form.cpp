@@ -232,6 +232,7 @@ void DetailListDistributionForm::collect() {
   if (!CheckDateRange(from, to)) return;
   BitBtn2->setEnabled(false);
   const forms::HourglassCursor hourglass;
+  const PaintingHeld held(Label2, ProgressBar1);
   storage::Table &scratch = scratchTable();
   CollectIntoScratch(*DataModule2->TdbDatabase1, scratch, DBGrid1,
                      [&] { walkTrips(from.trimmed(), to.trimmed()); });

@@ -140,6 +140,7 @@ void TForm85::BitBtn2Click() {
 void TForm85::collect() {
   BitBtn2->setEnabled(false);
   const forms::HourglassCursor hourglass;
+  const statistics::PaintingHeld held(Label2, ProgressBar1);
   storage::Table &scratch = scratchTable();
   statistics::CollectIntoScratch(*DataModule2->TdbDatabase1, scratch, DBGrid1, [this] { walkFish(); });
   linkTotal_ = statistics::ScratchTotal(scratch, QStringLiteral("EGESZA"), linkTotal_);

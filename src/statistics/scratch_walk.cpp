@@ -107,6 +107,14 @@ void EmptyScratch(storage::Table &scratch) {
   dbctrls::ClearTable(scratch);
 }
 
+PaintingHeld::PaintingHeld(QWidget *a, QWidget *b) : widgets_{a, b} {
+  for (QWidget *w : widgets_) w->setUpdatesEnabled(false);
+}
+
+PaintingHeld::~PaintingHeld() {
+  for (QWidget *w : widgets_) w->setUpdatesEnabled(true);
+}
+
 QString ProgressPercentText(int done, int total) {
   const std::optional<int> p = SharePercent(Amount{std::int64_t{done}}, Amount{std::int64_t{total}});
   return QString::number(p.value_or(0)) + QLatin1Char('%');

@@ -53,6 +53,19 @@ std::int64_t ScratchTotal(storage::Table &scratch, const QString &column, std::i
 // A window's close: a scratch table holding rows is emptied under the hourglass.
 void EmptyScratch(storage::Table &scratch);
 
+// The progress controls paint nothing while a walk runs (it does not yield to the event loop,
+// so nothing would show); they paint their last state when the guard goes.
+class PaintingHeld {
+ public:
+  PaintingHeld(QWidget *a, QWidget *b);
+  ~PaintingHeld();
+  PaintingHeld(const PaintingHeld &) = delete;
+  PaintingHeld &operator=(const PaintingHeld &) = delete;
+
+ private:
+  QWidget *widgets_[2];
+};
+
 // The percentage of the records walked: done × 100 / total, rounded half to even, and "%".
 QString ProgressPercentText(int done, int total);
 

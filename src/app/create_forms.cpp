@@ -56,7 +56,9 @@
 #include "queries/export_forms.h"
 #include "queries/other_criteria_form.h"
 #include "statistics/catch_summary_form.h"
+#include "statistics/detail_list_distribution_form.h"
 #include "statistics/distribution_chart_form.h"
+#include "statistics/habitat_distribution_form.h"
 #include "statistics/group_count_forms.h"
 #include "statistics/share_of_whole_form.h"
 #include "statistics/trip_field_distribution_form.h"
@@ -161,7 +163,7 @@ constexpr Creation kOrder[] = {
     {"TQuickReport82", &create<TQuickReport82, &QuickReport82>},
     {"TForm83", &create<TForm83, &Form83>},
     {"TForm84", &create<TForm84, &Form84>},
-    {"TForm85", nullptr},
+    {"TForm85", &create<TForm85, &Form85>},
     {"TForm86", nullptr},
     {"TForm87", nullptr},
     {"TForm88", nullptr},
@@ -191,10 +193,10 @@ constexpr Creation kOrder[] = {
     {"TForm115", &create<TForm115, &Form115>},
     {"TForm116", &create<TForm116, &Form116>},
     {"TForm117", &create<TForm117, &Form117>},
-    {"TForm118", nullptr},
-    {"TForm119", nullptr},
-    {"TForm120", nullptr},
-    {"TForm121", nullptr},
+    {"TForm118", &create<TForm118, &Form118>},
+    {"TForm119", &create<TForm119, &Form119>},
+    {"TForm120", &create<TForm120, &Form120>},
+    {"TForm121", &create<TForm121, &Form121>},
     {"TForm122", &create<TForm122, &Form122>},
     {"TForm123", nullptr},
     {"TForm124", &create<TForm124, &Form124>},

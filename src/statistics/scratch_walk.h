@@ -1,0 +1,81 @@
+// What the statistics windows share that walk a table and count into the scratch table
+// Stat_tmp: adding to a category row, the collection's transaction, the kept total, the
+// progress display and emptying the scratch table when the window closes.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/forms/lazy.h"
+
+class QLabel;
+class QProgressBar;
+class QVBoxLayout;
+class QWidget;
+
+namespace dbctrls {
+class DbGrid;
+}
+namespace storage {
+class Database;
+class Table;
+}  // namespace storage
+
+namespace statistics {
+
+// What one walked row adds to its category row of Stat_tmp.
+struct ScratchAdd {
+  bool sums = true;  // false: only the count (EGESZA) is written, nothing else
+  std::int64_t egesza = 0, egeszb = 0, egeszc = 0;
+  double tized = 0, tizeda = 0, tizedb = 0, tizedc = 0;
+};
+
+// Finds the row keyed by the category on the index SZOV and adds to it, or inserts it with the
+// values; the row is posted. A storage error of the search is shown as "Hiba történt !!!" with
+// the search's caption, and the category then gets a row of its own.
+void AddToScratch(storage::Table &scratch, const QString &category, const ScratchAdd &add,
+                  const QString &searchCaption);
+
+// A collection into the scratch table: it is emptied first, so that rows left by a run that
+// never reached its close count nowhere; the walk's posts are one transaction, committed at
+// the end, so a failing post leaves no half-counted rows (the table then shows what is stored).
+// The grid showing the scratch table is held still during the walk (nothing repaints then)
+// and shows the result once at the end.
+void CollectIntoScratch(storage::Database &db, storage::Table &scratch, dbctrls::DbGrid *grid,
+                        const std::function<void()> &walk);
+
+// The sum of a whole-number column over the rows where it is above 0, the table left on its
+// first row; previous when the table has no rows.
+std::int64_t ScratchTotal(storage::Table &scratch, const QString &column, std::int64_t previous);
+
+// A window's close: a scratch table holding rows is emptied under the hourglass.
+void EmptyScratch(storage::Table &scratch);
+
+// The progress controls paint nothing while a walk runs (it does not yield to the event loop,
+// so nothing would show); they paint their last state when the guard goes.
+class PaintingHeld {
+ public:
+  PaintingHeld(QWidget *a, QWidget *b);
+  ~PaintingHeld();
+  PaintingHeld(const PaintingHeld &) = delete;
+  PaintingHeld &operator=(const PaintingHeld &) = delete;
+
+ private:
+  QWidget *widgets_[2];
+};
+
+// The percentage of the records walked: done × 100 / total, rounded half to even, and "%".
+QString ProgressPercentText(int done, int total);
+
+// Label1 "Elkészült:" with the percentage Label2 (right-aligned, blue, "0%") over the smooth
+// ProgressBar1.
+QVBoxLayout *ProgressControls(QWidget *parent, forms::Lazy<QLabel> &label1, forms::Lazy<QLabel> &label2,
+                              forms::Lazy<QProgressBar> &bar);
+
+// The progress display after done of total records; the label is written only when its text
+// changes (nothing repaints during a walk).
+void ShowProgress(QLabel *label2, QProgressBar *bar, int done, int total);
+
+}  // namespace statistics

@@ -1,0 +1,139 @@
+// The detail-list distribution windows' texts, the fish-by-habitat window, and the progress
+// text of the walks.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include <memory>
+
+#include "platform/dbctrls/db_grid.h"
+#include "platform/forms/mask_edit.h"
+#include "qstring_print.h"
+#include "statistics/detail_list_distribution_form.h"
+#include "statistics/habitat_distribution_form.h"
+#include "statistics/scratch_walk.h"
+
+namespace {
+
+struct Expected {
+  const char *form;
+  const char *listTable;
+  const char *itemField;
+  const char *caption;
+  const char *countCaption;
+  const char *firstColumn;
+  const char *hint;
+  const char *pieCaption;
+  const char *pieTotal;
+  const char *pieTitle;
+  const char *barCaption;
+  const char *barEnding;
+  const char *searchCaption;
+};
+
+// clang-format off
+const Expected kExpected[] = {
+    {"Form118", "Fogas_hmodsz", "HMODSZER", "Fogás eredmény adatok megoszlása /Horgász módszer szerint/:",
+     "Fogás eredm. adatokban tárolt horgász módszerek sz.", "Horgász módszer",
+     "Dupla click: Horgász módszer az egészhez viszonyítva|Dupla click: Horgász módszer az egészhez viszonyítva !",
+     "Horgász módszer:", "Összes horgász módszer (egész):", "Horgász módszer szerinti megoszlás",
+     "Horgász módszer", " - Horgász módszer előfordulása", "Horgász módszer adatok keresése:"},
+    {"Form119", "Fogas_felsz", "FELSZ", "Fogás eredmény adatok megoszlása /Felszerelés szerint/:",
+     "Fogás eredmény adatokban tárolt felszerelések száma", "Felszerelés neve",
+     "Dupla click: Felszerelés az egészhez viszonyítva|Dupla click: Felszerelés az egészhez viszonyítva !",
+     "Felszerelés:", "Összes felszerelés (egész):", "Felszerelés szerinti megoszlás", "Felszerelés",
+     " - Felszerelés előfordulása", "Felszerelés adatok keresése:"},
+    {"Form120", "Fogas_eanyag", "EANYAG", "Fogás eredmény adatok megoszlása /Etetőanyag szerint/:",
+     "Fogás eredmény adatokban tárolt etetőanyagok száma", "Etetőanyag neve",
+     "Dupla click: Etetőanyag az egészhez viszonyítva|Dupla click: Etetőanyag az egészhez viszonyítva !",
+     "Etetőanyag:", "Összes etetőanyag (egész):", "Etetőanyag szerinti megoszlás", "Etetőanyag",
+     " - Etetőanyag előfordulása", "Etetőanyag adatok keresése:"},
+    {"Form121", "Fogas_csali", "CSALI", "Fogás eredmény adatok megoszlása /Csali szerint/:",
+     "Fogás eredmény adatokban tárolt csalik száma", "Csali neve",
+     "Dupla click: Csali az egészhez viszonyítva|Dupla click: Csali az egészhez viszonyítva !",
+     "Csali:", "Összes csali (egész):", "Csali szerinti megoszlás", "Csali", " - Csali előfordulása",
+     "Csali adatok keresése:"},
+};
+// clang-format on
+
+std::unique_ptr<statistics::DetailListDistributionForm> makeForm(const QString &name) {
+  if (name == "Form118") return std::make_unique<TForm118>();
+  if (name == "Form119") return std::make_unique<TForm119>();
+  if (name == "Form120") return std::make_unique<TForm120>();
+  if (name == "Form121") return std::make_unique<TForm121>();
+  return nullptr;
+}
+
+TEST(DetailListMembers, EveryWindowHasItsOwnTexts) {
+  ASSERT_EQ(std::size(kExpected), statistics::kDetailListMembers.size());
+  for (std::size_t i = 0; i < std::size(kExpected); ++i) {
+    const Expected &e = kExpected[i];
+    SCOPED_TRACE(e.form);
+    const statistics::DetailListMember &m = statistics::kDetailListMembers[i];
+    ASSERT_STREQ(m.globalName, e.form);
+    EXPECT_STREQ(m.listTable, e.listTable);
+    EXPECT_STREQ(m.itemField, e.itemField);
+    EXPECT_EQ(QString::fromUtf8(m.searchCaption), QString::fromUtf8(e.searchCaption));
+    const statistics::ShareTexts share = statistics::DetailListShareTexts(m);
+    EXPECT_EQ(share.caption, QString::fromUtf8(e.pieCaption));
+    EXPECT_EQ(share.totalCaption, QString::fromUtf8(e.pieTotal));
+    EXPECT_EQ(share.title, QString::fromUtf8(e.pieTitle));
+    EXPECT_EQ(share.sliceLabel, QString::fromUtf8(e.barCaption));
+
+    const auto form = makeForm(QString::fromLatin1(e.form));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8(e.caption));
+    EXPECT_EQ(form->width(), 609);
+    EXPECT_EQ(form->Label3->text(), QString::fromUtf8(e.countCaption));
+    EXPECT_EQ(form->DBGrid1->statusTip(), QString::fromUtf8(e.hint).section('|', 1));
+    const auto &columns = form->DBGrid1->columns();
+    ASSERT_EQ(columns.size(), 8u);
+    EXPECT_EQ(columns[0].title, QString::fromUtf8(e.firstColumn));
+    QStringList fields, titles;
+    for (const auto &c : columns) {
+      fields << c.field;
+      titles << c.title;
+    }
+    EXPECT_EQ(fields,
+              QStringList({"SZOV", "TIZED", "EGESZA", "TIZEDA", "EGESZB", "TIZEDB", "EGESZC", "TIZEDC"}));
+    EXPECT_EQ(titles.mid(1),
+              QStringList({"Tárolva", "Halak száma össz.", "Halak súlya össz.", "Nemes halak sz.",
+                           "Nemes halak súlya", "Egyéb halak sz.", "Egyéb halak súlya"}));
+    const statistics::DistributionTexts texts = form->distributionTexts();
+    EXPECT_EQ(texts.captionWords, QString::fromUtf8(e.barCaption));
+    EXPECT_EQ(texts.titleWords, QString::fromUtf8(e.barCaption));
+    EXPECT_EQ(texts.labelColumn, "SZOV");
+    EXPECT_EQ(texts.occurrenceEnding, QString::fromUtf8(e.barEnding));
+    EXPECT_EQ(texts.kind, statistics::SourceKind::DetailList);
+    EXPECT_EQ(form->Label2->text(), "0%");
+    EXPECT_EQ(form->Label6->text(), "Horgászat dátuma (tól):");
+    EXPECT_EQ(form->Label7->text(), "Horgászat dátuma (ig):");
+    EXPECT_EQ(form->MaskEdit1->editMask(), "9999.99.99");
+  }
+}
+
+TEST(HabitatDistribution, WindowTexts) {
+  TForm85 form;
+  EXPECT_EQ(form.windowTitle(), "Hal adatok megoszlása /Élőhely szerint/:");
+  EXPECT_EQ(form.width(), 409);
+  EXPECT_EQ(form.Label3->text(), "Hal adatokban tárolt élőhelyek száma");
+  EXPECT_EQ(form.Label1->text(), "Elkészült:");
+  const auto &columns = form.DBGrid1->columns();
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[0].title, "Élőhely");
+  EXPECT_EQ(columns[1].field, "EGESZA");
+  EXPECT_EQ(columns[1].title, "Tárolva");
+}
+
+TEST(ScratchWalk, ProgressIsRoundedHalfToEven) {
+  struct Case {
+    int done, total;
+    const char *text;
+  };
+  for (const Case &c : {Case{1, 3, "33%"}, Case{2, 3, "67%"}, Case{3, 3, "100%"}, Case{1, 8, "12%"},
+                        Case{3, 8, "38%"}, Case{1, 200, "0%"}, Case{0, 0, "0%"}})
+    EXPECT_EQ(statistics::ProgressPercentText(c.done, c.total), c.text) << c.done << "/" << c.total;
+}
+
+}  // namespace

@@ -56,6 +56,7 @@
 #include "queries/export_forms.h"
 #include "queries/other_criteria_form.h"
 #include "statistics/catch_summary_form.h"
+#include "statistics/category_forms.h"
 #include "statistics/detail_list_distribution_form.h"
 #include "statistics/distribution_chart_form.h"
 #include "statistics/habitat_distribution_form.h"
@@ -164,21 +165,21 @@ constexpr Creation kOrder[] = {
     {"TForm83", &create<TForm83, &Form83>},
     {"TForm84", &create<TForm84, &Form84>},
     {"TForm85", &create<TForm85, &Form85>},
-    {"TForm86", nullptr},
-    {"TForm87", nullptr},
-    {"TForm88", nullptr},
-    {"TForm89", nullptr},
-    {"TForm90", nullptr},
-    {"TForm94", nullptr},
-    {"TForm95", nullptr},
-    {"TForm96", nullptr},
+    {"TForm86", &create<TForm86, &Form86>},
+    {"TForm87", &create<TForm87, &Form87>},
+    {"TForm88", &create<TForm88, &Form88>},
+    {"TForm89", &create<TForm89, &Form89>},
+    {"TForm90", &create<TForm90, &Form90>},
+    {"TForm94", &create<TForm94, &Form94>},
+    {"TForm95", &create<TForm95, &Form95>},
+    {"TForm96", &create<TForm96, &Form96>},
     {"TForm97", &create<TForm97, &Form97>},
     {"TForm98", &create<TForm98, &Form98>},
     {"TForm99", &create<TForm99, &Form99>},
-    {"TForm100", nullptr},
-    {"TForm101", nullptr},
-    {"TForm102", nullptr},
-    {"TForm103", nullptr},
+    {"TForm100", &create<TForm100, &Form100>},
+    {"TForm101", &create<TForm101, &Form101>},
+    {"TForm102", &create<TForm102, &Form102>},
+    {"TForm103", &create<TForm103, &Form103>},
     {"TForm104", &create<TForm104, &Form104>},
     {"TForm105", &create<TForm105, &Form105>},
     {"TForm106", &create<TForm106, &Form106>},

@@ -84,6 +84,34 @@ bool fits(QChar c, QChar qtLetter) {
 
 }  // namespace
 
+PlatformMask splitPlatformMask(const QString &editMask) {
+  // The parts are split at the last two unescaped semicolons; a mask without them is whole.
+  std::vector<qsizetype> semicolons;
+  for (qsizetype i = 0; i < editMask.size(); ++i) {
+    if (editMask.at(i) == QLatin1Char('\\')) {
+      ++i;
+      continue;
+    }
+    if (editMask.at(i) == QLatin1Char(';')) semicolons.push_back(i);
+  }
+  PlatformMask out;
+  if (semicolons.empty()) {
+    out.mask = editMask;
+    return out;
+  }
+  const bool three = semicolons.size() >= 2;
+  const qsizetype keepAt = three ? semicolons[semicolons.size() - 2] : semicolons.back();
+  out.mask = editMask.left(keepAt);
+  const QString keep =
+      three ? editMask.mid(keepAt + 1, semicolons.back() - keepAt - 1) : editMask.mid(keepAt + 1);
+  out.keepFixed = keep.trimmed() != QLatin1String("0");
+  if (three) {
+    const QString blank = editMask.mid(semicolons.back() + 1);
+    if (!blank.isEmpty()) out.blank = blank.at(0);
+  }
+  return out;
+}
+
 QString qtInputMask(const QString &platformMask) {
   if (platformMask.isEmpty()) return {};
   QString out;
@@ -172,9 +200,9 @@ MaskEdit::MaskEdit(QWidget *parent) : QLineEdit(parent) {}
 
 void MaskEdit::keyPressEvent(QKeyEvent *e) {
   if (!mask_.isEmpty() && !isReadOnly() && e->text() == QLatin1String(",") && !hasSelectedText()) {
-    if (const auto entry = commaTyped(displayText(), mask_, cursorPosition())) {
-      if (entry->text != displayText()) {
-        QLineEdit::setText(entry->text);
+    if (const auto entry = commaTyped(blankedText(), mask_, cursorPosition())) {
+      if (entry->text != blankedText()) {
+        setShownText(entry->text);
         setCursorPosition(entry->cursor);
         emit textEdited(displayText());
       } else {
@@ -188,12 +216,49 @@ void MaskEdit::keyPressEvent(QKeyEvent *e) {
 }
 
 void MaskEdit::setEditMask(const QString &platformMask) {
-  mask_ = platformMask;
-  setInputMask(qtInputMask(platformMask));
+  const PlatformMask parts = splitPlatformMask(platformMask);
+  mask_ = parts.mask;
+  keepFixed_ = parts.keepFixed;
+  blank_ = parts.blank;
+  QString qt = qtInputMask(mask_);
+  if (!qt.isEmpty()) qt.back() = blank_;
+  setInputMask(qt);
+}
+
+namespace {
+// Swaps one place holder of the empty input places for another.
+QString swapBlanks(QString text, const QString &mask, QChar from, QChar to) {
+  if (from == to) return text;
+  qsizetype i = 0;
+  for (const auto &p : readMask(mask)) {
+    if (p.caseOnly) continue;
+    if (i < text.size() && p.slot == Slot::Input && text.at(i) == from) text[i] = to;
+    ++i;
+  }
+  return text;
+}
+}  // namespace
+
+QString MaskEdit::blankedText() const {
+  return swapBlanks(displayText(), mask_, blank_, QLatin1Char(' '));
+}
+
+void MaskEdit::setShownText(const QString &blanked) {
+  QLineEdit::setText(swapBlanks(blanked, mask_, QLatin1Char(' '), blank_));
 }
 
 QString MaskEdit::text() const {
-  return mask_.isEmpty() ? QLineEdit::text() : displayText();
+  if (mask_.isEmpty()) return QLineEdit::text();
+  const QString shown = blankedText();
+  if (keepFixed_) return shown;
+  QString inputs;
+  qsizetype i = 0;
+  for (const auto &p : readMask(mask_)) {
+    if (p.caseOnly) continue;
+    if (i < shown.size() && p.slot == Slot::Input) inputs += shown.at(i);
+    ++i;
+  }
+  return inputs;
 }
 
 void MaskEdit::setText(const QString &text) {
@@ -221,7 +286,7 @@ void MaskEdit::setText(const QString &text) {
     }
     laid += c;
   }
-  QLineEdit::setText(laid);
+  setShownText(laid);
   setCursorPosition(0);
 }
 

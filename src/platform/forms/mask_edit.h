@@ -10,6 +10,16 @@
 
 namespace forms {
 
+// A mask may come in three parts, "99,99;1;_": the mask, whether its fixed characters are
+// part of the text ("1", the default, or "0"), and the character shown in an empty place while
+// editing (a blank by default). The functions below take the first part alone.
+struct PlatformMask {
+  QString mask;
+  bool keepFixed = true;
+  QChar blank = QLatin1Char(' ');
+};
+PlatformMask splitPlatformMask(const QString &editMask);
+
 // Platform mask -> Qt input mask with a blank as the place holder. Mask letters: 0 digit,
 // 9 optional digit, # optional digit or sign, L letter, l optional letter, A letter or
 // digit, a optional letter or digit, C any character, c optional any, > upper case,
@@ -42,11 +52,13 @@ class MaskEdit : public QLineEdit {
  public:
   explicit MaskEdit(QWidget *parent = nullptr);
 
+  // The mask part of what was set (without the ";1;_" parts).
   const QString &editMask() const { return mask_; }
   void setEditMask(const QString &platformMask);
 
   // The text with its blanks and fixed characters ("1 ,5 "), or the plain text without a
-  // mask. Deliberately hides QLineEdit::text(), which drops the blanks.
+  // mask; an empty place reads as a blank whatever character shows it. Deliberately hides
+  // QLineEdit::text(), which drops the blanks.
   QString text() const;
   // Lays the text into the mask place by place; a blank leaves its place empty. The cursor
   // goes to the start, so a text longer than the box shows its beginning.
@@ -56,7 +68,13 @@ class MaskEdit : public QLineEdit {
   void keyPressEvent(QKeyEvent *e) override;
 
  private:
+  // The shown text with a blank in every empty place, and back.
+  QString blankedText() const;
+  void setShownText(const QString &blanked);
+
   QString mask_;
+  bool keepFixed_ = true;
+  QChar blank_ = QLatin1Char(' ');
 };
 
 }  // namespace forms

@@ -141,3 +141,49 @@ TEST(MaskEdit, NumbersFitSoThatTheyReadBack) {
         << c.number << " in " << c.mask;
   }
 }
+
+TEST(MaskEdit, ThreePartMasksShowTheirPlaceHolderAndReadBlanks) {
+  struct Split {
+    const char *whole, *mask;
+    bool keep;
+    char blank;
+  } splits[] = {
+      {"99,99;1;_", "99,99", true, '_'}, {"99.99;0;*", "99.99", false, '*'}, {"99:99;1", "99:99", true, ' '},
+      {"99,99", "99,99", true, ' '},     {"\\;99;1;_", "\\;99", true, '_'},
+  };
+  for (const auto &c : splits) {
+    const PlatformMask p = splitPlatformMask(QString::fromUtf8(c.whole));
+    EXPECT_EQ(p.mask, QString::fromUtf8(c.mask)) << c.whole;
+    EXPECT_EQ(p.keepFixed, c.keep) << c.whole;
+    EXPECT_EQ(p.blank, QLatin1Char(c.blank)) << c.whole;
+  }
+
+  struct Case {
+    const char *mask, *typed, *shown, *text;
+  } cases[] = {
+      {"99,99;1;_", "", "__,__", "  ,  "},         {"99,99;1;_", "12,5", "12,5_", "12,5 "},
+      {"99,99;1;_", "1,5", "_1,5_", " 1,5 "},  // the comma still moves the digits against it
+      {"99,99;1;_", ",5", "__,5_", "  ,5 "},       {"999,99;1;_", "5,5", "__5,5_", "  5,5 "},
+      {"999,99;1;_", "12345", "123,45", "123,45"}, {"99.99;1;_", "1201", "12.01", "12.01"},
+      {"99.99;1;_", "12.1", "12.1_", "12.1 "},     {"99:99;0;_", "0830", "08:30", "0830"},
+  };
+  for (const auto &c : cases) {
+    MaskEdit e;
+    e.setEditMask(QString::fromUtf8(c.mask));
+    EXPECT_EQ(e.editMask(), splitPlatformMask(QString::fromUtf8(c.mask)).mask);
+    e.setFocus();
+    e.setCursorPosition(0);
+    QTest::keyClicks(&e, c.typed);
+    EXPECT_EQ(e.displayText(), QString::fromUtf8(c.shown)) << c.mask << " / " << c.typed;
+    EXPECT_EQ(e.text(), QString::fromUtf8(c.text)) << c.mask << " / " << c.typed;
+  }
+
+  // Laid in by the program, the text reads back the same.
+  MaskEdit e;
+  e.setEditMask(QStringLiteral("99,99;1;_"));
+  e.setText(QStringLiteral(" 1,5 "));
+  EXPECT_EQ(e.displayText(), QStringLiteral("_1,5_"));
+  EXPECT_EQ(e.text(), QStringLiteral(" 1,5 "));
+  e.setText(QString());
+  EXPECT_EQ(e.text(), QStringLiteral("  ,  "));
+}

@@ -1,0 +1,510 @@
+#include "statistics/category_forms.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+#include <utility>
+
+#include "datastore/data_module.h"
+#include "platform/dbctrls/data_source.h"
+#include "platform/dbctrls/db_grid.h"
+#include "platform/dbctrls/table_idioms.h"
+#include "platform/forms/form_helpers.h"
+#include "platform/forms/hints.h"
+#include "platform/forms/idioms.h"
+#include "platform/forms/mask_edit.h"
+#include "platform/forms/messages.h"
+#include "platform/storage/field.h"
+#include "platform/storage/query.h"
+#include "platform/storage/table.h"
+#include "statistics/statistics_look.h"
+
+TForm86 *Form86 = nullptr;
+TForm87 *Form87 = nullptr;
+TForm88 *Form88 = nullptr;
+TForm89 *Form89 = nullptr;
+TForm90 *Form90 = nullptr;
+TForm94 *Form94 = nullptr;
+TForm95 *Form95 = nullptr;
+TForm96 *Form96 = nullptr;
+TForm100 *Form100 = nullptr;
+TForm101 *Form101 = nullptr;
+TForm102 *Form102 = nullptr;
+TForm103 *Form103 = nullptr;
+
+namespace statistics {
+
+namespace {
+
+const QString kHiba = QStringLiteral("Hiba:");
+const QString kHibaTortent = QStringLiteral("Hiba történt:");
+
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kBlue(0x00, 0x00, 0xFF);
+const QColor kPurple(0x80, 0x00, 0x80);
+
+// The four statement lines of a member: the selection (with the member's own blanks), the table,
+// the range and the grouping.
+QStringList statementOf(const char *selection, const QString &field) {
+  return {QString::fromLatin1(selection), QStringLiteral("FROM T_hal"),
+          QStringLiteral("WHERE (%1 >= :Kezd) AND (%1 <= :Zar)").arg(field),
+          QStringLiteral("GROUP BY %1").arg(field)};
+}
+
+storage::Table *statTmp() {
+  return DataModule2 ? DataModule2->tbl_Stat_tmp : nullptr;
+}
+
+QLabel *colouredLabel(QWidget *parent, const QString &name, const QString &text, const QColor &color,
+                      bool bold) {
+  auto *l = new QLabel(text, parent);
+  l->setObjectName(name);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, color);
+  l->setPalette(p);
+  if (bold) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  return l;
+}
+
+}  // namespace
+
+const std::vector<CategoryMember> &CategoryMembers() {
+  const ShareTexts closedSeasonPie{QStringLiteral("Til. idősz. kategória:"),
+                                   QStringLiteral("Összes t. id. k. (egész):"), QString(),
+                                   QStringLiteral("T. idősz. k.")};
+  static const std::vector<CategoryMember> members = [&] {
+    std::vector<CategoryMember> m = {
+        {"Form86",
+         "Form87",
+         QStringLiteral("SULY"),
+         CategoryKind::Number,
+         QStringLiteral("99,99;1;_"),
+         QLatin1Char(','),
+         statementOf("SELECT SULY,  COUNT(SULY) as CSULY, SUM(SULY) as SSULY", "SULY"),
+         QStringLiteral("Nincs megadva súlykategória !!!"),
+         QStringLiteral("Hibás formátumú %1 súlykategória adat (helyes formátum: 99,99) !!!"),
+         QStringLiteral("A súlykategória alsó és felső értékét is meg kell adni !!!"),
+         QStringLiteral("A súlykategória alsó értéke nem lehet nagyobb mint a felső érték !!!"),
+         QStringLiteral("Súlykategóriák megadása:"),
+         QStringLiteral("Hal adatok megoszlása /Legn. súlykategóriák szerint/:"),
+         QStringLiteral("Súly kategóriák száma"),
+         QStringLiteral("Súlykategória"),
+         {QStringLiteral("Súlykategória:"), QStringLiteral("Összes súlykat. (egész):"),
+          QStringLiteral("Súlykategóriák szerinti megoszlás"), QStringLiteral("Súlykat.")}},
+        {"Form88",
+         "Form89",
+         QStringLiteral("HOSSZ"),
+         CategoryKind::Number,
+         QStringLiteral("999,99;1;_"),
+         QLatin1Char(','),
+         statementOf("SELECT HOSSZ,  COUNT(HOSSZ) as CHOSSZ, SUM(HOSSZ) as SHOSSZ", "HOSSZ"),
+         QStringLiteral("Nincs megadva hossz kategória !!!"),
+         QStringLiteral("Hibás formátumú %1 hossz kategória adat (helyes formátum: 999,99) !!!"),
+         QStringLiteral("A hossz kategória alsó és felső értékét is meg kell adni !!!"),
+         QStringLiteral("A hossz kategória alsó értéke nem lehet nagyobb mint a felső érték !!!"),
+         QStringLiteral("Hossz kategóriák megadása:"),
+         QStringLiteral("Hal adatok megoszlása /Legn. hossz kategóriák szerint/:"),
+         QStringLiteral("Hossz kategóriák száma"),
+         QStringLiteral("Hossz kategória"),
+         {QStringLiteral("Hossz kategória:"), QStringLiteral("Összes hossz kat. (egész):"),
+          QStringLiteral("Hossz kategóriák szerinti megoszlás"), QStringLiteral("Hossz kat.")}},
+        {"Form90",
+         "Form94",
+         QStringLiteral("MKORL"),
+         CategoryKind::Number,
+         QStringLiteral("999,99;1;_"),
+         QLatin1Char(','),
+         statementOf("SELECT MKORL,  COUNT(MKORL) as CMKORL, SUM(MKORL) as SMKORL", "MKORL"),
+         QStringLiteral("Nincs megadva méret korlát kategória !!!"),
+         QStringLiteral("Hibás formátumú %1 méret korlát kategória adat (helyes formátum: 999,99) !!!"),
+         QStringLiteral("A méret korlát kategória alsó és felső értékét is meg kell adni !!!"),
+         QStringLiteral("A méret korlát kategória alsó értéke nem lehet nagyobb mint a felső érték !!!"),
+         QStringLiteral("Méret korlát kategóriák megadása:"),
+         QStringLiteral("Hal adatok megoszlása /Méret korlát kategóriák szerint/:"),
+         QStringLiteral("Méret korlát kategóriák száma"),
+         QStringLiteral("Méret korlát kategória"),
+         {QStringLiteral("Méret korl. kategória:"), QStringLiteral("Összes mér. k. k. (egész):"),
+          QStringLiteral("Méret korlát kategóriák szerinti megoszlás"), QStringLiteral("Mér. korl. kat.")}},
+        {"Form95",
+         "Form96",
+         QStringLiteral("SKORL"),
+         CategoryKind::Number,
+         QStringLiteral("99,99;1;_"),
+         QLatin1Char(','),
+         statementOf("SELECT SKORL,  COUNT(SKORL) as CSKORL, SUM(SKORL) as SSKORL", "SKORL"),
+         QStringLiteral("Nincs megadva súly korlát kategória !!!"),
+         QStringLiteral("Hibás formátumú %1 súly korlát kategória adat (helyes formátum: 99,99) !!!"),
+         QStringLiteral("A súly korlát kategória alsó és felső értékét is meg kell adni !!!"),
+         QStringLiteral("A súly korlát kategória alsó értéke nem lehet nagyobb mint a felső érték !!!"),
+         QStringLiteral("Súly korlát kategóriák megadása:"),
+         QStringLiteral("Hal adatok megoszlása /Súly korlát kategóriák szerint/:"),
+         QStringLiteral("Súly korlát kategóriák száma"),
+         QStringLiteral("Súly korlát kategória"),
+         {QStringLiteral("Súly korlát kategória:"), QStringLiteral("Összes súly k. k. (egész):"),
+          QStringLiteral("Súly korlát kategóriák szerinti megoszlás"), QStringLiteral("Súly korl. k.")}},
+        {"Form100", "Form101", QStringLiteral("TIDOSZK"), CategoryKind::Text, QStringLiteral("99.99;1;_"),
+         QLatin1Char('.'), statementOf("SELECT TIDOSZK,  COUNT(TIDOSZK) as CTIDOSZK", "TIDOSZK"),
+         QStringLiteral("Nincs megadva tilalmi időszak kategória !!!"),
+         QStringLiteral("Hibás formátumú %1 tilalmi időszak kategória adat (helyes formátum: 99.99) !!!"),
+         QStringLiteral("A tilalmi időszak kategória alsó és felső értékét is meg kell adni !!!"), QString(),
+         QStringLiteral("Tilalmi időszak kategóriák megadása:"),
+         QStringLiteral("Hal adatok megoszlása /Tilalmi időszak kategóriák szerint/:"),
+         QStringLiteral("Tilalmi időszak kategóriák száma"), QStringLiteral("Tilalmi időszak kategória"),
+         closedSeasonPie},
+        {"Form102", "Form103", QStringLiteral("TIDOSZV"), CategoryKind::Text, QStringLiteral("99.99;1;_"),
+         QLatin1Char('.'), statementOf("SELECT TIDOSZV, COUNT(TIDOSZV) as CTIDOSZV", "TIDOSZV"),
+         QStringLiteral("Nincs megadva tilalmi időszak kategória !!!"),
+         QStringLiteral("Hibás formátumú %1 tilalmi időszak kategória adat (helyes formátum: 99.99) !!!"),
+         QStringLiteral("A tilalmi időszak kategória alsó és felső értékét is meg kell adni !!!"), QString(),
+         QStringLiteral("Tilalmi időszak kategóriák megadása:"),
+         QStringLiteral("Hal adatok megoszlása /Tilalmi időszak kategóriák szerint/:"),
+         QStringLiteral("Tilalmi időszak kategóriák száma"), QStringLiteral("Tilalmi időszak kategória"),
+         closedSeasonPie},
+    };
+    m[4].pie.title = QStringLiteral("Tilalmi időszak kezdete kategóriák szerinti megoszlás");
+    m[5].pie.title = QStringLiteral("Tilalmi időszak vége kategóriák szerinti megoszlás");
+    return m;
+  }();
+  return members;
+}
+
+const CategoryMember &CategoryMemberOf(const char *dialogOrViewName) {
+  for (const CategoryMember &m : CategoryMembers())
+    if (qstrcmp(m.dialogName, dialogOrViewName) == 0 || qstrcmp(m.viewName, dialogOrViewName) == 0) return m;
+  throw std::out_of_range(dialogOrViewName);
+}
+
+QString CategoryOrdinal(int category) {
+  return (category == 1 || category == 5 ? QStringLiteral("az %1.") : QStringLiteral("a %1.")).arg(category);
+}
+
+bool IsEmptyBound(const QString &text, QChar separator) {
+  const QString t = text.trimmed();
+  return t.isEmpty() || t == QString(separator);
+}
+
+bool IsWellFormedBound(const QString &text, QChar separator) {
+  for (const QChar c : text.trimmed())
+    if (!(c.isDigit() && c.unicode() < 128) && c != separator) return false;
+  return true;
+}
+
+double NumberBound(const QString &text) {
+  double v = 0;
+  return storage::parseFloat(text.trimmed(), &v) ? v : 0;
+}
+
+QString CategoryLabel(const QString &lower, const QString &upper) {
+  return lower.trimmed() + QStringLiteral(" - ") + upper.trimmed();
+}
+
+CategoryCheck CheckCategories(const CategoryMember &member, const std::array<QString, 10> &bounds) {
+  CategoryCheck out;
+  const auto refuse = [&out](const QString &message, const QString &caption) {
+    out.message = message;
+    out.caption = caption;
+    out.categories.clear();
+    return out;
+  };
+  const QChar sep = member.separator;
+  bool anything = false;
+  for (const QString &b : bounds) anything = anything || !IsEmptyBound(b, sep);
+  if (!anything) return refuse(member.noCategory, kHiba);
+  // Every format before any pair.
+  for (std::size_t i = 0; i < bounds.size(); ++i)
+    if (!IsEmptyBound(bounds[i], sep) && !IsWellFormedBound(bounds[i], sep))
+      return refuse(member.formatMessage.arg(CategoryOrdinal(int(i / 2) + 1)), kHibaTortent);
+  for (int k = 1; k <= kCategories; ++k) {
+    const QString &lower = bounds[std::size_t(2 * k - 2)];
+    const QString &upper = bounds[std::size_t(2 * k - 1)];
+    const bool noLower = IsEmptyBound(lower, sep);
+    const bool noUpper = IsEmptyBound(upper, sep);
+    if (noLower && noUpper) continue;
+    if (noLower != noUpper) return refuse(member.bothBounds, kHiba);
+    if (member.kind == CategoryKind::Number && NumberBound(lower) > NumberBound(upper))
+      return refuse(member.order, kHiba);
+    out.categories.push_back(k);
+  }
+  return out;
+}
+
+// ---- the category dialog ----------------------------------------------------------------
+
+CategoryDialog::CategoryDialog(const CategoryMember &member, QWidget *parent)
+    : forms::TFormBase(parent), Query1(new storage::Query(this)), member_(member) {
+  setObjectName(QString::fromLatin1(member.dialogName));
+  setWindowTitle(member.dialogCaption);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  resize(329, 238);
+  Query1->setObjectName(QStringLiteral("Query1"));
+}
+
+void CategoryDialog::buildControls() {
+  setFixedSize(329, 238);
+  if (DataModule2) Query1->setDatabase(DataModule2->TdbDatabase1);
+  DataSource1 = forms::named(new dbctrls::DataSource(QStringLiteral("DataSource1"), Query1), "DataSource1");
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  Panel1 = forms::named(new QFrame(this), "Panel1");
+  Panel1->setFrameShape(QFrame::Panel);
+  Panel1->setFrameShadow(QFrame::Raised);
+  Panel1->setFixedHeight(41);
+  auto *top = new QHBoxLayout(Panel1);
+  top->setContentsMargins(6, 4, 6, 4);
+  BitBtn2 = forms::named(new QPushButton(QStringLiteral("Elkészít"), Panel1), "BitBtn2");
+  BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+  forms::setHint(BitBtn2, QStringLiteral("Kategóriák szerinti megoszlás elkészítése !"));
+  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
+  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
+  top->addWidget(BitBtn2);
+  top->addStretch();
+  top->addWidget(BitBtn1);
+  outer->addWidget(Panel1);
+
+  Panel2 = forms::named(new QFrame(this), "Panel2");
+  Panel2->setFrameShape(QFrame::Panel);
+  Panel2->setFrameShadow(QFrame::Raised);
+  auto *rows = new QGridLayout(Panel2);
+  rows->setContentsMargins(16, 8, 16, 8);
+  rows->setHorizontalSpacing(12);
+  std::vector<QWidget *> order;
+  for (int k = 0; k < kCategories; ++k) {
+    QLabel *number = colouredLabel(Panel2, QStringLiteral("Label%1").arg(k + 1),
+                                   QStringLiteral("%1.").arg(k + 1), kPurple, true);
+    QLabel *dash =
+        colouredLabel(Panel2, QStringLiteral("Label%1").arg(k + 6), QStringLiteral("-"), kNavy, true);
+    dash->setAlignment(Qt::AlignCenter);
+    RowLabels[std::size_t(k)] = number;
+    Dashes[std::size_t(k)] = dash;
+    rows->addWidget(number, k, 0);
+    rows->addWidget(dash, k, 2);
+    for (int side = 0; side < 2; ++side) {
+      const int i = 2 * k + side;
+      auto *e = new forms::MaskEdit(Panel2);
+      e->setObjectName(QStringLiteral("MaskEdit%1").arg(i + 1));
+      e->setEditMask(member_.editMask);
+      QPalette p = e->palette();
+      p.setColor(QPalette::Text, kBlue);
+      e->setPalette(p);
+      e->setAccessibleName(
+          QStringLiteral("%1. kategória %2")
+              .arg(k + 1)
+              .arg(side == 0 ? QStringLiteral("alsó értéke") : QStringLiteral("felső értéke")));
+      Edits[std::size_t(i)] = e;
+      rows->addWidget(e, k, side == 0 ? 1 : 3);
+      order.push_back(e);
+    }
+    number->setBuddy(Edits[std::size_t(2 * k)]);
+  }
+  rows->setColumnStretch(1, 1);
+  rows->setColumnStretch(3, 1);
+  outer->addWidget(Panel2, 1);
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  for (QWidget *e : order) forms::FocusNextOnEnter(e);
+
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+std::array<QString, 10> CategoryDialog::boundTexts() const {
+  std::array<QString, 10> out;
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = Edits.at(i)->text();
+  return out;
+}
+
+void CategoryDialog::FormShow() {
+  for (forms::MaskEdit *e : Edits) e->setText(QString());
+}
+
+void CategoryDialog::BitBtn2Click() {
+  const CategoryCheck check = CheckCategories(member_, boundTexts());
+  if (!check.message.isEmpty()) {
+    forms::showMessage(check.message, check.caption);
+    return;
+  }
+  // A storage error reaches the application's handler; the view is then not shown and the rows
+  // written so far stay until the next run or the closing.
+  forms::RunGuarded(this, [&] { run(check.categories); });
+}
+
+void CategoryDialog::run(const std::vector<int> &categories) {
+  EmptyStatTmp();
+  for (const int k : categories) CountCategoryRange(k);
+  if (auto *view =
+          qobject_cast<forms::TFormBase *>(forms::createdForm(QString::fromLatin1(member_.viewName))))
+    view->showModal();
+}
+
+void CategoryDialog::EmptyStatTmp() {
+  if (storage::Table *t = statTmp()) dbctrls::ClearTable(*t);
+}
+
+void CategoryDialog::CountCategoryRange(int k) {
+  const QString lower = Edits.at(std::size_t(2 * k - 2))->text();
+  const QString upper = Edits.at(std::size_t(2 * k - 1))->text();
+  Query1->clearSql();
+  Query1->setSql(member_.statement);
+  if (member_.kind == CategoryKind::Number) {
+    Query1->setParamFloat(0, NumberBound(lower));
+    Query1->setParamFloat(1, NumberBound(upper));
+  } else {
+    Query1->setParamText(0, lower.trimmed());
+    Query1->setParamText(1, upper.trimmed());
+  }
+  Query1->execSql();
+  Query1->open();
+
+  storage::DataSet &rows = *DataSource1->dataSet();
+  const auto sumOf = [&rows](const QString &column, auto read) {
+    decltype(read(std::declval<storage::Field>())) total{};
+    if (rows.isEmpty()) return total;
+    rows.first();
+    do {
+      const storage::Field f = rows.fieldByName(column);
+      if (!f.asString().trimmed().isEmpty()) total += read(f);
+      rows.next();
+    } while (!rows.eof());
+    return total;
+  };
+  const std::int64_t count =
+      sumOf(QStringLiteral("C") + member_.field, [](const storage::Field &f) { return f.asInteger(); });
+  double sum = 0;
+  if (member_.kind == CategoryKind::Number)
+    sum = sumOf(QStringLiteral("S") + member_.field, [](const storage::Field &f) { return f.asFloat(); });
+
+  storage::Table *t = statTmp();
+  if (!t) return;
+  t->insert();
+  t->fieldByName(QStringLiteral("SZOV")).setAsString(CategoryLabel(lower, upper));
+  t->fieldByName(QStringLiteral("EGESZA")).setAsInteger(count);
+  if (member_.kind == CategoryKind::Number) t->fieldByName(QStringLiteral("TIZED")).setAsFloat(sum);
+  t->post();
+}
+
+void CategoryDialog::BitBtn1Click() {
+  forms::CloseFormClick(this);
+}
+
+void CategoryDialog::FormClose() {
+  forms::RunGuarded(this, [this] {
+    const forms::HourglassCursor hourglass;
+    Query1->close();
+    EmptyStatTmp();
+  });
+}
+
+// ---- the result view ----------------------------------------------------------------------
+
+CategoryView::CategoryView(const CategoryMember &member, QWidget *parent)
+    : forms::TFormBase(parent), member_(member) {
+  setObjectName(QString::fromLatin1(member.viewName));
+  setWindowTitle(member.viewCaption);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  resize(462, 316);
+}
+
+void CategoryView::buildControls() {
+  setFixedSize(462, 316);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  Panel1 = forms::named(new QFrame(this), "Panel1");
+  Panel1->setFrameShape(QFrame::Panel);
+  Panel1->setFrameShadow(QFrame::Raised);
+  auto *top = new QHBoxLayout(Panel1);
+  top->setContentsMargins(6, 4, 6, 4);
+  auto *count = new QVBoxLayout;
+  count->setSpacing(2);
+  Label1 = colouredLabel(Panel1, QStringLiteral("Label1"), member_.countCaption, kNavy, false);
+  Label2 = colouredLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("0"), kBlue, false);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label2->setAlignment(Qt::AlignCenter);
+  count->addWidget(Label1);
+  count->addWidget(Label2);
+  top->addLayout(count, 1);
+  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
+  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
+  top->addWidget(BitBtn1, 0, Qt::AlignVCenter);
+  outer->addWidget(Panel1);
+
+  Panel2 = forms::named(new QFrame(this), "Panel2");
+  auto *list = new QVBoxLayout(Panel2);
+  list->setContentsMargins(4, 4, 4, 4);
+  DBGrid1 = forms::named(new dbctrls::DbGrid(Panel2), "DBGrid1");
+  DBGrid1->setColumns({
+      {QStringLiteral("SZOV"), member_.columnTitle, 323, Qt::AlignLeft | Qt::AlignVCenter, true},
+      {QStringLiteral("EGESZA"), QStringLiteral("Tárolva"), 89, Qt::AlignCenter, true},
+  });
+  DBGrid1->setReadOnly(true);
+  StyleStatisticsGrid(DBGrid1);
+  DBGrid1->setDataSource(QStringLiteral("dsr_Stat_tmp"));
+  const QString hint =
+      QStringLiteral("Dupla click: ") + member_.columnTitle + QStringLiteral(" az egészhez viszonyítva");
+  forms::setHint(DBGrid1, hint + QStringLiteral("|") + hint + QStringLiteral(" !"));
+  list->addWidget(DBGrid1);
+  outer->addWidget(Panel2, 1);
+
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  OnGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
+}
+
+void CategoryView::FormShow() {
+  forms::RunGuarded(this, [this] {
+    storage::Table *t = statTmp();
+    if (!t) return;
+    Label2->setText(QString::number(t->recordCount()));
+    total_ = 0;
+    if (!t->isEmpty()) {
+      t->first();
+      do {
+        const storage::Field f = t->fieldByName(QStringLiteral("EGESZA"));
+        if (!f.asString().trimmed().isEmpty()) total_ += f.asInteger();
+        t->next();
+      } while (!t->eof());
+    }
+    t->first();
+  });
+}
+
+void CategoryView::DBGrid1DblClick() {
+  forms::RunGuarded(this, [this] {
+    if (storage::Table *t = statTmp())
+      ShowOccurrenceShare(Label2, *t, QStringLiteral("SZOV"), QStringLiteral("EGESZA"), total_, member_.pie);
+  });
+}
+
+void CategoryView::BitBtn1Click() {
+  forms::CloseFormClick(this);
+}
+
+}  // namespace statistics
+
+TForm86::TForm86(QWidget *parent) : CategoryDialog(statistics::CategoryMemberOf("Form86"), parent) {}
+TForm87::TForm87(QWidget *parent) : CategoryView(statistics::CategoryMemberOf("Form87"), parent) {}
+TForm88::TForm88(QWidget *parent) : CategoryDialog(statistics::CategoryMemberOf("Form88"), parent) {}
+TForm89::TForm89(QWidget *parent) : CategoryView(statistics::CategoryMemberOf("Form89"), parent) {}
+TForm90::TForm90(QWidget *parent) : CategoryDialog(statistics::CategoryMemberOf("Form90"), parent) {}
+TForm94::TForm94(QWidget *parent) : CategoryView(statistics::CategoryMemberOf("Form94"), parent) {}
+TForm95::TForm95(QWidget *parent) : CategoryDialog(statistics::CategoryMemberOf("Form95"), parent) {}
+TForm96::TForm96(QWidget *parent) : CategoryView(statistics::CategoryMemberOf("Form96"), parent) {}
+TForm100::TForm100(QWidget *parent) : CategoryDialog(statistics::CategoryMemberOf("Form100"), parent) {}
+TForm101::TForm101(QWidget *parent) : CategoryView(statistics::CategoryMemberOf("Form101"), parent) {}
+TForm102::TForm102(QWidget *parent) : CategoryDialog(statistics::CategoryMemberOf("Form102"), parent) {}
+TForm103::TForm103(QWidget *parent) : CategoryView(statistics::CategoryMemberOf("Form103"), parent) {}

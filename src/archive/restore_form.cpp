@@ -27,7 +27,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -357,13 +360,22 @@ bool SwapDatabase(const QString &base, const QString &staging) {
   return true;
 }
 
-// Moves a staged file over the live one of that name: the old one goes only when the new
-// one is in its place.
+// Moves a staged file over the live one of that name in one step, so that name always holds
+// a whole file: the two are exchanged (the old one then leaves with the staging folder), or,
+// where there is no old one or no exchange, the staged one is renamed over the name. A
+// folder of that name is never exchanged: it would leave with the staging folder.
 void MoveOver(const QString &from, const QString &to) {
-  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-    throw ArchiveError(QStringLiteral("Az állomány nem helyezhető át: %1 -> %2 (%3)")
-                           .arg(from, to, QString::fromLocal8Bit(std::strerror(errno)))
-                           .toStdString());
+  const QByteArray source = QFile::encodeName(from);
+  const QByteArray target = QFile::encodeName(to);
+  struct stat st;
+  const bool replaceable = ::lstat(target.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (replaceable &&
+      ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
+    return;
+  if (::rename(source.constData(), target.constData()) == 0) return;
+  throw ArchiveError(QStringLiteral("Az állomány nem helyezhető át: %1 -> %2 (%3)")
+                         .arg(from, to, QString::fromLocal8Bit(std::strerror(errno)))
+                         .toStdString());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "archive/archive_rules.h"
 #include "datastore/database_files.h"
+#include "platform/forms/app_errors.h"
 
 #include <QDirIterator>
 
@@ -313,6 +314,27 @@ TEST_F(Restore, APhotoFolderThatIsAFileStopsTheRunWithoutALogRecord) {
   EXPECT_EQ(boxes_.last().text, "A Fotok könyvvtár nem hozható létre !!!");
   EXPECT_EQ(boxes_.last().caption, "Figyelem:");
   EXPECT_EQ(storedRows("M_naplo"), logged);
+  EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_ + '/')));
+  for (storage::Table *t : DataModule2->tables()) EXPECT_TRUE(t->isActive()) << t->tableName().toStdString();
+}
+
+TEST_F(Restore, APhotoThatCannotBeMovedStopsTheRunThroughTheErrorHandler) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  // A folder where the photo belongs: the move fails and the folder stays as it was.
+  ASSERT_TRUE(QFile::remove(fotok("1.bmp")));
+  writeFile(fotok("1.bmp/benne.txt"), "megmarad");
+  const int logged = storedRows("M_naplo");
+  QStringList errors;
+  forms::ScopedApplicationErrorHandler handler(
+      [&](QObject *, const std::exception &e) { errors << QString::fromLocal8Bit(e.what()); });
+  restore(path);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains("1.bmp")) << errors[0].toStdString();
+  EXPECT_EQ(boxes_.count(), 0u);
+  EXPECT_EQ(readBytes(fotok("1.bmp/benne.txt")), "megmarad");
+  EXPECT_EQ(storedRows("M_naplo"), logged);
+  EXPECT_EQ(storedRows("Archfoto"), 1);  // kept, as the run stopped
   EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_ + '/')));
   for (storage::Table *t : DataModule2->tables()) EXPECT_TRUE(t->isActive()) << t->tableName().toStdString();
 }

@@ -1,6 +1,8 @@
 // A backup of the heavy diary with 1,000 photos (a BMP thumbnail in Fotok, a JPEG copy in
 // Fotopcsh) by the backup window's "Indul", against a plain libzip loop adding the same
-// files at the same level, in the same run.
+// files at the same level; then the restore of that archive by the restore window's
+// "Indul", against a plain libzip loop extracting it into an empty folder; each pair in the
+// same run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 
 #include "archive/archive_rules.h"
 #include "archive/backup_form.h"
+#include "archive/restore_form.h"
 #include "archive/zip_archive.h"
 #include "datastore/data_module.h"
 #include "heavy_diary.h"
@@ -28,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPhotos = 1000;
 double g_plainSeconds = 0;
+double g_plainExtractSeconds = 0;
 
 // Pictures with some texture, so that Deflate has real work.
 QImage picture(int w, int h, int seed) {
@@ -128,9 +132,78 @@ void BM_BackupWindow(benchmark::State &state) {
   DataModule2 = nullptr;
 }
 
+// Every entry of the archive into a plain file of an empty folder.
+void plainExtract(const QString &path, const QString &folder) {
+  int error = 0;
+  zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+  if (!z) std::abort();
+  QByteArray buffer(1 << 16, Qt::Uninitialized);
+  const zip_int64_t n = zip_get_num_entries(z, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
+    QFile out(QDir(folder).filePath(QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0))));
+    if (!f || !out.open(QIODevice::WriteOnly)) std::abort();
+    zip_int64_t got;
+    while ((got = zip_fread(f, buffer.data(), zip_uint64_t(buffer.size()))) > 0)
+      out.write(buffer.constData(), got);
+    zip_fclose(f);
+  }
+  zip_discard(z);
+}
+
+void BM_PlainExtract(benchmark::State &state) {
+  double total = 0;
+  for (auto _ : state) {
+    const QString folder = archivePath("kicsomagolt");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const auto t0 = Clock::now();
+    plainExtract(archivePath("window.zip"), folder);
+    total += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  g_plainExtractSeconds = total / double(state.iterations());
+  state.counters["ms"] = g_plainExtractSeconds * 1e3;
+}
+
+void BM_RestoreWindow(benchmark::State &state) {
+  forms::ScriptedMessages answers;
+  forms::ScopedMessages scoped(answers);
+  TDataModule2 dm;
+  DataModule2 = &dm;
+  dm.DataModuleCreate();
+  dm.ReopenAllTables();
+  {
+    TForm123 form;
+    Form123 = &form;
+    form.ensureBuilt();
+    form.v_prdir = archive::ArchiveBaseFolder();
+    form.Label2->setText(archivePath("window.zip"));
+    form.BitBtn2->setEnabled(true);
+    double total = 0;
+    for (auto _ : state) {
+      answers.clear();
+      const auto t0 = Clock::now();
+      form.BitBtn2Click();
+      total += std::chrono::duration<double>(Clock::now() - t0).count();
+      if (answers.count() != 1 || answers.last().text != archive::kRestoreDone)
+        state.SkipWithError("restore failed");
+    }
+    const double mean = total / double(state.iterations());
+    state.counters["ms"] = mean * 1e3;
+    state.counters["ratio"] = g_plainExtractSeconds > 0 ? mean / g_plainExtractSeconds : 0;
+    state.counters["goal"] = 1.5;
+    Form123 = nullptr;
+  }
+  dm.CloseAllTables();
+  DataModule2 = nullptr;
+}
+
 // The baseline runs first so that the ratio is measured in the same run.
 BENCHMARK(BM_PlainLibzip)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BackupWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The restores read the archive the backup window wrote.
+BENCHMARK(BM_PlainExtract)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RestoreWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "archive/backup_log_form.h"
 #include "archive/data_files_report.h"
 #include "archive/maintenance_forms.h"
+#include "archive/restore_form.h"
 #include "catchlog/catch_browse_form.h"
 #include "catchlog/catch_delete_form.h"
 #include "catchlog/catch_entry_form.h"
@@ -199,7 +200,7 @@ constexpr Creation kOrder[] = {
     {"TForm120", &create<TForm120, &Form120>},
     {"TForm121", &create<TForm121, &Form121>},
     {"TForm122", &create<TForm122, &Form122>},
-    {"TForm123", nullptr},
+    {"TForm123", &create<TForm123, &Form123>},
     {"TForm124", &create<TForm124, &Form124>},
     {"TForm125", nullptr},
     {"TForm126", nullptr},

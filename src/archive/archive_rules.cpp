@@ -54,10 +54,15 @@ QString ResolvedPath(const QString &path) {
   return QDir::cleanPath(resolved);
 }
 
+QString RestoreStagingFolder(const QString &baseFolder) {
+  return QDir(baseFolder).filePath(QStringLiteral(".visszaallitas"));
+}
+
 bool IsLiveDataPath(const QString &path, const QString &baseFolder) {
   const QString target = ResolvedPath(path);
   const QDir base(ResolvedPath(baseFolder));
-  for (const QString &folder : {photos::ThumbnailFolder(base.path()), photos::SlideshowFolder(base.path())})
+  for (const QString &folder : {photos::ThumbnailFolder(base.path()), photos::SlideshowFolder(base.path()),
+                                RestoreStagingFolder(base.path())})
     if (isInside(target, ResolvedPath(folder))) return true;
   for (const QString &file : {datastore::mainDatabaseFile(), datastore::logDatabaseFile()})
     for (const char *suffix : {"", "-journal", "-wal", "-shm"})

@@ -14,6 +14,7 @@ namespace archive {
 
 inline const QString kNotGiven = QStringLiteral("Nem megadott.");
 inline const QString kWarningCaption = QStringLiteral("Figyelem:");
+inline const QString kRunCaption = QStringLiteral("Eljárás:");  // the closing message of a run
 
 // The folder the database was opened in, with a trailing "/": the one base of the
 // backup and the restore.
@@ -32,8 +33,13 @@ std::optional<ArchiveName> NameArchive(const QString &fileName);
 // not exist yet: the deepest existing folder is resolved and the rest appended.
 QString ResolvedPath(const QString &path);
 
+// The folder in which a restore checks and unpacks an archive before anything live is
+// replaced; emptied before and removed after every restore.
+QString RestoreStagingFolder(const QString &baseFolder);
+
 // True when the archive at `path` would overwrite live data of the base folder: a
-// database file, a journal of one, or anything inside Fotok or Fotopcsh.
+// database file, a journal of one, or anything inside Fotok, Fotopcsh or the restore's
+// staging folder.
 bool IsLiveDataPath(const QString &path, const QString &baseFolder);
 inline const QString kLiveDataPathMessage = QStringLiteral(
     "Az archív állomány nem lehet adatállomány, és nem kerülhet a Fotok vagy a Fotopcsh könyvtárba !!!");

@@ -19,7 +19,6 @@ inline const QString kCannotCreateArchive = QStringLiteral("Tömörítvény nem 
 inline const QString kCannotOpenArchive = QStringLiteral("Tömörítvény nem nyitható meg !!!");
 inline const QString kCannotAddFiles = QStringLiteral("A tömörítvényhez nem adhatók az állományok !!!");
 inline const QString kBackupDone = QStringLiteral("Adatmentés véget ért, az archív állomány elkészült !!!");
-inline const QString kRunCaption = QStringLiteral("Eljárás:");
 
 // True when a file can be made at `path` without touching one that is there: its folder
 // takes a new file, and what stands at the path is a writable file or nothing.

@@ -5,6 +5,7 @@
 #include "kavrik_fixture.h"
 
 #include "archive/backup_form.h"
+#include "archive/restore_form.h"
 #include "platform/forms/file_dialogs.h"
 
 #include <QLabel>
@@ -55,6 +56,57 @@ inline std::vector<ZipEntry> readZip(const QString &path) {
 inline QByteArray readBytes(const QString &path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes an archive of the given entries in order, Deflate; names as given, folder parts and
+// all. Fails the test when libzip refuses.
+inline void writeZip(const QString &path, const std::vector<ZipEntry> &entries) {
+  QFile::remove(path);
+  int error = 0;
+  zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(z, nullptr);
+  std::vector<QByteArray> keep;  // libzip reads the buffers only when it closes
+  for (const ZipEntry &e : entries) {
+    keep.push_back(e.bytes);
+    zip_source_t *s = zip_source_buffer(z, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
+    const zip_int64_t i = zip_file_add(z, e.name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(i, 0) << e.name.toStdString() << ": " << zip_strerror(z);
+    zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 6);
+  }
+  ASSERT_EQ(zip_close(z), 0);
+}
+
+// Replaces every occurrence of one name by another of the same length in an archive's
+// bytes: the way to get two entries of one name, which libzip will not write.
+inline void renameInZip(const QString &path, const QByteArray &from, const QByteArray &to) {
+  QByteArray bytes = readBytes(path);
+  ASSERT_EQ(from.size(), to.size());
+  ASSERT_TRUE(bytes.contains(from));
+  bytes.replace(from, to);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+// Runs statements on a database file of its own (a copy taken out of an archive).
+inline QByteArray changedDatabase(const QByteArray &databaseBytes, const QString &scratchFolder,
+                                  const char *statements) {
+  const QString path = QDir(scratchFolder).filePath(QStringLiteral("changed.db"));
+  QFile::remove(path);
+  {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(databaseBytes);
+  }
+  sqlite3 *db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  char *error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+  const QByteArray out = readBytes(path);
+  QFile::remove(path);
+  return out;
 }
 
 // The FILE values of Archfoto in a database file read on its own.
@@ -151,6 +203,33 @@ class ArchiveTest : public KavrikTest {
   WatchedMessages boxes_;
   forms::ScopedMessages scopedBoxes_{boxes_};
   std::vector<int> logRowsAtBox_;
+  // Opens the restore window by its menu command, runs `whileShown` in it, then closes it
+  // with "Befejezés".
+  void inRestoreWindow(const std::function<void()> &whileShown) {
+    QAction *command = action("Visszalltva1");
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(command->isEnabled());
+    bool ran = false;
+    QTimer::singleShot(0, Form123, [&] {
+      ran = true;
+      whileShown();
+      if (Form123->isVisible()) QTest::mouseClick(Form123->BitBtn1, Qt::LeftButton);
+      if (Form123->isVisible()) Form123->hide();
+    });
+    command->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(Form123->isVisible());
+  }
+
+  // A whole restore from `path`; the messages it showed are in boxes_.
+  void restore(const QString &path) {
+    inRestoreWindow([&] {
+      dialogs_.choose(path);
+      QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
+      QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
+    });
+  }
+
   forms::ScriptedFileDialogs dialogs_;
   forms::ScopedFileDialogs scopedDialogs_{dialogs_};
 };

@@ -296,6 +296,7 @@ TEST_F(Backup, PathsThatWouldOverwriteLiveDataAreRefusedWhenChosen) {
       fotok(QStringLiteral("../Fotok/x")),  // becomes Fotok/x.zip
       fotok(QStringLiteral("../") + databaseName()),
       link,
+      QDir(archive::RestoreStagingFolder(folder_ + '/')).filePath(QStringLiteral("mentés.zip")),
   };
   const QString accepted[] = {
       file(QStringLiteral("mentés.zip")),

@@ -1,0 +1,417 @@
+// The restore window inside the whole program: archives made by the backup window, and
+// hostile ones made by hand.
+#include "archive_fixture.h"
+#include "qstring_print.h"
+
+#include "archive/archive_rules.h"
+#include "datastore/database_files.h"
+#include "platform/forms/app_errors.h"
+
+#include <QDirIterator>
+
+#include <map>
+
+namespace {
+
+using archive::kNotGiven;
+
+const QString kInvalid = QStringLiteral("Nem elérhető, vagy hibás a megadott fájl !!!");
+const QString kExtraction = QStringLiteral("Hiba az állományok kicsomagolásakor !!!");
+const QString kFailed = QStringLiteral("Hiba történt adatvisszaállítás közben !!!");
+
+TEST(RestoreRules, BareEntryNames) {
+  for (const char *name : {"1.bmp", "Tarkolin.db", ".rejtett", "őszi ponty.tif", "a..b"})
+    EXPECT_TRUE(archive::IsBareEntryName(QString::fromUtf8(name))) << name;
+  for (const char *name : {"", ".", "..", "../x", "/x", "sub/x", "a\\b",
+                           "a\x01"
+                           "b",
+                           "x\n"})
+    EXPECT_FALSE(archive::IsBareEntryName(QString::fromUtf8(name))) << name;
+}
+
+class Restore : public ArchiveTest {
+ protected:
+  QString db() const { return file(datastore::mainDatabaseFile()); }
+
+  // Every file under the program folder with its bytes (the backup log aside, which a
+  // restore adds to).
+  std::map<QString, QByteArray> liveFiles() const {
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString p = it.next();
+      if (!p.endsWith(datastore::logDatabaseFile())) out[QDir(folder_).relativeFilePath(p)] = readBytes(p);
+    }
+    return out;
+  }
+
+  // Every row of every table of a database file, as text.
+  static QStringList dump(const QString &path) {
+    QStringList out;
+    sqlite3 *d = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &d, SQLITE_OPEN_READONLY, nullptr);
+    for (const datastore::TableDef &t : datastore::tableSchema()) {
+      if (t.file != datastore::DbFile::Main) continue;
+      sqlite3_stmt *st = nullptr;
+      const QByteArray sql = "SELECT * FROM \"" + t.name.toUtf8() + "\" ORDER BY rowid";
+      EXPECT_EQ(sqlite3_prepare_v2(d, sql.constData(), -1, &st, nullptr), SQLITE_OK) << sql.constData();
+      while (st && sqlite3_step(st) == SQLITE_ROW) {
+        QStringList row{t.name};
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+          row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+        out << row.join('|');
+      }
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(d);
+    return out;
+  }
+
+  QStringList lastLog() {
+    storage::Table &log = table("M_naplo");
+    log.last();
+    return {log.fieldByName("MUC").asString(), log.fieldByName("EREDM").asString()};
+  }
+
+  void expectNothingLeft() {
+    EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_ + '/')));
+    const QStringList names = QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &n : names)
+      EXPECT_TRUE(QStringList({"Tarkolin.db", "M_naplo.db", "Fotok", "Fotopcsh"}).contains(n))
+          << n.toStdString();
+  }
+
+  // A backup of one photo with its copy and one fish, to start the hostile archives from.
+  std::vector<ZipEntry> goodEntries(const QString &path) {
+    photo(QStringLiteral("1.bmp"), true);
+    addRecord(table("T_Hal"), {{"NEV", "Ponty"}});
+    backUp(path);
+    boxes_.clear();
+    logRowsAtBox_.clear();
+    return readZip(path);
+  }
+};
+
+TEST_F(Restore, RoundTripBringsBackTheTablesAndThePhotosAndLogsTheRestore) {
+  photo(QStringLiteral("1.bmp"), true);
+  photo(QStringLiteral("2.tif"), false);
+  addRecord(table("T_Hal"), {{"NEV", "Ponty"}});
+  addRecord(table("T_Elohely"), {{"NEV", "Tó"}});
+  const QString path = outside(QStringLiteral("mentés.zip"));
+  backUp(path);
+  const std::vector<ZipEntry> archived = readZip(path);
+  ASSERT_FALSE(archived.empty());
+  const std::map<QString, QByteArray> backedUp = liveFiles();
+
+  // Changes after the backup: rows, photos replaced and removed, an unlisted photo added.
+  addRecord(table("T_Hal"), {{"NEV", "Csuka"}});
+  table("T_Elohely").first();
+  boxes_.answerYes();  // the delete is confirmed as the user would
+  table("T_Elohely").deleteRecord();
+  writeFile(fotok(QStringLiteral("1.bmp")), "changed");
+  QFile::remove(fotopcsh(QStringLiteral("1.jpg")));
+  writeFile(fotok(QStringLiteral("3.bmp")), "unlisted");
+  writeFile(fotopcsh(QStringLiteral("3.jpg")), "unlisted copy");
+  boxes_.clear();
+  logRowsAtBox_.clear();
+
+  restore(path);
+
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().text, "Adatvisszaállítás véget ért !!!");
+  EXPECT_EQ(boxes_.last().caption, "Eljárás:");
+  EXPECT_EQ(logRowsAtBox_, std::vector<int>{1});
+  // Every table as it was archived, Config too; Archfoto emptied.
+  QByteArray expected = archived.back().bytes;
+  expected = changedDatabase(expected, dir_.path(), "DELETE FROM Archfoto");
+  QFile scratch(QDir(dir_.path()).filePath("expected.db"));
+  ASSERT_TRUE(scratch.open(QIODevice::WriteOnly));
+  scratch.write(expected);
+  scratch.close();
+  EXPECT_EQ(dump(db()), dump(scratch.fileName()));
+  EXPECT_EQ(table("T_Hal").recordCount(), 1);
+  EXPECT_EQ(storedRows("Archfoto"), 0);
+  EXPECT_EQ(table("Config").recordCount(), 1);
+
+  // Listed photos and copies back, unlisted ones kept.
+  for (const char *f : {"Fotok/1.bmp", "Fotopcsh/1.jpg", "Fotok/2.tif"})
+    EXPECT_EQ(readBytes(file(f)), backedUp.at(f)) << f;
+  EXPECT_EQ(readBytes(fotok("3.bmp")), "unlisted");
+  EXPECT_EQ(readBytes(fotopcsh("3.jpg")), "unlisted copy");
+
+  ASSERT_EQ(storedRows("M_naplo"), 2);
+  EXPECT_EQ(lastLog(), (QStringList{"Mentés visszaállítása", "Adatállományok visszaállítva !"}));
+  table("M_naplo").last();
+  EXPECT_EQ(table("M_naplo").fieldByName("CFALL").asString(), path);
+  EXPECT_EQ(table("M_naplo").fieldByName("MERET").asInteger(), QFileInfo(path).size());
+  expectNothingLeft();
+  for (storage::Table *t : DataModule2->tables()) EXPECT_TRUE(t->isActive()) << t->tableName().toStdString();
+}
+
+TEST_F(Restore, MissingPhotoFoldersAreCreatedThenFilled) {
+  photo(QStringLiteral("1.bmp"), true);
+  const QString path = outside(QStringLiteral("m.zip"));
+  backUp(path);
+  ASSERT_TRUE(QDir(fotok()).removeRecursively());
+  ASSERT_TRUE(QDir(fotopcsh()).removeRecursively());
+  restore(path);
+  EXPECT_EQ(readBytes(fotok("1.bmp")), "thumb:1.bmp");
+  EXPECT_EQ(readBytes(fotopcsh("1.jpg")), "copy:1.bmp");
+  EXPECT_EQ(lastLog().last(), "Adatállományok visszaállítva !");
+  expectNothingLeft();
+}
+
+TEST_F(Restore, TwoEntriesOfOneNameAreThePhotoThenItsCopy) {
+  const QString path = outside(QStringLiteral("kettős.zip"));
+  std::vector<ZipEntry> entries = goodEntries(path);
+  const QByteArray database = changedDatabase(
+      entries.back().bytes, dir_.path(), "DELETE FROM Archfoto; INSERT INTO Archfoto(FILE) VALUES('7.jpg')");
+  writeZip(path, {{"7.jpg", 0, "photo 7"}, {"7.jpX", 0, "copy 7"}, {"Tarkolin.db", 0, database}});
+  renameInZip(path, "7.jpX", "7.jpg");
+  restore(path);
+  EXPECT_EQ(boxes_.last().text, "Adatvisszaállítás véget ért !!!");
+  EXPECT_EQ(readBytes(fotok("7.jpg")), "photo 7");
+  EXPECT_EQ(readBytes(fotopcsh("7.jpg")), "copy 7");
+}
+
+TEST_F(Restore, HostileOrBrokenArchivesChangeNothingLiveAndAreLogged) {
+  const QString good = outside(QStringLiteral("jó.zip"));
+  const std::vector<ZipEntry> entries = goodEntries(good);
+  ASSERT_EQ(entries.size(), 3u);
+  const QByteArray database = entries.back().bytes;
+  auto with = [&](std::vector<ZipEntry> extra) {
+    std::vector<ZipEntry> out = entries;
+    out.insert(out.begin() + 2, extra.begin(), extra.end());
+    return out;
+  };
+  auto withDatabase = [&](const char *sql) {
+    std::vector<ZipEntry> out = entries;
+    out.back().bytes = changedDatabase(database, dir_.path(), sql);
+    return out;
+  };
+  const QByteArray goodBytes = readBytes(good);
+
+  struct Case {
+    const char *what;
+    std::function<void(const QString &)> make;
+    QString message;
+  };
+  const Case cases[] = {
+      {"not a zip", [](const QString &p) { writeFile(p, "PK nem tömörítvény"); }, kInvalid},
+      {"truncated", [&](const QString &p) { writeFile(p, goodBytes.left(goodBytes.size() / 2)); }, kInvalid},
+      {"../x",
+       [&](const QString &p) {
+         writeZip(p, with({{"../x", 0, "x"}}));
+       },
+       kInvalid},
+      {"/x",
+       [&](const QString &p) {
+         writeZip(p, with({{"/x", 0, "x"}}));
+       },
+       kInvalid},
+      {"sub/x",
+       [&](const QString &p) {
+         writeZip(p, with({{"sub/x", 0, "x"}}));
+       },
+       kInvalid},
+      {"veltrin",
+       [&](const QString &p) {
+         writeZip(p, with({{"veltrin", 0, "#!/bin/sh\n"}}));
+       },
+       kInvalid},
+      {"M_naplo.db",
+       [&](const QString &p) {
+         writeZip(p, with({{"M_naplo.db", 0, "x"}}));
+       },
+       kInvalid},
+      {"no Tarkolin.db",
+       [&](const QString &p) { writeZip(p, std::vector<ZipEntry>(entries.begin(), entries.end() - 1)); },
+       kInvalid},
+      {"two Tarkolin.db",
+       [&](const QString &p) {
+         writeZip(p, with({{"Tarkolin.dX", 0, database}}));
+         renameInZip(p, "Tarkolin.dX", "Tarkolin.db");
+       },
+       kInvalid},
+      {"Archfoto ../x",
+       [&](const QString &p) { writeZip(p, withDatabase("UPDATE Archfoto SET FILE = '../x'")); }, kInvalid},
+      {"Archfoto names the database",
+       [&](const QString &p) {
+         writeZip(p, withDatabase("INSERT INTO Archfoto(FILE) VALUES('Tarkolin.db')"));
+       },
+       kInvalid},
+      {"a trigger",
+       [&](const QString &p) {
+         writeZip(p, withDatabase("CREATE TRIGGER t AFTER INSERT ON Config BEGIN DELETE FROM T_Hal; END"));
+       },
+       kInvalid},
+      {"a table missing", [&](const QString &p) { writeZip(p, withDatabase("DROP TABLE Stat_tmp")); },
+       kInvalid},
+      {"not a database",
+       [&](const QString &p) {
+         std::vector<ZipEntry> e = entries;
+         e.back().bytes = "SQLite format 3 nem az";
+         writeZip(p, e);
+       },
+       kInvalid},
+      {"a bad checksum",
+       [&](const QString &p) {
+         writeZip(p, entries);
+         // The copy's stored bytes changed in place: the archive reads, the entry does not.
+         QByteArray bytes = readBytes(p);
+         const qsizetype at = bytes.indexOf("1.jpg") + 5 + 2;
+         bytes[at] = char(bytes[at] ^ 0x55);
+         QFile f(p);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         f.write(bytes);
+       },
+       kExtraction},
+  };
+
+  int logged = storedRows("M_naplo");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = outside(QStringLiteral("rossz.zip"));
+    QFile::remove(path);
+    c.make(path);
+    const std::map<QString, QByteArray> before = liveFiles();
+    boxes_.clear();
+    restore(path);
+    ASSERT_EQ(boxes_.count(), 2u);
+    EXPECT_EQ(boxes_.shown[0].text, c.message);
+    EXPECT_EQ(boxes_.shown[0].caption, "Figyelem:");
+    EXPECT_EQ(boxes_.shown[1].text, kFailed);
+    EXPECT_EQ(boxes_.shown[1].caption, "Eljárás:");
+    EXPECT_TRUE(liveFiles() == before);
+    EXPECT_EQ(storedRows("M_naplo"), ++logged);
+    EXPECT_EQ(lastLog(), (QStringList{"Mentés visszaállítása", kFailed}));
+    EXPECT_EQ(table("T_Hal").recordCount(), 1);
+    expectNothingLeft();
+  }
+}
+
+TEST_F(Restore, AStaleJournalBesideTheDatabaseIsRefused) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  addRecord(table("T_Hal"), {{"NEV", "Csuka"}});
+  writeFile(db() + "-journal", "");
+  restore(path);
+  ASSERT_EQ(boxes_.count(), 2u);
+  EXPECT_EQ(boxes_.shown[0].text, kExtraction);
+  EXPECT_EQ(boxes_.shown[1].text, kFailed);
+  EXPECT_EQ(table("T_Hal").recordCount(), 2);
+  EXPECT_EQ(lastLog().last(), kFailed);
+}
+
+TEST_F(Restore, APhotoFolderThatIsAFileStopsTheRunWithoutALogRecord) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  ASSERT_TRUE(QDir(fotok()).removeRecursively());
+  writeFile(file("Fotok"), "not a folder");
+  const int logged = storedRows("M_naplo");
+  restore(path);
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().text, "A Fotok könyvvtár nem hozható létre !!!");
+  EXPECT_EQ(boxes_.last().caption, "Figyelem:");
+  EXPECT_EQ(storedRows("M_naplo"), logged);
+  EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_ + '/')));
+  for (storage::Table *t : DataModule2->tables()) EXPECT_TRUE(t->isActive()) << t->tableName().toStdString();
+}
+
+TEST_F(Restore, APhotoThatCannotBeMovedStopsTheRunThroughTheErrorHandler) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  // A folder where the photo belongs: the move fails and the folder stays as it was.
+  ASSERT_TRUE(QFile::remove(fotok("1.bmp")));
+  writeFile(fotok("1.bmp/benne.txt"), "megmarad");
+  const int logged = storedRows("M_naplo");
+  QStringList errors;
+  forms::ScopedApplicationErrorHandler handler(
+      [&](QObject *, const std::exception &e) { errors << QString::fromLocal8Bit(e.what()); });
+  restore(path);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains("1.bmp")) << errors[0].toStdString();
+  EXPECT_EQ(boxes_.count(), 0u);
+  EXPECT_EQ(readBytes(fotok("1.bmp/benne.txt")), "megmarad");
+  EXPECT_EQ(storedRows("M_naplo"), logged);
+  EXPECT_EQ(storedRows("Archfoto"), 1);  // kept, as the run stopped
+  EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_ + '/')));
+  for (storage::Table *t : DataModule2->tables()) EXPECT_TRUE(t->isActive()) << t->tableName().toStdString();
+}
+
+TEST_F(Restore, ChoosingTheArchive) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  const QString bare = outside(QStringLiteral("kiterjesztés nélkül"));
+  writeFile(bare, "x");
+  inRestoreWindow([&] {
+    EXPECT_EQ(Form123->v_prdir, folder_ + '/');
+    EXPECT_EQ(Form123->Label2->text(), kNotGiven);
+    EXPECT_FALSE(Form123->BitBtn2->isEnabled());
+    dialogs_.cancel();
+    QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogs_.requests.back().title, "Tömörítvény kiválasztása:");
+    EXPECT_EQ(dialogs_.requests.back().filter, "ZIP állomány|*.zip");
+    ASSERT_EQ(boxes_.count(), 1u);
+    EXPECT_EQ(boxes_.last().text, "A megadott állomány nem található !!!");
+    EXPECT_EQ(boxes_.last().caption, "Hiba:");
+    EXPECT_EQ(Form123->Label2->text(), kNotGiven);
+
+    dialogs_.choose(path);
+    QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(Form123->Label2->text(), path);
+    EXPECT_EQ(Form123->Label4->text(), "ZIP állomány.");
+    EXPECT_TRUE(Form123->BitBtn2->isEnabled());
+    QTest::mouseClick(Form123->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(Form123->Label2->text(), kNotGiven);
+    EXPECT_EQ(Form123->Label4->text(), kNotGiven);
+    EXPECT_FALSE(Form123->BitBtn2->isEnabled());
+
+    // A name without extension is shown with ".zip"; the run then tests that longer name.
+    boxes_.clear();
+    dialogs_.choose(bare);
+    QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(Form123->Label2->text(), bare + ".zip");
+    QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
+    ASSERT_EQ(boxes_.count(), 2u);
+    EXPECT_EQ(boxes_.shown[0].text, kInvalid);
+  });
+}
+
+TEST_F(Restore, FinishingDuringARunClosesTheWindowAfterIt) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  bool clicked = false;
+  inRestoreWindow([&] {
+    dialogs_.choose(path);
+    QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
+    QTimer::singleShot(0, Form123, [&] {
+      clicked = true;
+      EXPECT_TRUE(Form123->isRunning());
+      EXPECT_FALSE(Form123->BitBtn2->isEnabled());
+      EXPECT_FALSE(Form123->BitBtn3->isEnabled());
+      EXPECT_FALSE(Form123->SpeedButton1->isEnabled());
+      QTest::mouseClick(Form123->BitBtn1, Qt::LeftButton);
+      EXPECT_TRUE(Form123->isVisible());
+    });
+    QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
+    EXPECT_FALSE(Form123->isVisible());
+  });
+  ASSERT_TRUE(clicked);
+  EXPECT_EQ(lastLog().last(), "Adatállományok visszaállítva !");
+}
+
+TEST_F(Restore, TheToolbarButtonOpensTheWindowToo) {
+  QToolButton *button = Form1->findChild<QToolButton *>(QStringLiteral("SpeedButton18"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  bool shown = false;
+  QTimer::singleShot(0, Form123, [&] {
+    shown = Form123->isVisible();
+    QTest::mouseClick(Form123->BitBtn1, Qt::LeftButton);
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace

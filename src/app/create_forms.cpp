@@ -7,8 +7,10 @@
 
 #include "app/about_form.h"
 #include "app/main_window.h"
+#include "books/address_add_form.h"
 #include "books/address_book.h"
 #include "books/address_delete_form.h"
+#include "books/address_modify_form.h"
 #include "books/address_rename_form.h"
 #include "books/address_reports.h"
 #include "books/address_search_form.h"
@@ -202,8 +204,8 @@ constexpr Creation kOrder[] = {
     {"TForm122", &create<TForm122, &Form122>},
     {"TForm123", &create<TForm123, &Form123>},
     {"TForm124", &create<TForm124, &Form124>},
-    {"TForm125", nullptr},
-    {"TForm126", nullptr},
+    {"TForm125", &create<TForm125, &Form125>},
+    {"TForm126", &create<TForm126, &Form126>},
     {"TForm128", &create<TForm128, &Form128>},
     {"TForm135", &create<TForm135, &Form135>},
     {"TForm134", nullptr},

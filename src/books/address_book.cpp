@@ -11,6 +11,8 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 namespace books {
@@ -71,6 +73,31 @@ AddressCard boundAddressCard(QWidget *panel, TypeControl type, bool readOnly) {
     edit->setDataSource(kAddressSource);
     edit->setDataField(field);
     edit->setReadOnly(readOnly);
+    forms::FocusNextOnEnter(edit);
+    card[std::size_t(i)] = edit;
+  }
+  return card;
+}
+
+AddressCard plainAddressCard(QWidget *panel) {
+  AddressCard card{};
+  for (int i = 0; i < kAddressFieldCount; ++i) {
+    const AddressField &f = kAddressFields[std::size_t(i)];
+    if (i == kLeiras) {
+      auto *memo = forms::named(new QPlainTextEdit(panel), f.editName);
+      memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      card[std::size_t(i)] = memo;
+      continue;
+    }
+    if (i == kTip) {
+      auto *combo = forms::named(new dbctrls::DbLookupComboBox(panel), f.editName);
+      combo->setListSource(kTypeSource);
+      combo->setListField(kTypeField);
+      forms::FocusNextOnEnter(combo);
+      card[std::size_t(i)] = combo;
+      continue;
+    }
+    QLineEdit *edit = forms::lineEdit(panel, f.editName, f.length);
     forms::FocusNextOnEnter(edit);
     card[std::size_t(i)] = edit;
   }

@@ -58,6 +58,10 @@ enum class TypeControl { Edit, Lookup };
 // ones let Tab and Enter through, and every one but the memo moves on with Enter.
 AddressCard boundAddressCard(QWidget *panel, TypeControl type, bool readOnly);
 
+// The unbound inputs of the add window: edits with the entry lengths, the type list of T_Ctip
+// (no type chosen) and the memo; every one but the memo moves on with Enter.
+AddressCard plainAddressCard(QWidget *panel);
+
 // Lays a card out on the panel under the captions, a line of the address a row; the view
 // and the delete window caption EC "Egyéb -C".
 void layOutAddressCard(QWidget *panel, const AddressCard &card, bool shortOtherC);

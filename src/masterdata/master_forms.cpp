@@ -165,14 +165,15 @@ std::optional<bool> MasterAddForm::nameTaken(const QString &name) {
 }
 
 bool MasterAddForm::checkNewRecord(const QString &name) {
+  const QString &caption = texts_.refusalCaption.isEmpty() ? kErrorCaption : texts_.refusalCaption;
   if (name.trimmed().isEmpty()) {
-    forms::showMessage(texts_.emptyName, kErrorCaption);
+    forms::showMessage(texts_.emptyName, caption);
     return false;
   }
   const std::optional<bool> taken = nameTaken(name);
   if (!taken) return false;
   if (*taken) {
-    forms::showMessage(texts_.nameExists, kErrorCaption);
+    forms::showMessage(texts_.nameExists, caption);
     return false;
   }
   return true;

@@ -108,9 +108,10 @@ class MasterAddForm : public MasterForm {
 
  public:
   struct Texts {
-    QString emptyName;      // "Az élőhely nevének megadása kötelező !!!"
-    QString searchCaption;  // caption of a storage error in the name check
-    QString nameExists;     // "Már szerepel ilyen nevű élőhely az adatbázisban !!!"
+    QString emptyName;            // "Az élőhely nevének megadása kötelező !!!"
+    QString searchCaption;        // caption of a storage error in the name check
+    QString nameExists;           // "Már szerepel ilyen nevű élőhely az adatbázisban !!!"
+    QString refusalCaption = {};  // of both refusals; empty: "Hiba történt:"
   };
 
   void BitBtn2Click();  // "Tárol"

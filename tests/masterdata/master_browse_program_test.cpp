@@ -315,6 +315,29 @@ TEST_F(MasterBrowseProgram, StorageErrorInTheBaitSearchIsCaptionedAndKeepsThePla
   });
 }
 
+TEST_F(MasterBrowseProgram, PhotoMenusFitThePicturesAndEveryShowingCentresThemAgain) {
+  addRecord(table("T_Hal"), {{"NEV", "Csuka"}});
+  bool stretchedByMenu = false, secondStretched = false, centredAgain = false, checkKept = false;
+  open("ttekints2", Form58, [&] {
+    EXPECT_TRUE(Form58->Igaztskzpre1->isChecked());
+    EXPECT_FALSE(Form58->Kitlts1->isChecked());
+    Form58->Kitlts1Click();
+    stretchedByMenu = Form58->DBImage1->stretch() && Form58->Kitlts1->isChecked();
+    Form58->MenuItem7Click();
+    Form58->MenuItem6Click();
+    secondStretched = Form58->DBImage2->stretch() && !Form58->DBImage2->center();
+  });
+  open("ttekints2", Form58, [&] {
+    centredAgain = !Form58->DBImage1->stretch() && Form58->DBImage1->center() &&
+                   !Form58->DBImage2->stretch() && Form58->DBImage2->center();
+    checkKept = Form58->Kitlts1->isChecked();  // the menu's marks stay as the user left them
+  });
+  EXPECT_TRUE(stretchedByMenu);
+  EXPECT_TRUE(secondStretched);
+  EXPECT_TRUE(centredAgain);
+  EXPECT_TRUE(checkKept);
+}
+
 // ---- the place browse's map area ----------------------------------------------------------------
 
 TEST_F(MasterBrowseProgram, PlaceBrowseBlanksTheMapOnEveryMoveAndRemovesThePagesOnClosing) {

@@ -49,7 +49,9 @@
 #include "masterdata/habitat_forms.h"
 #include "masterdata/habitat_modify_form.h"
 #include "masterdata/habitat_rename_form.h"
+#include "masterdata/master_browse_forms.h"
 #include "masterdata/master_reports.h"
+#include "masterdata/master_search_forms.h"
 #include "masterdata/place_add_form.h"
 #include "masterdata/place_coordinates_form.h"
 #include "masterdata/place_delete_form.h"
@@ -130,21 +132,21 @@ constexpr Creation kOrder[] = {
     {"TForm43", &create<TForm43, &Form43>},
     {"TForm44", &create<TForm44, &Form44>},
     {"TForm48", nullptr},
-    {"TForm49", nullptr},
-    {"TForm50", nullptr},
-    {"TForm51", nullptr},
-    {"TForm52", nullptr},
-    {"TForm53", nullptr},
-    {"TForm54", nullptr},
-    {"TForm55", nullptr},
+    {"TForm49", &create<TForm49, &Form49>},
+    {"TForm50", &create<TForm50, &Form50>},
+    {"TForm51", &create<TForm51, &Form51>},
+    {"TForm52", &create<TForm52, &Form52>},
+    {"TForm53", &create<TForm53, &Form53>},
+    {"TForm54", &create<TForm54, &Form54>},
+    {"TForm55", &create<TForm55, &Form55>},
     {"TForm56", &create<TForm56, &Form56>},
-    {"TForm57", nullptr},
-    {"TForm58", nullptr},
-    {"TForm59", nullptr},
-    {"TForm60", nullptr},
-    {"TForm61", nullptr},
-    {"TForm62", nullptr},
-    {"TForm63", nullptr},
+    {"TForm57", &create<TForm57, &Form57>},
+    {"TForm58", &create<TForm58, &Form58>},
+    {"TForm59", &create<TForm59, &Form59>},
+    {"TForm60", &create<TForm60, &Form60>},
+    {"TForm61", &create<TForm61, &Form61>},
+    {"TForm62", &create<TForm62, &Form62>},
+    {"TForm63", &create<TForm63, &Form63>},
     {"TQuickReport66", &createReport<TQuickReport66, &QuickReport66>},
     {"TQuickReport91", &createReport<TQuickReport91, &QuickReport91>},
     {"TQuickReport67", &createReport<TQuickReport67, &QuickReport67>},

@@ -1,7 +1,6 @@
 #include "books/recipe_browse_form.h"
 
 #include "books/recipe_report.h"
-#include "catchlog/catch_browse_form.h"
 #include "datastore/data_module.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_grid.h"
@@ -10,6 +9,7 @@
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
+#include "platform/report/print_record.h"
 #include "platform/storage/table.h"
 
 #include <QApplication>
@@ -222,7 +222,7 @@ void TForm144::SpeedButton3Click() {
     storage::Table *t = books::recipeTable();
     if (!t || !QuickReport147) return;
     const QString name = t->fieldByName(QStringLiteral("NEV")).asString();
-    catchlog::PrintCurrentRecord(*t, QStringLiteral("NEV"), QStringLiteral("NEV = "), *QuickReport147, name);
+    report::PrintCurrentRecord(*t, QStringLiteral("NEV"), QStringLiteral("NEV = "), *QuickReport147, name);
   });
 }
 

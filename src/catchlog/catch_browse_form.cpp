@@ -15,6 +15,7 @@
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 #include "platform/forms/messages.h"
+#include "platform/report/print_record.h"
 #include "platform/report/report.h"
 #include "platform/shell/seams.h"
 #include "platform/storage/cursor_guard.h"
@@ -152,45 +153,6 @@ bool OpenPhotoFile(storage::DataSet &fish) {
   if (!IsOpenablePhotoFile(path)) return false;
   shell::launcher().openDocument(QFileInfo(path).canonicalFilePath());
   return true;
-}
-
-namespace {
-
-// Puts a caption on the report's title label and the old one back on leaving.
-class TitleCaption {
- public:
-  TitleCaption(report::ReportTemplate &tpl, const QString &title)
-      : label_(tpl.labelNamed(QStringLiteral("QRLabel1"))) {
-    if (!label_) return;
-    kept_ = label_->text;
-    label_->text = title;
-  }
-  ~TitleCaption() {
-    if (label_) label_->text = kept_;
-  }
-  TitleCaption(const TitleCaption &) = delete;
-  TitleCaption &operator=(const TitleCaption &) = delete;
-
- private:
-  report::Element *label_;
-  QString kept_;
-};
-
-}  // namespace
-
-void PrintCurrentRecord(storage::Table &table, const QString &keyField, const QString &filterPrefix,
-                        report::ReportTemplate &tpl, const QString &title) {
-  std::optional<forms::HourglassCursor> hourglass(std::in_place);
-  QString key = table.fieldByName(keyField).asString();
-  key.replace(QLatin1Char('\''), QStringLiteral("''"));
-  // The guard puts the filter text, its switch and the position back however the preview
-  // ends, errors included.
-  const storage::ScopedFilter onlyThisRecord(table,
-                                             filterPrefix + QLatin1Char('\'') + key + QLatin1Char('\''));
-  hourglass.reset();
-  const TitleCaption caption(tpl, title);
-  tpl.Preview();
-  hourglass.emplace();
 }
 
 void ClickableImage::mouseReleaseEvent(QMouseEvent *e) {
@@ -546,8 +508,8 @@ void TForm64::SpeedButton1Click() {
     report::ReportTemplate *templates[] = {QuickReport72, QuickReport73, QuickReport74, QuickReport75};
     const int page = PageControl1->currentIndex();
     if (!DataModule2 || page < 0 || page > 3 || !templates[page]) return;
-    catchlog::PrintCurrentRecord(*DataModule2->tbl_F, QStringLiteral("DATTOLIG"),
-                                 QStringLiteral("DATTOLIG = "), *templates[page], kPrintTitle);
+    report::PrintCurrentRecord(*DataModule2->tbl_F, QStringLiteral("DATTOLIG"), QStringLiteral("DATTOLIG = "),
+                               *templates[page], kPrintTitle);
   });
 }
 
@@ -573,7 +535,7 @@ void TForm64::DBGridDblClick(int grid) {
   if (grid < 1 || grid > 5) return;
   const GridLookup &g = kGridLookups[grid - 1];
   guarded([&g] {
-    // The master-data browse windows come later; until they exist a double click does nothing.
+    // A browse window that is not created opens nothing.
     forms::TFormBase *form = forms::createdForm(QString::fromLatin1(g.form));
     dbctrls::DataSource *detail = dbctrls::findDataSource(QString::fromLatin1(g.detailSource));
     dbctrls::DataSource *master = dbctrls::findDataSource(QString::fromLatin1(g.masterSource));

@@ -1,6 +1,6 @@
 // TForm64: the catch browse window, and the read-only four-page view of one stored trip that
 // the catch windows share, with the routines other windows reuse: the fish thumbnail, opening
-// a fish's photo file and previewing the current record through a report template.
+// a fish's photo file.
 #pragma once
 
 #include "platform/forms/form_base.h"
@@ -26,9 +26,6 @@ class DbMemo;
 class DbNavigator;
 class DbText;
 }  // namespace dbctrls
-namespace report {
-class ReportTemplate;
-}
 namespace storage {
 class DataSet;
 class Table;
@@ -51,12 +48,6 @@ bool IsOpenablePhotoFile(const QString &path);
 // Opens FOTO of the current fish row with the desktop's picture program; refused paths are
 // ignored silently. True when the path was handed over.
 bool OpenPhotoFile(storage::DataSet &fish);
-
-// Previews the table's current record alone through the template, with the title text on
-// its label QRLabel1: the table is filtered on "<filterPrefix>'<key>'" during the preview.
-// The filter text, its switch, the position and the title come back on every path.
-void PrintCurrentRecord(storage::Table &table, const QString &keyField, const QString &filterPrefix,
-                        report::ReportTemplate &tpl, const QString &title);
 
 // A picture that reports clicks.
 class ClickableImage : public forms::ImageView {

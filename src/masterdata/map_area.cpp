@@ -34,6 +34,8 @@ constexpr int kBrowserWidth = 507;
 constexpr int kBrowserHeight = 233;
 
 const QString kMapNone = QStringLiteral("Térkép: NINCS BETÖLTVE.");
+const QString kOnlineText = QStringLiteral("Internet kapcsolat: RENDBEN.");
+const QString kOfflineText = QStringLiteral("Internet kapcsolat: NINCS.");
 const QString kMapGps = QStringLiteral("Térkép: GPS.");
 const QString kMapSettlement = QStringLiteral("Térkép: Település.");
 
@@ -79,6 +81,9 @@ MapArea::MapArea(QWidget *parent) : QWidget(parent) {
   forms::setHint(Label5, QStringLiteral("Horgászhely megjelenítése térképen !"));
   Label5->installEventFilter(this);
   Label8 = named(new QLabel(this), "Label8");
+  // Room for the longer state from the start: a window laid out while the label was empty
+  // or offline must not cut the online text.
+  Label8->setMinimumWidth(Label8->fontMetrics().horizontalAdvance(kOnlineText) + 2);
   Label9 = named(new QLabel(kMapNone, this), "Label9");
   WebBrowser1 = named(new web::WebBrowser(this), "WebBrowser1");
   WebBrowser1->setFixedSize(kBrowserWidth, kBrowserHeight);
@@ -114,8 +119,7 @@ bool MapArea::eventFilter(QObject *watched, QEvent *e) {
 }
 
 void MapArea::showOnlineState() {
-  Label8->setText(IsInternetConnected() ? QStringLiteral("Internet kapcsolat: RENDBEN.")
-                                        : QStringLiteral("Internet kapcsolat: NINCS."));
+  Label8->setText(IsInternetConnected() ? kOnlineText : kOfflineText);
 }
 
 void MapArea::ResetMapView(bool onlineTest) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "habitat_fixture.h"
+#include "online_probe.h"
 
 #include "masterdata/map_area.h"
 #include "masterdata/place_add_form.h"
@@ -17,17 +18,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
-
-// Answers the online test as told and counts how often it was asked.
-class CountingOnlineProbe : public shell::OnlineProbe {
- public:
-  bool isOnline() override {
-    ++calls;
-    return online;
-  }
-  bool online = true;
-  int calls = 0;
-};
 
 class PlaceWindows : public HabitatWindows {
  protected:

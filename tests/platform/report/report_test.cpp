@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 #include "platform/report/preview.h"
+#include "platform/report/print_record.h"
 #include "platform/storage/database.h"
 #include "platform/storage/table.h"
 #include "qstring_print.h"
@@ -318,6 +319,51 @@ TEST_F(ReportFixture, FixedBoxesCutTheirTextAndMemosWrapAndCut) {
   }
   EXPECT_TRUE(sawKey);
   EXPECT_TRUE(sawMemo);
+}
+
+// One record of a filtered table, its quote doubled in the filter; the filter, the position
+// and the title come back, also when the preview fails.
+TEST_F(ReportFixture, PrintCurrentRecordPreviewsTheRecordAloneAndPutsEverythingBack) {
+  addMaster("a'b", 1, true);
+  addMaster("c", 2, false);
+  addMaster("d", 3, true);
+  auto t = makeTemplate();
+  Element title = label(8, 30, "Lista", kBold, 300);
+  title.name = "QRLabel1";
+  t->bands()[0].elements.push_back(title);
+  t->setTitleLabel("QRLabel1");
+  master->setFilter("KEY <> 'c'");
+  master->setFiltered(true);
+  master->first();  // on "a'b"
+
+  RecordingPreviewer rec;
+  {
+    ScopedPreviewer guard(rec);
+    PrintCurrentRecord(*master, "KEY", "KEY = ", *t, "Egy rekord");
+  }
+  ASSERT_EQ(rec.shown.size(), 1u);
+  EXPECT_EQ(rec.shown[0].title, QString("Egy rekord"));
+  ASSERT_EQ(rec.shown[0].pages.size(), 1u);
+  EXPECT_EQ(countText(rec.shown[0].pages[0], "a'b"), 1);
+  EXPECT_EQ(countText(rec.shown[0].pages[0], "d"), 0);
+  EXPECT_EQ(t->title(), QString("Lista"));
+  EXPECT_EQ(master->filter(), QString("KEY <> 'c'"));
+  EXPECT_TRUE(master->filtered());
+  EXPECT_EQ(master->fieldByName("KEY").asString(), QString("a'b"));
+
+  struct Failing : Previewer {
+    void preview(ReportTemplate &, const QDateTime &) override { throw std::runtime_error("nyomtató hiba"); }
+  } failing;
+  master->last();  // on "d"
+  {
+    ScopedPreviewer guard(failing);
+    EXPECT_THROW(PrintCurrentRecord(*master, "KEY", "KEY = ", *t, "Egy rekord"), std::runtime_error);
+  }
+  EXPECT_EQ(t->title(), QString("Lista"));
+  EXPECT_EQ(master->filter(), QString("KEY <> 'c'"));
+  EXPECT_TRUE(master->filtered());
+  EXPECT_EQ(master->fieldByName("KEY").asString(), QString("d"));
+  EXPECT_EQ(master->recordCount(), 2);
 }
 
 TEST_F(ReportFixture, PdfCarriesTheTextsWithAccents) {

@@ -1,0 +1,133 @@
+#include "masterdata/master_search_forms.h"
+
+#include "masterdata/master_browse_forms.h"
+
+TForm49 *Form49 = nullptr;
+TForm50 *Form50 = nullptr;
+TForm51 *Form51 = nullptr;
+TForm52 *Form52 = nullptr;
+TForm53 *Form53 = nullptr;
+TForm54 *Form54 = nullptr;
+TForm55 *Form55 = nullptr;
+
+namespace {
+
+using dbctrls::GridColumn;
+
+// What differs between the seven search windows.
+struct SearchMember {
+  const char *objectName;
+  const char *caption;
+  const char *dataSource;
+  const char *keyLabel;
+  const char *fieldHint;
+  std::vector<GridColumn> columns;
+  forms::TFormBase *(*viewForm)();
+  const char *errorCaption;
+};
+
+GridColumn column(const char *field, const char *title, int width) {
+  return {QString::fromLatin1(field), QString::fromUtf8(title), width};
+}
+
+// Equipment, groundbait and bait list the same columns; the name column has no title of
+// its own, so the grid shows the field's name.
+std::vector<GridColumn> itemColumns() {
+  return {column("NEV", "", 180), column("TIP", "Típus", 120), column("EA", "Egyéb - A", 150),
+          column("EB", "Egyéb - B", 150), column("EC", "Egyéb - C", 150)};
+}
+
+dbctrls::SearchWindowParams params(const SearchMember &m) {
+  dbctrls::SearchWindowParams p;
+  p.objectName = QString::fromLatin1(m.objectName);
+  p.windowTitle = QString::fromUtf8(m.caption);
+  p.dataSource = QString::fromLatin1(m.dataSource);
+  p.indexName = QStringLiteral("NEV");
+  p.errorCaption = QString::fromUtf8(m.errorCaption);
+  p.keyLabel = QString::fromUtf8(m.keyLabel);
+  p.maxLength = 25;  // the length of a name
+  p.fieldHint = QString::fromUtf8(m.fieldHint);
+  p.columns = m.columns;
+  p.viewForm = m.viewForm;
+  return p;
+}
+
+dbctrls::SearchWindowParams habitats() {
+  return params({"Form49",
+                 "Élőhely adatok keresése:",
+                 "dsr_T_Elohely",
+                 "Élőhely:",
+                 "Keresendő élőhely megadása !",
+                 {column("NEV", "Élőhely", 250)},
+                 [] { return static_cast<forms::TFormBase *>(Form57); },
+                 "Élőhely keresés:"});
+}
+
+dbctrls::SearchWindowParams fish() {
+  return params({"Form50",
+                 "Hal adatok keresése:",
+                 "dsr_T_Hal",
+                 "Hal neve:",
+                 "Keresendő hal nevének megadása !",
+                 {column("NEV", "Név", 150), column("LNEV", "Latin név", 150),
+                  column("RENDSZT", "Rendszertani besorolás", 200), column("SULY", "Legn. súly", 80),
+                  column("HOSSZ", "Legn. hossz", 80), column("IVARE", "Ivarér. kora", 80),
+                  column("IVIDK", "Ívási id. kezdete", 120), column("IKRASZ", "Lerakott ikr. sz.", 120),
+                  column("MKORL", "Méret korl.", 80), column("SKORL", "Súly korl.", 80),
+                  column("TIDOSZK", "Tilalmi idősz. k.", 110), column("TIDOSZV", "Tilalmi idősz. v.", 110),
+                  column("VEDETT", "Védett", 60), column("NEMES", "Nemes", 60)},
+                 [] { return static_cast<forms::TFormBase *>(Form58); },
+                 "Hal keresés:"});
+}
+
+dbctrls::SearchWindowParams places() {
+  return params({"Form51",
+                 "Horgászhely adatok keresése:",
+                 "dsr_T_Horgaszhely",
+                 "Horgászhely:",
+                 "Keresendő horgászhely megadása !",
+                 {column("NEV", "Név", 180), column("VIZT", "Vízterület", 150),
+                  column("TELEP", "Legközelebbi település", 170), column("GPSH", "GPS - H.", 100),
+                  column("GPSSZ", "GPS - Sz.", 100)},
+                 [] { return static_cast<forms::TFormBase *>(Form59); },
+                 "Horgászhely keresés:"});
+}
+
+dbctrls::SearchWindowParams methods() {
+  return params({"Form52",
+                 "Horgász módszer adatok keresése:",
+                 "dsr_T_Hmodszer",
+                 "H. módsz.:",
+                 "Keresendő horgász módszer megadása !",
+                 {column("NEV", "Horgász módszer", 250)},
+                 [] { return static_cast<forms::TFormBase *>(Form60); },
+                 "Horgász módszer keresés:"});
+}
+
+dbctrls::SearchWindowParams equipment() {
+  return params({"Form53", "Felszerelés adatok keresése:", "dsr_T_Felsz",
+                 "Felszerelés:", "Keresendő felszerelés megadása !", itemColumns(),
+                 [] { return static_cast<forms::TFormBase *>(Form61); }, "Felszerelés keresés:"});
+}
+
+dbctrls::SearchWindowParams groundbait() {
+  return params({"Form54", "Etetőanyag adatok keresése:", "dsr_T_Eanyag",
+                 "Etetőanyag:", "Keresendő etetőanyag megadása !", itemColumns(),
+                 [] { return static_cast<forms::TFormBase *>(Form62); }, "Etetőanyag keresés:"});
+}
+
+dbctrls::SearchWindowParams bait() {
+  return params({"Form55", "Csali adatok keresése:", "dsr_T_Csali", "Csali:", "Keresendő csali megadása !",
+                 itemColumns(), [] { return static_cast<forms::TFormBase *>(Form63); },
+                 "Csali adatok keresése:"});
+}
+
+}  // namespace
+
+TForm49::TForm49(QWidget *parent) : dbctrls::SearchWindow(habitats(), parent) {}
+TForm50::TForm50(QWidget *parent) : dbctrls::SearchWindow(fish(), parent) {}
+TForm51::TForm51(QWidget *parent) : dbctrls::SearchWindow(places(), parent) {}
+TForm52::TForm52(QWidget *parent) : dbctrls::SearchWindow(methods(), parent) {}
+TForm53::TForm53(QWidget *parent) : dbctrls::SearchWindow(equipment(), parent) {}
+TForm54::TForm54(QWidget *parent) : dbctrls::SearchWindow(groundbait(), parent) {}
+TForm55::TForm55(QWidget *parent) : dbctrls::SearchWindow(bait(), parent) {}

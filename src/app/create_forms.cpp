@@ -21,8 +21,11 @@
 #include "books/law_text_form.h"
 #include "books/moon_search_form.h"
 #include "books/moon_view_form.h"
+#include "books/recipe_add_form.h"
 #include "books/recipe_browse_form.h"
+#include "books/recipe_delete_form.h"
 #include "books/recipe_filter_form.h"
+#include "books/recipe_modify_form.h"
 #include "books/recipe_report.h"
 #include "books/recipe_search_form.h"
 #include "archive/backup_form.h"
@@ -231,9 +234,9 @@ constexpr Creation kOrder[] = {
     {"TForm145", &create<TForm145, &Form145>},
     {"TForm146", &create<TForm146, &Form146>},
     {"TQuickReport147", &createReport<TQuickReport147, &QuickReport147>},
-    {"TForm148", nullptr},
-    {"TForm149", nullptr},
-    {"TForm150", nullptr},
+    {"TForm148", &create<TForm148, &Form148>},
+    {"TForm149", &create<TForm149, &Form149>},
+    {"TForm150", &create<TForm150, &Form150>},
     {"TForm151", &create<TForm151, &Form151>},
     {"TForm201", &create<TForm201, &Form201>},
     {"TForm202", &create<TForm202, &Form202>},

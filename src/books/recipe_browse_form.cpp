@@ -9,6 +9,7 @@
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
+#include "platform/forms/messages.h"
 #include "platform/report/print_record.h"
 #include "platform/storage/table.h"
 
@@ -230,12 +231,23 @@ void TForm144::BitBtn2Click() {
   forms::RunGuarded(this, [] { showModalNamed("Form148"); });
 }
 
+// Modifying and deleting work on the current dish: with none listed there is nothing to open.
+void showWithDish(const char *globalName) {
+  storage::Table *t = books::recipeTable();
+  if (!t) return;
+  if (t->recordCount() <= 0) {
+    forms::showMessage(QStringLiteral("Üres a halétel recept adattábla !!!"), QStringLiteral("Figyelem:"));
+    return;
+  }
+  showModalNamed(globalName);
+}
+
 void TForm144::BitBtn3Click() {
-  forms::RunGuarded(this, [] { showModalNamed("Form149"); });
+  forms::RunGuarded(this, [] { showWithDish("Form149"); });
 }
 
 void TForm144::BitBtn4Click() {
-  forms::RunGuarded(this, [] { showModalNamed("Form150"); });
+  forms::RunGuarded(this, [] { showWithDish("Form150"); });
 }
 
 void TForm144::BitBtn1Click() {

@@ -4,6 +4,7 @@
 
 using report::Align;
 using report::Band;
+using report::band;
 using report::BandKind;
 using report::dataField;
 using report::Element;

@@ -29,9 +29,9 @@ void ClearTable(storage::Table &table) {
   table.setActive(true);
 }
 
-void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessage) {
+void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessage, const QString &caption) {
   if (table.isEmpty()) {
-    forms::showMessage(nothingToDeleteMessage, QStringLiteral("Hiba történt:"));
+    forms::showMessage(nothingToDeleteMessage, caption);
     return;
   }
   table.deleteRecord();

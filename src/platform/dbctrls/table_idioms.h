@@ -26,9 +26,10 @@ void ShowRecordCount(QLabel *label, storage::DataSet &table);
 // delete events fire.
 void ClearTable(storage::Table &table);
 
-// The "Törlés" of a list of detail rows: when the table has no row, the message (caption
-// "Hiba történt:"); else its current row goes, without asking.
-void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessage);
+// The "Törlés" of a list of detail rows: when the table has no row, the message (with the
+// window's caption, "Hiba történt:" unless given); else its current row goes, without asking.
+void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessage,
+                     const QString &caption = QStringLiteral("Hiba történt:"));
 
 // After a multi-row store, committed or rolled back: each table drops a half-written record
 // and reads its rows again (an inactive one is opened again), so it shows what is stored.

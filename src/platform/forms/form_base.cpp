@@ -57,7 +57,10 @@ void TFormBase::keyPressEvent(QKeyEvent *e) {
 
 // accept(), reject() and the close box all end here.
 void TFormBase::done(int r) {
-  if (isVisible()) FormClose();
+  if (isVisible()) {
+    if (!FormCloseQuery()) return;
+    FormClose();
+  }
   QDialog::done(r);
 }
 

@@ -35,6 +35,9 @@ class TFormBase : public QDialog {
   virtual void buildControls() {}
   // Runs at every showing, before the window appears.
   virtual void FormShow() {}
+  // Asked first on every way of closing (a closing button, the close box); false keeps the
+  // window open, and then FormClose does not run.
+  virtual bool FormCloseQuery() { return true; }
   // Runs once on every way of closing: a closing button or the close box.
   virtual void FormClose() {}
 

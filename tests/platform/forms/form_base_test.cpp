@@ -67,6 +67,42 @@ TEST(FormBase, EveryWayOfClosingRunsTheCloseHandlerOnce) {
   }
 }
 
+// A window that refuses to close while it holds something unfinished.
+class GuardedForm : public CountingForm {
+ public:
+  bool busy = true;
+  int queries = 0;
+
+ protected:
+  bool FormCloseQuery() override {
+    ++queries;
+    return !busy;
+  }
+};
+
+TEST(FormBase, ACloseQueryKeepsTheWindowOpenOnEveryWayOfClosing) {
+  GuardedForm f;
+  const std::vector<std::function<void()>> ways = {
+      [&] { QTest::mouseClick(f.closeBtn, Qt::LeftButton); },
+      [&] { f.close(); },
+  };
+  for (const auto &way : ways) {
+    f.busy = true;
+    bool refused = false;
+    whileModal(&f, [&] {
+      way();
+      refused = f.isVisible();
+      f.busy = false;
+      way();
+    });
+    f.showModal();
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(f.isVisible());
+  }
+  EXPECT_EQ(f.queries, 4);
+  EXPECT_EQ(f.closes, 2);  // only the closings that happened
+}
+
 TEST(FormBase, EscapeClosesNoWindow) {
   CountingForm f;
   bool stillOpen = false;

@@ -53,6 +53,7 @@
 #include "masterdata/habitat_modify_form.h"
 #include "masterdata/habitat_rename_form.h"
 #include "masterdata/master_browse_forms.h"
+#include "masterdata/master_menu_form.h"
 #include "masterdata/master_reports.h"
 #include "masterdata/master_search_forms.h"
 #include "masterdata/place_add_form.h"
@@ -60,6 +61,7 @@
 #include "masterdata/place_delete_form.h"
 #include "masterdata/place_modify_form.h"
 #include "masterdata/place_rename_form.h"
+#include "masterdata/small_list_forms.h"
 #include "platform/forms/messages.h"
 #include "queries/export_forms.h"
 #include "queries/other_criteria_form.h"
@@ -107,22 +109,22 @@ constexpr Creation kOrder[] = {
     {"TForm14", &create<TForm14, &Form14>},
     {"TForm15", &create<TForm15, &Form15>},
     {"TForm16", &create<TForm16, &Form16>},
-    {"TForm17", nullptr},
-    {"TForm18", nullptr},
-    {"TForm19", nullptr},
-    {"TForm20", nullptr},
-    {"TForm21", nullptr},
-    {"TForm22", nullptr},
-    {"TForm23", nullptr},
-    {"TForm24", nullptr},
-    {"TForm25", nullptr},
-    {"TForm26", nullptr},
-    {"TForm27", nullptr},
-    {"TForm28", nullptr},
-    {"TForm29", nullptr},
-    {"TForm30", nullptr},
-    {"TForm31", nullptr},
-    {"TForm32", nullptr},
+    {"TForm17", &create<TForm17, &Form17>},
+    {"TForm18", &create<TForm18, &Form18>},
+    {"TForm19", &create<TForm19, &Form19>},
+    {"TForm20", &create<TForm20, &Form20>},
+    {"TForm21", &create<TForm21, &Form21>},
+    {"TForm22", &create<TForm22, &Form22>},
+    {"TForm23", &create<TForm23, &Form23>},
+    {"TForm24", &create<TForm24, &Form24>},
+    {"TForm25", &create<TForm25, &Form25>},
+    {"TForm26", &create<TForm26, &Form26>},
+    {"TForm27", &create<TForm27, &Form27>},
+    {"TForm28", &create<TForm28, &Form28>},
+    {"TForm29", &create<TForm29, &Form29>},
+    {"TForm30", &create<TForm30, &Form30>},
+    {"TForm31", &create<TForm31, &Form31>},
+    {"TForm32", &create<TForm32, &Form32>},
     {"TForm33", &create<TForm33, &Form33>},
     {"TForm34", &create<TForm34, &Form34>},
     {"TForm35", &create<TForm35, &Form35>},
@@ -134,7 +136,7 @@ constexpr Creation kOrder[] = {
     {"TForm42", &create<TForm42, &Form42>},
     {"TForm43", &create<TForm43, &Form43>},
     {"TForm44", &create<TForm44, &Form44>},
-    {"TForm48", nullptr},
+    {"TForm48", &create<TForm48, &Form48>},
     {"TForm49", &create<TForm49, &Form49>},
     {"TForm50", &create<TForm50, &Form50>},
     {"TForm51", &create<TForm51, &Form51>},

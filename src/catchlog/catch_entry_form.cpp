@@ -312,6 +312,7 @@ void TForm33::FormClose() {
 }
 
 void TForm33::resetInputs() {
+  catchlog::EnableMasterDataButton(SpeedButton1);
   dbctrls::ShowRecordCount(Label2, *dm().tbl_F);
   PageControl1->setCurrentIndex(0);
 
@@ -396,7 +397,7 @@ void TForm33::BitBtn1Click() {
 }
 
 void TForm33::SpeedButton1Click() {
-  // Opens the master-data menu once it exists; the button stays disabled until then.
+  guarded([this] { catchlog::ShowMasterDataMenu(this); });
 }
 
 bool TForm33::checkTripNumbers() {

@@ -251,6 +251,7 @@ QWidget *TForm34::buildGeneralPage(catchlog::CatchPagesBuilder &b) {
 
 void TForm34::FormShow() {
   guarded([this] {
+    catchlog::EnableMasterDataButton(SpeedButton1);
     dbctrls::ShowRecordCount(Label2, *dm().tbl_F);
     PageControl1->setCurrentIndex(0);
     for (dbctrls::DbLookupComboBox *c :
@@ -289,7 +290,7 @@ void TForm34::BitBtn1Click() {
 }
 
 void TForm34::SpeedButton1Click() {
-  // Opens the master-data menu once it exists; the button stays disabled until then.
+  guarded([this] { catchlog::ShowMasterDataMenu(this); });
 }
 
 void TForm34::SpeedButton7Click() {

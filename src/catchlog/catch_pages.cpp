@@ -5,6 +5,8 @@
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/db_lookup_combo_box.h"
+#include "platform/forms/form_base.h"
+#include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/messages.h"
@@ -109,8 +111,7 @@ int CatchPagesBuilder::placeGrid(QGridLayout *g, const QString &title, QWidget *
 QVBoxLayout *CatchPagesBuilder::buildTopControls(QWidget *form) {
   c_.SpeedButton1 = speedButton(form, "SpeedButton1", QStringLiteral("T"),
                                 QStringLiteral("Törzsadatok karbantartása|Törzsadatok karbantartása !"));
-  // The master-data menu is not part of the program yet.
-  c_.SpeedButton1->setEnabled(false);
+  EnableMasterDataButton(c_.SpeedButton1);
   return RecordCountLabels(form, c_.Label1, c_.Label2, true);
 }
 
@@ -328,6 +329,17 @@ void SetPhotoPath(QLineEdit *edit, const QString &path) {
   edit->setMaxLength(std::max(kPhotoPathLength, static_cast<int>(path.size())));
   edit->setText(path);
   if (path.isEmpty()) edit->setMaxLength(kPhotoPathLength);
+}
+
+void EnableMasterDataButton(QToolButton *button) {
+  button->setEnabled(forms::createdForm(QStringLiteral("Form48")) != nullptr);
+}
+
+void ShowMasterDataMenu(QWidget *form) {
+  forms::TFormBase *menu = forms::createdForm(QStringLiteral("Form48"));
+  if (!menu) return;
+  menu->showModal();
+  for (dbctrls::DbLookupComboBox *c : form->findChildren<dbctrls::DbLookupComboBox *>()) c->refreshList();
 }
 
 void ChoosePhoto(forms::FileDialog &dialog, QWidget *parent, QLineEdit *edit) {

@@ -198,6 +198,14 @@ void SetPhotoPath(QLineEdit *edit, const QString &path);
 // The "..." button: a chosen existing file goes into the edit, else a warning.
 void ChoosePhoto(forms::FileDialog &dialog, QWidget *parent, QLineEdit *edit);
 
+// ---- the master-data menu ----
+
+// "T" is enabled once the master-data menu exists.
+void EnableMasterDataButton(QToolButton *button);
+// "T": shows the master-data menu; when it closes the form's master lists offer the rows
+// added on the way.
+void ShowMasterDataMenu(QWidget *form);
+
 // ---- detail rows ----
 
 // The four simple detail lists: methods, equipment, groundbait, bait.

@@ -109,7 +109,8 @@ void MasterForm::buildControls() {
 }
 
 void MasterForm::addCount(QHBoxLayout *top) {
-  top->addLayout(forms::RecordCountLabels(this, Label1, Label2, true));
+  top->addLayout(forms::CountLabels(this, countTitle_, Label1, Label2, false));
+  Label2->setAlignment(Qt::AlignCenter);
 }
 
 void MasterForm::addCloseButton(QHBoxLayout *top) {
@@ -315,7 +316,7 @@ void MasterDeleteForm::BitBtn2Click() {
     if (!forms::askYesNo(question_.text, question_.caption)) return;
     // The table may have emptied since the window showed it: there is nothing to delete.
     if (t->isEmpty()) {
-      forms::showMessage(masterTable().emptyMessage, kWarningCaption);
+      deleteFromEmptyTable(*t);
       return;
     }
     deleteCurrent(*t);
@@ -325,6 +326,10 @@ void MasterDeleteForm::BitBtn2Click() {
 
 void MasterDeleteForm::deleteCurrent(storage::Table &t) {
   t.deleteRecord();
+}
+
+void MasterDeleteForm::deleteFromEmptyTable(storage::Table &) {
+  forms::showMessage(masterTable().emptyMessage, kWarningCaption);
 }
 
 // ---- RenameDialog -------------------------------------------------------------------------

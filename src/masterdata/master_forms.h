@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QHBoxLayout;
 class QLabel;
@@ -86,6 +87,8 @@ class MasterForm : public forms::TFormBase {
   MasterForm(const char *objectName, const QString &caption, MasterTable table, QWidget *parent);
   // For a window whose fields need more room than the pattern's 473 x 456.
   void setClientSize(QSize size);
+  // The title over the count, "Tárolt rekordok száma" unless the window has its own.
+  void setCountTitle(QString title) { countTitle_ = std::move(title); }
 
   // Builds the two panels; the role fills the top one through buildTopPanel, the window
   // the lower one through buildFields.
@@ -100,6 +103,7 @@ class MasterForm : public forms::TFormBase {
  private:
   MasterTable table_;
   QSize clientSize_;
+  QString countTitle_ = QStringLiteral("Tárolt rekordok száma");
 };
 
 // The add role.
@@ -223,6 +227,8 @@ class MasterDeleteForm : public MasterForm {
   virtual void showRecord() {}
   // Deletes the current record (and what goes with it) for "Törlés".
   virtual void deleteCurrent(storage::Table &t);
+  // "Törlés" answered Yes on an empty table: by default the table's empty message.
+  virtual void deleteFromEmptyTable(storage::Table &t);
 
  private:
   DeleteBy by_;

@@ -1,5 +1,7 @@
 #include "platform/forms/form_base.h"
 
+#include <stdexcept>
+
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
@@ -16,6 +18,8 @@ TFormBase::TFormBase(QWidget *parent) : QDialog(parent) {
 }
 
 int TFormBase::showModal() {
+  // One window cannot run two modal loops: the caller learns it, the window stays as it is.
+  if (isVisible()) throw std::runtime_error("Látható ablak nem nyitható meg újra modálisan.");
   return exec();
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace forms {
 
@@ -92,6 +93,32 @@ QComboBox *freeCombo(QWidget *parent, const char *name, int maxLength, const QSt
   c->lineEdit()->setMaxLength(maxLength);
   resetCombo(c);
   return c;
+}
+
+namespace {
+
+class TypingLimit : public QValidator {
+ public:
+  TypingLimit(QLineEdit *edit, int length) : QValidator(edit), edit_(edit), length_(length) {
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString &t) { previous_ = int(t.size()); });
+  }
+  State validate(QString &input, int &) const override {
+    // Text put in by the program (setText leaves the edit unmodified) is taken whole; typing
+    // never grows a text past the limit, but shortens a longer one.
+    if (!edit_->isModified()) return Acceptable;
+    return input.size() <= length_ || input.size() < previous_ ? Acceptable : Invalid;
+  }
+
+ private:
+  QLineEdit *edit_;
+  int length_;
+  int previous_ = 0;
+};
+
+}  // namespace
+
+void limitTyping(QLineEdit *edit, int length) {
+  edit->setValidator(new TypingLimit(edit, length));
 }
 
 void resetCombo(QComboBox *c) {

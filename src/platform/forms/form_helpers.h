@@ -42,6 +42,9 @@ MaskEdit *maskEdit(QWidget *parent, const char *name, const char *mask, bool nar
 // An editable combo box with a fixed list that starts empty.
 QComboBox *freeCombo(QWidget *parent, const char *name, int maxLength, const QStringList &items);
 void resetCombo(QComboBox *c);
+// Typing stops at length characters, but a longer text put in whole (an item picked from a
+// combo box's list) stays whole and can be shortened. A maximum length would cut it.
+void limitTyping(QLineEdit *edit, int length);
 QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, const QString &hint);
 // Keeps a control (a drop-down, a check box) from changing anything while Tab and Enter still
 // move the focus on.

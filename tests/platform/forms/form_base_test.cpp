@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <stdexcept>
 
 #include "platform/forms/form_base.h"
 #include "platform/forms/hints.h"
@@ -118,6 +119,26 @@ TEST(FormBase, EscapeClosesNoWindow) {
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(f.closes, 1);
   EXPECT_EQ(f.edit->text(), QStringLiteral("staged"));
+}
+
+TEST(FormBase, AWindowOnScreenRefusesASecondModalShowingAndStays) {
+  CountingForm f;
+  QString refusal;
+  bool stillOpen = false;
+  whileModal(&f, [&] {
+    try {
+      f.showModal();
+    } catch (const std::runtime_error &e) {
+      refusal = QString::fromUtf8(e.what());
+    }
+    stillOpen = f.isVisible();
+    f.closeBtn->click();
+  });
+  f.showModal();
+  EXPECT_EQ(refusal, QStringLiteral("Látható ablak nem nyitható meg újra modálisan."));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(f.shows, 1);
+  EXPECT_EQ(f.closes, 1);
 }
 
 // A window whose controls are built on first need.

@@ -7,6 +7,7 @@
 #include "books/moon_view_form.h"
 #include "datastore/data_module.h"
 #include "heavy_diary.h"
+#include "paired_timing.h"
 #include "platform/storage/collation.h"
 #include "platform/storage/database.h"
 #include "platform/storage/table.h"
@@ -26,20 +27,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::report;
+using bench::seconds;
 const QString kTyped = QStringLiteral("2087.11.30");
-
-double seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-void report(benchmark::State &state, double ours, double raw, double goal) {
-  const double n = double(state.iterations());
-  state.counters["ours_ms"] = ours / n * 1e3;
-  state.counters["raw_ms"] = raw / n * 1e3;
-  state.counters["ratio"] = raw > 0 ? ours / raw : 0;
-  state.counters["goal"] = goal;
-}
 
 // The program's data module on the heavy diary with the search and view windows.
 class MoonWindows {

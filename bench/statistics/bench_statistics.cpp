@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "datastore/data_module.h"
 #include "heavy_diary.h"
+#include "paired_timing.h"
 #include "platform/forms/app_errors.h"
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/messages.h"
@@ -34,19 +35,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-void report(benchmark::State &state, double ours, double raw, double goal) {
-  const double n = double(state.iterations());
-  state.counters["ours_ms"] = ours / n * 1e3;
-  state.counters["raw_ms"] = raw / n * 1e3;
-  state.counters["ratio"] = raw > 0 ? ours / raw : 0;
-  state.counters["goal"] = goal;
-}
+using bench::Clock;
+using bench::report;
+using bench::seconds;
 
 struct CloseDb {
   void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }

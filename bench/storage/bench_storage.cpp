@@ -6,6 +6,7 @@
 #include "datastore/database_files.h"
 #include "heavy_diary.h"
 #include "moon.h"
+#include "paired_timing.h"
 
 #include "platform/dbctrls/data_source.h"
 #include "platform/dbctrls/db_grid.h"
@@ -32,11 +33,9 @@ namespace {
 
 constexpr int kTrips = bench::kHeavyTrips;
 constexpr int kAppendRows = 1000;
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
+using bench::Clock;
+using bench::report;
+using bench::seconds;
 
 // ---- raw SQLite helpers ----------------------------------------------------------------------
 
@@ -94,14 +93,6 @@ class OurDiary {
   storage::Database db_;
   std::unique_ptr<storage::Table> table_;
 };
-
-void report(benchmark::State &state, double ours, double raw, double goal) {
-  const double n = double(state.iterations());
-  state.counters["ours_ms"] = ours / n * 1e3;
-  state.counters["raw_ms"] = raw / n * 1e3;
-  state.counters["ratio"] = raw > 0 ? ours / raw : 0;
-  state.counters["goal"] = goal;
-}
 
 // ---- benchmarks ----------------------------------------------------------------------------------
 

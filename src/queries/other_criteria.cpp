@@ -174,14 +174,14 @@ int RunOtherCriteria(TDataModule2 &dm, const CriteriaRows &rows, CriteriaLogic l
     trips.assignField(kMark, storage::Value(QString()), QStringLiteral("SZTMP <> ''"));
     const int total = trips.recordCount();
     int walked = 0;
+    std::vector<storage::Value> marked;
     for (trips.first(); !trips.eof(); trips.next()) {
-      if (matches(trips.fieldByName(kKey).asString())) {
-        trips.edit();
-        trips.fieldByName(kMark).setAsString(QStringLiteral("X"));
-        trips.post();
-      }
+      const QString key = trips.fieldByName(kKey).asString();
+      if (matches(key)) marked.emplace_back(key);
       if (progress) progress(++walked, total);
     }
+    // The marks go in as one write, within the same transaction as the walk.
+    trips.assignField(kMark, storage::Value(QStringLiteral("X")), kKey, marked);
     catchLog.setFilter(MarkedTripsFilter());
     catchLog.setFiltered(true);
     tx.commit();

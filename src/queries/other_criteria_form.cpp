@@ -243,13 +243,15 @@ void TForm93::showWalked(int walked, int total) {
   const QString percent = queries::WalkedPercent(walked, total);
   if (percent == Label9->text()) return;
   Label9->setText(percent);
-  // The walk runs without the event loop: what is on screen is painted here, once a percent.
-  if (!ProgressBar1->updatesEnabled()) {
-    ProgressBar1->setUpdatesEnabled(true);
-    ProgressBar1->repaint();
-    Label9->repaint();
-    ProgressBar1->setUpdatesEnabled(false);
-  }
+  // The walk runs without the event loop, so what is on screen is painted here: at a frame
+  // rate and at the end, since painting every percent would cost more than a short walk.
+  if (ProgressBar1->updatesEnabled()) return;
+  if (walked < total && paintClock_.isValid() && paintClock_.elapsed() < 40) return;
+  ProgressBar1->setUpdatesEnabled(true);
+  ProgressBar1->repaint();
+  Label9->repaint();
+  ProgressBar1->setUpdatesEnabled(false);
+  paintClock_.restart();
 }
 
 void TForm93::clearRows() {
@@ -308,6 +310,7 @@ void TForm93::BitBtn2Click() {
       showWalked(0, 0);
       // The bar would paint itself at every step of the walk; it is painted once a percent.
       ProgressBar1->setUpdatesEnabled(false);
+      paintClock_.start();
       marked = queries::RunOtherCriteria(*DataModule2, rows, logic,
                                          [this](int walked, int total) { showWalked(walked, total); });
       ProgressBar1->setUpdatesEnabled(true);

@@ -6,6 +6,8 @@
 #include "platform/forms/form_base.h"
 #include "queries/other_criteria.h"
 
+#include <QElapsedTimer>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -80,6 +82,8 @@ class TForm93 : public forms::TFormBase {
   void showWalked(int walked, int total);
   template <class F>
   void guarded(F &&f);
+
+  QElapsedTimer paintClock_;  // when the walk's progress was last painted
 };
 
 extern TForm93 *Form93;

@@ -1208,6 +1208,36 @@ void Table::assignField(const QString &fieldName, const Value &value, const QStr
   db.announceWrite(schema.get());
 }
 
+void Table::assignField(const QString &fieldName, const Value &value, const QString &keyField,
+                        const std::vector<Value> &keys) {
+  if (isActive()) post();
+  Database::Impl &db = requireDatabase();
+  const auto schema = db.findTable(tableName_);
+  const int col = schema->fieldIndex(fieldName);
+  const int keyCol = schema->fieldIndex(keyField);
+  if (col < 0 || keyCol < 0)
+    throw StorageError(
+        QStringLiteral("Ismeretlen mező: %1 (%2 tábla)").arg(col < 0 ? fieldName : keyField, tableName_));
+  const QString sql =
+      QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+          .arg(schema->qualified, quoteIdentifier(schema->fields[static_cast<std::size_t>(col)].name),
+               quoteIdentifier(schema->fields[static_cast<std::size_t>(keyCol)].name));
+  std::vector<char> updated(schema->fields.size(), 0);
+  updated[static_cast<std::size_t>(col)] = 1;
+  db.tableWriting(schema.get(), nullptr);
+  {
+    StmtPtr stmt = db.prepare(sql);
+    for (const Value &key : keys) {
+      bindValue(stmt.get(), 1, value);
+      bindValue(stmt.get(), 2, key);
+      db.check(sqlite3_step(stmt.get()), sql);
+      sqlite3_reset(stmt.get());
+    }
+  }
+  db.tableWritten(schema.get(), nullptr, &updated);
+  db.announceWrite(schema.get());
+}
+
 void Table::updateIndex(const QString &name) {
   Database::Impl &db = requireDatabase();
   const IndexSchema *idx = db.findTable(tableName_)->findIndex(name);

@@ -84,6 +84,9 @@ class Table : public DataSet {
   // is empty) to the value, in one statement; ignores this component's own filter and master
   // range and asks no hook. A pending edit is posted first. Other components re-read.
   void assignField(const QString &fieldName, const Value &value, const QString &filterText = QString());
+  // The same for the records whose key field holds one of the keys, in one prepared statement.
+  void assignField(const QString &fieldName, const Value &value, const QString &keyField,
+                   const std::vector<Value> &keys);
   // Rebuilds one named index.
   void updateIndex(const QString &indexName);
   // Checks the table's integrity and rebuilds its indexes. When its data pages are

@@ -181,6 +181,13 @@ TEST_F(FilterTest, AssigningAFieldWritesTheRowsOfItsOwnFilterAndEveryComponentSe
   EXPECT_THROW(fogas->assignField("NINCS", Value(QString("X"))), StorageError);
   EXPECT_THROW(fogas->assignField("SZTMP", Value(QString("X")), "VIZHOM >"), StorageError);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM Fogas WHERE SZTMP = 'X'"), "0");
+  // By a list of keys: only those records, a key that is not there changes nothing.
+  fogas->assignField("SZTMP", Value(QString("X")), "DATTOLIG",
+                     {Value(QString("2024.05.02 06:00-10:00")), Value(QString("2024.07.01 05:00-09:00")),
+                      Value(QString("nincs ilyen"))});
+  EXPECT_EQ(scalar("SELECT group_concat(DAT) FROM Fogas WHERE SZTMP = 'X'"), "2024.05.02,2024.07.01");
+  EXPECT_EQ(fogas->recordCount(), 2);
+  EXPECT_THROW(fogas->assignField("SZTMP", Value(QString("X")), "NINCS", {}), StorageError);
 }
 
 }  // namespace

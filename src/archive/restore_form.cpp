@@ -1,6 +1,7 @@
 #include "archive/restore_form.h"
 
 #include "archive/archive_rules.h"
+#include "archive/archive_window_parts.h"
 #include "archive/backup_log.h"
 #include "archive/zip_archive.h"
 #include "datastore/data_module.h"
@@ -232,38 +233,12 @@ TForm123::TForm123(QWidget *parent) : forms::TFormBase(parent) {
 
 void TForm123::buildControls() {
   auto *layout = new QVBoxLayout(this);
-  GroupBox1 = forms::named(new QGroupBox(QStringLiteral(" Archív állomány "), this), "GroupBox1");
-  auto *source = new QGridLayout(GroupBox1);
-  SpeedButton1 = forms::speedButton(GroupBox1, "SpeedButton1", QString(), QString());
-  SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-  SpeedButton1->setIconSize(QSize(24, 24));
-  SpeedButton1->setAccessibleName(OpenDialog1.title);
-  Label1 = forms::named(new QLabel(QStringLiteral("Név:"), GroupBox1), "Label1");
-  Label2 = forms::named(new QLabel(archive::kNotGiven, GroupBox1), "Label2");
-  Label3 = forms::named(new QLabel(QStringLiteral("Típus:"), GroupBox1), "Label3");
-  Label4 = forms::named(new QLabel(archive::kNotGiven, GroupBox1), "Label4");
-  // A long path is cut at the label's end rather than widening the fixed window.
-  Label2->setMinimumWidth(1);
-  Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  source->addWidget(SpeedButton1, 0, 0, 2, 1, Qt::AlignVCenter);
-  source->addWidget(Label1, 0, 1);
-  source->addWidget(Label2, 0, 2);
-  source->addWidget(Label3, 1, 1);
-  source->addWidget(Label4, 1, 2);
-  source->setColumnStretch(2, 1);
-  layout->addWidget(GroupBox1);
+  layout->addWidget(archive::ArchiveFileGroup(this, QStringLiteral(" Archív állomány "),
+                                              QStyle::SP_DialogOpenButton, OpenDialog1.title,
+                                              {GroupBox1, SpeedButton1, Label1, Label2, Label3, Label4}));
 
   layout->addStretch();
-  auto *buttons = new QHBoxLayout;
-  BitBtn2 = forms::named(new QPushButton(QStringLiteral("Indul"), this), "BitBtn2");
-  BitBtn3 = forms::named(new QPushButton(QStringLiteral("Alaphelyzet"), this), "BitBtn3");
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), this), "BitBtn1");
-  for (QPushButton *b : {BitBtn2.get(), BitBtn3.get(), BitBtn1.get()}) {
-    b->setMinimumWidth(100);
-    buttons->addWidget(b);
-  }
-  buttons->insertStretch(2);
-  layout->addLayout(buttons);
+  layout->addLayout(archive::RunButtons(this, BitBtn2, BitBtn3, BitBtn1));
 
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });

@@ -1182,50 +1182,45 @@ void Table::emptyTable() {
   db.announceWrite(schema.get());
 }
 
-void Table::assignField(const QString &fieldName, const Value &value, const QString &filterText) {
+void Table::assignWith(const QString &fieldName, const AssignWriter &write) {
   if (isActive()) post();
   Database::Impl &db = requireDatabase();
   const auto schema = db.findTable(tableName_);
   const int col = schema->fieldIndex(fieldName);
   if (col < 0)
     throw StorageError(QStringLiteral("Ismeretlen mező: %1 (%2 tábla)").arg(fieldName, tableName_));
-  const CompiledFilter filter = compileFilter(filterText, filterColumns(*schema), false);
-  QString sql =
+  const QString update =
       QStringLiteral("UPDATE %1 SET %2 = ?")
           .arg(schema->qualified, quoteIdentifier(schema->fields[static_cast<std::size_t>(col)].name));
-  if (!filter.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + filter.sql;
   std::vector<char> updated(schema->fields.size(), 0);
   updated[static_cast<std::size_t>(col)] = 1;
   db.tableWriting(schema.get(), nullptr);
-  {
+  write(db, *schema, update);
+  db.tableWritten(schema.get(), nullptr, &updated);
+  db.announceWrite(schema.get());
+}
+
+void Table::assignField(const QString &fieldName, const Value &value, const QString &filterText) {
+  assignWith(fieldName, [&](Database::Impl &db, const TableSchema &schema, const QString &update) {
+    const CompiledFilter filter = compileFilter(filterText, filterColumns(schema), false);
+    const QString sql = filter.sql.isEmpty() ? update : update + QStringLiteral(" WHERE ") + filter.sql;
     StmtPtr stmt = db.prepare(sql);
     int i = 1;
     bindValue(stmt.get(), i++, value);
     for (const Value &v : filter.params) bindValue(stmt.get(), i++, v);
     db.check(sqlite3_step(stmt.get()), sql);
-  }
-  db.tableWritten(schema.get(), nullptr, &updated);
-  db.announceWrite(schema.get());
+  });
 }
 
 void Table::assignField(const QString &fieldName, const Value &value, const QString &keyField,
                         const std::vector<Value> &keys) {
-  if (isActive()) post();
-  Database::Impl &db = requireDatabase();
-  const auto schema = db.findTable(tableName_);
-  const int col = schema->fieldIndex(fieldName);
-  const int keyCol = schema->fieldIndex(keyField);
-  if (col < 0 || keyCol < 0)
-    throw StorageError(
-        QStringLiteral("Ismeretlen mező: %1 (%2 tábla)").arg(col < 0 ? fieldName : keyField, tableName_));
-  const QString sql =
-      QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-          .arg(schema->qualified, quoteIdentifier(schema->fields[static_cast<std::size_t>(col)].name),
-               quoteIdentifier(schema->fields[static_cast<std::size_t>(keyCol)].name));
-  std::vector<char> updated(schema->fields.size(), 0);
-  updated[static_cast<std::size_t>(col)] = 1;
-  db.tableWriting(schema.get(), nullptr);
-  {
+  assignWith(fieldName, [&](Database::Impl &db, const TableSchema &schema, const QString &update) {
+    const int keyCol = schema.fieldIndex(keyField);
+    if (keyCol < 0)
+      throw StorageError(QStringLiteral("Ismeretlen mező: %1 (%2 tábla)").arg(keyField, tableName_));
+    const QString sql =
+        update + QStringLiteral(" WHERE %1 = ?")
+                     .arg(quoteIdentifier(schema.fields[static_cast<std::size_t>(keyCol)].name));
     StmtPtr stmt = db.prepare(sql);
     for (const Value &key : keys) {
       bindValue(stmt.get(), 1, value);
@@ -1233,9 +1228,7 @@ void Table::assignField(const QString &fieldName, const Value &value, const QStr
       db.check(sqlite3_step(stmt.get()), sql);
       sqlite3_reset(stmt.get());
     }
-  }
-  db.tableWritten(schema.get(), nullptr, &updated);
-  db.announceWrite(schema.get());
+  });
 }
 
 void Table::updateIndex(const QString &name) {

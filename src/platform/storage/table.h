@@ -134,6 +134,10 @@ class Table : public DataSet {
   QString displayName() const override { return tableName_; }
 
  private:
+  // Checks the field and runs write (given the "UPDATE <table> SET <field> = ?" head) between
+  // the layer's notices to the other components.
+  using AssignWriter = std::function<void(Database::Impl &, const TableSchema &, const QString &update)>;
+  void assignWith(const QString &fieldName, const AssignWriter &write);
   void masterMoved();
   Database::Impl &requireDatabase() const;
   std::shared_ptr<const TableSchema> maintainedSchema(Database::Impl &db) const;

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QPageLayout>
 #include <QPainter>
@@ -51,10 +52,13 @@ void BM_FishReportToPdf(benchmark::State &state) {
   TQuickReport75 report(dm);
   QTemporaryDir out;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    // Laid out for the screen once, for the bare loop's texts and places and the layout time.
+    const auto tl = Clock::now();
     const std::vector<report::Page> pages = report.layout();
-    const double layoutSeconds = since(t0);
-    report::writePdf(QDir(out.path()).filePath("ours.pdf"), pages);
+    const double layoutSeconds = since(tl);
+    // Ours: laid out for the PDF writer and painted, as the report window's PDF export does.
+    const auto t0 = Clock::now();
+    report::writePdf(QDir(out.path()).filePath("ours.pdf"), report, QDateTime::currentDateTime());
     const double ours = since(t0);
     const auto t1 = Clock::now();
     writeBare(QDir(out.path()).filePath("bare.pdf"), pages);

@@ -61,6 +61,7 @@
 #include "masterdata/place_delete_form.h"
 #include "masterdata/place_modify_form.h"
 #include "masterdata/place_rename_form.h"
+#include "masterdata/scanner_form.h"
 #include "masterdata/small_list_forms.h"
 #include "platform/forms/messages.h"
 #include "queries/export_forms.h"
@@ -96,7 +97,7 @@ constexpr Creation kOrder[] = {
     {"TForm127", &create<TForm127, &Form127>},
     {"TDataModule2", &create<TDataModule2, &DataModule2>},
     {"TForm3", &create<TForm3, &Form3>},
-    {"TForm900", nullptr},
+    {"TForm900", &create<TForm900, &Form900>},
     {"TForm4", &create<TForm4, &Form4>},
     {"TForm5", &create<TForm5, &Form5>},
     {"TForm7", &create<TForm7, &Form7>},

@@ -3,6 +3,7 @@
 #include "datastore/data_module.h"
 #include "datastore/date_texts.h"
 #include "masterdata/picture_slot.h"
+#include "masterdata/scanner_form.h"
 #include "platform/dbctrls/control_factories.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_grid.h"
@@ -130,6 +131,8 @@ void TForm7::buildFields(QWidget *panel) {
                                              masterTable().emptyMessage);
   PictureSlot2 = new masterdata::PictureSlot(DBImage2, masterdata::PictureSlot::kSlot2, shared,
                                              masterTable().emptyMessage);
+  masterdata::OfferScanning(*PictureSlot1, 1);
+  masterdata::OfferScanning(*PictureSlot2, 2);
 
   connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
   connect(rls2, &QAction::triggered, this, [this] { rls2Click(); });

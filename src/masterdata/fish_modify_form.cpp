@@ -4,6 +4,7 @@
 #include "masterdata/fish_rename_form.h"
 #include "masterdata/fish_taxonomy_form.h"
 #include "masterdata/picture_slot.h"
+#include "masterdata/scanner_form.h"
 #include "platform/dbctrls/control_factories.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_grid.h"
@@ -81,6 +82,8 @@ void TForm8::buildFields(QWidget *panel) {
                                              masterTable().emptyMessage);
   PictureSlot2 = new masterdata::PictureSlot(DBImage2, masterdata::PictureSlot::kSlot2, shared,
                                              masterTable().emptyMessage);
+  masterdata::OfferScanning(*PictureSlot1, 1);
+  masterdata::OfferScanning(*PictureSlot2, 2);
 
   connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
   connect(rls2, &QAction::triggered, this, [this] { rls2Click(); });

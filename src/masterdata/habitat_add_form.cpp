@@ -3,6 +3,7 @@
 #include "masterdata/habitat_forms.h"
 #include "masterdata/master_fields.h"
 #include "masterdata/picture_slot.h"
+#include "masterdata/scanner_form.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"
@@ -41,6 +42,7 @@ void TForm3::buildFields(QWidget *panel) {
   PictureSlot1 =
       new masterdata::PictureSlot(DBImage1, masterdata::PictureSlot::kSlot1, {Image1, &OpenPictureDialog1},
                                   masterdata::HabitatTable().emptyMessage);
+  masterdata::OfferScanning(*PictureSlot1, 0);
 }
 
 void TForm3::Betltsfjlbl1Click() {

@@ -4,6 +4,7 @@
 #include "masterdata/habitat_rename_form.h"
 #include "masterdata/master_fields.h"
 #include "masterdata/picture_slot.h"
+#include "masterdata/scanner_form.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"
@@ -40,6 +41,7 @@ void TForm4::buildFields(QWidget *panel) {
   Image1 = masterdata::MakeWorkImage(this);
   PictureSlot1 = new masterdata::PictureSlot(DBImage1, masterdata::PictureSlot::kSlot1,
                                              {Image1, &OpenPictureDialog1}, masterTable().emptyMessage);
+  masterdata::OfferScanning(*PictureSlot1, 0);
 }
 
 void TForm4::Betltsfjlbl1Click() {

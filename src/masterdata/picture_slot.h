@@ -103,10 +103,10 @@ class PictureSlot : public QObject {
   // putPicture. Until one is set, the scan item is disabled.
   void setScanner(std::function<void(PictureSlot &)> scanner);
 
- private:
-  // A bound slot on an empty table: the message, and false.
+  // False, after the message, for a bound slot on an empty table: no picture goes in there.
   bool hasRecord() const;
 
+ private:
   dbctrls::DbImage *image_;
   Shared shared_;
   QString emptyTableMessage_;

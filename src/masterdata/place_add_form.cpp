@@ -2,6 +2,7 @@
 
 #include "masterdata/map_area.h"
 #include "masterdata/picture_slot.h"
+#include "masterdata/scanner_form.h"
 #include "masterdata/place_forms.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/forms/form_helpers.h"
@@ -59,6 +60,8 @@ void TForm12::buildFields(QWidget *panel) {
   const QString empty = masterTable().emptyMessage;
   PictureSlot1 = new masterdata::PictureSlot(DBImage1, masterdata::PictureSlot::kSlot1, shared, empty);
   PictureSlot2 = new masterdata::PictureSlot(DBImage2, masterdata::PictureSlot::kSlot2, shared, empty);
+  masterdata::OfferScanning(*PictureSlot1, 1);
+  masterdata::OfferScanning(*PictureSlot2, 2);
 }
 
 void TForm12::Betltsfjlbl1Click() {

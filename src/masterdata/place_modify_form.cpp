@@ -3,6 +3,7 @@
 #include "masterdata/map_area.h"
 #include "masterdata/master_fields.h"
 #include "masterdata/picture_slot.h"
+#include "masterdata/scanner_form.h"
 #include "masterdata/place_coordinates_form.h"
 #include "masterdata/place_forms.h"
 #include "masterdata/place_rename_form.h"
@@ -61,6 +62,8 @@ void TForm13::buildFields(QWidget *panel) {
   const QString empty = masterTable().emptyMessage;
   PictureSlot1 = new masterdata::PictureSlot(DBImage1, masterdata::PictureSlot::kSlot1, shared, empty);
   PictureSlot2 = new masterdata::PictureSlot(DBImage2, masterdata::PictureSlot::kSlot2, shared, empty);
+  masterdata::OfferScanning(*PictureSlot1, 1);
+  masterdata::OfferScanning(*PictureSlot2, 2);
 
   masterdata::resetMapOnMoves(*DBNavigator1, MapArea1);
 }

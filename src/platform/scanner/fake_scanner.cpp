@@ -9,6 +9,21 @@ int FakeScanner::StartDevice() {
   return available ? 1 : 0;
 }
 
+void FakeScanner::RefreshSources() {
+  ++listCount;
+  open_ = false;
+  if (listing_) return;
+  listing_ = true;
+  if (!holdListing) QTimer::singleShot(0, this, [this] { finishListing(); });
+}
+
+void FakeScanner::finishListing() {
+  if (!listing_) return;
+  listing_ = false;
+  listed_ = available ? sources : QStringList();
+  emit SourcesListed();
+}
+
 void FakeScanner::CloseDataSource() {
   ++closeCount;
   open_ = false;
@@ -18,6 +33,10 @@ bool FakeScanner::OpenDataSource() {
   ++openCount;
   lastSourceIndex = sourceIndex();
   clearError();
+  if (listing_) {
+    setError(kListing, scanErrorText(kListing));
+    return false;
+  }
   if (!available || sourceIndex() < 0 || sourceIndex() >= sourcesCount()) {
     setError(kNoDevice, scanErrorText(kNoDevice));
     return false;
@@ -45,6 +64,7 @@ void FakeScanner::finishPendingScan() {
 }
 
 void FakeScanner::CancelAcquire() {
+  ++cancelCount;
   if (scanning_) QTimer::singleShot(0, this, [this] { finish(true); });
 }
 

@@ -15,8 +15,10 @@ class FakeScanner : public ScannerControl {
   explicit FakeScanner(QObject *parent = nullptr) : ScannerControl(parent) {}
 
   int StartDevice() override;
-  int sourcesCount() const override { return available ? int(sources.size()) : 0; }
-  QString GetSourceProductName(int index) const override { return sources.value(index); }
+  void RefreshSources() override;
+  bool isListing() const override { return listing_; }
+  int sourcesCount() const override { return int(listed_.size()); }
+  QString GetSourceProductName(int index) const override { return listed_.value(index); }
   void CloseDataSource() override;
   bool OpenDataSource() override;
   void Acquire() override;
@@ -32,16 +34,22 @@ class FakeScanner : public ScannerControl {
   bool userCancels = false;  // the next scans end as cancelled by the user
   // Holds the scans open until finishPendingScan(), to test a running scan.
   bool holdScans = false;
+  // Holds the listings open until finishListing(), to test a window waiting for its list.
+  bool holdListing = false;
 
   // What the control was asked.
-  int startCount = 0, openCount = 0, closeCount = 0, acquireCount = 0;
+  int startCount = 0, openCount = 0, closeCount = 0, acquireCount = 0, listCount = 0, cancelCount = 0;
   int lastShowUI = -1, lastSourceIndex = -1, lastTransferMode = -1, lastDisableAfterAcquire = -1;
   bool isOpen() const { return open_; }
 
   void finishPendingScan();
+  // Ends a held listing: the list is what sources holds now.
+  void finishListing();
 
  private:
   void finish(bool cancelled);
+  QStringList listed_;
+  bool listing_ = false;
   bool open_ = false;
   bool scanning_ = false;
   QImage current_;

@@ -210,6 +210,13 @@ struct SaneScanner::ScanJob {
   }
 };
 
+// What a listing worker shares with the window thread; like a scan's worker it is detached,
+// so a scanner never waits for a backend that probes the network.
+struct SaneScanner::ListJob {
+  std::mutex mutex;              // guards owner
+  SaneScanner *owner = nullptr;  // null once the scanner is gone
+};
+
 SaneScanner::SaneScanner(QObject *parent) : ScannerControl(parent) {
   // A scan still running when its window closes is cancelled.
   if (auto *w = qobject_cast<QWidget *>(parent)) w->installEventFilter(this);
@@ -222,6 +229,10 @@ SaneScanner::SaneScanner(QObject *parent) : ScannerControl(parent) {
 SaneScanner::~SaneScanner() {
   // A worker stuck in the backend closes the device and SANE itself once it gets out:
   // closing either under a thread still inside the backend would pull them from under it.
+  if (listJob_) {
+    std::lock_guard lock(listJob_->mutex);
+    listJob_->owner = nullptr;
+  }
   if (!stopWorker()) return;
   closeHandle();
   if (saneReady_) releaseSane();
@@ -240,20 +251,59 @@ int SaneScanner::StartDevice() {
     }
     saneReady_ = true;
   }
-  if (scanning_) return 1;  // keep the list the running scan was chosen from
-
-  const SANE_Device **list = nullptr;
-  devices_.clear();
-  if (sane_get_devices(&list, SANE_FALSE) == SANE_STATUS_GOOD && list) {
-    for (int i = 0; list[i]; ++i) {
-      const SANE_Device *d = list[i];
-      devices_.push_back(
-          {QByteArray(d->name),
-           QStringLiteral("%1 %2 (%3)")
-               .arg(QString::fromUtf8(d->vendor), QString::fromUtf8(d->model), QString::fromUtf8(d->name))});
-    }
-  }
   return 1;
+}
+
+void SaneScanner::RefreshSources() {
+  if (listing_) return;
+  listing_ = true;
+  if (scanning_) {  // the backend belongs to the scan's worker until it ends
+    listAfterScan_ = true;
+    return;
+  }
+  startListing();
+}
+
+void SaneScanner::startListing() {
+  listAfterScan_ = false;
+  closeHandle();
+  if (StartDevice() != 1) {
+    QMetaObject::invokeMethod(this, [this] { sourcesListed(nullptr, {}); }, Qt::QueuedConnection);
+    return;
+  }
+  // The worker keeps SANE up for itself, so a scanner gone before the answer can end it.
+  acquireSane();
+  auto job = std::make_shared<ListJob>();
+  job->owner = this;
+  listJob_ = job;
+  std::thread([job] {
+    std::vector<Device> found;
+    const SANE_Device **list = nullptr;
+    if (sane_get_devices(&list, SANE_FALSE) == SANE_STATUS_GOOD && list) {
+      for (int i = 0; list[i]; ++i) {
+        const SANE_Device *d = list[i];
+        found.push_back({QByteArray(d->name), QStringLiteral("%1 %2 (%3)")
+                                                  .arg(QString::fromUtf8(d->vendor), QString::fromUtf8(d->model),
+                                                       QString::fromUtf8(d->name))});
+      }
+    }
+    {
+      std::lock_guard lock(job->mutex);
+      if (SaneScanner *s = job->owner)
+        QMetaObject::invokeMethod(
+            s, [s, job, found = std::move(found)]() mutable { s->sourcesListed(job, std::move(found)); },
+            Qt::QueuedConnection);
+    }
+    releaseSane();
+  }).detach();
+}
+
+void SaneScanner::sourcesListed(const std::shared_ptr<ListJob> &job, std::vector<Device> devices) {
+  if (job != listJob_) return;
+  listJob_.reset();
+  devices_ = std::move(devices);
+  listing_ = false;
+  emit SourcesListed();
 }
 
 QString SaneScanner::GetSourceProductName(int index) const {
@@ -279,6 +329,10 @@ bool SaneScanner::OpenDataSource() {
   clearError();
   if (scanning_) {
     setError(kBusy, scanErrorText(kBusy));
+    return false;
+  }
+  if (listing_) {
+    setError(kListing, scanErrorText(kListing));
     return false;
   }
   const QByteArray name = sourceName(sourceIndex());
@@ -482,6 +536,7 @@ void SaneScanner::workerDone(const std::shared_ptr<ScanJob> &job) {
   } else if (disableAfterAcquire()) {
     closeHandle();
   }
+  if (listAfterScan_) startListing();
 }
 
 void SaneScanner::reportScan() {

@@ -1,5 +1,6 @@
-// The scanner control on SANE: the device list, one open device, its options, and a scan in
-// a worker thread whose result comes back to the window thread as a queued call.
+// The scanner control on SANE: the device list, one open device, its options. Listing the
+// devices and a scan each run in a worker thread whose result comes back to the window
+// thread as a queued call: probing for devices may take seconds.
 #pragma once
 
 #include "platform/scanner/scanner_control.h"
@@ -45,6 +46,8 @@ class SaneScanner : public ScannerControl {
   ~SaneScanner() override;
 
   int StartDevice() override;
+  void RefreshSources() override;
+  bool isListing() const override { return listing_; }
   int sourcesCount() const override { return static_cast<int>(devices_.size()); }
   QString GetSourceProductName(int index) const override;
   void CloseDataSource() override;
@@ -77,6 +80,7 @@ class SaneScanner : public ScannerControl {
   void setWindUpLimit(std::chrono::milliseconds limit) { windUpLimit_ = limit; }
 
   struct ScanJob;  // what the worker shares with the window thread
+  struct ListJob;  // what the listing worker shares with the window thread
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -87,6 +91,8 @@ class SaneScanner : public ScannerControl {
     QString product;
   };
   void closeHandle();
+  void startListing();
+  void sourcesListed(const std::shared_ptr<ListJob> &job, std::vector<Device> devices);
   void postScanEnd(int flag);
   void scanOutcome(const std::shared_ptr<ScanJob> &job, ScanResult result);
   void workerDone(const std::shared_ptr<ScanJob> &job);
@@ -96,6 +102,9 @@ class SaneScanner : public ScannerControl {
 
   bool saneReady_ = false;
   std::vector<Device> devices_;
+  bool listing_ = false;       // a list is asked for and not yet made
+  bool listAfterScan_ = false;  // the list waits for the running scan to end
+  std::shared_ptr<ListJob> listJob_;
   void *handle_ = nullptr;  // SANE_Handle of the open device
   QByteArray openName_;
   bool scanning_ = false;  // a worker runs; the device is not ours until it ends

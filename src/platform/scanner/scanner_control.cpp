@@ -25,6 +25,7 @@ QString scanErrorText(int code) {
       {kNotOpen, "Nincs megnyitott szkenner !!!"},
       {kBusy, "Egy beolvasás már folyamatban van !!!"},
       {kBadImage, "A szkenner által küldött kép nem dolgozható fel !!!"},
+      {kListing, "A szkennerek keresése még folyamatban van !!!"},
   };
   if (code == kNoError) return {};
   for (const Entry &e : kTexts)

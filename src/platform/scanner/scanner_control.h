@@ -1,6 +1,7 @@
 // The scanner control of the scanner form: the members the form uses, under the names it
-// uses them by. A scan runs in the background; OnPostScan tells the window thread how it
-// ended. SaneScanner is the real one, FakeScanner the test double.
+// uses them by. Listing the scanners and a scan run in the background; SourcesListed and
+// OnPostScan tell the window thread when they end. SaneScanner is the real one,
+// FakeScanner the test double.
 #pragma once
 
 #include <QImage>
@@ -18,6 +19,7 @@ enum ScanError : int {
   kNotOpen = 101,   // Acquire without an open scanner
   kBusy = 102,      // Acquire while a scan is running
   kBadImage = 103,  // the scanner sent data we cannot make a picture of
+  kListing = 104,   // the scanners are being listed
 };
 
 class ScannerControl : public QObject {
@@ -30,8 +32,15 @@ class ScannerControl : public QObject {
  public:
   explicit ScannerControl(QObject *parent = nullptr) : QObject(parent) {}
 
-  // 1 when the scanner system is available; lists the scanners anew.
+  // 1 when the scanner system is available. Lists nothing: the list is the one the last
+  // RefreshSources made, since probing for scanners can take seconds.
   virtual int StartDevice() = 0;
+  // Lists the scanners anew in the background and closes an open scanner, whose place in
+  // the list may change; SourcesListed follows on the window thread. A call while a list is
+  // being made adds nothing to it; while a scan runs, the list is made once the scan ends.
+  // Until SourcesListed, no scanner can be opened.
+  virtual void RefreshSources() = 0;
+  virtual bool isListing() const = 0;
   virtual int sourcesCount() const = 0;
   virtual QString GetSourceProductName(int index) const = 0;
   virtual void CloseDataSource() = 0;
@@ -63,6 +72,8 @@ class ScannerControl : public QObject {
  signals:
   // flag 0: a picture arrived; otherwise no picture (errorCode tells why, 0 when cancelled).
   void OnPostScan(int flag);
+  // The list asked for by RefreshSources is made.
+  void SourcesListed();
 
  protected:
   void setError(int code, const QString &text) {

@@ -1,11 +1,13 @@
 // A SANE backend for the scanner tests, loaded by SANE's dll backend as "fakescan": one
 // device that scans a small grey picture, with options that make sane_start or sane_read
-// fail with a chosen status, or sane_cancel take its time. It has no threads of its own, so
+// fail with a chosen status, or sane_cancel take its time; FAKESCAN_LIST_DELAY_MS slows
+// its listing. It has no threads of its own, so
 // each failure comes exactly when asked for.
 #include <sane/sane.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -55,7 +57,10 @@ SANE_Status sane_fakescan_init(SANE_Int *version, SANE_Auth_Callback) {
 
 void sane_fakescan_exit() {}
 
+// FAKESCAN_LIST_DELAY_MS makes the listing as slow as a network probe.
 SANE_Status sane_fakescan_get_devices(const SANE_Device ***list, SANE_Bool) {
+  if (const char *delay = std::getenv("FAKESCAN_LIST_DELAY_MS"))
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
   *list = g_devices;
   return SANE_STATUS_GOOD;
 }

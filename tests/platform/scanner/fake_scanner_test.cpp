@@ -24,6 +24,11 @@ TEST(FakeScanner, ScriptedPictureErrorAndCancel) {
   s.sources = {QStringLiteral("A"), QStringLiteral("B")};
   s.image = QImage(30, 20, QImage::Format_RGB32);
   ASSERT_EQ(s.StartDevice(), 1);
+  EXPECT_EQ(s.sourcesCount(), 0);  // nothing listed yet
+  QSignalSpy listed(&s, &ScannerControl::SourcesListed);
+  s.RefreshSources();
+  EXPECT_TRUE(s.isListing());
+  ASSERT_TRUE(listed.wait(5000));
   EXPECT_EQ(s.sourcesCount(), 2);
   EXPECT_EQ(s.GetSourceProductName(1), QStringLiteral("B"));
   s.setSourceIndex(1);
@@ -54,6 +59,14 @@ TEST(FakeScanner, UnavailableAndFactorySeam) {
   FakeScanner s;
   s.available = false;
   EXPECT_EQ(s.StartDevice(), 0);
+  s.holdListing = true;
+  s.RefreshSources();
+  EXPECT_TRUE(s.isListing());
+  s.setSourceIndex(0);
+  EXPECT_FALSE(s.OpenDataSource());
+  EXPECT_EQ(s.errorCode(), kListing);
+  s.finishListing();
+  EXPECT_EQ(s.sourcesCount(), 0);
   EXPECT_FALSE(s.OpenDataSource());
   EXPECT_EQ(s.errorCode(), kNoDevice);
 

@@ -48,6 +48,13 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = kScanWaitMs) {
   return true;
 }
 
+// Lists the devices as a window does, waiting for the answer; false when none came.
+bool listSources(ScannerControl &s) {
+  QSignalSpy spy(&s, &ScannerControl::SourcesListed);
+  s.RefreshSources();
+  return !spy.isEmpty() || spy.wait(kScanWaitMs);
+}
+
 class SaneScannerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,6 +69,7 @@ class SaneScannerTest : public ::testing::Test {
                                               QObject *parent = nullptr) {
     auto s = std::make_unique<SaneScanner>(parent);
     EXPECT_EQ(s->StartDevice(), 1);
+    EXPECT_TRUE(listSources(*s));
     s->setSourceIndex(0);
     EXPECT_TRUE(s->OpenDataSource()) << s->errorString().toStdString();
     EXPECT_TRUE(s->setOption("mode", QString::fromLatin1(mode)));
@@ -74,6 +82,7 @@ class SaneScannerTest : public ::testing::Test {
   std::unique_ptr<SaneScanner> openFakeDevice() {
     auto s = std::make_unique<SaneScanner>();
     EXPECT_EQ(s->StartDevice(), 1);
+    EXPECT_TRUE(listSources(*s));
     s->setSourceIndex(fakeIndex(*s));
     EXPECT_TRUE(s->OpenDataSource()) << s->errorString().toStdString();
     return s;
@@ -103,6 +112,8 @@ class SaneScannerTest : public ::testing::Test {
 TEST_F(SaneScannerTest, ListsTheTestDevices) {
   SaneScanner s;
   ASSERT_EQ(s.StartDevice(), 1);
+  EXPECT_EQ(s.sourcesCount(), 0);  // starting lists nothing
+  ASSERT_TRUE(listSources(s));
   ASSERT_EQ(s.sourcesCount(), 3);
   EXPECT_EQ(s.sourceName(0), "test:0");
   EXPECT_EQ(s.sourceName(1), "test:1");
@@ -324,6 +335,7 @@ TEST_F(SaneScannerTest, DestroyingTheScannerWhileTheBackendHangsDoesNotWait) {
 
   SaneScanner again;
   ASSERT_EQ(again.StartDevice(), 1);
+  ASSERT_TRUE(listSources(again));
   again.setSourceIndex(fakeIndex(again));
   EXPECT_FALSE(again.OpenDataSource());  // still held by the backend's cancel
   EXPECT_EQ(again.errorCode(), SANE_STATUS_DEVICE_BUSY);
@@ -344,7 +356,7 @@ TEST_F(SaneScannerTest, NoDeviceEndsInAnErrorNotAHang) {
         useSaneConfig(empty.path());
         SaneScanner s;
         s.setSourceIndex(0);
-        const bool listed = s.StartDevice() == 1 && s.sourcesCount() == 0;
+        const bool listed = s.StartDevice() == 1 && listSources(s) && s.sourcesCount() == 0;
         const bool refused = !s.OpenDataSource() && s.errorCode() == kNoDevice;
         const bool reported = acquire(s) == 1 && s.errorCode() == kNoDevice && !s.errorString().isEmpty();
         std::fprintf(stderr, "listed=%d refused=%d reported=%d\n", listed, refused, reported);
@@ -356,6 +368,7 @@ TEST_F(SaneScannerTest, NoDeviceEndsInAnErrorNotAHang) {
 TEST_F(SaneScannerTest, UnknownSourceAndAcquireWithoutOpen) {
   SaneScanner s;
   ASSERT_EQ(s.StartDevice(), 1);
+  ASSERT_TRUE(listSources(s));
   s.setSourceIndex(7);
   EXPECT_FALSE(s.OpenDataSource());
   EXPECT_EQ(s.errorCode(), kNoDevice);
@@ -395,6 +408,71 @@ TEST_F(SaneScannerTest, DisableAfterAcquireClosesTheDevice) {
   EXPECT_EQ(s->errorCode(), kNotOpen);
   ASSERT_TRUE(s->OpenDataSource());
   EXPECT_EQ(acquire(*s), 0);
+}
+
+// Probing for devices runs beside the window thread, which goes on; the answer comes once,
+// whatever number of calls asked for it, and nothing opens until it is there.
+TEST_F(SaneScannerTest, ListingRunsInTheBackground) {
+  qputenv("FAKESCAN_LIST_DELAY_MS", "400");
+  SaneScanner s;
+  ASSERT_EQ(s.StartDevice(), 1);
+  QSignalSpy spy(&s, &ScannerControl::SourcesListed);
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(10);
+  QElapsedTimer clock;
+  clock.start();
+  s.RefreshSources();
+  s.RefreshSources();
+  EXPECT_LT(clock.elapsed(), 200);
+  EXPECT_TRUE(s.isListing());
+  s.setSourceIndex(0);
+  EXPECT_FALSE(s.OpenDataSource());
+  EXPECT_EQ(s.errorCode(), kListing);
+  ASSERT_TRUE(spy.wait(kScanWaitMs));
+  qunsetenv("FAKESCAN_LIST_DELAY_MS");
+  QTest::qWait(20);
+  EXPECT_EQ(spy.size(), 1);
+  EXPECT_GT(ticks, 10);
+  EXPECT_FALSE(s.isListing());
+  EXPECT_EQ(s.sourcesCount(), 3);
+  EXPECT_TRUE(s.OpenDataSource()) << s.errorString().toStdString();
+}
+
+// A list asked for during a scan waits for the scan, then closes the device it scanned with.
+TEST_F(SaneScannerTest, ListingDuringAScanWaitsForIt) {
+  auto s = openTestDevice("Grid", "Gray");
+  makeSlow(*s);
+  QSignalSpy listed(s.get(), &ScannerControl::SourcesListed);
+  const int flag = acquire(*s, [&] {
+    QTest::qWait(50);
+    s->RefreshSources();
+    EXPECT_TRUE(s->isListing());
+    s->CancelAcquire();
+  });
+  EXPECT_EQ(flag, 2);
+  ASSERT_TRUE(listed.size() == 1 || listed.wait(kScanWaitMs));
+  EXPECT_FALSE(s->isScanning());
+  EXPECT_EQ(s->sourcesCount(), 3);
+  EXPECT_EQ(acquire(*s), 1);
+  EXPECT_EQ(s->errorCode(), kNotOpen);
+}
+
+// A scanner destroyed while it lists does not wait for the answer.
+TEST_F(SaneScannerTest, DestroyingTheScannerWhileItListsIsClean) {
+  qputenv("FAKESCAN_LIST_DELAY_MS", "300");
+  auto s = std::make_unique<SaneScanner>();
+  s->RefreshSources();
+  QElapsedTimer clock;
+  clock.start();
+  s.reset();
+  EXPECT_LT(clock.elapsed(), 200);
+  QTest::qWait(500);  // the worker ends and lets SANE go
+  qunsetenv("FAKESCAN_LIST_DELAY_MS");
+  SaneScanner again;
+  ASSERT_TRUE(listSources(again));
+  EXPECT_EQ(again.sourcesCount(), 3);
 }
 
 // Answers the options dialog when it shows.

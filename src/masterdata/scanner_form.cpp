@@ -1,0 +1,864 @@
+#include "masterdata/scanner_form.h"
+
+#include "masterdata/artimg/art_img.h"
+#include "masterdata/master_forms.h"
+#include "masterdata/picture_slot.h"
+#include "photos/picture_io.h"
+#include "platform/forms/color_dialogs.h"
+#include "platform/forms/form_helpers.h"
+#include "platform/forms/hints.h"
+#include "platform/forms/idioms.h"
+#include "platform/forms/image_view.h"
+#include "platform/forms/messages.h"
+#include "platform/scanner/scanner_control.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+TForm900 *Form900 = nullptr;
+
+using forms::named;
+using masterdata::EffectGroup;
+
+namespace masterdata {
+
+namespace {
+
+const QString kNoScannerSystem = QStringLiteral("TWAIN meghajtó nem elérhető!!!");
+const QString kNoSourceChosen = QStringLiteral("Nincs kiválasztva TWAIN meghajtó !!!");
+const QString kIntegersOnly = QStringLiteral("Please use only integers!");
+
+const char *const kDirections[] = {"UpLeft", "Up", "UpRight", "Left", "Right", "DownLeft", "Down", "ownRight"};
+const char *const kShapes[] = {"gsRect",       "gsRoundRect", "gsEllipse",   "gsHorizCenter", "gsVertCenter",
+                               "gsLeft",       "gsRight",     "gsUp",        "gsDown",        "gsRadUpLeft",
+                               "gsRadUp",      "gsRadUpRight", "gsRadLeft",  "gsRadRight",    "gsRadDownLeft",
+                               "gsRadDown",    "gsRadDownRight"};
+const char *const kFrameTypes[] = {"ftForest",    "ftAsphalt",   "ftFrost", "ftRedChaos",  "ftDarkChaos",
+                                   "ftLightChaos", "ftPaper",    "ftWall",  "ftOrangeSkin", "ftRugged",
+                                   "ftSnow",      "ftRain",      "ftColdPoints", "ftHotPoints", "ftRock"};
+constexpr int kDirectionDefault = 3;  // "Left"
+constexpr int kShapeDefault = 1;      // "gsRoundRect"
+constexpr int kFrameTypeDefault = 1;  // "ftAsphalt"
+
+// The kernel grid's default: the identity.
+constexpr int kGridDefault[3][3] = {{0, 0, 0}, {0, 1, 0}, {0, 0, 0}};
+
+struct CommonEffect {
+  const char *caption;
+  void (*call)(TArtImg &);
+};
+const CommonEffect kCommonEffects[12] = {
+    {"Antialias", [](TArtImg &a) { a.ai_AntiAlias(); }},
+    {"Grayscale", [](TArtImg &a) { a.ai_GrayScale(); }},
+    {"Laplace", [](TArtImg &a) { a.ai_Laplace(); }},
+    {"Invert", [](TArtImg &a) { a.ai_Invert(); }},
+    {"HiPass", [](TArtImg &a) { a.ai_HiPass(); }},
+    {"Sharpen", [](TArtImg &a) { a.ai_Sharpen(); }},
+    {"Soften", [](TArtImg &a) { a.ai_Soften(); }},
+    {"SoftenLess", [](TArtImg &a) { a.ai_SoftenLess(); }},
+    {"FindEdges", [](TArtImg &a) { a.ai_FindEdges(aiUp); }},
+    {"EdgeEnhance", [](TArtImg &a) { a.ai_EdgeEnhance(); }},
+    {"DraftOutlines", [](TArtImg &a) { a.ai_DraftOutlines(); }},
+    {"Chalk", [](TArtImg &a) { a.ai_Chalk(); }},
+};
+
+const char *const kEmbossKinds[] = {"Simple Emboss", "RuggedRusty Emboss", "Topographical Emboss"};
+const char *const kFrameKinds[] = {"Simple", "Gradient", "Artistic", "Bitmap"};
+
+// What each emboss kind enables: Roughness, Precision, "IsColor", "IsRusty".
+constexpr bool kEmbossEnables[3][4] = {{false, false, true, false}, {true, false, false, true}, {false, true, true, false}};
+// What each frame kind enables: frame type, source colour, destination colour, "Feathering".
+constexpr bool kFrameEnables[4][4] = {
+    {false, true, false, false}, {false, true, true, true}, {true, false, false, true}, {false, false, false, true}};
+
+// The colour boxes by their place in kEffectColorBoxes.
+enum ColorBox { kBrush, kBackground, kGradientSource, kGradientDestination, kInterlace, kFrameSource, kFrameDestination };
+
+}  // namespace
+
+const std::array<EffectScrollBar, 28> kEffectScrollBars = {{
+    {1, "Red", -255, 255, 0, EffectGroup::Rgb},
+    {2, "Green", -255, 255, 0, EffectGroup::Rgb},
+    {3, "Blue", -255, 255, 0, EffectGroup::Rgb},
+    {4, "Contrast", -255, 255, 0, EffectGroup::Contrast},
+    {5, "Brightness", -255, 255, 0, EffectGroup::Brightness},
+    {6, "Saturation", -128, 128, 0, EffectGroup::Saturation},
+    {7, "Gaussian blur", 1, 50, 1, EffectGroup::GaussianBlur},
+    {8, "Split blur", 1, 50, 1, EffectGroup::SplitBlur},
+    {9, "Amount", 1, 10, 1, EffectGroup::Emboss},
+    {10, "Roughness", 1, 50, 50, EffectGroup::Emboss},
+    {11, "Precision", 1, 100, 50, EffectGroup::Emboss},
+    {12, "Mono Noise", 0, 255, 0, EffectGroup::MonoNoise},
+    {13, "Color Noise", 0, 255, 0, EffectGroup::ColorNoise},
+    {14, "Posterize", 0, 255, 0, EffectGroup::Posterize},
+    {15, "Solarize", 0, 255, 0, EffectGroup::Solarize},
+    {16, "Mosaic", 0, 30, 0, EffectGroup::Mosaic},
+    {17, "Spray", 0, 100, 0, EffectGroup::Spray},
+    {18, "Density", 0, 255, 255, EffectGroup::Pencil},
+    {19, "Inaccuracy", 0, 255, 150, EffectGroup::Pencil},
+    {20, "Brush Width", 1, 20, 1, EffectGroup::MonoBrush},
+    {21, "Density", 0, 255, 255, EffectGroup::MonoBrush},
+    {22, "Noise", 0, 255, 255, EffectGroup::MonoBrush},
+    {23, "Alpha", 0, 100, 50, EffectGroup::AlphaGradient},
+    {24, "Line Width", 1, 255, 1, EffectGroup::Interlaced},
+    {25, "Space Width", 1, 255, 1, EffectGroup::Interlaced},
+    {26, "Alpha", 0, 100, 50, EffectGroup::Interlaced},
+    {27, "Width", 1, 50, 20, EffectGroup::Frame},
+    {28, "Alpha", 0, 100, 50, EffectGroup::Frame},
+}};
+
+const std::array<EffectColorBox, 7> kEffectColorBoxes = {{
+    {"Brush Color", artimg::rgbColor(0, 128, 192), EffectGroup::MonoBrush},
+    {"Background Color", artimg::kWhite, EffectGroup::MonoBrush},
+    {"Source Color", artimg::kBlack, EffectGroup::AlphaGradient},
+    {"Destination Color", artimg::kWhite, EffectGroup::AlphaGradient},
+    {"Spurce Color", artimg::kBlack, EffectGroup::Interlaced},
+    {"Spurce Color", artimg::kBlack, EffectGroup::Frame},
+    {"Destination Color", artimg::kWhite, EffectGroup::Frame},
+}};
+
+QImage MakeScanWorkingCopy(const QImage &scanned) {
+  if (scanned.width() > kScanKeptSide || scanned.height() > kScanKeptSide)
+    return photos::ScaleToLongerSide(scanned, kSlotSide);
+  return scanned;
+}
+
+bool IsIntegerText(const QString &text) {
+  static const QRegularExpression kInteger(QStringLiteral("^[+-]?[0-9]+$"));
+  if (!kInteger.match(text).hasMatch()) return false;
+  bool ok = false;
+  const qlonglong v = text.toLongLong(&ok);  // digits beyond 64 bits fail here
+  return ok && v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
+}
+
+TaiDirection EmbossDirection(int index) {
+  static const TaiDirection kByIndex[] = {aiUpLeft, aiUp, aiUpRight, aiLeft, aiRight, aiDownLeft, aiDown, aiDownRight};
+  return index >= 0 && index < int(std::size(kByIndex)) ? kByIndex[index] : aiLeft;
+}
+
+TaiGradShape GradShapeOfIndex(int index) {
+  return index >= 0 && index <= gsRadDownRight ? TaiGradShape(index) : gsRect;
+}
+
+TaiFrameType FrameTypeOfIndex(int index) {
+  return index >= 0 && index <= ftRock ? TaiFrameType(index) : ftForest;
+}
+
+QImage MakeFrameTexture() {
+  constexpr int kSide = 64;
+  QImage texture(kSide, kSide, QImage::Format_RGB888);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      // Distance to the tile's centre measured round the tile, so the edges meet.
+      const double dx = std::min(std::abs(x - kSide / 2), kSide - std::abs(x - kSide / 2));
+      const double dy = std::min(std::abs(y - kSide / 2), kSide - std::abs(y - kSide / 2));
+      const double ring = std::pow(std::cos(std::hypot(dx, dy) * 0.45), 8.0);  // 0..1, light on the rings
+      const int light = int(std::lround(ring * 120));
+      texture.setPixelColor(x, y, QColor(30 + light, 110 + light * 3 / 4, 40 + light));
+    }
+  }
+  return texture;
+}
+
+void OfferScanning(PictureSlot &slot, int number) {
+  slot.setScanner([number](PictureSlot &s) {
+    if (Form900) Form900->ScanIntoPictureSlot(s, number);
+  });
+  // The item works once the scanner window exists.
+  QAction *item = slot.scanItem();
+  item->setEnabled(Form900 != nullptr);
+  QObject::connect(slot.menu(), &QMenu::aboutToShow, item, [item] { item->setEnabled(Form900 != nullptr); });
+}
+
+}  // namespace masterdata
+
+TForm900::TForm900(QWidget *parent) : forms::TFormBase(parent) {
+  setObjectName(QStringLiteral("Form900"));
+  setWindowTitle(QStringLiteral("Beolvasás szkennerről:"));
+  setFixedSize(707, 440);
+}
+
+TForm900::~TForm900() = default;
+
+namespace {
+
+QGroupBox *effectGroup(const char *caption, QWidget *parent) {
+  auto *box = new QGroupBox(QString::fromLatin1(caption), parent);
+  auto *grid = new QGridLayout(box);
+  grid->setContentsMargins(6, 4, 6, 6);
+  grid->setVerticalSpacing(2);
+  grid->setColumnStretch(1, 1);
+  return box;
+}
+
+QGridLayout *gridOf(QGroupBox *box) {
+  return static_cast<QGridLayout *>(box->layout());
+}
+
+// A control on a row of its own under its caption label.
+void addCaptioned(QGroupBox *box, const QString &caption, QWidget *control) {
+  QGridLayout *grid = gridOf(box);
+  const int row = grid->rowCount();
+  grid->addWidget(forms::caption(caption, control, box), row, 0);
+  grid->addWidget(control, row, 1, 1, 2);
+}
+
+}  // namespace
+
+void TForm900::buildControls() {
+  using masterdata::kEffectColorBoxes;
+  using masterdata::kEffectScrollBars;
+
+  // The top panel: the scanners and the buttons.
+  ComboBox5 = named(new QComboBox(this), "ComboBox5");
+  ComboBox5->setMinimumWidth(260);
+  forms::setHint(ComboBox5, QStringLiteral("TWAIN meghajtó kiválasztása !"));
+  const struct {
+    forms::Lazy<QPushButton> *button;
+    const char *name;
+    const char *caption;
+    const char *hint;
+  } kButtons[] = {
+      {&BitBtn1, "BitBtn1", "Beolvas", "Szkennelés indítása !"},
+      {&BitBtn2, "BitBtn2", "Tárol", "Fotó tárolása !"},
+      {&BitBtn5, "BitBtn5", "Elvet", "Eddigi szerkesztések elvetése !"},
+      {&BitBtn3, "BitBtn3", "Új", "Fotó elvetése (új beolvasás) !"},
+      {&BitBtn4, "BitBtn4", "Befejezés", nullptr},
+  };
+  auto *top = new QHBoxLayout;
+  top->addWidget(forms::caption(QStringLiteral("TWAIN"), ComboBox5, this));
+  top->addWidget(ComboBox5);
+  top->addStretch(1);
+  for (const auto &b : kButtons) {
+    auto *button = named(new QPushButton(QString::fromUtf8(b.caption), this), b.name);
+    if (b.hint) forms::setHint(button, QString::fromUtf8(b.hint));
+    *b.button = button;
+    top->addWidget(button);
+  }
+
+  // The left panel: the working picture in its 313 x 313 area, and the hidden pictures.
+  ArtImg1 = named(new TArtImg, "ArtImg1");
+  ArtImg1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  auto *area = named(new QScrollArea(this), "PictureArea");
+  area->setFixedSize(313, 313);
+  area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  area->setWidget(ArtImg1);
+  auto *pictureBox = new QGroupBox(QStringLiteral("Beolvasott fotó"), this);
+  auto *pictureLayout = new QVBoxLayout(pictureBox);
+  pictureLayout->addWidget(area);
+  pictureLayout->addStretch(1);
+  Imgscan = named(new forms::ImageView(this), "Imgscan");
+  tmpimg = named(new forms::ImageView(this), "tmpimg");
+  Image2 = named(new forms::ImageView(this), "Image2");
+  for (forms::ImageView *hidden : {Imgscan.get(), tmpimg.get(), Image2.get()}) hidden->hide();
+  Image2->setPicture(masterdata::MakeFrameTexture());
+  Image2->setFixedSize(64, 64);
+
+  // The right panel: a scroll box with the eleven effect groups.
+  Panel = named(new QWidget, "Panel");
+  auto *groups = new QVBoxLayout(Panel);
+  groups->setContentsMargins(2, 2, 2, 2);
+
+  for (const auto &s : kEffectScrollBars) {
+    auto *bar = new QScrollBar(Qt::Horizontal);
+    bar->setObjectName(QStringLiteral("ScrollBar%1").arg(s.number));
+    bar->setRange(s.min, s.max);
+    bar->setValue(s.def);
+    bar->setMinimumWidth(120);
+    ScrollBars[s.number - 1] = bar;
+    auto *value = new QLabel;
+    value->setObjectName(QStringLiteral("ValueLabel%1").arg(s.number));
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("[-255]")) + 4);
+    ValueLabels[s.number - 1] = value;
+  }
+  // A scroll bar on a row of its own: caption, bar, value.
+  const auto addBar = [this](QGroupBox *box, int number) {
+    QGridLayout *grid = gridOf(box);
+    const int row = grid->rowCount();
+    QScrollBar *bar = scrollBar(number);
+    grid->addWidget(forms::caption(QString::fromLatin1(kEffectScrollBars[number - 1].caption), bar, box), row, 0);
+    grid->addWidget(bar, row, 1);
+    grid->addWidget(ValueLabels[number - 1], row, 2);
+  };
+  for (int i = 0; i < 7; ++i) {
+    auto *box = new QPushButton;
+    box->setObjectName(QStringLiteral("ColorBox%1").arg(i + 1));
+    box->setAccessibleName(QString::fromLatin1(kEffectColorBoxes[i].caption));
+    box->setFixedHeight(box->fontMetrics().height() + 8);
+    ColorBoxes[i] = box;
+  }
+
+  auto *adjustments = effectGroup("Adjustments", Panel);
+  for (int n : {1, 2, 3, 4, 5, 6, 14, 15}) addBar(adjustments, n);
+
+  auto *common = effectGroup("Common Effects", Panel);
+  auto *buttonGrid = new QGridLayout;
+  for (int i = 0; i < 12; ++i) {
+    auto *b = new QPushButton(QString::fromLatin1(masterdata::kCommonEffects[i].caption));
+    b->setObjectName(QStringLiteral("Button%1").arg(i + 1));
+    CommonEffects[i] = b;
+    buttonGrid->addWidget(b, i / 3, i % 3);
+  }
+  gridOf(common)->addLayout(buttonGrid, 0, 0, 1, 3);
+  gridOf(common)->addWidget(new QLabel(QStringLiteral("Custom Convolution Filter")), 1, 0, 1, 3);
+  StringGrid1 = named(new QTableWidget(3, 3), "StringGrid1");
+  StringGrid1->setAccessibleName(QStringLiteral("Custom Convolution Filter"));
+  StringGrid1->horizontalHeader()->hide();
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(40);
+  StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 6);
+  StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid1->setFixedSize(3 * 40 + 2 * StringGrid1->frameWidth(),
+                            3 * (StringGrid1->fontMetrics().height() + 6) + 2 * StringGrid1->frameWidth());
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) StringGrid1->setItem(r, c, new QTableWidgetItem);
+  Edit1 = named(new QLineEdit, "Edit1");
+  Edit1->setFixedWidth(50);
+  ApplyButton = named(new QPushButton(QStringLiteral("Apply")), "Button13");
+  auto *filterRow = new QHBoxLayout;
+  filterRow->addWidget(StringGrid1);
+  filterRow->addWidget(forms::caption(QStringLiteral("Divisor"), Edit1, common));
+  filterRow->addWidget(Edit1);
+  filterRow->addWidget(ApplyButton);
+  filterRow->addStretch(1);
+  gridOf(common)->addLayout(filterRow, 2, 0, 1, 3);
+
+  auto *blur = effectGroup("Blur", Panel);
+  SimpleBlurButton = named(new QPushButton(QStringLiteral("Simple blur")), "Button14");
+  gridOf(blur)->addWidget(SimpleBlurButton, 0, 0, 1, 2, Qt::AlignLeft);
+  addBar(blur, 7);
+  addBar(blur, 8);
+
+  auto *emboss = effectGroup("Emboss", Panel);
+  auto *embossKinds = new QButtonGroup(emboss);
+  for (int i = 0; i < 3; ++i) {
+    auto *r = new QRadioButton(QString::fromLatin1(masterdata::kEmbossKinds[i]));
+    r->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+    embossKinds->addButton(r, i);
+    EmbossKinds[i] = r;
+    gridOf(emboss)->addWidget(r, i, 0, 1, 3);
+  }
+  ComboBox1 = named(new QComboBox, "ComboBox1");
+  for (const char *d : masterdata::kDirections) ComboBox1->addItem(QString::fromLatin1(d));
+  addCaptioned(emboss, QStringLiteral("Direction"), ComboBox1);
+  CheckBox1 = named(new QCheckBox(QStringLiteral("IsColor")), "CheckBox1");
+  CheckBox2 = named(new QCheckBox(QStringLiteral("IsRusty")), "CheckBox2");
+  auto *checks = new QHBoxLayout;
+  checks->addWidget(CheckBox1);
+  checks->addWidget(CheckBox2);
+  checks->addStretch(1);
+  gridOf(emboss)->addLayout(checks, gridOf(emboss)->rowCount(), 0, 1, 3);
+  for (int n : {9, 10, 11}) addBar(emboss, n);
+
+  auto *noise = effectGroup("Add Noise", Panel);
+  addBar(noise, 12);
+  addBar(noise, 13);
+
+  auto *transformations = effectGroup("Transformations", Panel);
+  addBar(transformations, 16);
+  addBar(transformations, 17);
+  CheckBox3 = named(new QCheckBox(QStringLiteral("Horizontal")), "CheckBox3");
+  CheckBox4 = named(new QCheckBox(QStringLiteral("Vertical")), "CheckBox4");
+  auto *mirrors = new QHBoxLayout;
+  mirrors->addWidget(new QLabel(QStringLiteral("Mirror (Flip)")));
+  mirrors->addWidget(CheckBox3);
+  mirrors->addWidget(CheckBox4);
+  mirrors->addStretch(1);
+  gridOf(transformations)->addLayout(mirrors, gridOf(transformations)->rowCount(), 0, 1, 3);
+
+  auto *pencil = effectGroup("Pencil Drawing", Panel);
+  addBar(pencil, 18);
+  addBar(pencil, 19);
+
+  auto *brush = effectGroup("Mono Brush Drawing", Panel);
+  addCaptioned(brush, QStringLiteral("Brush Color"), ColorBoxes[masterdata::kBrush]);
+  addCaptioned(brush, QStringLiteral("Background Color"), ColorBoxes[masterdata::kBackground]);
+  for (int n : {20, 21, 22}) addBar(brush, n);
+
+  auto *gradient = effectGroup("Add Alpha Gradient", Panel);
+  ComboBox2 = named(new QComboBox, "ComboBox2");
+  ComboBox3 = named(new QComboBox, "ComboBox3");
+  for (const char *s : masterdata::kShapes) {
+    ComboBox2->addItem(QString::fromLatin1(s));
+    ComboBox3->addItem(QString::fromLatin1(s));
+  }
+  addCaptioned(gradient, QStringLiteral("Type"), ComboBox2);
+  addCaptioned(gradient, QStringLiteral("Source Color"), ColorBoxes[masterdata::kGradientSource]);
+  addCaptioned(gradient, QStringLiteral("Destination Color"), ColorBoxes[masterdata::kGradientDestination]);
+  addBar(gradient, 23);
+
+  auto *interlaced = effectGroup("Interlaced", Panel);
+  addCaptioned(interlaced, QStringLiteral("Spurce Color"), ColorBoxes[masterdata::kInterlace]);
+  for (int n : {24, 25, 26}) addBar(interlaced, n);
+
+  auto *frame = effectGroup("Add Frame", Panel);
+  auto *frameKinds = new QButtonGroup(frame);
+  auto *kindRow = new QHBoxLayout;
+  for (int i = 0; i < 4; ++i) {
+    auto *r = new QRadioButton(QString::fromLatin1(masterdata::kFrameKinds[i]));
+    r->setObjectName(QStringLiteral("RadioButton%1").arg(i + 4));
+    frameKinds->addButton(r, i);
+    FrameKinds[i] = r;
+    kindRow->addWidget(r);
+  }
+  kindRow->addStretch(1);
+  gridOf(frame)->addLayout(kindRow, 0, 0, 1, 3);
+  CheckBox5 = named(new QCheckBox(QStringLiteral("Feathering")), "CheckBox5");
+  gridOf(frame)->addWidget(CheckBox5, 1, 0, 1, 3);
+  ComboBox4 = named(new QComboBox, "ComboBox4");
+  for (const char *t : masterdata::kFrameTypes) ComboBox4->addItem(QString::fromLatin1(t));
+  addCaptioned(frame, QStringLiteral("FrameShape"), ComboBox3);
+  addCaptioned(frame, QStringLiteral("FrameType"), ComboBox4);
+  addCaptioned(frame, QStringLiteral("Spurce Color"), ColorBoxes[masterdata::kFrameSource]);
+  addCaptioned(frame, QStringLiteral("Destination Color"), ColorBoxes[masterdata::kFrameDestination]);
+  addBar(frame, 27);
+  addBar(frame, 28);
+
+  for (QGroupBox *g : {adjustments, common, blur, emboss, noise, transformations, pencil, brush, gradient, interlaced, frame})
+    groups->addWidget(g);
+  groups->addStretch(1);
+
+  ScrollBox1 = named(new QScrollArea(this), "ScrollBox1");
+  ScrollBox1->setWidgetResizable(true);
+  ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollBox1->setWidget(Panel);
+
+  auto *body = new QHBoxLayout;
+  body->addWidget(pictureBox);
+  body->addWidget(ScrollBox1, 1);
+  auto *layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(body, 1);
+
+  // The handlers.
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+  connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
+  connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+  connect(BitBtn4, &QPushButton::clicked, this, [this] { forms::CloseFormClick(this); });
+  for (const auto &s : kEffectScrollBars)
+    connect(scrollBar(s.number), &QScrollBar::valueChanged, this, [this, g = s.group] { EffectChange(g); });
+  for (int i = 0; i < 12; ++i)
+    connect(CommonEffects[i], &QPushButton::clicked, this, [this, i] { CommonEffectClick(i); });
+  connect(ApplyButton, &QPushButton::clicked, this, [this] { ApplyClick(); });
+  connect(SimpleBlurButton, &QPushButton::clicked, this, [this] { SimpleBlurClick(); });
+  for (int i = 0; i < 3; ++i)
+    connect(EmbossKinds[i], &QRadioButton::clicked, this, [this, i] { EmbossKindClick(i); });
+  for (int i = 0; i < 4; ++i)
+    connect(FrameKinds[i], &QRadioButton::clicked, this, [this, i] { FrameKindClick(i); });
+  for (int i = 0; i < 7; ++i)
+    connect(ColorBoxes[i], &QPushButton::clicked, this, [this, i] { ColorBoxClick(i); });
+  const struct {
+    QCheckBox *box;
+    EffectGroup group;
+  } kChecks[] = {{CheckBox1, EffectGroup::Emboss},
+                 {CheckBox2, EffectGroup::Emboss},
+                 {CheckBox3, EffectGroup::Mirror},
+                 {CheckBox4, EffectGroup::Mirror},
+                 {CheckBox5, EffectGroup::Frame}};
+  for (const auto &c : kChecks)
+    connect(c.box, &QCheckBox::toggled, this, [this, g = c.group] { EffectChange(g); });
+  const struct {
+    QComboBox *combo;
+    EffectGroup group;
+  } kCombos[] = {{ComboBox1, EffectGroup::Emboss},
+                 {ComboBox2, EffectGroup::AlphaGradient},
+                 {ComboBox3, EffectGroup::Frame},
+                 {ComboBox4, EffectGroup::Frame}};
+  for (const auto &c : kCombos)
+    connect(c.combo, &QComboBox::currentIndexChanged, this, [this, g = c.group] { EffectChange(g); });
+
+  Twain1 = scanner::createScanner(this);
+  Twain1->setObjectName(QStringLiteral("Twain1"));
+  connect(Twain1, &scanner::ScannerControl::OnPostScan, this, [this](int flag) { Twain1PostScan(flag); });
+  connect(Twain1, &scanner::ScannerControl::SourcesListed, this, [this] { onSourcesListed(); });
+
+  FormCreate();
+}
+
+void TForm900::FormCreate() {
+  ArtImg1->ai_ChangeRgb(0, 0, 0);
+  ResetEffects();
+  ArtImg1->adjustSize();
+}
+
+int TForm900::position(int number) const {
+  return scrollBar(number)->value();
+}
+
+// ---- showing, scanning, storing -------------------------------------------------------
+
+void TForm900::FormShow() {
+  Panel->setEnabled(false);
+  // Probing for scanners may take seconds: the list is made once in the background, and
+  // again only on "Új"; the buttons wait for it.
+  if (!listed_) {
+    listed_ = true;
+    Twain1->RefreshSources();
+  }
+  if (Twain1->isListing()) {
+    BitBtn1->setEnabled(false);
+    BitBtn2->setEnabled(false);
+    waitingForList_ = true;
+  } else {
+    deviceStep();
+  }
+  ResetEffects();
+  Imgscan->clearPicture();
+  Imgscan->resize(17, 17);
+  tmpimg->clearPicture();
+  ArtImg1->setPicture(QImage());
+  ArtImg1->adjustSize();
+}
+
+void TForm900::onSourcesListed() {
+  if (!waitingForList_ || !isVisible()) return;
+  waitingForList_ = false;
+  deviceStep();
+}
+
+void TForm900::deviceStep() {
+  if (Twain1->StartDevice() == 1) {
+    // The list may have changed since it was last shown: keep the chosen scanner if it is
+    // still there, so each item's index is always that of the list the scanner holds.
+    const QString chosen = ComboBox5->currentText();
+    ComboBox5->clear();
+    for (int i = 0; i < Twain1->sourcesCount(); ++i) ComboBox5->addItem(Twain1->GetSourceProductName(i), i);
+    ComboBox5->setCurrentIndex(chosen.isEmpty() ? -1 : ComboBox5->findText(chosen));
+    Twain1->CloseDataSource();
+    BitBtn1->setEnabled(true);
+    BitBtn2->setEnabled(false);
+  } else {
+    BitBtn1->setEnabled(false);
+    BitBtn2->setEnabled(false);
+    forms::showMessage(masterdata::kNoScannerSystem, masterdata::kErrorCaption);
+  }
+}
+
+void TForm900::BitBtn1Click() {
+  if (ComboBox5->currentText().isEmpty()) {
+    forms::showMessage(masterdata::kNoSourceChosen, masterdata::kErrorCaption);
+    return;
+  }
+  Twain1->StartDevice();
+  Twain1->setSourceIndex(ComboBox5->currentData().toInt());
+  Twain1->setShowUI(1);  // our options dialog: SANE devices have no dialog of their own
+  Twain1->OpenDataSource();
+  Twain1->setTransferMode(0);
+  Twain1->setDisableAfterAcquire(1);
+  // The scan runs in the background; no second one starts meanwhile.
+  scanPending_ = true;
+  BitBtn1->setEnabled(false);
+  Twain1->Acquire();
+}
+
+void TForm900::Twain1PostScan(int flag) {
+  // A scan cancelled by closing the window or by "Új" changes nothing when it ends.
+  if (!scanPending_) return;
+  scanPending_ = false;
+  if (flag == 0) {
+    Imgscan->setPicture(Twain1->GetCurrentImageAsHBitmap());
+  } else if (Twain1->errorCode() != 0) {
+    forms::showMessage(Twain1->errorString(), masterdata::kErrorCaption);
+  }
+  showScanOutcome();
+}
+
+void TForm900::showScanOutcome() {
+  const bool present = !Imgscan->picture().isNull();
+  if (present) {
+    tmpimg->setPicture(masterdata::MakeScanWorkingCopy(Imgscan->picture()));
+    ArtImg1->setPicture(tmpimg->picture());
+    forms::RunGuarded(this, [this] { RestoreEffectBase(); });
+    ArtImg1->adjustSize();
+  }
+  BitBtn1->setEnabled(!present);
+  BitBtn2->setEnabled(present);
+  Panel->setEnabled(present);
+}
+
+void TForm900::BitBtn2Click() {
+  masterdata::PictureSlot *slot = target_.data();
+  if (!slot || ArtImg1->picture().isNull()) return;
+  // A bound slot's record goes into edit state first; on an empty table no row is made.
+  if (!slot->hasRecord()) return;
+  forms::RunGuarded(this, [&] { slot->putPicture(ArtImg1->picture()); });
+}
+
+void TForm900::BitBtn5Click() {
+  if (tmpimg->picture().isNull()) return;
+  forms::HourglassCursor hourglass;
+  ResetEffects();
+  ArtImg1->setPicture(tmpimg->picture());
+  ArtImg1->adjustSize();
+}
+
+void TForm900::BitBtn3Click() {
+  Panel->setEnabled(false);
+  if (scanPending_) {  // the picture is being thrown away: so is the scan still running
+    scanPending_ = false;
+    Twain1->CancelAcquire();
+  }
+  Twain1->RefreshSources();
+  BitBtn1->setEnabled(false);
+  BitBtn2->setEnabled(false);
+  waitingForList_ = true;
+  if (!Twain1->isListing()) onSourcesListed();
+  ResetEffects();
+  tmpimg->clearPicture();
+  ArtImg1->setPicture(QImage());
+  ArtImg1->adjustSize();
+  Imgscan->clearPicture();
+}
+
+void TForm900::FormClose() {
+  if (scanPending_) {
+    scanPending_ = false;
+    Twain1->CancelAcquire();
+  }
+  waitingForList_ = false;
+}
+
+void TForm900::ScanIntoPictureSlot(masterdata::PictureSlot &slot, int number) {
+  if (number == 1 || number == 2) v_imagen = static_cast<unsigned char>(number);
+  target_ = &slot;
+  showModal();
+  target_ = nullptr;
+}
+
+// ---- the effects ------------------------------------------------------------------------
+
+void TForm900::RestoreEffectBase() {
+  ArtImg1->setPicture(tmpimg->picture());
+  ArtImg1->ai_ChangeRgb(0, 0, 0);
+}
+
+template <class F>
+void TForm900::runEffect(F &&effect) {
+  if (resetting_) return;
+  forms::RunGuarded(this, [&] {
+    forms::HourglassCursor hourglass;
+    RestoreEffectBase();
+    effect();
+  });
+  ArtImg1->adjustSize();
+}
+
+void TForm900::EffectChange(EffectGroup group) {
+  runEffect([&] {
+    applyGroup(group);
+    showPositions(group);
+  });
+}
+
+void TForm900::applyGroup(EffectGroup group) {
+  using Byte = TArtImg::Byte;
+  TArtImg &a = *ArtImg1;
+  const auto p = [this](int n) { return position(n); };
+  const auto b = [this](int n) { return Byte(position(n)); };
+  switch (group) {
+    case EffectGroup::Rgb:
+      a.ai_ChangeRgb(p(1), p(2), p(3));
+      break;
+    case EffectGroup::Contrast:
+      a.ai_Contrast(p(4));
+      break;
+    case EffectGroup::Brightness:
+      a.ai_Brightness(p(5));
+      break;
+    case EffectGroup::Saturation:
+      a.ai_Saturation(p(6));
+      break;
+    case EffectGroup::Posterize:
+      a.ai_Posterize(p(14));
+      break;
+    case EffectGroup::Solarize:
+      a.ai_Solarize(p(15));
+      break;
+    case EffectGroup::GaussianBlur:
+      a.ai_GaussianBlur(b(7));
+      break;
+    case EffectGroup::SplitBlur:
+      a.ai_SplitBlur(b(8));
+      break;
+    case EffectGroup::Emboss: {
+      const TaiDirection direction = masterdata::EmbossDirection(ComboBox1->currentIndex());
+      if (EmbossKinds[1]->isChecked())
+        a.ai_RuggedRustyEmboss(direction, p(9), p(10), CheckBox2->isChecked());
+      else if (EmbossKinds[2]->isChecked())
+        a.ai_TopographicalEmboss(direction, CheckBox1->isChecked(), p(9), p(11));
+      else
+        a.ai_Emboss(b(9), direction, CheckBox1->isChecked());
+      break;
+    }
+    case EffectGroup::MonoNoise:
+      a.ai_AddMonoNoise(p(12));
+      break;
+    case EffectGroup::ColorNoise:
+      a.ai_AddColorNoise(p(13));
+      break;
+    case EffectGroup::Mosaic:
+      a.ai_Mosaic(p(16));
+      break;
+    case EffectGroup::Spray:
+      a.ai_Spray(b(17));
+      break;
+    case EffectGroup::Mirror:
+      if (CheckBox3->isChecked()) a.ai_HorizontalMirror();
+      if (CheckBox4->isChecked()) a.ai_VerticalMirror();
+      break;
+    case EffectGroup::Pencil:
+      a.ai_PencilDrawing(b(18), b(19));
+      break;
+    case EffectGroup::MonoBrush:
+      a.ai_MonoBrushDrawing(colors_[masterdata::kBrush], colors_[masterdata::kBackground], b(20), b(21), b(22));
+      break;
+    case EffectGroup::AlphaGradient:
+      a.ai_AddAlphaGradient(colors_[masterdata::kGradientSource], colors_[masterdata::kGradientDestination], b(23),
+                            masterdata::GradShapeOfIndex(ComboBox2->currentIndex()));
+      break;
+    case EffectGroup::Interlaced:
+      a.ai_Interlaced(colors_[masterdata::kInterlace], b(24), b(25), b(26));
+      break;
+    case EffectGroup::Frame: {
+      int kind = 0;
+      for (int i = 0; i < 4; ++i)
+        if (FrameKinds[i]->isChecked()) kind = i;
+      enableFrameControls(kind);
+      const TaiGradShape shape = masterdata::GradShapeOfIndex(ComboBox3->currentIndex());
+      const bool feathering = CheckBox5->isChecked();
+      const TColor source = colors_[masterdata::kFrameSource];
+      switch (kind) {
+        case 0:
+          a.ai_AddSimpleFrame(p(27), b(28), source, shape);
+          break;
+        case 1:
+          a.ai_AddGradientFrame(p(27), b(28), source, colors_[masterdata::kFrameDestination], shape, feathering);
+          break;
+        case 2:
+          a.ai_AddArtisticFrame(p(27), b(28), shape, masterdata::FrameTypeOfIndex(ComboBox4->currentIndex()),
+                                feathering);
+          break;
+        default:
+          a.ai_AddBitmapFrame(Image2->picture(), p(27), b(28), shape, feathering);
+          break;
+      }
+      break;
+    }
+  }
+}
+
+void TForm900::showPositions(EffectGroup group) {
+  for (const auto &s : masterdata::kEffectScrollBars)
+    if (s.group == group) ValueLabels[s.number - 1]->setText(QStringLiteral("[%1]").arg(position(s.number)));
+}
+
+void TForm900::CommonEffectClick(int index) {
+  runEffect([&] { masterdata::kCommonEffects[index].call(*ArtImg1); });
+}
+
+void TForm900::SimpleBlurClick() {
+  runEffect([&] { ArtImg1->ai_Blur(); });
+}
+
+void TForm900::ApplyClick() {
+  // Checked first, so a refused entry leaves the picture as it shows.
+  bool integers = masterdata::IsIntegerText(Edit1->text());
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) integers = integers && masterdata::IsIntegerText(StringGrid1->item(r, c)->text());
+  if (!integers) {
+    forms::showPlain(masterdata::kIntegersOnly);
+    return;
+  }
+  runEffect([&] {
+    if (Edit1->text() == QLatin1String("0")) Edit1->setText(QStringLiteral("1"));
+    int weights[9];
+    for (int c = 0; c < 3; ++c)  // column by column
+      for (int r = 0; r < 3; ++r) weights[c * 3 + r] = StringGrid1->item(r, c)->text().toInt();
+    ArtImg1->ai_CustomFilter(weights, Edit1->text().toInt());
+  });
+}
+
+void TForm900::EmbossKindClick(int kind) {
+  enableEmbossControls(kind);
+  EffectChange(EffectGroup::Emboss);
+}
+
+void TForm900::enableEmbossControls(int kind) {
+  const bool *on = masterdata::kEmbossEnables[kind];
+  scrollBar(10)->setEnabled(on[0]);
+  scrollBar(11)->setEnabled(on[1]);
+  CheckBox1->setEnabled(on[2]);
+  CheckBox2->setEnabled(on[3]);
+}
+
+void TForm900::FrameKindClick(int kind) {
+  enableFrameControls(kind);
+  EffectChange(EffectGroup::Frame);
+}
+
+void TForm900::enableFrameControls(int kind) {
+  const bool *on = masterdata::kFrameEnables[kind];
+  ComboBox4->setEnabled(on[0]);
+  ColorBoxes[masterdata::kFrameSource]->setEnabled(on[1]);
+  ColorBoxes[masterdata::kFrameDestination]->setEnabled(on[2]);
+  CheckBox5->setEnabled(on[3]);
+}
+
+void TForm900::ColorBoxClick(int box) {
+  if (const auto chosen = forms::chooseColor(this, artimg::toQColor(colors_.at(box))))
+    setBoxColor(box, artimg::fromQColor(*chosen));
+  EffectChange(masterdata::kEffectColorBoxes[box].group);
+}
+
+void TForm900::setBoxColor(int box, TColor color) {
+  colors_.at(box) = color;
+  ColorBoxes[box]->setStyleSheet(QStringLiteral("background-color: %1;").arg(artimg::toQColor(color).name()));
+}
+
+void TForm900::ResetEffects() {
+  resetting_ = true;
+  for (const auto &s : masterdata::kEffectScrollBars) {
+    scrollBar(s.number)->setValue(s.def);
+    ValueLabels[s.number - 1]->setText(QStringLiteral("[%1]").arg(s.def));
+  }
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) StringGrid1->item(r, c)->setText(QString::number(masterdata::kGridDefault[r][c]));
+  Edit1->setText(QStringLiteral("1"));
+  ComboBox1->setCurrentIndex(masterdata::kDirectionDefault);
+  ComboBox2->setCurrentIndex(masterdata::kShapeDefault);
+  ComboBox3->setCurrentIndex(masterdata::kShapeDefault);
+  ComboBox4->setCurrentIndex(masterdata::kFrameTypeDefault);
+  EmbossKinds[0]->setChecked(true);
+  enableEmbossControls(0);
+  CheckBox1->setChecked(false);
+  CheckBox2->setChecked(true);
+  CheckBox3->setChecked(false);
+  CheckBox4->setChecked(false);
+  FrameKinds[0]->setChecked(true);
+  enableFrameControls(0);
+  CheckBox5->setChecked(false);
+  for (int i = 0; i < 7; ++i) setBoxColor(i, masterdata::kEffectColorBoxes[i].def);
+  resetting_ = false;
+}

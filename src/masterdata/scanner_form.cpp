@@ -357,7 +357,7 @@ void TForm900::buildControls() {
     r->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
     embossKinds->addButton(r, i);
     EmbossKinds[i] = r;
-    gridOf(emboss)->addWidget(r, i, 0, 1, 3);
+    gridOf(emboss)->addWidget(r, i, 0, 1, 3, Qt::AlignLeft);
   }
   ComboBox1 = named(new QComboBox, "ComboBox1");
   for (const char *d : masterdata::kDirections) ComboBox1->addItem(QString::fromLatin1(d));

@@ -2,8 +2,8 @@
 
 #include "masterdata/map_area.h"
 #include "masterdata/picture_slot.h"
-#include "masterdata/scanner_form.h"
 #include "masterdata/place_forms.h"
+#include "masterdata/scanner_form.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"

@@ -48,14 +48,15 @@ const QString kNoScannerSystem = QStringLiteral("TWAIN meghajtó nem elérhető!
 const QString kNoSourceChosen = QStringLiteral("Nincs kiválasztva TWAIN meghajtó !!!");
 const QString kIntegersOnly = QStringLiteral("Please use only integers!");
 
-const char *const kDirections[] = {"UpLeft", "Up", "UpRight", "Left", "Right", "DownLeft", "Down", "ownRight"};
-const char *const kShapes[] = {"gsRect",       "gsRoundRect", "gsEllipse",   "gsHorizCenter", "gsVertCenter",
-                               "gsLeft",       "gsRight",     "gsUp",        "gsDown",        "gsRadUpLeft",
-                               "gsRadUp",      "gsRadUpRight", "gsRadLeft",  "gsRadRight",    "gsRadDownLeft",
-                               "gsRadDown",    "gsRadDownRight"};
-const char *const kFrameTypes[] = {"ftForest",    "ftAsphalt",   "ftFrost", "ftRedChaos",  "ftDarkChaos",
-                                   "ftLightChaos", "ftPaper",    "ftWall",  "ftOrangeSkin", "ftRugged",
-                                   "ftSnow",      "ftRain",      "ftColdPoints", "ftHotPoints", "ftRock"};
+const char *const kDirections[] = {"UpLeft", "Up",       "UpRight", "Left",
+                                   "Right",  "DownLeft", "Down",    "ownRight"};
+const char *const kShapes[] = {"gsRect",    "gsRoundRect",   "gsEllipse", "gsHorizCenter", "gsVertCenter",
+                               "gsLeft",    "gsRight",       "gsUp",      "gsDown",        "gsRadUpLeft",
+                               "gsRadUp",   "gsRadUpRight",  "gsRadLeft", "gsRadRight",    "gsRadDownLeft",
+                               "gsRadDown", "gsRadDownRight"};
+const char *const kFrameTypes[] = {"ftForest",     "ftAsphalt", "ftFrost",      "ftRedChaos",   "ftDarkChaos",
+                                   "ftLightChaos", "ftPaper",   "ftWall",       "ftOrangeSkin", "ftRugged",
+                                   "ftSnow",       "ftRain",    "ftColdPoints", "ftHotPoints",  "ftRock"};
 constexpr int kDirectionDefault = 3;  // "Left"
 constexpr int kShapeDefault = 1;      // "gsRoundRect"
 constexpr int kFrameTypeDefault = 1;  // "ftAsphalt"
@@ -86,13 +87,24 @@ const char *const kEmbossKinds[] = {"Simple Emboss", "RuggedRusty Emboss", "Topo
 const char *const kFrameKinds[] = {"Simple", "Gradient", "Artistic", "Bitmap"};
 
 // What each emboss kind enables: Roughness, Precision, "IsColor", "IsRusty".
-constexpr bool kEmbossEnables[3][4] = {{false, false, true, false}, {true, false, false, true}, {false, true, true, false}};
+constexpr bool kEmbossEnables[3][4] = {
+    {false, false, true, false}, {true, false, false, true}, {false, true, true, false}};
 // What each frame kind enables: frame type, source colour, destination colour, "Feathering".
-constexpr bool kFrameEnables[4][4] = {
-    {false, true, false, false}, {false, true, true, true}, {true, false, false, true}, {false, false, false, true}};
+constexpr bool kFrameEnables[4][4] = {{false, true, false, false},
+                                      {false, true, true, true},
+                                      {true, false, false, true},
+                                      {false, false, false, true}};
 
 // The colour boxes by their place in kEffectColorBoxes.
-enum ColorBox { kBrush, kBackground, kGradientSource, kGradientDestination, kInterlace, kFrameSource, kFrameDestination };
+enum ColorBox {
+  kBrush,
+  kBackground,
+  kGradientSource,
+  kGradientDestination,
+  kInterlace,
+  kFrameSource,
+  kFrameDestination
+};
 
 }  // namespace
 
@@ -152,7 +164,8 @@ bool IsIntegerText(const QString &text) {
 }
 
 TaiDirection EmbossDirection(int index) {
-  static const TaiDirection kByIndex[] = {aiUpLeft, aiUp, aiUpRight, aiLeft, aiRight, aiDownLeft, aiDown, aiDownRight};
+  static const TaiDirection kByIndex[] = {aiUpLeft, aiUp,       aiUpRight, aiLeft,
+                                          aiRight,  aiDownLeft, aiDown,    aiDownRight};
   return index >= 0 && index < int(std::size(kByIndex)) ? kByIndex[index] : aiLeft;
 }
 
@@ -208,6 +221,9 @@ QGroupBox *effectGroup(const char *caption, QWidget *parent) {
   grid->setContentsMargins(6, 4, 6, 6);
   grid->setVerticalSpacing(2);
   grid->setColumnStretch(1, 1);
+  // One caption width for every group, so the bars line up down the panel.
+  grid->setColumnMinimumWidth(0,
+                              box->fontMetrics().horizontalAdvance(QStringLiteral("Destination Color")) + 8);
   return box;
 }
 
@@ -296,7 +312,8 @@ void TForm900::buildControls() {
     QGridLayout *grid = gridOf(box);
     const int row = grid->rowCount();
     QScrollBar *bar = scrollBar(number);
-    grid->addWidget(forms::caption(QString::fromLatin1(kEffectScrollBars[number - 1].caption), bar, box), row, 0);
+    grid->addWidget(forms::caption(QString::fromLatin1(kEffectScrollBars[number - 1].caption), bar, box), row,
+                    0);
     grid->addWidget(bar, row, 1);
     grid->addWidget(ValueLabels[number - 1], row, 2);
   };
@@ -382,6 +399,7 @@ void TForm900::buildControls() {
   CheckBox4 = named(new QCheckBox(QStringLiteral("Vertical")), "CheckBox4");
   auto *mirrors = new QHBoxLayout;
   mirrors->addWidget(new QLabel(QStringLiteral("Mirror (Flip)")));
+  mirrors->addSpacing(6);
   mirrors->addWidget(CheckBox3);
   mirrors->addWidget(CheckBox4);
   mirrors->addStretch(1);
@@ -435,7 +453,8 @@ void TForm900::buildControls() {
   addBar(frame, 27);
   addBar(frame, 28);
 
-  for (QGroupBox *g : {adjustments, common, blur, emboss, noise, transformations, pencil, brush, gradient, interlaced, frame})
+  for (QGroupBox *g : {adjustments, common, blur, emboss, noise, transformations, pencil, brush, gradient,
+                       interlaced, frame})
     groups->addWidget(g);
   groups->addStretch(1);
 
@@ -732,11 +751,12 @@ void TForm900::applyGroup(EffectGroup group) {
       a.ai_PencilDrawing(b(18), b(19));
       break;
     case EffectGroup::MonoBrush:
-      a.ai_MonoBrushDrawing(colors_[masterdata::kBrush], colors_[masterdata::kBackground], b(20), b(21), b(22));
+      a.ai_MonoBrushDrawing(colors_[masterdata::kBrush], colors_[masterdata::kBackground], b(20), b(21),
+                            b(22));
       break;
     case EffectGroup::AlphaGradient:
-      a.ai_AddAlphaGradient(colors_[masterdata::kGradientSource], colors_[masterdata::kGradientDestination], b(23),
-                            masterdata::GradShapeOfIndex(ComboBox2->currentIndex()));
+      a.ai_AddAlphaGradient(colors_[masterdata::kGradientSource], colors_[masterdata::kGradientDestination],
+                            b(23), masterdata::GradShapeOfIndex(ComboBox2->currentIndex()));
       break;
     case EffectGroup::Interlaced:
       a.ai_Interlaced(colors_[masterdata::kInterlace], b(24), b(25), b(26));
@@ -754,7 +774,8 @@ void TForm900::applyGroup(EffectGroup group) {
           a.ai_AddSimpleFrame(p(27), b(28), source, shape);
           break;
         case 1:
-          a.ai_AddGradientFrame(p(27), b(28), source, colors_[masterdata::kFrameDestination], shape, feathering);
+          a.ai_AddGradientFrame(p(27), b(28), source, colors_[masterdata::kFrameDestination], shape,
+                                feathering);
           break;
         case 2:
           a.ai_AddArtisticFrame(p(27), b(28), shape, masterdata::FrameTypeOfIndex(ComboBox4->currentIndex()),
@@ -786,7 +807,8 @@ void TForm900::ApplyClick() {
   // Checked first, so a refused entry leaves the picture as it shows.
   bool integers = masterdata::IsIntegerText(Edit1->text());
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) integers = integers && masterdata::IsIntegerText(StringGrid1->item(r, c)->text());
+    for (int c = 0; c < 3; ++c)
+      integers = integers && masterdata::IsIntegerText(StringGrid1->item(r, c)->text());
   if (!integers) {
     forms::showPlain(masterdata::kIntegersOnly);
     return;
@@ -844,7 +866,8 @@ void TForm900::ResetEffects() {
     ValueLabels[s.number - 1]->setText(QStringLiteral("[%1]").arg(s.def));
   }
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) StringGrid1->item(r, c)->setText(QString::number(masterdata::kGridDefault[r][c]));
+    for (int c = 0; c < 3; ++c)
+      StringGrid1->item(r, c)->setText(QString::number(masterdata::kGridDefault[r][c]));
   Edit1->setText(QStringLiteral("1"));
   ComboBox1->setCurrentIndex(masterdata::kDirectionDefault);
   ComboBox2->setCurrentIndex(masterdata::kShapeDefault);

@@ -140,9 +140,9 @@ class TForm900 : public forms::TFormBase {
   forms::Lazy<TArtImg> ArtImg1{this};           // the working picture
   forms::Lazy<forms::ImageView> Image2{this};   // the bitmap frame's texture, hidden
   forms::Lazy<QScrollArea> ScrollBox1{this};
-  forms::Lazy<QWidget> Panel{this};  // the effect groups
-  forms::LazyArray<QScrollBar, 28> ScrollBars{this};   // ScrollBar1 ... at [0] ...
-  forms::LazyArray<QLabel, 28> ValueLabels{this};      // "[" + position + "]" of each
+  forms::Lazy<QWidget> Panel{this};                   // the effect groups
+  forms::LazyArray<QScrollBar, 28> ScrollBars{this};  // ScrollBar1 ... at [0] ...
+  forms::LazyArray<QLabel, 28> ValueLabels{this};     // "[" + position + "]" of each
   forms::LazyArray<QPushButton, 12> CommonEffects{this};
   forms::Lazy<QTableWidget> StringGrid1{this};
   forms::Lazy<QLineEdit> Edit1{this};  // the divisor

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -58,7 +59,9 @@ class ScannerWindow : public HabitatWindows {
     HabitatWindows::TearDown();
   }
 
-  static bool listed() { return waitFor([] { return Form900->BitBtn1->isEnabled(); }); }
+  static bool listed() {
+    return waitFor([] { return Form900->BitBtn1->isEnabled(); });
+  }
 
   // Chooses the scanner, scans and waits for the picture.
   void scan(const QString &source = QStringLiteral("Első szkenner")) {
@@ -72,7 +75,8 @@ class ScannerWindow : public HabitatWindows {
   static QImage shown() { return Form900->ArtImg1->picture(); }
 
   scanner::FakeScanner *fake = nullptr;
-  scanner::ScopedScannerFactory factory{[this](QObject *parent) { return fake = new scanner::FakeScanner(parent); }};
+  scanner::ScopedScannerFactory factory{
+      [this](QObject *parent) { return fake = new scanner::FakeScanner(parent); }};
   forms::ScriptedColorDialogs colors;
   forms::ScopedColorDialogs scopedColors{colors};
 };
@@ -97,16 +101,20 @@ TEST(ScanRules, IntegerTextIsASignAndDigitsWithin32Bits) {
   const struct {
     const char *text;
     bool integer;
-  } cases[] = {{"0", true},           {"-3", true},          {"+12", true},        {"2147483647", true},
-               {"-2147483648", true}, {"2147483648", false}, {"", false},          {"1,5", false},
-               {"1.5", false},        {"x", false},          {" 1", false},        {"-", false},
+  } cases[] = {{"0", true},           {"-3", true},
+               {"+12", true},         {"2147483647", true},
+               {"-2147483648", true}, {"2147483648", false},
+               {"", false},           {"1,5", false},
+               {"1.5", false},        {"x", false},
+               {" 1", false},         {"-", false},
                {"$10", false},        {"99999999999999999999999", false}};
   for (const auto &c : cases)
     EXPECT_EQ(masterdata::IsIntegerText(QString::fromLatin1(c.text)), c.integer) << '"' << c.text << '"';
 }
 
 TEST(ScanRules, ListIndexesMapToTheirValuesAndOutsideCountsAsTheFirst) {
-  const TaiDirection directions[] = {aiUpLeft, aiUp, aiUpRight, aiLeft, aiRight, aiDownLeft, aiDown, aiDownRight};
+  const TaiDirection directions[] = {aiUpLeft, aiUp,       aiUpRight, aiLeft,
+                                     aiRight,  aiDownLeft, aiDown,    aiDownRight};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(masterdata::EmbossDirection(i), directions[i]) << i;
   EXPECT_EQ(masterdata::EmbossDirection(8), aiLeft);
   EXPECT_EQ(masterdata::EmbossDirection(-1), aiLeft);
@@ -124,7 +132,9 @@ TEST(ScanRules, FrameTextureTilesSeamlessly) {
   EXPECT_EQ(t.depth(), 24);
   // Opposite edges continue into each other: neighbours across the seam are as close as
   // neighbours inside the tile.
-  const auto gap = [](QRgb a, QRgb b) { return std::abs(qGreen(a) - qGreen(b)) + std::abs(qRed(a) - qRed(b)); };
+  const auto gap = [](QRgb a, QRgb b) {
+    return std::abs(qGreen(a) - qGreen(b)) + std::abs(qRed(a) - qRed(b));
+  };
   for (int i = 0; i < 64; ++i) {
     EXPECT_LE(gap(t.pixel(63, i), t.pixel(0, i)), gap(t.pixel(1, i), t.pixel(0, i)) + 40) << i;
     EXPECT_LE(gap(t.pixel(i, 63), t.pixel(i, 0)), gap(t.pixel(i, 1), t.pixel(i, 0)) + 40) << i;
@@ -421,7 +431,8 @@ TEST_F(ScannerWindow, EmbossAndFrameKindsEnableTheirControls) {
     const struct {
       int kind;
       bool roughness, precision, isColor, isRusty;
-    } emboss[] = {{1, true, false, false, true}, {2, false, true, true, false}, {0, false, false, true, false}};
+    } emboss[] = {
+        {1, true, false, false, true}, {2, false, true, true, false}, {0, false, false, true, false}};
     for (const auto &e : emboss) {
       SCOPED_TRACE(e.kind);
       click(Form900->EmbossKinds[e.kind]);
@@ -450,7 +461,9 @@ TEST_F(ScannerWindow, EmbossAndFrameKindsEnableTheirControls) {
       EXPECT_EQ(Form900->CheckBox5->isEnabled(), f.feathering);
       EXPECT_TRUE(Form900->ComboBox3->isEnabled());
     }
-    EXPECT_EQ(shown(), reference(working(), [](TArtImg &a) { a.ai_AddSimpleFrame(20, 50, artimg::kBlack, gsRoundRect); }));
+    EXPECT_EQ(shown(), reference(working(), [](TArtImg &a) {
+                a.ai_AddSimpleFrame(20, 50, artimg::kBlack, gsRoundRect);
+              }));
     EXPECT_EQ(Form900->ValueLabels[26]->text(), "[20]");
   });
 }
@@ -488,6 +501,39 @@ TEST_F(ScannerWindow, ColourBoxesChooseThroughTheDialogAndApply) {
     EXPECT_EQ(colors.presets[0], QColor(Qt::black));
     EXPECT_EQ(colors.presets[1], QColor(200, 10, 20));
     EXPECT_EQ(colors.presets[2], QColor(0, 128, 192));
+  });
+}
+
+// ---- how the window looks ------------------------------------------------------------------
+
+// Every caption and button gets the room its text needs. With TARKOLIN_SHOT_DIR set, the
+// window is saved there with the effect panel at its top and at its bottom.
+TEST_F(ScannerWindow, NoCaptionOrButtonIsClipped) {
+  const QString shots = qEnvironmentVariable("TARKOLIN_SHOT_DIR");
+  fake->image = pattern(QSize(420, 380));
+  whileShowing(Form900, [&] {
+    scan();
+    click(Form900->FrameKinds[1]);
+    QApplication::processEvents();
+    EXPECT_EQ(Form900->size(), QSize(707, 440));
+    const auto check = [] {
+      for (QWidget *w : Form900->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !(qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w))) continue;
+        if (w == Form900->ArtImg1.get()) continue;
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
+      }
+    };
+    check();
+    if (!shots.isEmpty()) Form900->grab().save(QDir(shots).filePath(QStringLiteral("Form900.png")));
+    QScrollBar *panelBar = Form900->ScrollBox1->verticalScrollBar();
+    for (int at : {panelBar->maximum() / 2, panelBar->maximum()}) {
+      panelBar->setValue(at);
+      QApplication::processEvents();
+      check();
+      if (!shots.isEmpty())
+        Form900->grab().save(QDir(shots).filePath(QStringLiteral("Form900-panel-%1.png").arg(at)));
+    }
   });
 }
 
@@ -531,7 +577,8 @@ TEST_F(ScannerWindow, StoreFromTheHabitatModifyWindowEditsTheRecordWhateverVImag
 
 TEST_F(ScannerWindow, StoreFromTheHabitatAddWindowFillsItsSlot) {
   whileShowing(Form3, [&] {
-    scanIntoSlot(*Form3->PictureSlot1, [&] { scan(); }, false);
+    scanIntoSlot(
+        *Form3->PictureSlot1, [&] { scan(); }, false);
     EXPECT_EQ(Form3->DBImage1->picture().size(), QSize(200, 150));
   });
 }

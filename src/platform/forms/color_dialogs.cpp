@@ -33,7 +33,9 @@ std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) {
 }
 
 ScriptedColorDialogs::ScriptedColorDialogs() {
-  onUnscripted = [](const QColor &c) { qFatal("Unscripted colour dialog (preset %s)", qPrintable(c.name())); };
+  onUnscripted = [](const QColor &c) {
+    qFatal("Unscripted colour dialog (preset %s)", qPrintable(c.name()));
+  };
 }
 
 std::optional<QColor> ScriptedColorDialogs::run(QWidget *, const QColor &initial) {

@@ -268,7 +268,8 @@ void SaneScanner::startListing() {
   listAfterScan_ = false;
   closeHandle();
   if (StartDevice() != 1) {
-    QMetaObject::invokeMethod(this, [this] { sourcesListed(nullptr, {}); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { sourcesListed(nullptr, {}); }, Qt::QueuedConnection);
     return;
   }
   // The worker keeps SANE up for itself, so a scanner gone before the answer can end it.
@@ -282,9 +283,10 @@ void SaneScanner::startListing() {
     if (sane_get_devices(&list, SANE_FALSE) == SANE_STATUS_GOOD && list) {
       for (int i = 0; list[i]; ++i) {
         const SANE_Device *d = list[i];
-        found.push_back({QByteArray(d->name), QStringLiteral("%1 %2 (%3)")
-                                                  .arg(QString::fromUtf8(d->vendor), QString::fromUtf8(d->model),
-                                                       QString::fromUtf8(d->name))});
+        found.push_back(
+            {QByteArray(d->name), QStringLiteral("%1 %2 (%3)")
+                                      .arg(QString::fromUtf8(d->vendor), QString::fromUtf8(d->model),
+                                           QString::fromUtf8(d->name))});
       }
     }
     {

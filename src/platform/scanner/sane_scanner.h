@@ -102,7 +102,7 @@ class SaneScanner : public ScannerControl {
 
   bool saneReady_ = false;
   std::vector<Device> devices_;
-  bool listing_ = false;       // a list is asked for and not yet made
+  bool listing_ = false;        // a list is asked for and not yet made
   bool listAfterScan_ = false;  // the list waits for the running scan to end
   std::shared_ptr<ListJob> listJob_;
   void *handle_ = nullptr;  // SANE_Handle of the open device

@@ -264,22 +264,30 @@ TEST_F(ScannerWindow, TheListIsMadeOnceAndWaitedForWithoutBlocking) {
   EXPECT_EQ(fake->listCount, 1);
 }
 
-TEST_F(ScannerWindow, ClosingDuringAScanCancelsItAndALateResultChangesNothing) {
+// Closing the window or "Új" during a scan cancels it; a picture that arrives afterwards
+// changes nothing.
+TEST_F(ScannerWindow, ClosingOrNewDuringAScanCancelsItAndALateResultChangesNothing) {
   fake->holdScans = true;
-  whileShowing(Form900, [&] {
-    ASSERT_TRUE(listed());
-    choose(Form900->ComboBox5, QStringLiteral("Első szkenner"));
-    click(Form900->BitBtn1);
-    ASSERT_TRUE(fake->isScanning());
-    click(Form900->BitBtn4);
-    EXPECT_FALSE(Form900->isVisible());
-    EXPECT_GE(fake->cancelCount, 1);
-    fake->finishPendingScan();  // a picture arrives after all
-    QTest::qWait(20);
-    EXPECT_TRUE(Form900->Imgscan->picture().isNull());
-    EXPECT_TRUE(shown().isNull());
-    EXPECT_FALSE(Form900->BitBtn2->isEnabled());
-  });
+  for (const bool close : {true, false}) {
+    SCOPED_TRACE(close ? "Befejezés" : "Új");
+    const int cancels = fake->cancelCount;
+    whileShowing(Form900, [&] {
+      ASSERT_TRUE(listed());
+      choose(Form900->ComboBox5, QStringLiteral("Első szkenner"));
+      click(Form900->BitBtn1);
+      ASSERT_TRUE(fake->isScanning());
+      click(close ? Form900->BitBtn4 : Form900->BitBtn3);
+      EXPECT_EQ(Form900->isVisible(), !close);
+      EXPECT_EQ(fake->cancelCount, cancels + 1);
+      fake->finishPendingScan();  // a picture arrives after all
+      QTest::qWait(20);
+      EXPECT_TRUE(Form900->Imgscan->picture().isNull());
+      EXPECT_TRUE(shown().isNull());
+      EXPECT_FALSE(Form900->BitBtn2->isEnabled());
+      EXPECT_FALSE(Form900->Panel->isEnabled());
+    });
+  }
+  EXPECT_EQ(messages.count(), 0u);
 }
 
 TEST_F(ScannerWindow, AScanAbove419IsReducedForWorking) {
@@ -512,6 +520,8 @@ TEST_F(ScannerWindow, NoCaptionOrButtonIsClipped) {
   const QString shots = qEnvironmentVariable("TARKOLIN_SHOT_DIR");
   fake->image = pattern(QSize(420, 380));
   whileShowing(Form900, [&] {
+    ASSERT_TRUE(listed());
+    if (!shots.isEmpty()) Form900->grab().save(QDir(shots).filePath(QStringLiteral("Form900-ready.png")));
     scan();
     click(Form900->FrameKinds[1]);
     QApplication::processEvents();

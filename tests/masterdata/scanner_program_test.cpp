@@ -106,6 +106,25 @@ TEST_F(ScannerProgram, WithTheAddAndModifyWindowsOpenTheScanLandsWhereItWasStart
   EXPECT_TRUE(table("T_Hal").fieldByName("FOTOB").asImage().isNull());
 }
 
+TEST_F(ScannerProgram, SlotTwoOfThePlaceModifyWindowEditsThePlace) {
+  addRecord(table("T_Horgaszhely"), {{"NEV", "Holt-Tisza"}});
+  bool ran = false;
+  QTimer::singleShot(0, Form13, [&] {
+    scanInto(*Form13->PictureSlot2, QSize(50, 40));
+    EXPECT_EQ(Form900->v_imagen, 2);
+    EXPECT_EQ(DataModule2->tbl_T_Horgaszhely->state(), storage::DataSetState::Edit);
+    EXPECT_EQ(Form13->DBImage2->picture().size(), QSize(50, 40));
+    EXPECT_TRUE(Form13->DBImage1->picture().isNull());
+    DataModule2->tbl_T_Horgaszhely->post();
+    ran = true;
+    Form13->close();
+  });
+  Form13->showModal();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(table("T_Horgaszhely").fieldByName("FOTOB").asImage().size(), QSize(50, 40));
+  EXPECT_TRUE(table("T_Horgaszhely").fieldByName("FOTOA").asImage().isNull());
+}
+
 // Every window with slots offers the scanner once it exists.
 TEST_F(ScannerProgram, EverySlotOffersTheScanner) {
   for (masterdata::PictureSlot *slot :

@@ -1,0 +1,111 @@
+#include "screenshots.h"
+
+#include "app/create_forms.h"
+#include "app/main_window.h"
+#include "datastore/database_files.h"
+#include "platform/forms/form_base.h"
+#include "platform/forms/messages.h"
+#include "platform/shell/seams.h"
+#include "sample_diary.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace helpdoc {
+
+namespace {
+
+const Shot kShots[] = {
+    {"foablak", nullptr},
+    {"fogas_felvetel", "Felvtel8"},
+    {"fogas_attekintes", "ttekints8"},
+    {"fogas_kereses", "Fogseredmnyek3"},
+    {"torzsadat_menu", "SpeedButton6"},
+    {"hal_attekintes", "ttekints2"},
+    {"egyeb_szures", "Bellt1"},
+    {"export", "Fogseredmnyek2"},
+    {"osszesito", "sszest1"},
+    {"mentes", "Biztonsgi1"},
+    {"cimtar", "Norml1"},
+    {"holdfazis", "Holdfzis2"},
+    {"receptek", "Haltelekreceptjei1"},
+};
+
+// Twelve spring trips in a year whose moon phases are there.
+const sample::DiaryShape kSampleDiary{12, 0, QDate(2026, 4, 4), QDate(2026, 1, 1), QDate(2026, 12, 31), true};
+
+// Runs the command and grabs the window it opens, then closes that window.
+QImage grabWindowOf(const char *command) {
+  QImage shot;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto *form = qobject_cast<forms::TFormBase *>(QApplication::activeModalWidget());
+    if (!form) {
+      if (waited.elapsed() > 10000) poll.stop();
+      return;
+    }
+    poll.stop();
+    QCoreApplication::processEvents();
+    shot = form->grab().toImage();
+    form->close();
+  });
+  poll.start(20);
+  const QString name = QString::fromLatin1(command);
+  if (auto *button = Form1->findChild<QAbstractButton *>(name))
+    button->click();
+  else if (Form1->findChild<QAction *>(name))
+    Form1->runCommand(name);
+  else
+    throw std::runtime_error(std::string("no command ") + command);
+  if (shot.isNull()) throw std::runtime_error(std::string("no window opened by ") + command);
+  return shot;
+}
+
+}  // namespace
+
+std::span<const Shot> shots() {
+  return kShots;
+}
+
+QMap<QString, QImage> TakeScreenshots(const QString &folder) {
+  datastore::CreateOptions options;
+  options.fill = [](sqlite3 *db) { sample::fillDiary(db, kSampleDiary); };
+  datastore::createDatabaseFiles(folder, options);
+  for (const char *sub : {"Fotok", "Fotopcsh"}) QDir(folder).mkpath(QString::fromLatin1(sub));
+  if (!QDir::setCurrent(folder)) throw std::runtime_error("cannot enter the sample folder");
+
+  // Nothing leaves the process while the pictures are taken, and the clock stands still.
+  forms::ScriptedMessages messages;
+  messages.onUnscripted = [](const forms::ScriptedMessages::Shown &s) {
+    qWarning("unexpected message: %s", qPrintable(s.text));
+  };
+  forms::ScopedMessages scopedMessages(messages);
+  shell::FixedClock clock(QDateTime(QDate(2026, 5, 16), QTime(9, 41, 0)));
+  shell::ScopedClock scopedClock(clock);
+  shell::RecordingLauncher launcher;
+  shell::ScopedLauncher scopedLauncher(launcher);
+
+  app::CreateForms();
+  struct Free {
+    ~Free() { app::FreeForms(); }
+  } freeForms;
+  Form1->show();
+  if (Form1->startFailed()) throw std::runtime_error("the program did not start on the sample diary");
+  QCoreApplication::processEvents();
+
+  QMap<QString, QImage> pictures;
+  for (const Shot &s : kShots)
+    pictures.insert(QString::fromLatin1(s.name),
+                    s.command ? grabWindowOf(s.command) : Form1->grab().toImage());
+  return pictures;
+}
+
+}  // namespace helpdoc

@@ -2,17 +2,23 @@
 
 #include "app/create_forms.h"
 #include "app/main_window.h"
+#include "catchlog/catch_entry_form.h"
 #include "datastore/database_files.h"
 #include "platform/forms/form_base.h"
+#include "platform/forms/mask_edit.h"
 #include "platform/forms/messages.h"
 #include "platform/shell/seams.h"
 #include "sample_diary.h"
+#include "statistics/catch_summary_form.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <stdexcept>
@@ -21,16 +27,39 @@ namespace helpdoc {
 
 namespace {
 
+// A trip half typed in, as the guide's first steps describe it.
+void typeTrip(QWidget *window) {
+  auto &f = *static_cast<TForm33 *>(window);
+  f.MaskEdit1->setText(QStringLiteral("05:30"));
+  f.MaskEdit2->setText(QStringLiteral("11:00"));
+  f.Edit1->setText(QStringLiteral("Napos, enyhe szél"));
+  f.ComboBox3->setCurrentText(QStringLiteral("Meleg"));
+  f.Edit2->setText(QStringLiteral("Közepes"));
+  f.MaskEdit7->setText(QStringLiteral("18"));
+  f.MaskEdit9->setText(QStringLiteral("1015"));
+  f.Edit4->setText(QStringLiteral("ÉNy"));
+  f.MaskEdit8->setText(QStringLiteral("2"));
+  f.ComboBox2->setCurrentText(QStringLiteral("Partról"));
+}
+
+// The summary of the sample's April.
+void collectApril(QWidget *window) {
+  auto &f = *static_cast<TForm151 *>(window);
+  f.MaskEdit1->setText(QStringLiteral("2026.04.01"));
+  f.MaskEdit2->setText(QStringLiteral("2026.04.30"));
+  f.BitBtn2->click();
+}
+
 const Shot kShots[] = {
     {"foablak", nullptr},
-    {"fogas_felvetel", "Felvtel8"},
+    {"fogas_felvetel", "Felvtel8", typeTrip},
     {"fogas_attekintes", "ttekints8"},
     {"fogas_kereses", "Fogseredmnyek3"},
     {"torzsadat_menu", "SpeedButton6"},
     {"hal_attekintes", "ttekints2"},
     {"egyeb_szures", "Bellt1"},
     {"export", "Fogseredmnyek2"},
-    {"osszesito", "sszest1"},
+    {"osszesito", "sszest1", collectApril},
     {"mentes", "Biztonsgi1"},
     {"cimtar", "Norml1"},
     {"holdfazis", "Holdfzis2"},
@@ -41,7 +70,7 @@ const Shot kShots[] = {
 const sample::DiaryShape kSampleDiary{12, 0, QDate(2026, 4, 4), QDate(2026, 1, 1), QDate(2026, 12, 31), true};
 
 // Runs the command and grabs the window it opens, then closes that window.
-QImage grabWindowOf(const char *command) {
+QImage grabWindowOf(const char *command, void (*prepare)(QWidget *)) {
   QImage shot;
   QElapsedTimer waited;
   waited.start();
@@ -53,6 +82,7 @@ QImage grabWindowOf(const char *command) {
       return;
     }
     poll.stop();
+    if (prepare) prepare(form);
     QCoreApplication::processEvents();
     shot = form->grab().toImage();
     form->close();
@@ -104,7 +134,7 @@ QMap<QString, QImage> TakeScreenshots(const QString &folder) {
   QMap<QString, QImage> pictures;
   for (const Shot &s : kShots)
     pictures.insert(QString::fromLatin1(s.name),
-                    s.command ? grabWindowOf(s.command) : Form1->grab().toImage());
+                    s.command ? grabWindowOf(s.command, s.prepare) : Form1->grab().toImage());
   return pictures;
 }
 

@@ -9,11 +9,14 @@
 
 #include <span>
 
+class QWidget;
+
 namespace helpdoc {
 
 struct Shot {
   const char *name;     // the name under which the guide shows it: ![caption](name)
   const char *command;  // a menu entry or a toolbar button; nullptr: the main window itself
+  void (*prepare)(QWidget *window) = nullptr;  // fills the window in before it is grabbed
 };
 
 std::span<const Shot> shots();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <stdexcept>
+#include <string_view>
 
 #include "app/main_menu.h"
 #include "guide_pdf.h"
@@ -83,15 +84,16 @@ TEST(Guide, IsAnA4PdfOfManyPages) {
   EXPECT_GE(pageCount(kGuide), 15);
 }
 
-// A reader looks a command up under its name in the menu bar; the chapters are those a user
-// of each part of the program needs, their accents intact.
+// A reader looks a command up under its name in the menus, quoted as the guide quotes the
+// program's own texts; the chapters are those a user of each part of the program needs, their
+// accents intact.
 TEST(Guide, NamesEveryMenuAndHasEveryChapter) {
   const QString text = textOf(kGuide).simplified();
   int menus = 0;
   for (const app::MenuRow &row : app::menuRows()) {
-    if (row.depth != 0) continue;
-    ++menus;
-    EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(row.caption)))) << row.caption;
+    if (row.caption == std::string_view(app::kSeparator)) continue;
+    menus += row.depth == 0;
+    EXPECT_TRUE(text.contains(QStringLiteral("„%1”").arg(QString::fromUtf8(row.caption)))) << row.caption;
   }
   EXPECT_EQ(menus, 10);
   const char *const chapters[] = {

@@ -8,6 +8,7 @@
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/messages.h"
 #include "platform/shell/seams.h"
+#include "queries/other_criteria_form.h"
 #include "sample_diary.h"
 #include "statistics/catch_summary_form.h"
 
@@ -50,6 +51,18 @@ void collectApril(QWidget *window) {
   f.BitBtn2->click();
 }
 
+// Two conditions on the caught fish, chosen as a user would, not yet applied.
+void chooseConditions(QWidget *window) {
+  auto &f = *static_cast<TForm93 *>(window);
+  const auto choose = [](QComboBox *box, const QString &text) { box->setCurrentIndex(box->findText(text)); };
+  choose(f.ComboBox1, QStringLiteral("Fogott hal neve"));
+  choose(f.ComboBox2, QStringLiteral("="));
+  f.Edit1->setText(QStringLiteral("Ponty"));
+  choose(f.ComboBox4, QStringLiteral("Fogott hal súlya"));
+  choose(f.ComboBox5, QStringLiteral(">="));
+  f.Edit2->setText(QStringLiteral("3"));
+}
+
 const Shot kShots[] = {
     {"foablak", nullptr},
     {"fogas_felvetel", "Felvtel8", typeTrip},
@@ -57,7 +70,7 @@ const Shot kShots[] = {
     {"fogas_kereses", "Fogseredmnyek3"},
     {"torzsadat_menu", "SpeedButton6"},
     {"hal_attekintes", "ttekints2"},
-    {"egyeb_szures", "Bellt1"},
+    {"egyeb_szures", "Bellt1", chooseConditions},
     {"export", "Fogseredmnyek2"},
     {"osszesito", "sszest1", collectApril},
     {"mentes", "Biztonsgi1"},

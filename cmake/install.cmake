@@ -1,8 +1,9 @@
 # cmake --install lays out a ready program folder in the prefix: the two programs,
 # fresh database files (made by mkdb, only when the folder has none yet, so that an
-# install over an existing folder keeps the user's data), the photo folders, and the
-# attribution and licence text that the shipped reference data ask for. The database and
-# those texts form the component "data", which the tests install on their own.
+# install over an existing folder keeps the user's data), the photo folders, the
+# attribution and licence text that the shipped reference data ask for, and the user
+# guide. The database and those texts form the component "data", the guide the component
+# "help"; the tests install each on its own.
 foreach(_exe kavrik veltrin)
   if(TARGET ${_exe})
     install(TARGETS ${_exe} RUNTIME DESTINATION .)
@@ -28,3 +29,8 @@ endif()
 
 install(DIRECTORY DESTINATION Fotok)
 install(DIRECTORY DESTINATION Fotopcsh)
+
+# The user guide, made in the build (tools/helpdoc); the help command opens it.
+if(TARGET helpdoc)
+  install(FILES ${TARKOLIN_HELP_PDF} DESTINATION . COMPONENT help)
+endif()

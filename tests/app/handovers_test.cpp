@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -107,6 +108,36 @@ TEST_F(HandoverTest, HelpWithoutDocumentOrReaderSaysSo) {
   messages_.clear();
   run("Segtsg1");
   expectOnlyMessage(text, kErrorCaption);
+}
+
+// A program folder laid out by cmake --install holds the guide that the build made; both
+// help commands hand exactly that file to the desktop.
+class InstalledHelpTest : public HandoverTest {
+ protected:
+  void prepareFolder() override {
+    QProcess cmake;
+    cmake.setProcessChannelMode(QProcess::MergedChannels);
+    cmake.start(TARKOLIN_CMAKE,
+                {"--install", TARKOLIN_BINARY_DIR, "--component", "help", "--prefix", folder_});
+    ASSERT_TRUE(cmake.waitForFinished(60000));
+    ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAll().toStdString();
+  }
+};
+
+TEST_F(InstalledHelpTest, HelpOpensTheInstalledGuide) {
+  const QString guide = file(QStringLiteral("Leírás.pdf"));
+  QFile installed(guide), built(QString::fromUtf8(TARKOLIN_HELP_PDF));
+  ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(installed.readAll() == built.readAll());
+
+  wanderOff();
+  run("Segtsg1");
+  auto *button = Form1->findChild<QToolButton *>(QStringLiteral("SpeedButton19"));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(messages_.count(), 0u);
+  EXPECT_EQ(launcher_.opened, QStringList({guide, guide}));
 }
 
 // ---- law texts ---------------------------------------------------------------------------

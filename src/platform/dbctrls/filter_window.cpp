@@ -9,6 +9,7 @@
 #include "platform/storage/storage_error.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -38,7 +39,11 @@ QByteArray controlName(const char *kind, int number) {
 }
 
 QComboBox *rowCombo(QWidget *parent, const char *kind, int number, const QStringList &items) {
-  return forms::freeCombo(parent, controlName(kind, number).constData(), kUnlimited, items);
+  QComboBox *box = forms::freeCombo(parent, controlName(kind, number).constData(), kUnlimited, items);
+  // Captions and logic words are compared exactly, so a text typed in another letter case must
+  // stay as typed: neither the completion nor Enter may turn "nemes hal" into "Nemes Hal".
+  box->completer()->setCaseSensitivity(Qt::CaseSensitive);
+  return box;
 }
 
 // The widest text of the list in the box's font, so that every caption shows whole.

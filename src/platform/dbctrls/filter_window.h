@@ -90,8 +90,6 @@ class FilterWindow : public forms::TFormBase {
   void FormShow() override;
   bool eventFilter(QObject *watched, QEvent *e) override;
 
-  const FilterWindowParams &params() const { return params_; }
-
  private:
   struct Row {
     QLabel *number = nullptr;  // "1.", "2.", ...

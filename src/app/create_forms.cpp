@@ -7,6 +7,11 @@
 
 #include "app/about_form.h"
 #include "app/main_window.h"
+#include "archive/backup_form.h"
+#include "archive/backup_log_form.h"
+#include "archive/data_files_report.h"
+#include "archive/maintenance_forms.h"
+#include "archive/restore_form.h"
 #include "books/address_add_form.h"
 #include "books/address_book.h"
 #include "books/address_delete_form.h"
@@ -28,11 +33,6 @@
 #include "books/recipe_modify_form.h"
 #include "books/recipe_report.h"
 #include "books/recipe_search_form.h"
-#include "archive/backup_form.h"
-#include "archive/backup_log_form.h"
-#include "archive/data_files_report.h"
-#include "archive/maintenance_forms.h"
-#include "archive/restore_form.h"
 #include "catchlog/catch_browse_form.h"
 #include "catchlog/catch_delete_form.h"
 #include "catchlog/catch_entry_form.h"
@@ -53,6 +53,7 @@
 #include "masterdata/habitat_modify_form.h"
 #include "masterdata/habitat_rename_form.h"
 #include "masterdata/master_browse_forms.h"
+#include "masterdata/master_filter_forms.h"
 #include "masterdata/master_menu_form.h"
 #include "masterdata/master_reports.h"
 #include "masterdata/master_search_forms.h"
@@ -70,8 +71,8 @@
 #include "statistics/category_forms.h"
 #include "statistics/detail_list_distribution_form.h"
 #include "statistics/distribution_chart_form.h"
-#include "statistics/habitat_distribution_form.h"
 #include "statistics/group_count_forms.h"
+#include "statistics/habitat_distribution_form.h"
 #include "statistics/share_of_whole_form.h"
 #include "statistics/trip_field_distribution_form.h"
 
@@ -165,11 +166,11 @@ constexpr Creation kOrder[] = {
     {"TQuickReport74", &createReport<TQuickReport74, &QuickReport74>},
     {"TQuickReport75", &createReport<TQuickReport75, &QuickReport75>},
     {"TForm65", &create<TForm65, &Form65>},
-    {"TForm76", nullptr},
-    {"TForm77", nullptr},
-    {"TForm78", nullptr},
-    {"TForm79", nullptr},
-    {"TForm80", nullptr},
+    {"TForm76", &create<TForm76, &Form76>},
+    {"TForm77", &create<TForm77, &Form77>},
+    {"TForm78", &create<TForm78, &Form78>},
+    {"TForm79", &create<TForm79, &Form79>},
+    {"TForm80", &create<TForm80, &Form80>},
     {"TForm92", nullptr},
     {"TForm93", &create<TForm93, &Form93>},
     {"TQuickReport82", &create<TQuickReport82, &QuickReport82>},

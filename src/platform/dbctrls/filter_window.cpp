@@ -249,8 +249,8 @@ void FilterWindow::BitBtn2Click() {
       t->setFilter(text);
       t->setFiltered(on);
     } catch (const storage::StorageError &) {
-      // The table is left unfiltered, so the state says so; rows, preview and switch stay.
-      if (t->filtered()) t->setFiltered(false);
+      // The table was left unfiltered (a refused switch stays off), so the state says so;
+      // the rows, the preview and the switch stay as the user left them.
       Label2->setText(kOff);
       if (params_.recountAfterRefusal) showCounts();
       forms::showMessage(kRefused, kRefusedCaption);

@@ -22,6 +22,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace dbctrls {
 
 const QString FilterWindow::kRefused = QStringLiteral("Hibás a szűrési feltétel !!!");

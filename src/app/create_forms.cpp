@@ -53,6 +53,7 @@
 #include "masterdata/habitat_modify_form.h"
 #include "masterdata/habitat_rename_form.h"
 #include "masterdata/master_browse_forms.h"
+#include "masterdata/master_filter_forms.h"
 #include "masterdata/master_menu_form.h"
 #include "masterdata/master_reports.h"
 #include "masterdata/master_search_forms.h"
@@ -165,11 +166,11 @@ constexpr Creation kOrder[] = {
     {"TQuickReport74", &createReport<TQuickReport74, &QuickReport74>},
     {"TQuickReport75", &createReport<TQuickReport75, &QuickReport75>},
     {"TForm65", &create<TForm65, &Form65>},
-    {"TForm76", nullptr},
-    {"TForm77", nullptr},
-    {"TForm78", nullptr},
-    {"TForm79", nullptr},
-    {"TForm80", nullptr},
+    {"TForm76", &create<TForm76, &Form76>},
+    {"TForm77", &create<TForm77, &Form77>},
+    {"TForm78", &create<TForm78, &Form78>},
+    {"TForm79", &create<TForm79, &Form79>},
+    {"TForm80", &create<TForm80, &Form80>},
     {"TForm92", nullptr},
     {"TForm93", &create<TForm93, &Form93>},
     {"TQuickReport82", &create<TQuickReport82, &QuickReport82>},

@@ -10,6 +10,7 @@ namespace app {
 
 // Which table a command tests before it opens its window (none: it opens unconditionally).
 enum class Guard { None, E, H, P, M1, M2, F, A, C, K1, K2, K3, D, I };
+enum class GuardCount { Filtered, Stored };
 
 struct GuardRow {
   Guard guard;
@@ -49,6 +50,10 @@ struct MenuRow {
   const char *hint = nullptr;  // status-bar text
   Guard guard = Guard::None;
   Target target{};
+  // What the guard counts: the rows that pass the table's filter, or every stored row. The
+  // filter windows count stored rows, so that a filter letting nothing through can still be
+  // switched off.
+  GuardCount count = GuardCount::Filtered;
 };
 std::span<const MenuRow> menuRows();
 

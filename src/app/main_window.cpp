@@ -27,6 +27,7 @@
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
 #include "masterdata/fish_forms.h"
+#include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/app_errors.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
@@ -338,13 +339,17 @@ void TForm1::runCommand(const QString &entryName) {
 }
 
 void TForm1::runTarget(const app::MenuRow &row) {
-  OpenFormIfTableNotEmpty(row.guard, row.target);
+  OpenFormIfTableNotEmpty(row.guard, row.target, row.count);
 }
 
-void TForm1::OpenFormIfTableNotEmpty(app::Guard guard, const app::Target &target) {
+void TForm1::OpenFormIfTableNotEmpty(app::Guard guard, const app::Target &target, app::GuardCount count) {
   if (guard != app::Guard::None) {
     const app::GuardRow &g = app::guardRow(guard);
-    if (DataModule2->tableByName(QString::fromLatin1(g.table))->recordCount() <= 0) {
+    const QString tableName = QString::fromLatin1(g.table);
+    const int rows = count == app::GuardCount::Stored
+                         ? dbctrls::StoredRecordCount(*DataModule2->TdbDatabase1, tableName)
+                         : DataModule2->tableByName(tableName)->recordCount();
+    if (rows <= 0) {
       forms::showMessage(QString::fromUtf8(g.message), kAttention);
       return;
     }

@@ -69,7 +69,8 @@ class TForm1 : public QMainWindow, public datastore::MainWindowFields {
   void endProgram();
 
   // Opens the target when the guard's table has a record, else shows the guard's message.
-  void OpenFormIfTableNotEmpty(app::Guard guard, const app::Target &target);
+  void OpenFormIfTableNotEmpty(app::Guard guard, const app::Target &target,
+                               app::GuardCount count = app::GuardCount::Filtered);
   // Runs a menu command by its entry name ("Felvtel1"), as a click on it would.
   void runCommand(const QString &entryName);
 

@@ -81,6 +81,12 @@ bool KeyTaken(storage::Database &db, const QString &tableName, const QString &in
   return probe.findKey(key);
 }
 
+int StoredRecordCount(storage::Database &db, const QString &tableName) {
+  storage::Table probe(&db, tableName);
+  probe.setActive(true);
+  return probe.recordCount();
+}
+
 void IncrementalSearch(storage::Table &table, const QString &indexName, const QString &text,
                        const QString &caption) {
   try {

@@ -50,6 +50,10 @@ bool findNearestReported(storage::Table &table, const QString &indexName, const 
 // are. A storage error passes to the caller.
 bool KeyTaken(storage::Database &db, const QString &tableName, const QString &indexName, const QVariant &key);
 
+// How many records the stored table holds, filtered out or not. A private cursor counts, so
+// the shared component stays as it is. A storage error passes to the caller.
+int StoredRecordCount(storage::Database &db, const QString &tableName);
+
 // On every change of a search field: the index becomes current and the table stands on the
 // first record whose key is at least the text (the first record for an empty text). A
 // database error is reported with the caption and the position stays where it was.

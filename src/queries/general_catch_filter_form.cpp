@@ -8,8 +8,8 @@
 TForm92 *Form92 = nullptr;
 
 const QString TForm92::kOtherFilterOn = QStringLiteral(
-    "Fogás eredmények egyéb adatok alapján történő szűrése már be van kapcsolva !!! Előbb kapcsolja ezt ki "
-    "!!!");
+    "Fogás eredmények egyéb adatok alapján történő szűrése már be van kapcsolva !!! "
+    "Előbb kapcsolja ezt ki !!!");
 
 namespace {
 

@@ -268,8 +268,8 @@ TEST_F(GeneralCatchFilter, WhileTheOtherCriteriaFilterIsOnNothingIsApplied) {
       apply(on);
       ASSERT_EQ(messages.count(), 1u);
       EXPECT_EQ(messages.last().text,
-                "Fogás eredmények egyéb adatok alapján történő szűrése már be van kapcsolva !!! Előbb "
-                "kapcsolja ezt ki !!!");
+                "Fogás eredmények egyéb adatok alapján történő szűrése már be van kapcsolva !!! "
+                "Előbb kapcsolja ezt ki !!!");
       EXPECT_EQ(messages.last().caption, "");
       messages.clear();
       EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");

@@ -66,6 +66,7 @@
 #include "masterdata/small_list_forms.h"
 #include "platform/forms/messages.h"
 #include "queries/export_forms.h"
+#include "queries/general_catch_filter_form.h"
 #include "queries/other_criteria_form.h"
 #include "statistics/catch_summary_form.h"
 #include "statistics/category_forms.h"
@@ -171,7 +172,7 @@ constexpr Creation kOrder[] = {
     {"TForm78", &create<TForm78, &Form78>},
     {"TForm79", &create<TForm79, &Form79>},
     {"TForm80", &create<TForm80, &Form80>},
-    {"TForm92", nullptr},
+    {"TForm92", &create<TForm92, &Form92>},
     {"TForm93", &create<TForm93, &Form93>},
     {"TQuickReport82", &create<TQuickReport82, &QuickReport82>},
     {"TForm83", &create<TForm83, &Form83>},

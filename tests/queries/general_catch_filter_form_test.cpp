@@ -1,0 +1,384 @@
+// The general catch filter window over a small catch log, opened from the catch browse and
+// typed into key by key: its filter narrows the log and the browse's count follows.
+#include "queries/general_catch_filter_form.h"
+
+#include "catch_windows_fixture.h"
+#include "datastore/main_fields.h"
+#include "filter_rows.h"
+#include "queries/general_catch_filter.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+class GeneralCatchFilter : public CatchWindows {
+ protected:
+  void SetUp() override {
+    CatchWindows::SetUp();
+    datastore::setMainWindowFields(&fields);
+    Form92 = new TForm92;
+    addTrip(mayDuna, "Duna", "20", "1012");
+    addTrip(mayDunaCold, "Duna", "15", "1020");
+    addTrip(mayTisza, "Tisza", "22", "998");
+    addTrip(juneBalaton, "Balaton", "", "");
+    dm->tbl_F->first();
+  }
+
+  void TearDown() override {
+    delete Form92;
+    Form92 = nullptr;
+    datastore::setMainWindowFields(nullptr);
+    CatchWindows::TearDown();
+  }
+
+  void addTrip(const QString &tripKey, const QString &place, const QString &water, const QString &pressure) {
+    CatchWindows::addTrip(tripKey, place);
+    storage::Table &f = *dm->tbl_F;
+    ASSERT_TRUE(f.findKey(tripKey));
+    f.edit();
+    if (!water.isEmpty()) f.fieldByName("VIZHOM").setAsString(water);
+    if (!pressure.isEmpty()) f.fieldByName("LEGNY").setAsString(pressure);
+    f.post();
+  }
+
+  // The catch browse shows; its "- Á" button opens the filter, which runs the action and is
+  // closed by its own "Befejezés".
+  void throughTheBrowse(const std::function<void()> &action) {
+    whileShowing(Form64, [&] {
+      ASSERT_TRUE(Form64->SpeedButton2->isEnabled());
+      bool ran = false;
+      QTimer::singleShot(0, Form92, [&] {
+        EXPECT_TRUE(Form92->isVisible());
+        activate();
+        action();
+        ran = true;
+        click(Form92->BitBtn1);
+      });
+      click(Form64->SpeedButton2);
+      EXPECT_TRUE(ran);
+      EXPECT_FALSE(Form92->isVisible());
+    });
+  }
+
+  // The filter alone, with the catch browse closed.
+  void alone(const std::function<void()> &action) {
+    whileShowing(Form92, [&] {
+      activate();
+      action();
+    });
+  }
+
+  static void activate() {
+    QApplication::setActiveWindow(Form92);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form92));
+  }
+
+  // Types a row and leaves it, as the user does before pressing "Beállít".
+  static void typeRow(int row, const QString &field, const QString &op, const QString &value,
+                      const QString &logic = QString()) {
+    fillFilterRow(*Form92, row, field, op, value, logic);
+    Form92->BitBtn1->setFocus();
+  }
+
+  static void apply(bool on) {
+    click(on ? Form92->RadioButton1 : Form92->RadioButton2);
+    click(Form92->BitBtn2);
+  }
+
+  // The trips that the catch log lets through, in key order.
+  QStringList passing() {
+    QStringList keys;
+    storage::Table &f = *dm->tbl_F;
+    for (f.first(); !f.eof(); f.next()) keys << current(f);
+    return keys;
+  }
+
+  int writes() { return sqlite3_total_changes(dm->TdbDatabase1->handle()); }
+
+  const QString mayDuna = key("2024.05.01");
+  const QString mayDunaCold = key("2024.05.02");
+  const QString mayTisza = key("2024.05.03");
+  const QString juneBalaton = key("2024.06.10");
+  datastore::MainWindowFields fields;
+};
+
+TEST_F(GeneralCatchFilter, ThePartsExampleNarrowsTheLogAndTheBrowseCount) {
+  throughTheBrowse([&] {
+    EXPECT_EQ(Form64->Label2->text(), "4");
+    EXPECT_EQ(Form92->Label2->text(), "Kikapcsolva");
+    typeRow(0, "Horgászhely", "=", "Duna", "And");
+    typeRow(1, "Vízhőmérséklet", ">", "18");
+    EXPECT_EQ(Form92->Memo1->toPlainText(), "HHELY = 'Duna' And\nVIZHOM > 18 ");
+    apply(true);
+    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
+    EXPECT_EQ(Form64->Label2->text(), "1");
+    const QString shot = qEnvironmentVariable("TARKOLIN_SCREENSHOTS");
+    if (!shot.isEmpty()) Form92->grab().save(shot + "/Form92.png");
+  });
+  EXPECT_EQ(dm->tbl_F->filter(), "HHELY = 'Duna' And VIZHOM > 18");
+  EXPECT_TRUE(dm->tbl_F->filtered());
+  EXPECT_EQ(passing(), QStringList{mayDuna});
+
+  // Closing and opening again changes nothing; the label tells the filter is on.
+  throughTheBrowse([&] {
+    EXPECT_EQ(Form64->Label2->text(), "1");
+    EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
+    EXPECT_EQ(Form92->fieldBox(1)->currentText(), "Vízhőmérséklet");
+    EXPECT_EQ(Form92->Memo1->toPlainText(), "HHELY = 'Duna' And\nVIZHOM > 18 ");
+  });
+  EXPECT_TRUE(dm->tbl_F->filtered());
+}
+
+TEST_F(GeneralCatchFilter, RowsSelectByTheStoredTextsAndNumbers) {
+  struct Case {
+    const char *why;
+    std::vector<std::array<QString, 4>> rows;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"a date range on the stored date text",
+       {{"Dátum", ">=", "2024.05.02", "And"}, {"Dátum", "<=", "2024.05.03", ""}},
+       {mayDunaCold, mayTisza}},
+      {"a date on its own", {{"Dátum", "=", "2024.06.10", ""}}, {juneBalaton}},
+      {"an air pressure bare", {{"Légnyomás", ">=", "1012", ""}}, {mayDuna, mayDunaCold}},
+      {"an unwritten temperature compares as 0", {{"Vízhőmérséklet", "<", "1", ""}}, {juneBalaton}},
+      {"Or and a start time",
+       {{"Horgászhely", "=", "Tisza", "Or"}, {"Időpont - tól", "=", "05:00", ""}},
+       {mayDuna, mayDunaCold, mayTisza, juneBalaton}},
+      {"a place compared in the Hungarian order, any letter case",
+       {{"Horgászhely", "<", "duna", ""}},
+       {juneBalaton}},
+      {"a warden never came", {{"Ellenőrzés / Halőr volt", "=", "True", ""}}, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.why);
+    alone([&] {
+      click(Form92->BitBtn3);
+      int row = 0;
+      for (const auto &r : c.rows) typeRow(row++, r[0], r[1], r[2], r[3]);
+      apply(true);
+      EXPECT_EQ(messages.count(), 0u);
+      EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
+    });
+    EXPECT_EQ(passing(), c.expected);
+  }
+}
+
+TEST_F(GeneralCatchFilter, EveryCaptionReachesAFieldOfTheCatchLog) {
+  for (const queries::GeneralCatchField &f : queries::kGeneralCatchFields) {
+    const QString caption = QString::fromUtf8(f.caption);
+    SCOPED_TRACE(caption.toStdString());
+    const QString value = f.bare ? QStringLiteral("0") : caption == "Ellenőrzés / Halőr volt" ? "False" : "x";
+    const QStringList lines = dbctrls::BuildFilterPreview(
+        {{caption, "<>", value, ""}}, queries::GeneralCatchFilterFields(), &queries::GeneralCatchFilterRow);
+    dm->tbl_F->setFiltered(false);
+    dm->tbl_F->setFilter(dbctrls::JoinFilterPreview(lines));
+    EXPECT_NO_THROW(dm->tbl_F->setFiltered(true));
+  }
+}
+
+TEST_F(GeneralCatchFilter, RefusedTextsLeaveTheLogUnfilteredAndSaySo) {
+  struct Case {
+    const char *why;
+    std::vector<std::array<QString, 4>> rows;
+    const char *preview;
+  };
+  const Case cases[] = {
+      {"an integer field with no value", {{"Légnyomás", "=", "", ""}}, "LEGNY =  "},
+      {"a logic word after the last row", {{"Horgászhely", "=", "Duna", "And"}}, "HHELY = 'Duna' And"},
+      {"the Boolean field compared with the empty text",
+       {{"Ellenőrzés / Halőr volt", "=", "", ""}},
+       "ELL = '' "},
+      {"a quote inside a value", {{"Horgászhely", "=", "O'Brien", ""}}, "HHELY = 'O'Brien' "},
+      {"a caption the table does not have", {{"Hőmérséklet", ">", "18", ""}}, "'Hőmérséklet' > '18' "},
+      {"a word where an integer stands", {{"Szélerősség", "=", "erős", ""}}, "SZELERO = erős "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.why);
+    dm->tbl_F->setFilter("HHELY = 'Duna'");
+    dm->tbl_F->setFiltered(true);
+    const int before = writes();
+    throughTheBrowse([&] {
+      EXPECT_EQ(Form64->Label2->text(), "2");
+      EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
+      click(Form92->BitBtn3);
+      int row = 0;
+      for (const auto &r : c.rows) typeRow(row++, r[0], r[1], r[2], r[3]);
+      ASSERT_EQ(Form92->Memo1->toPlainText(), QString::fromUtf8(c.preview));
+      apply(true);
+      ASSERT_EQ(messages.count(), 1u);
+      EXPECT_EQ(messages.last().text, "Hibás a szűrési feltétel !!!");
+      EXPECT_EQ(messages.last().caption, "Szűrő beállítása:");
+      messages.clear();
+      // No label claims a filter that is not on.
+      EXPECT_EQ(Form92->Label2->text(), "Kikapcsolva");
+      EXPECT_EQ(Form64->Label2->text(), "4");
+      // The rows, the preview and the switch as the user left them.
+      EXPECT_EQ(Form92->fieldBox(0)->currentText(), c.rows[0][0]);
+      EXPECT_EQ(Form92->valueEdit(0)->text(), c.rows[0][2]);
+      EXPECT_EQ(Form92->Memo1->toPlainText(), QString::fromUtf8(c.preview));
+      EXPECT_TRUE(Form92->RadioButton1->isChecked());
+    });
+    EXPECT_FALSE(dm->tbl_F->filtered());
+    EXPECT_EQ(dm->tbl_F->recordCount(), 4);
+    EXPECT_EQ(writes(), before);
+  }
+}
+
+TEST_F(GeneralCatchFilter, ABadTextSwitchedOffIsKeptSilentlyAndRefusedWhenSwitchedOn) {
+  alone([&] {
+    typeRow(0, "Légnyomás", "=", "");
+    apply(false);
+    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(Form92->Label2->text(), "Kikapcsolva");
+    EXPECT_EQ(dm->tbl_F->filter(), "LEGNY =");
+    EXPECT_FALSE(dm->tbl_F->filtered());
+    apply(true);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text, "Hibás a szűrési feltétel !!!");
+  });
+  EXPECT_FALSE(dm->tbl_F->filtered());
+  EXPECT_EQ(dm->tbl_F->recordCount(), 4);
+}
+
+TEST_F(GeneralCatchFilter, WhileTheOtherCriteriaFilterIsOnNothingIsApplied) {
+  // The state a run of the other-criteria filter leaves: one trip marked, the log on the marks.
+  storage::Table &f = *dm->tbl_F;
+  ASSERT_TRUE(f.findKey(mayTisza));
+  f.edit();
+  f.fieldByName("SZTMP").setAsString("X");
+  f.post();
+  f.setFilter("SZTMP = 'X'");
+  f.setFiltered(true);
+  fields.v_efilt = true;
+  const int before = writes();
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "Bekapcsolva" : "Kikapcsolva");
+    throughTheBrowse([&] {
+      EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
+      EXPECT_EQ(Form64->Label2->text(), "1");
+      typeRow(0, "Horgászhely", "=", "Duna");
+      apply(on);
+      ASSERT_EQ(messages.count(), 1u);
+      EXPECT_EQ(messages.last().text,
+                "Fogás eredmények egyéb adatok alapján történő szűrése már be van kapcsolva !!! "
+                "Előbb kapcsolja ezt ki !!!");
+      EXPECT_EQ(messages.last().caption, "");
+      messages.clear();
+      EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
+      EXPECT_EQ(Form64->Label2->text(), "1");
+    });
+    EXPECT_EQ(f.filter(), "SZTMP = 'X'");
+    EXPECT_TRUE(f.filtered());
+    EXPECT_TRUE(fields.v_efilt);
+  }
+  EXPECT_EQ(writes(), before);
+}
+
+TEST_F(GeneralCatchFilter, AHandEditOfThePreviewIsAppliedUntilARowIsLeft) {
+  alone([&] {
+    typeRow(0, "Horgászhely", "=", "Duna");
+    EXPECT_EQ(Form92->Memo1->toPlainText(), "HHELY = 'Duna' ");
+    // The user rewrites the preview by hand.
+    Form92->Memo1->setFocus();
+    QTest::keyClick(Form92->Memo1, Qt::Key_A, Qt::ControlModifier);
+    typeText(Form92->Memo1, "HHELY = 'Tisza' Or HHELY = 'Balaton'");
+    // Entering a row control rebuilds nothing.
+    Form92->fieldBox(2)->setFocus();
+    EXPECT_EQ(Form92->Memo1->toPlainText(), "HHELY = 'Tisza' Or HHELY = 'Balaton'");
+    Form92->Memo1->setFocus();  // leaving it does
+    EXPECT_EQ(Form92->Memo1->toPlainText(), "HHELY = 'Duna' ");
+    QTest::keyClick(Form92->Memo1, Qt::Key_A, Qt::ControlModifier);
+    typeText(Form92->Memo1, "HHELY = 'Tisza' Or HHELY = 'Balaton'");
+    apply(true);
+    EXPECT_EQ(messages.count(), 0u);
+  });
+  EXPECT_EQ(dm->tbl_F->filter(), "HHELY = 'Tisza' Or HHELY = 'Balaton'");
+  EXPECT_EQ(passing(), QStringList({mayTisza, juneBalaton}));
+}
+
+TEST_F(GeneralCatchFilter, ResetLeavesTheFilterOnAndSwitchingOffShowsEveryTrip) {
+  throughTheBrowse([&] {
+    typeRow(0, "Horgászhely", "=", "Tisza");
+    apply(true);
+    EXPECT_EQ(Form64->Label2->text(), "1");
+    click(Form92->BitBtn3);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(Form92->fieldBox(i)->currentText(), "");
+      EXPECT_EQ(Form92->operatorBox(i)->currentText(), "");
+      EXPECT_EQ(Form92->valueEdit(i)->text(), "");
+      EXPECT_EQ(Form92->logicBox(i)->currentText(), "");
+    }
+    EXPECT_EQ(Form92->Memo1->toPlainText(), "");
+    EXPECT_TRUE(Form92->RadioButton2->isChecked());
+    EXPECT_TRUE(dm->tbl_F->filtered());
+    EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
+    EXPECT_EQ(Form64->Label2->text(), "1");
+    click(Form92->BitBtn2);
+    EXPECT_EQ(Form92->Label2->text(), "Kikapcsolva");
+    EXPECT_EQ(Form64->Label2->text(), "4");
+  });
+  EXPECT_FALSE(dm->tbl_F->filtered());
+  EXPECT_EQ(dm->tbl_F->filter(), "");
+  EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(GeneralCatchFilter, WithTheBrowseClosedOnlyTheWindowsOwnLabelChanges) {
+  Form64->Label2->setText("4");
+  alone([&] {
+    typeRow(0, "Horgászhely", "=", "Duna");
+    apply(true);
+    EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
+    apply(false);
+    EXPECT_EQ(Form92->Label2->text(), "Kikapcsolva");
+    apply(true);
+  });
+  EXPECT_EQ(Form64->Label2->text(), "4");
+  EXPECT_EQ(dm->tbl_F->recordCount(), 2);
+  // The browse counts again when it shows.
+  whileShowing(Form64, [&] { EXPECT_EQ(Form64->Label2->text(), "2"); });
+}
+
+TEST_F(GeneralCatchFilter, TheWindowAsBuilt) {
+  Form92->ensureBuilt();
+  EXPECT_EQ(Form92->windowTitle(), "Fogás eredmény (horgászat) adatok szűrése /általános/:");
+  EXPECT_EQ(Form92->rowCount(), 5);
+  const QStringList numbers = {"1.", "2.", "3.", "4.", "5."};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Form92->findChild<QLabel *>(QStringLiteral("Label%1").arg(i + 3))->text(), numbers[i]);
+    EXPECT_EQ(Form92->fieldBox(i)->count(), 21);
+    EXPECT_EQ(Form92->fieldBox(i)->itemText(0), "Dátum");
+    EXPECT_EQ(Form92->fieldBox(i)->itemText(20), "Egyéb - B (Fogás eredmények)");
+  }
+  EXPECT_EQ(Form92->findChild<QComboBox *>("ComboBox15"), Form92->logicBox(4));
+  EXPECT_EQ(Form92->findChild<QLineEdit *>("Edit5"), Form92->valueEdit(4));
+  EXPECT_EQ(Form92->BitBtn2->statusTip(), "Megadott szűrési feltétel beállítása !");
+  EXPECT_EQ(Form92->BitBtn3->statusTip(), "Szűrési beállítások elvetése !");
+  EXPECT_EQ(Form92->BitBtn1->statusTip(), "Befejezés !");
+  EXPECT_TRUE(Form92->RadioButton2->isChecked());
+  EXPECT_FALSE(Form92->Memo1->isReadOnly());
+
+  // Enter moves through the row: field, operator, value, logic word, then the next row.
+  alone([&] {
+    Form92->fieldBox(0)->setFocus();
+    const QWidget *expected[] = {Form92->operatorBox(0), Form92->valueEdit(0), Form92->logicBox(0),
+                                 Form92->fieldBox(1)};
+    for (const QWidget *w : expected) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      EXPECT_EQ(QApplication::focusWidget(), w);
+    }
+    // Tab runs the same way, from the last row into the preview.
+    Form92->logicBox(4)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form92->Memo1);
+  });
+}
+
+}  // namespace

@@ -28,6 +28,7 @@
 #include "books/recipe_modify_form.h"
 #include "books/recipe_report.h"
 #include "books/recipe_search_form.h"
+#include "books/settlement_search_form.h"
 #include "archive/backup_form.h"
 #include "archive/backup_log_form.h"
 #include "archive/data_files_report.h"
@@ -218,7 +219,7 @@ constexpr Creation kOrder[] = {
     {"TForm126", &create<TForm126, &Form126>},
     {"TForm128", &create<TForm128, &Form128>},
     {"TForm135", &create<TForm135, &Form135>},
-    {"TForm134", nullptr},
+    {"TForm134", &create<TForm134, &Form134>},
     {"TForm133", nullptr},
     {"TQuickReport199", &createReport<TQuickReport199, &QuickReport199>},
     {"TForm129", &create<TForm129, &Form129>},

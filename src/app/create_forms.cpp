@@ -10,6 +10,7 @@
 #include "books/address_add_form.h"
 #include "books/address_book.h"
 #include "books/address_delete_form.h"
+#include "books/address_filter_form.h"
 #include "books/address_modify_form.h"
 #include "books/address_rename_form.h"
 #include "books/address_reports.h"
@@ -220,7 +221,7 @@ constexpr Creation kOrder[] = {
     {"TForm128", &create<TForm128, &Form128>},
     {"TForm135", &create<TForm135, &Form135>},
     {"TForm134", &create<TForm134, &Form134>},
-    {"TForm133", nullptr},
+    {"TForm133", &create<TForm133, &Form133>},
     {"TQuickReport199", &createReport<TQuickReport199, &QuickReport199>},
     {"TForm129", &create<TForm129, &Form129>},
     {"TForm130", &create<TForm130, &Form130>},

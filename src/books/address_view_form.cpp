@@ -87,7 +87,7 @@ bool TForm129::eventFilter(QObject *watched, QEvent *event) {
 void TForm129::FormShow() {
   forms::RunGuarded(this, [this] {
     showCount();
-    // The filter window joins the program later; until then there is nothing to open.
+    // Without the filter window there is nothing to open.
     SpeedButton1->setEnabled(forms::createdForm(QStringLiteral("Form133")) != nullptr);
   });
 }

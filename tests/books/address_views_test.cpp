@@ -261,7 +261,7 @@ TEST_F(AddressBook, PrintingUnderAFilterPrintsTheShownAddressAndEmptiesTheBuffer
   report::ScopedPreviewer scoped(previewer);
   whileShown(Form129, [&] {
     EXPECT_EQ(Form129->Label2->text(), "2");
-    EXPECT_FALSE(Form129->SpeedButton1->isEnabled());  // no filter window yet
+    EXPECT_TRUE(Form129->SpeedButton1->isEnabled());  // the filter window
     EXPECT_EQ(Form129->DBEdit1->text(), "Béla");
     click(Form129->SpeedButton2);
   });

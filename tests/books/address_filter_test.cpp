@@ -1,0 +1,419 @@
+// The address filter inside the whole program: rows typed key by key into the preview, the
+// filter set on the address book and seen by its views and its list report, and the texts
+// that the storage refuses.
+#include "kavrik_fixture.h"
+
+#include "books/address_book.h"
+#include "books/address_filter_form.h"
+#include "books/address_table_form.h"
+#include "books/address_view_form.h"
+#include "filter_rows.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/report/preview.h"
+#include "qstring_print.h"
+#include "user_input.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+const QString kOn = QStringLiteral("Bekapcsolva");
+const QString kOff = QStringLiteral("Kikapcsolva");
+
+class AddressFilter : public KavrikTest {
+ protected:
+  void SetUp() override {
+    messages_.onUnscripted = [](const forms::ScriptedMessages::Shown &s) {
+      ADD_FAILURE() << "unscripted question: " << s.text.toStdString();
+    };
+    KavrikTest::SetUp();
+  }
+
+  static storage::Table &cimtar() { return table("Cimtar"); }
+  static void addAddress(const QString &name, const QString &settlement) {
+    addRecord(cimtar(), {{QStringLiteral("NEV"), name}, {QStringLiteral("TELEP"), settlement}});
+  }
+  // Five addresses, two of them in Szeged.
+  static void addFive() {
+    addAddress(QStringLiteral("Ábel"), QStringLiteral("Pécs"));
+    addAddress(QStringLiteral("Béla"), QStringLiteral("Szeged"));
+    addAddress(QStringLiteral("Cecil"), QStringLiteral("Szeged"));
+    addAddress(QStringLiteral("Dénes"), QStringLiteral("Győr"));
+    addAddress(QStringLiteral("O'Brien"), QStringLiteral("Budapest"));
+  }
+  // Every stored row, whatever the filter, as "name/settlement", in name order.
+  static QStringList storedRowsText() {
+    storage::Query q(DataModule2->TdbDatabase1);
+    q.setSql({QStringLiteral("SELECT NEV, TELEP FROM Cimtar ORDER BY NEV COLLATE HU")});
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+      out << q.fieldByName("NEV").asString() + u'/' + q.fieldByName("TELEP").asString();
+    return out;
+  }
+
+  // Runs the body while the window shows modally and active (opened by `open`, else
+  // showModal), then closes it.
+  static void inside(forms::TFormBase *form, const std::function<void()> &body,
+                     const std::function<void()> &open = {}) {
+    bool ran = false;
+    QTimer::singleShot(0, form, [&] {
+      ran = form->isVisible();
+      if (ran) {
+        QApplication::setActiveWindow(form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        body();
+      }
+      form->close();
+    });
+    if (open)
+      open();
+    else
+      form->showModal();
+    EXPECT_TRUE(ran) << form->objectName().toStdString() << " did not show";
+  }
+  // The filter window opened from the record view that the table view opened.
+  void throughBothViews(const std::function<void()> &body) {
+    inside(
+        Form130,
+        [&] {
+          inside(
+              Form129, [&] { inside(Form133, body, [] { click(Form129->SpeedButton1); }); },
+              [] { click(Form130->BitBtn2); });
+        },
+        [this] { action("blzatos1")->trigger(); });
+  }
+
+  static QStringList preview() {
+    const QString text = Form133->Memo1->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+  }
+  // Leaves the rows as a user does before pressing a button.
+  static void leaveRows() { Form133->RadioButton1->setFocus(); }
+  static void apply(bool on) {
+    click(on ? Form133->RadioButton1 : Form133->RadioButton2);
+    click(Form133->BitBtn2);
+  }
+  static QStringList listed(const QStringList &names) {
+    report::RecordingPreviewer previewer;
+    report::ScopedPreviewer scoped(previewer);
+    Form1->findChild<QAction *>(QStringLiteral("Listzs10"))->trigger();
+    QStringList out;
+    if (previewer.shown.size() != 1) return {QStringLiteral("<no report>")};
+    for (const auto &page : previewer.shown[0].pages)
+      for (const QString &t : page.texts())
+        if (names.contains(t)) out << t;
+    return out;
+  }
+};
+
+TEST_F(AddressFilter, TheCommandAndTheRecordViewsButtonOpenTheWindow) {
+  ASSERT_NE(Form133, nullptr);
+  QAction *command = action("Szrs2");
+  ASSERT_TRUE(command->isEnabled());
+  command->trigger();
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.last().text, "Üres a címtár adattábla !!!");
+  EXPECT_EQ(messages_.last().caption, "Figyelem:");
+  EXPECT_FALSE(Form133->isVisible());
+  messages_.clear();
+
+  addFive();
+  inside(
+      Form133,
+      [] {
+        EXPECT_EQ(Form133->windowTitle(), " Címtár adatok szűrése:");
+        EXPECT_EQ(Form133->Label1->text(), "Szűrés");
+        EXPECT_EQ(Form133->Label2->text(), kOff);
+        EXPECT_EQ(Form133->BitBtn2->text(), "Beállít");
+        EXPECT_EQ(Form133->BitBtn3->text(), "Alaphelyzet");
+        EXPECT_EQ(Form133->BitBtn1->text(), "Befejezés");
+        EXPECT_EQ(Form133->GroupBox1->title(), " Szűrési feltétel ");
+        EXPECT_TRUE(Form133->RadioButton2->isChecked());
+        const QStringList captions = {"Név",       "Típus",     "Ir. szám", "Település", "Utca",
+                                      "Ház szám",  "Telefon",   "Fax",      "E-mail",    "Internet",
+                                      "Egyéb - A", "Egyéb - B", "Egyéb - C"};
+        for (int row = 0; row < 3; ++row) {
+          QComboBox *field = Form133->fieldBox(row);
+          QStringList items;
+          for (int i = 0; i < field->count(); ++i) items << field->itemText(i);
+          EXPECT_EQ(items, captions) << row;
+          EXPECT_EQ(field->currentText(), "") << row;
+        }
+        if (const QString shots = qEnvironmentVariable("TARKOLIN_SHOT_DIR"); !shots.isEmpty()) {
+          fillFilterRow(*Form133, 0, QStringLiteral("Település"), QStringLiteral("="),
+                        QStringLiteral("Szeged"), QStringLiteral("Or"));
+          fillFilterRow(*Form133, 1, QStringLiteral("Egyéb - C"), QStringLiteral("<>"), QStringLiteral("Ő"),
+                        QString());
+          leaveRows();
+          Form133->grab().save(QDir(shots).filePath(QStringLiteral("Form133.png")));
+        }
+      },
+      [command] { command->trigger(); });
+
+  inside(Form129, [] {
+    ASSERT_TRUE(Form129->SpeedButton1->isEnabled());
+    inside(
+        Form133, [] { EXPECT_EQ(Form133->Label2->text(), kOff); }, [] { click(Form129->SpeedButton1); });
+  });
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(AddressFilter, TheRowsBecomeThePreviewLines) {
+  struct Row {
+    const char *field, *op, *value, *logic;
+  };
+  struct Case {
+    const char *what;
+    std::vector<Row> rows;
+    QStringList lines;
+    // What the window shows when its lists complete a typed text to one of their items, as
+    // an editable list box does whatever the letter case typed; empty: the same lines.
+    QStringList typedLines = {};
+  };
+  const Case cases[] = {
+      {"one settlement", {{"Település", "=", "Szeged", ""}}, {"TELEP = 'Szeged' "}},
+      {"trimmed value", {{"Település", "=", "  Szeged ", ""}}, {"TELEP = 'Szeged' "}},
+      {"field and operator, no value", {{"Név", "<>", "", ""}}, {"NEV <> '' "}},
+      {"field and operator, blank value", {{"Telefon", "=", "   ", ""}}, {"TEL = '' "}},
+      {"unknown caption", {{"Város", "=", "Pécs", ""}}, {"'Város' = 'Pécs' "}},
+      {"caption in another case",
+       {{"település", "=", "Pécs", ""}},
+       {"'település' = 'Pécs' "},
+       {"TELEP = 'Pécs' "}},
+      {"logic word in the last row", {{"Név", ">", "B", "And"}}, {"NEV > 'B' And"}},
+      {"logic word in another case",
+       {{"Név", ">", "B", "and"}, {"Fax", "=", "1", ""}},
+       {"NEV > 'B' 'and'", "FAX = '1' "},
+       {"NEV > 'B' And", "FAX = '1' "}},
+      {"blanks only", {{"", "", "   ", ""}}, {"      "}},
+      {"empty row between two",
+       {{"Név", "=", "A", "Or"}, {"", "", "", ""}, {"Egyéb - C", "=", "x", ""}},
+       {"NEV = 'A' Or", "EC = 'x' "}},
+      {"quote in a value", {{"Név", "=", "O'Brien", ""}}, {"NEV = 'O'Brien' "}},
+  };
+  for (const Case &c : cases) {
+    std::vector<dbctrls::FilterRowTexts> rows;
+    for (const Row &r : c.rows)
+      rows.push_back({QString::fromUtf8(r.field), QString::fromUtf8(r.op), QString::fromUtf8(r.value),
+                      QString::fromUtf8(r.logic)});
+    EXPECT_EQ(dbctrls::BuildFilterPreview(rows, books::AddressFilterFields()), c.lines) << c.what;
+  }
+  inside(Form133, [&] {
+    for (const Case &c : cases) {
+      click(Form133->BitBtn3);
+      for (std::size_t r = 0; r < c.rows.size(); ++r) {
+        const Row &row = c.rows[r];
+        fillFilterRow(*Form133, int(r), QString::fromUtf8(row.field), QString::fromUtf8(row.op),
+                      QString::fromUtf8(row.value), QString::fromUtf8(row.logic));
+      }
+      leaveRows();
+      EXPECT_EQ(preview(), c.typedLines.isEmpty() ? c.lines : c.typedLines) << c.what;
+    }
+    // Every caption gives its field.
+    const std::pair<const char *, const char *> fields[] = {
+        {"Név", "NEV"},      {"Típus", "TIP"},      {"Ir. szám", "IRSZ"}, {"Település", "TELEP"},
+        {"Utca", "UTCA"},    {"Ház szám", "HAZSZ"}, {"Telefon", "TEL"},   {"Fax", "FAX"},
+        {"E-mail", "EMAIL"}, {"Internet", "WWW"},   {"Egyéb - A", "EA"},  {"Egyéb - B", "EB"},
+        {"Egyéb - C", "EC"}};
+    for (const auto &[caption, field] : fields) {
+      click(Form133->BitBtn3);
+      fillFilterRow(*Form133, 2, QString::fromUtf8(caption), QStringLiteral("="), QStringLiteral("v"),
+                    QString());
+      leaveRows();
+      EXPECT_EQ(preview(), QStringList{QString::fromLatin1(field) + QStringLiteral(" = 'v' ")}) << caption;
+    }
+  });
+}
+
+TEST_F(AddressFilter, BeallitNarrowsBothViewsAndTheListAndKikapcsolvaKeepsTheText) {
+  addFive();
+  const QStringList names = {"Ábel", "Béla", "Cecil", "Dénes", "O'Brien"};
+  const QStringList before = storedRowsText();
+  throughBothViews([] {
+    EXPECT_EQ(Form129->Label2->text(), "5");
+    EXPECT_EQ(Form130->Label2->text(), "5");
+    fillFilterRow(*Form133, 0, QStringLiteral("Település"), QStringLiteral("="), QStringLiteral("Szeged"),
+                  QString());
+    leaveRows();
+    apply(true);
+    EXPECT_EQ(Form133->Label2->text(), kOn);
+    EXPECT_TRUE(cimtar().filtered());
+    EXPECT_EQ(cimtar().filter(), "TELEP = 'Szeged'");
+    EXPECT_EQ(Form129->Label2->text(), "2");
+    EXPECT_EQ(Form130->Label2->text(), "2");
+  });
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(listed(names), QStringList({"Béla", "Cecil"}));
+  // The record view's own count and navigation follow.
+  inside(Form129, [] {
+    EXPECT_EQ(Form129->Label2->text(), "2");
+    EXPECT_EQ(Form129->DBEdit1->text(), "Béla");
+  });
+
+  // Off: every address again, the text kept as the filter text.
+  throughBothViews([] {
+    EXPECT_EQ(Form133->Label2->text(), kOn);
+    EXPECT_TRUE(Form133->RadioButton1->isChecked());  // as left
+    apply(false);
+    EXPECT_EQ(Form133->Label2->text(), kOff);
+    EXPECT_FALSE(cimtar().filtered());
+    EXPECT_EQ(cimtar().filter(), "TELEP = 'Szeged'");
+    EXPECT_EQ(Form129->Label2->text(), "5");
+    EXPECT_EQ(Form130->Label2->text(), "5");
+  });
+  EXPECT_EQ(listed(names), names);
+  EXPECT_EQ(storedRowsText(), before);
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(AddressFilter, AlaphelyzetAloneLeavesTheFilterOnAndAnEmptyPreviewFiltersNothing) {
+  addFive();
+  inside(Form133, [] {
+    fillFilterRow(*Form133, 0, QStringLiteral("Település"), QStringLiteral("="), QStringLiteral("Szeged"),
+                  QStringLiteral("Or"));
+    fillFilterRow(*Form133, 1, QStringLiteral("Név"), QStringLiteral("="), QStringLiteral("Ábel"), QString());
+    leaveRows();
+    apply(true);
+    ASSERT_EQ(cimtar().recordCount(), 3);
+
+    click(Form133->BitBtn3);
+    EXPECT_EQ(Form133->Memo1->toPlainText(), "");
+    EXPECT_EQ(Form133->fieldBox(0)->currentText(), "");
+    EXPECT_EQ(Form133->valueEdit(1)->text(), "");
+    EXPECT_TRUE(Form133->RadioButton2->isChecked());
+    EXPECT_EQ(Form133->Label2->text(), kOn);
+    EXPECT_TRUE(cimtar().filtered());
+    EXPECT_EQ(cimtar().recordCount(), 3);
+  });
+  // Still on when the window shows again.
+  inside(Form133, [] {
+    EXPECT_EQ(Form133->Label2->text(), kOn);
+    // An empty preview switched on lets every address through.
+    apply(true);
+    EXPECT_EQ(Form133->Label2->text(), kOn);
+    EXPECT_EQ(cimtar().filter(), "");
+    EXPECT_EQ(cimtar().recordCount(), 5);
+  });
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(AddressFilter, RowsPreviewAndSwitchLastForTheRun) {
+  addFive();
+  inside(Form133, [] {
+    fillFilterRow(*Form133, 1, QStringLiteral("Név"), QStringLiteral(">="), QStringLiteral("C"), QString());
+    leaveRows();
+    click(Form133->RadioButton1);
+    Form133->Memo1->setPlainText(QStringLiteral("NEV >= 'C' "));
+  });
+  // Never applied: the label follows the table; rows, preview and switch stay as left.
+  inside(Form133, [] {
+    EXPECT_EQ(Form133->fieldBox(1)->currentText(), "Név");
+    EXPECT_EQ(Form133->operatorBox(1)->currentText(), ">=");
+    EXPECT_EQ(Form133->valueEdit(1)->text(), "C");
+    EXPECT_EQ(Form133->Memo1->toPlainText(), "NEV >= 'C' ");
+    EXPECT_TRUE(Form133->RadioButton1->isChecked());
+    EXPECT_EQ(Form133->Label2->text(), kOff);
+    click(Form133->BitBtn2);
+    EXPECT_EQ(cimtar().recordCount(), 3);
+  });
+  inside(Form133, [] { EXPECT_EQ(Form133->Label2->text(), kOn); });
+}
+
+TEST_F(AddressFilter, ARefusedTextSwitchesTheFilterOffRecountsAndKeepsTheInputs) {
+  addFive();
+  const QStringList before = storedRowsText();
+  struct Case {
+    const char *what;
+    const char *field, *op, *value, *logic;  // row 1
+    const char *memo;                        // typed over the preview; nullptr: as built
+  };
+  const Case cases[] = {
+      {"quote in a value", "Név", "=", "O'Brien", "", nullptr},
+      {"logic word after the last condition", "Település", "=", "Szeged", "Or", nullptr},
+      // What the builder makes of a caption or logic word in another case, edited in by hand.
+      {"caption in another case", "", "", "", "", "'település' = 'Szeged' "},
+      {"logic word in another case", "", "", "", "", "TELEP = 'Szeged' 'or'\nNEV = 'Ábel' "},
+      {"a statement after a value", "Név", "=", "x'); DELETE FROM Cimtar; --", "", nullptr},
+      {"garbage", "", "", "", "", "szeged ahol a név"},
+      {"SQL always true", "", "", "", "", "NEV = 'x' OR 1=1"},
+      {"SQL statement", "", "", "", "", "NEV = 'x'; DROP TABLE Cimtar"},
+      {"SQL subquery", "", "", "", "", "NEV IN (SELECT NEV FROM Cimtar)"},
+      {"SQL comment", "", "", "", "", "TELEP = 'Szeged' -- "},
+  };
+  throughBothViews([&] {
+    for (const Case &c : cases) {
+      // A working filter first, so the refusal has something to switch off.
+      click(Form133->BitBtn3);
+      Form133->Memo1->setPlainText(QStringLiteral("TELEP = 'Szeged'"));
+      apply(true);
+      ASSERT_EQ(Form129->Label2->text(), "2") << c.what;
+      ASSERT_EQ(Form133->Label2->text(), kOn) << c.what;
+
+      click(Form133->BitBtn3);
+      fillFilterRow(*Form133, 0, QString::fromUtf8(c.field), QString::fromUtf8(c.op),
+                    QString::fromUtf8(c.value), QString::fromUtf8(c.logic));
+      leaveRows();
+      if (c.memo) {
+        Form133->Memo1->setFocus();
+        Form133->Memo1->selectAll();
+        const QStringList memoLines = QString::fromUtf8(c.memo).split(u'\n');
+        for (qsizetype i = 0; i < memoLines.size(); ++i) {
+          if (i > 0) QTest::keyClick(Form133->Memo1, Qt::Key_Return);
+          typeText(Form133->Memo1, memoLines[i]);
+        }
+      }
+      const QString memo = Form133->Memo1->toPlainText();
+      messages_.clear();
+      apply(true);
+      ASSERT_EQ(messages_.count(), 1u) << c.what;
+      EXPECT_EQ(messages_.last().text, "Hibás a szűrési feltétel !!!") << c.what;
+      EXPECT_EQ(messages_.last().caption, "Szűrő beállítása:") << c.what;
+      EXPECT_FALSE(cimtar().filtered()) << c.what;
+      EXPECT_EQ(Form133->Label2->text(), kOff) << c.what;
+      EXPECT_EQ(Form129->Label2->text(), "5") << c.what;
+      EXPECT_EQ(Form130->Label2->text(), "5") << c.what;
+      // What the user typed stays.
+      EXPECT_EQ(Form133->Memo1->toPlainText(), memo) << c.what;
+      EXPECT_EQ(Form133->fieldBox(0)->currentText(), QString::fromUtf8(c.field)) << c.what;
+      EXPECT_EQ(Form133->valueEdit(0)->text(), QString::fromUtf8(c.value)) << c.what;
+      EXPECT_TRUE(Form133->RadioButton1->isChecked()) << c.what;
+      EXPECT_EQ(storedRowsText(), before) << c.what;
+    }
+    messages_.clear();
+  });
+  EXPECT_EQ(storedRowsText(), before);
+}
+
+TEST_F(AddressFilter, AValueThatLooksLikeFilterTextStaysInTheFilterLanguage) {
+  addFive();
+  const QStringList before = storedRowsText();
+  throughBothViews([this] {
+    // The quote ends the value early and the rest reads as a second condition of the filter
+    // language, which the storage binds like any other: nothing but a narrower view.
+    fillFilterRow(*Form133, 0, QStringLiteral("Név"), QStringLiteral("="),
+                  QStringLiteral("x' Or NEV <> 'Béla"), QString());
+    leaveRows();
+    EXPECT_EQ(preview(), QStringList{"NEV = 'x' Or NEV <> 'Béla' "});
+    apply(true);
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(Form133->Label2->text(), kOn);
+    EXPECT_EQ(Form129->Label2->text(), "4");
+    EXPECT_EQ(Form130->Label2->text(), "4");
+  });
+  EXPECT_EQ(storedRowsText(), before);
+  EXPECT_EQ(storedRows("Cimtar"), 5);
+}
+
+}  // namespace

@@ -257,7 +257,7 @@ constexpr MenuRow kMenu[] = {
     {2, "Táblázatos", "blzatos1", "Címadatok áttekintése táblázatos formában !", Guard::D, form("Form130")},
     {1, "Keresés", "Keress2", "Címadatok keresése !", Guard::D, form("Form131")},
     {1, "Listázás", "Listzs10", "Címadatok listázása !", Guard::D, report("QuickReport198")},
-    {1, "Szűrés", "Szrs2", "Címadatok körének szűrése !", Guard::D, form("Form133")},
+    {1, "Szűrés", "Szrs2", "Címadatok körének szűrése !", Guard::D, form("Form133"), GuardCount::Stored},
     {1, kSeparator},
     {1, "Irányító számok", "Irnytszmok1", "Postai irányító számok, telefon körzetek jegyzéke !", Guard::I,
      form("Form134")},

@@ -170,6 +170,38 @@ TEST_F(AddressFilter, TheCommandAndTheRecordViewsButtonOpenTheWindow) {
   EXPECT_TRUE(messages_.shown.empty());
 }
 
+TEST_F(AddressFilter, AFilterThatLetsNoAddressThroughCanStillBeSwitchedOff) {
+  addFive();
+  inside(
+      Form133,
+      [] {
+        fillFilterRow(*Form133, 0, QStringLiteral("Település"), QStringLiteral("="), QStringLiteral("Eger"),
+                      QString());
+        leaveRows();
+        apply(true);
+        EXPECT_EQ(Form133->Label2->text(), kOn);
+      },
+      [this] { action("Szrs2")->trigger(); });
+  ASSERT_EQ(cimtar().recordCount(), 0);
+  // The views count what the filter lets through, so they refuse ...
+  action("Norml1")->trigger();
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.last().text, "Üres a címtár adattábla !!!");
+  EXPECT_FALSE(Form129->isVisible());
+  messages_.clear();
+  // ... but the filter window counts the stored addresses and switches the filter off.
+  inside(
+      Form133,
+      [] {
+        EXPECT_EQ(Form133->Label2->text(), kOn);
+        apply(false);
+      },
+      [this] { action("Szrs2")->trigger(); });
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_FALSE(cimtar().filtered());
+  EXPECT_EQ(cimtar().recordCount(), 5);
+}
+
 TEST_F(AddressFilter, TheRowsBecomeThePreviewLines) {
   struct Row {
     const char *field, *op, *value, *logic;
@@ -178,9 +210,6 @@ TEST_F(AddressFilter, TheRowsBecomeThePreviewLines) {
     const char *what;
     std::vector<Row> rows;
     QStringList lines;
-    // What the window shows when its lists complete a typed text to one of their items, as
-    // an editable list box does whatever the letter case typed; empty: the same lines.
-    QStringList typedLines = {};
   };
   const Case cases[] = {
       {"one settlement", {{"Település", "=", "Szeged", ""}}, {"TELEP = 'Szeged' "}},
@@ -188,15 +217,11 @@ TEST_F(AddressFilter, TheRowsBecomeThePreviewLines) {
       {"field and operator, no value", {{"Név", "<>", "", ""}}, {"NEV <> '' "}},
       {"field and operator, blank value", {{"Telefon", "=", "   ", ""}}, {"TEL = '' "}},
       {"unknown caption", {{"Város", "=", "Pécs", ""}}, {"'Város' = 'Pécs' "}},
-      {"caption in another case",
-       {{"település", "=", "Pécs", ""}},
-       {"'település' = 'Pécs' "},
-       {"TELEP = 'Pécs' "}},
+      {"caption in another case", {{"település", "=", "Pécs", ""}}, {"'település' = 'Pécs' "}},
       {"logic word in the last row", {{"Név", ">", "B", "And"}}, {"NEV > 'B' And"}},
       {"logic word in another case",
        {{"Név", ">", "B", "and"}, {"Fax", "=", "1", ""}},
-       {"NEV > 'B' 'and'", "FAX = '1' "},
-       {"NEV > 'B' And", "FAX = '1' "}},
+       {"NEV > 'B' 'and'", "FAX = '1' "}},
       {"blanks only", {{"", "", "   ", ""}}, {"      "}},
       {"empty row between two",
        {{"Név", "=", "A", "Or"}, {"", "", "", ""}, {"Egyéb - C", "=", "x", ""}},
@@ -219,7 +244,7 @@ TEST_F(AddressFilter, TheRowsBecomeThePreviewLines) {
                       QString::fromUtf8(row.value), QString::fromUtf8(row.logic));
       }
       leaveRows();
-      EXPECT_EQ(preview(), c.typedLines.isEmpty() ? c.lines : c.typedLines) << c.what;
+      EXPECT_EQ(preview(), c.lines) << c.what;
     }
     // Every caption gives its field.
     const std::pair<const char *, const char *> fields[] = {
@@ -338,13 +363,13 @@ TEST_F(AddressFilter, ARefusedTextSwitchesTheFilterOffRecountsAndKeepsTheInputs)
     const char *what;
     const char *field, *op, *value, *logic;  // row 1
     const char *memo;                        // typed over the preview; nullptr: as built
+    const char *secondName = nullptr;        // row 2, "Név" "=" it, when given
   };
   const Case cases[] = {
       {"quote in a value", "Név", "=", "O'Brien", "", nullptr},
       {"logic word after the last condition", "Település", "=", "Szeged", "Or", nullptr},
-      // What the builder makes of a caption or logic word in another case, edited in by hand.
-      {"caption in another case", "", "", "", "", "'település' = 'Szeged' "},
-      {"logic word in another case", "", "", "", "", "TELEP = 'Szeged' 'or'\nNEV = 'Ábel' "},
+      {"caption in another case", "település", "=", "Szeged", "", nullptr},
+      {"logic word in another case", "Település", "=", "Szeged", "or", nullptr, "Ábel"},
       {"a statement after a value", "Név", "=", "x'); DELETE FROM Cimtar; --", "", nullptr},
       {"garbage", "", "", "", "", "szeged ahol a név"},
       {"SQL always true", "", "", "", "", "NEV = 'x' OR 1=1"},
@@ -364,6 +389,9 @@ TEST_F(AddressFilter, ARefusedTextSwitchesTheFilterOffRecountsAndKeepsTheInputs)
       click(Form133->BitBtn3);
       fillFilterRow(*Form133, 0, QString::fromUtf8(c.field), QString::fromUtf8(c.op),
                     QString::fromUtf8(c.value), QString::fromUtf8(c.logic));
+      if (c.secondName)
+        fillFilterRow(*Form133, 1, QStringLiteral("Név"), QStringLiteral("="),
+                      QString::fromUtf8(c.secondName), QString());
       leaveRows();
       if (c.memo) {
         Form133->Memo1->setFocus();
@@ -375,6 +403,7 @@ TEST_F(AddressFilter, ARefusedTextSwitchesTheFilterOffRecountsAndKeepsTheInputs)
         }
       }
       const QString memo = Form133->Memo1->toPlainText();
+      if (c.secondName) EXPECT_EQ(memo, "TELEP = 'Szeged' 'or'\nNEV = 'Ábel' ");
       messages_.clear();
       apply(true);
       ASSERT_EQ(messages_.count(), 1u) << c.what;

@@ -88,6 +88,7 @@ void TForm134::buildControls() {
   DBGrid1->setDataSource(kDataSource);
   DBGrid1->setColumns(columns());
   DBGrid1->setReadOnly(true);
+  DBGrid1->setAccessibleName(QStringLiteral("Irányító számok"));
   layout->addWidget(DBGrid1, 1);
 
   connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });

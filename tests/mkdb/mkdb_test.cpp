@@ -268,7 +268,9 @@ TEST(Mkdb, InstallLaysOutAReadyProgramFolder) {
   QProcess cmake;
   cmake.setProcessChannelMode(QProcess::MergedChannels);
   cmake.start(TARKOLIN_CMAKE, install);
-  ASSERT_TRUE(cmake.waitForFinished(115000));
+  // Making the database takes seconds alone and minutes on a busy machine; ctest's own
+  // timeout bounds a hang.
+  ASSERT_TRUE(cmake.waitForFinished(-1));
   ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAll().toStdString();
   {
     TDataModule2 m;

@@ -244,28 +244,34 @@ void DetailListDistributionForm::walkTrips(const QString &from, const QString &t
   storage::Table &trips = *DataModule2->tbl_F;
   storage::Table &list = *DataModule2->tableByName(QString::fromLatin1(member_.listTable));
   storage::Table &totals = *DataModule2->tbl_F_halak_ossz;
-  storage::Table &scratch = scratchTable();
-  const QString item = QString::fromLatin1(member_.itemField);
-  const QString searchCaption = u(member_.searchCaption);
+  ScratchAdder scratch(scratchTable(), u(member_.searchCaption));
+  // Found once for the walk; each reads the record its table stands on.
+  const storage::Field day = trips.fieldByName(QStringLiteral("DAT"));
+  const storage::Field item = list.fieldByName(QString::fromLatin1(member_.itemField));
+  const storage::Field hsz = totals.fieldByName(QStringLiteral("HSZ")),
+                       hs = totals.fieldByName(QStringLiteral("HS"));
+  const storage::Field nhsz = totals.fieldByName(QStringLiteral("NHSZ")),
+                       nhs = totals.fieldByName(QStringLiteral("NHS"));
+  const storage::Field ehsz = totals.fieldByName(QStringLiteral("EHSZ")),
+                       ehs = totals.fieldByName(QStringLiteral("EHS"));
   const int tripCount = trips.recordCount();
   int done = 0;
   for (trips.first(); !trips.eof(); trips.next()) {
     // Dates are compared as texts, character by character; both ends belong to the range.
-    const QString day = trips.fieldByName(QStringLiteral("DAT")).asString();
-    if (day >= from && day <= to && !list.isEmpty()) {
+    const QString dayText = day.asString();
+    if (dayText >= from && dayText <= to && !list.isEmpty()) {
       // A trip without fish has no totals row: it adds zeros.
       ScratchAdd add;
       add.tized = 1;
       if (!totals.isEmpty()) {
-        add.egesza = totals.fieldByName(QStringLiteral("HSZ")).asInteger();
-        add.tizeda = totals.fieldByName(QStringLiteral("HS")).asFloat();
-        add.egeszb = totals.fieldByName(QStringLiteral("NHSZ")).asInteger();
-        add.tizedb = totals.fieldByName(QStringLiteral("NHS")).asFloat();
-        add.egeszc = totals.fieldByName(QStringLiteral("EHSZ")).asInteger();
-        add.tizedc = totals.fieldByName(QStringLiteral("EHS")).asFloat();
+        add.egesza = hsz.asInteger();
+        add.tizeda = hs.asFloat();
+        add.egeszb = nhsz.asInteger();
+        add.tizedb = nhs.asFloat();
+        add.egeszc = ehsz.asInteger();
+        add.tizedc = ehs.asFloat();
       }
-      for (list.first(); !list.eof(); list.next())
-        AddToScratch(scratch, list.fieldByName(item).asString(), add, searchCaption);
+      for (list.first(); !list.eof(); list.next()) scratch.add(item.asString(), add);
     }
     ++done;
     ShowProgress(Label2, ProgressBar1, done, tripCount);

@@ -150,16 +150,15 @@ void TForm85::collect() {
 void TForm85::walkFish() {
   storage::Table &fish = *DataModule2->tbl_T_Hal;
   storage::Table &links = *DataModule2->tbl_Hal_Eloh;
-  storage::Table &scratch = scratchTable();
+  statistics::ScratchAdder scratch(scratchTable(), kSearchCaption);
+  const storage::Field habitat = links.fieldByName(QStringLiteral("ELOHELY"));
   statistics::ScratchAdd one;
   one.sums = false;
   one.egesza = 1;
   const int fishCount = fish.recordCount();
   int done = 0;
   for (fish.first(); !fish.eof(); fish.next()) {
-    for (links.first(); !links.eof(); links.next())
-      statistics::AddToScratch(scratch, links.fieldByName(QStringLiteral("ELOHELY")).asString(), one,
-                               kSearchCaption);
+    for (links.first(); !links.eof(); links.next()) scratch.add(habitat.asString(), one);
     ++done;
     statistics::ShowProgress(Label2, ProgressBar1, done, fishCount);
   }

@@ -6,6 +6,9 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/dbctrls/data_source.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/table_idioms.h"
@@ -27,44 +30,39 @@ void setCountColor(QWidget *w, const QColor &c) {
   w->setPalette(p);
 }
 
+// The sums in the order of ScratchAdder::columns_; without sums only the first is written.
+constexpr const char *kSumColumns[] = {"EGESZA", "EGESZB", "EGESZC", "TIZED", "TIZEDA", "TIZEDB", "TIZEDC"};
+constexpr std::size_t kFirstReal = 3;
+
 }  // namespace
 
-void AddToScratch(storage::Table &scratch, const QString &category, const ScratchAdd &add,
-                  const QString &searchCaption) {
-  struct Column {
-    const char *name;
-    bool real;
-    std::int64_t whole;
-    double value;
-  };
-  const Column columns[] = {{"EGESZA", false, add.egesza, 0}, {"EGESZB", false, add.egeszb, 0},
-                            {"EGESZC", false, add.egeszc, 0}, {"TIZED", true, 0, add.tized},
-                            {"TIZEDA", true, 0, add.tizeda},  {"TIZEDB", true, 0, add.tizedb},
-                            {"TIZEDC", true, 0, add.tizedc}};
-  const std::size_t written = add.sums ? std::size(columns) : 1;
-  if (dbctrls::findKeyReported(scratch, kKey, {category}, searchCaption)) {
-    scratch.edit();
-    for (std::size_t i = 0; i < written; ++i) {
-      const Column &c = columns[i];
-      const storage::Field f = scratch.fieldByName(QString::fromLatin1(c.name));
-      if (c.real)
-        f.setAsFloat(f.asFloat() + c.value);
-      else
-        f.setAsInteger(f.asInteger() + c.whole);
-    }
+ScratchAdder::ScratchAdder(storage::Table &scratch, QString searchCaption)
+    : scratch_(scratch), searchCaption_(std::move(searchCaption)), key_(scratch.fieldByName(kKey).index()) {
+  for (std::size_t i = 0; i < std::size(kSumColumns); ++i)
+    columns_[i] = scratch.fieldByName(QString::fromLatin1(kSumColumns[i])).index();
+}
+
+void ScratchAdder::add(const QString &category, const ScratchAdd &add) {
+  const std::int64_t whole[] = {add.egesza, add.egeszb, add.egeszc};
+  const double real[] = {add.tized, add.tizeda, add.tizedb, add.tizedc};
+  const std::size_t written = add.sums ? std::size(kSumColumns) : 1;
+  const bool found = dbctrls::findKeyReported(scratch_, kKey, {category}, searchCaption_);
+  if (found) {
+    scratch_.edit();
   } else {
-    scratch.insert();
-    scratch.fieldByName(kKey).setAsString(category);
-    for (std::size_t i = 0; i < written; ++i) {
-      const Column &c = columns[i];
-      const storage::Field f = scratch.fieldByName(QString::fromLatin1(c.name));
-      if (c.real)
-        f.setAsFloat(c.value);
-      else
-        f.setAsInteger(c.whole);
+    scratch_.insert();
+    scratch_.field(key_).setAsString(category);
+  }
+  for (std::size_t i = 0; i < written; ++i) {
+    const storage::Field f = scratch_.field(columns_[i]);
+    if (i >= kFirstReal) {
+      const double v = real[i - kFirstReal];
+      f.setAsFloat(found ? f.asFloat() + v : v);
+    } else {
+      f.setAsInteger(found ? f.asInteger() + whole[i] : whole[i]);
     }
   }
-  scratch.post();
+  scratch_.post();
 }
 
 void CollectIntoScratch(storage::Database &db, storage::Table &scratch, dbctrls::DbGrid *grid,
@@ -144,7 +142,11 @@ QVBoxLayout *ProgressControls(QWidget *parent, forms::Lazy<QLabel> &label1, form
 void ShowProgress(QLabel *label2, QProgressBar *bar, int done, int total) {
   const QString text = ProgressPercentText(done, total);
   if (label2->text() != text) label2->setText(text);
-  bar->setValue(done);
+  // The bar formats its text and asks the style whenever it is set, which would cost a long
+  // walk more than its reads; a value too close to the shown one to move it waits.
+  const qint64 range = qint64(bar->maximum()) - bar->minimum();
+  const qint64 apart = std::abs(qint64(done) - bar->value());
+  if (range <= 0 || done >= bar->maximum() || apart * std::max(1, bar->width()) >= range) bar->setValue(done);
 }
 
 }  // namespace statistics

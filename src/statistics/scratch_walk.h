@@ -32,11 +32,21 @@ struct ScratchAdd {
   double tized = 0, tizeda = 0, tizedb = 0, tizedc = 0;
 };
 
-// Finds the row keyed by the category on the index SZOV and adds to it, or inserts it with the
-// values; the row is posted. A storage error of the search is shown as "Hiba történt !!!" with
-// the search's caption, and the category then gets a row of its own.
-void AddToScratch(storage::Table &scratch, const QString &category, const ScratchAdd &add,
-                  const QString &searchCaption);
+// Adds walked rows to Stat_tmp: finds the row keyed by the category on the index SZOV and adds
+// to it, or inserts it with the values; the row is posted. A storage error of the search is
+// shown as "Hiba történt !!!" with the search's caption, and the category then gets a row of
+// its own. The fields are found once, for a whole walk.
+class ScratchAdder {
+ public:
+  ScratchAdder(storage::Table &scratch, QString searchCaption);
+  void add(const QString &category, const ScratchAdd &add);
+
+ private:
+  storage::Table &scratch_;
+  QString searchCaption_;
+  int key_;
+  int columns_[7];  // EGESZA, EGESZB, EGESZC, TIZED, TIZEDA, TIZEDB, TIZEDC
+};
 
 // A collection into the scratch table: it is emptied first, so that rows left by a run that
 // never reached its close count nowhere; the walk's posts are one transaction, committed at
@@ -75,7 +85,8 @@ QVBoxLayout *ProgressControls(QWidget *parent, forms::Lazy<QLabel> &label1, form
                               forms::Lazy<QProgressBar> &bar);
 
 // The progress display after done of total records; the label is written only when its text
-// changes (nothing repaints during a walk).
+// changes (nothing repaints during a walk), the bar only when the value moves it by a pixel
+// or reaches its end.
 void ShowProgress(QLabel *label2, QProgressBar *bar, int done, int total);
 
 }  // namespace statistics

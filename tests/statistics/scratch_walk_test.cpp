@@ -136,4 +136,29 @@ TEST(ScratchWalk, ProgressIsRoundedHalfToEven) {
     EXPECT_EQ(statistics::ProgressPercentText(c.done, c.total), c.text) << c.done << "/" << c.total;
 }
 
+TEST(ScratchWalkProgress, TheBarMovesByWholePixelsAndAlwaysReachesItsEnd) {
+  QLabel label;
+  QProgressBar bar;
+  bar.resize(100, 16);
+  bar.setRange(0, 1000);
+  bar.setValue(0);
+  struct Step {
+    int done;
+    int value;  // the bar's value afterwards
+  };
+  // 100 pixels for 1000 records: a pixel is 10 records.
+  for (const Step s : {Step{4, 0}, Step{9, 0}, Step{10, 10}, Step{15, 10}, Step{21, 21}, Step{995, 995},
+                       Step{999, 995}, Step{1000, 1000}}) {
+    statistics::ShowProgress(&label, &bar, s.done, 1000);
+    EXPECT_EQ(bar.value(), s.value) << s.done;
+  }
+  EXPECT_EQ(label.text(), QStringLiteral("100%"));
+  // Fewer records than pixels: every one moves it.
+  bar.setRange(0, 8);
+  bar.setValue(0);
+  statistics::ShowProgress(&label, &bar, 1, 8);
+  EXPECT_EQ(bar.value(), 1);
+  EXPECT_EQ(label.text(), QStringLiteral("12%"));
+}
+
 }  // namespace

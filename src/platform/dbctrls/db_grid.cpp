@@ -276,6 +276,7 @@ void DbGrid::followCursor() {
   const bool editing = ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert;
   // Leaving edit or insert state may have changed any row: read them again.
   const bool stateLeft = ds->state() != lastState_ && ds->state() == DataSetState::Browse;
+  const bool editLeft = stateLeft && lastState_ == DataSetState::Edit;
   lastState_ = ds->state();
   const bool shapeOk = model_->reader_ && model_->columnCount() > 0 &&
                        model_->rowCount() == model_->count_ + (ds->state() == DataSetState::Insert ? 1 : 0) &&
@@ -290,8 +291,16 @@ void DbGrid::followCursor() {
   } catch (const storage::StorageError &) {
     inStep = false;
   }
-  if (stateLeft || !shapeOk || !inStep) {
+  if (!shapeOk || !inStep || (stateLeft && !editLeft)) {
     resetModel();
+  } else if (editLeft) {
+    // An edit was posted or cancelled and the rows are as many as before, the current one
+    // where the reader finds it: the reader's twin heard of the write itself, so only the
+    // texts are read again. Re-reading the twin would count the rows and the position anew.
+    model_->cache_.clear();
+    if (model_->count_ > 0)
+      emit model_->dataChanged(model_->index(0, 0),
+                               model_->index(model_->count_ - 1, model_->columnCount() - 1));
   } else if (editing) {
     const int r = model_->isCurrentRow(ds->recNo() - 1) ? ds->recNo() - 1 : model_->insertRow();
     if (r >= 0) emit model_->dataChanged(model_->index(r, 0), model_->index(r, model_->columnCount() - 1));

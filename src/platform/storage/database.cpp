@@ -326,8 +326,10 @@ void Database::open(const QString &folder, const QString &mainFile,
     throw StorageError(QStringLiteral("Az adatbázis fájl nem található: %1").arg(mainPath));
 
   sqlite3 *db = nullptr;
+  // Only the program's main thread uses the connection: no lock around every call, which a
+  // walk makes many of per row.
   const int rc = sqlite3_open_v2(QFile::encodeName(mainPath).constData(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   d_->db = db;
   auto abandon = [&](const QString &msg) {
     sqlite3_close_v2(d_->db);

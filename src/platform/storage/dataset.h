@@ -61,7 +61,7 @@ class DataSet : public QObject {
   virtual bool bof() = 0;
   virtual int recNo() = 0;
   virtual int recordCount() = 0;
-  bool isEmpty() { return recordCount() == 0; }
+  virtual bool isEmpty() { return recordCount() == 0; }
   // Re-reads the records, keeping the current record where it still exists.
   virtual void refresh() = 0;
   virtual Bookmark bookmark() = 0;

@@ -136,6 +136,7 @@ void Table::Impl::dropStatements() {
   deleteStmt.reset();
   updates.clear();
   searches.clear();
+  keySearches.clear();
 }
 
 sqlite3_stmt *Table::Impl::ownStatement(StmtPtr &slot, const std::function<QString()> &sql) {
@@ -405,6 +406,11 @@ void Table::Impl::applyFlags(Flags f) {
 }
 
 void Table::Impl::markPending(Pending p, Flags f) {
+  // The record is left for the first one: its key need not be read before letting go.
+  if (p == Pending::First) {
+    has = false;
+    rowid = -1;
+  }
   releaseLive();
   pos.reset();
   pending = p;
@@ -621,12 +627,17 @@ bool Table::Impl::inSet(std::int64_t id, const std::vector<Value> &values) {
   return inSet(id);
 }
 
-std::optional<std::int64_t> Table::Impl::searchOne(const QString &extraWhere,
+std::optional<std::int64_t> Table::Impl::searchOne(const QString &condition,
                                                    const std::vector<Value> &extraParams) {
-  StmtPtr &slot = searches[extraWhere];
+  return searchOne(
+      searches[condition], [&] { return condition; }, extraParams);
+}
+
+std::optional<std::int64_t> Table::Impl::searchOne(StmtPtr &slot, const std::function<QString()> &condition,
+                                                   const std::vector<Value> &extraParams) {
   sqlite3_stmt *s = ownStatement(slot, [&] {
     return QStringLiteral("SELECT rowid, %1 FROM %2%3%4 LIMIT 1")
-        .arg(columns, schema->qualified, appendCondition(where, extraWhere), order);
+        .arg(columns, schema->qualified, appendCondition(where, condition()), order);
   });
   releaseLive();
   sqlite3_clear_bindings(s);
@@ -728,8 +739,12 @@ void Table::first() {
   requireActive();
   post();
   Impl &d = *d_;
-  d.pending = Impl::Pending::None;
-  d.moveFirst();
+  // Already on the first record (just opened, searched or followed its master): it stays,
+  // with the statement standing on it.
+  if (d.pending != Impl::Pending::None || !d.has || d.pos != 0) {
+    d.pending = Impl::Pending::None;
+    d.moveFirst();
+  }
   d.applyFlags(Impl::Flags::Start);
   fireAfterScroll();
 }
@@ -839,6 +854,16 @@ int Table::recordCount() {
   return *d.count;
 }
 
+// Whether a first record exists is one step of a seek, which the first read needs anyway;
+// a count would go through the whole set.
+bool Table::isEmpty() {
+  requireActive();
+  Impl &d = *d_;
+  if (d.count) return *d.count == 0;
+  d.resolve();
+  return !d.has;
+}
+
 void Table::refresh() {
   requireActive();
   post();
@@ -932,16 +957,23 @@ bool Table::findKey(const QVariantList &values) {
     throw StorageError(QStringLiteral("Kulcs szerinti kereséshez index kell (%1 tábla).").arg(tableName_));
   if (values.isEmpty() || values.size() > d.index->columns.size())
     throw StorageError(QStringLiteral("Hibás keresőkulcs (%1 tábla).").arg(tableName_));
-  QStringList conds;
+  // The statement differs only by which values read as empty: it is made once for each.
   std::vector<Value> params;
+  QByteArray shape;
   for (qsizetype i = 0; i < values.size(); ++i) {
-    const QString col = d.index->columns[i];
-    const int fi = d.schema->fieldIndex(col);
-    const Value v = toFieldValue(values[i], d.schema->fields[fi].type);
-    conds.append(equalsCondition(col, v));
+    const Value v = toFieldValue(values[i], d.schema->fields[d.keyCols[static_cast<std::size_t>(i)]].type);
+    shape.append(readsEmpty(v) ? '0' : '1');
     params.push_back(v);
   }
-  const auto found = d.searchOne(conds.join(QLatin1String(" AND ")), params);
+  const auto found = d.searchOne(
+      d.keySearches[shape],
+      [&] {
+        QStringList conds;
+        for (qsizetype i = 0; i < values.size(); ++i)
+          conds.append(equalsCondition(d.index->columns[i], params[static_cast<std::size_t>(i)]));
+        return conds.join(QLatin1String(" AND "));
+      },
+      params);
   if (!found) return false;
   d.foundBySearch();
   fireAfterScroll();

@@ -41,6 +41,7 @@ class Table : public DataSet {
   bool bof() override;
   int recNo() override;
   int recordCount() override;
+  bool isEmpty() override;
   void refresh() override;
   Bookmark bookmark() override;
   void gotoBookmark(const Bookmark &b) override;

@@ -60,8 +60,9 @@ struct Table::Impl {
   StmtPtr inSetStmt;
   StmtPtr insertStmt;
   StmtPtr deleteStmt;
-  std::map<QByteArray, StmtPtr> updates;  // by modified-field mask
-  std::map<QString, StmtPtr> searches;    // by search condition
+  std::map<QByteArray, StmtPtr> updates;      // by modified-field mask
+  std::map<QString, StmtPtr> searches;        // by search condition
+  std::map<QByteArray, StmtPtr> keySearches;  // by which key values read as empty
 
   // The current record.
   bool has = false;
@@ -132,7 +133,11 @@ struct Table::Impl {
   void beforeWrite();
   bool inSet(std::int64_t id);
   bool inSet(std::int64_t id, const std::vector<Value> &values);
-  std::optional<std::int64_t> searchOne(const QString &extraWhere, const std::vector<Value> &extraParams);
+  // The first record in the current order that also meets the condition (made only when the
+  // slot has no statement yet).
+  std::optional<std::int64_t> searchOne(StmtPtr &slot, const std::function<QString()> &condition,
+                                        const std::vector<Value> &extraParams);
+  std::optional<std::int64_t> searchOne(const QString &condition, const std::vector<Value> &extraParams);
   void foundBySearch();  // the search statement stands on the found record
 };
 

@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/db_navigator.h"
 #include "platform/forms/app_errors.h"
@@ -202,6 +204,105 @@ TEST(Grid, PostWithACellOpenWritesTheCellOrRefuses) {
   EXPECT_EQ(db.tbl_T_Hal.state(), DataSetState::Browse);
   EXPECT_EQ(db.stored("T_Hal", "NEV", "Amur", "SULY"), QStringLiteral("21,5"));
   EXPECT_EQ(w.DBGrid1->cellText(0, 1), QStringLiteral("21,5"));
+}
+
+// Counts the row counts (of a whole table or of the rows before a record) run on one table.
+struct CountWatch {
+  CountWatch(sqlite3 *db, const char *table) : db_(db), table_(QByteArray("\"") + table + "\"") {
+    sqlite3_trace_v2(
+        db_, SQLITE_TRACE_STMT,
+        [](unsigned, void *self, void *, void *sql) {
+          auto *w = static_cast<CountWatch *>(self);
+          const QByteArray text(static_cast<const char *>(sql));
+          if (text.contains("COUNT(") && text.contains(w->table_)) ++w->counts;
+          return 0;
+        },
+        this);
+  }
+  ~CountWatch() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+  sqlite3 *db_;
+  QByteArray table_;
+  int counts = 0;
+};
+
+TEST(Grid, APostedEditShowsWhereTheRecordNowSorts) {
+  struct Case {
+    const char *name;
+    int row;
+    int column;
+    const char *typed;
+    bool post;
+    QStringList names;
+    QStringList weights;
+    int currentRow;
+  };
+  const Case cases[] = {
+      {"a weight", 1, 1, "9,5", true, {"Amur", "Csuka", "Őn", "Ponty"}, {"20", "9,5", "1,5", "12,5"}, 1},
+      {"a name that sorts last",
+       1,
+       0,
+       "Zsiga",
+       true,
+       {"Amur", "Őn", "Ponty", "Zsiga"},
+       {"20", "1,5", "12,5", "8,25"},
+       3},
+      {"a name that sorts earlier",
+       3,
+       0,
+       "Balin",
+       true,
+       {"Amur", "Balin", "Csuka", "Őn"},
+       {"20", "12,5", "8,25", "1,5"},
+       1},
+      {"a cancelled weight",
+       2,
+       1,
+       "7",
+       false,
+       {"Amur", "Csuka", "Őn", "Ponty"},
+       {"20", "8,25", "1,5", "12,5"},
+       2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    GridWindow w;
+    TinyDb db;
+    db.registerSources();
+    db.openAll();
+    w.show();
+    w.clickRow(w.DBGrid1, c.row, c.column);
+    QTest::keyClick(w.DBGrid1, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, w.DBGrid1);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+    QTest::mouseClick(w.DBNavigator1->button(c.post ? NavButton::Post : NavButton::Cancel), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(db.tbl_T_Hal.state(), DataSetState::Browse);
+    EXPECT_EQ(w.column(w.DBGrid1, 0), c.names);
+    EXPECT_EQ(w.column(w.DBGrid1, 1), c.weights);
+    EXPECT_EQ(w.DBGrid1->currentIndex().row(), c.currentRow);
+    EXPECT_EQ(db.tbl_T_Hal.recNo(), c.currentRow + 1);
+  }
+}
+
+TEST(Grid, AnEditThatMovesNoRecordIsShownWithoutCountingTheRowsAgain) {
+  GridWindow w;
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  w.show();
+  w.clickRow(w.DBGrid1, 2, 1);
+  ASSERT_EQ(w.column(w.DBGrid1, 0).size(), 4);
+  CountWatch watch(db.db.handle(), "T_Hal");  // its details follow the master anew
+  db.tbl_T_Hal.edit();
+  db.tbl_T_Hal.fieldByName(QStringLiteral("SULY")).setAsFloat(2.75);
+  db.tbl_T_Hal.post();
+  QApplication::processEvents();
+  EXPECT_EQ(w.column(w.DBGrid1, 1), (QStringList{QStringLiteral("20"), QStringLiteral("8,25"),
+                                                 QStringLiteral("2,75"), QStringLiteral("12,5")}));
+  EXPECT_EQ(w.DBGrid1->currentIndex().row(), 2);
+  EXPECT_EQ(watch.counts, 0) << "the grid and its reader already knew how many rows there are and where";
 }
 
 TEST(Grid, ShowsAQueryResultAndMovesItsCursor) {

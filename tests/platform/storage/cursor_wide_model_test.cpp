@@ -464,6 +464,8 @@ TEST_P(CursorWideModelTest, TwoCursorsOnOneTableAgreeWithTheModel) {
       Cursor &mx = c[i];
       m.resolve(mx);
       const auto list = m.ordered(mx.view);
+      // Asked before the count, so that it is answered from the cursor.
+      ASSERT_EQ(x.isEmpty(), list.empty()) << "step " << step << " op " << op << " cursor " << i;
       ASSERT_EQ(x.recordCount(), int(list.size())) << "step " << step << " op " << op << " cursor " << i;
       const int p = mx.cur ? WideModel::indexIn(list, *mx.cur) : -1;
       ASSERT_EQ(x.recNo(), p + 1) << "step " << step << " op " << op << " cursor " << i;

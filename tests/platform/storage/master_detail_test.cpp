@@ -49,6 +49,46 @@ TEST_F(MasterDetailTest, DetailShowsOnlyTheMastersRowsAndFollowsItsCursor) {
   EXPECT_EQ(detail->recordCount(), 1);
 }
 
+TEST_F(MasterDetailTest, EmptinessAndTheFirstRowFollowTheMasterAndEveryWrite) {
+  // A walk over the trips as the statistics make it: emptiness first, then the rows.
+  QStringList seen;
+  for (master->first(); !master->eof(); master->next()) {
+    if (detail->isEmpty()) continue;
+    for (detail->first(); !detail->eof(); detail->next()) seen.append(detail->fieldByName("HAL").asString());
+  }
+  EXPECT_EQ(seen, QStringList({"Ponty", "Keszeg", "Csuka", "Süllő", "Amur"}));
+
+  // On "C", with one row: deleted by another component, added again, filtered away.
+  auto other = table("Fogas_halak", "DATTOLIG");
+  ASSERT_TRUE(other->findKey("C"));
+  EXPECT_FALSE(detail->isEmpty());
+  other->deleteRecord();
+  EXPECT_TRUE(detail->isEmpty());
+  EXPECT_TRUE(detail->eof());
+  other->insert();
+  other->fieldByName("DATTOLIG").setAsString("C");
+  other->fieldByName("HAL").setAsString("Kárász");
+  other->post();
+  EXPECT_FALSE(detail->isEmpty());
+  detail->first();
+  EXPECT_EQ(detail->fieldByName("HAL").asString(), "Kárász");
+  detail->setFilter("HAL = 'Ponty'");
+  detail->setFiltered(true);
+  EXPECT_TRUE(detail->isEmpty());
+  detail->setFiltered(false);
+  // Its own delete of the last row, then the first record of the next master.
+  detail->deleteRecord();
+  EXPECT_TRUE(detail->isEmpty());
+  master->first();
+  EXPECT_FALSE(detail->isEmpty());
+  detail->next();
+  detail->first();
+  EXPECT_EQ(detail->fieldByName("HAL").asString(), "Ponty");
+  EXPECT_EQ(detail->recNo(), 1);
+  detail->next();
+  EXPECT_EQ(detail->fieldByName("HAL").asString(), "Keszeg");
+}
+
 TEST_F(MasterDetailTest, AfterScrollFiresWhenTheMasterMoves) {
   QStringList seen;
   detail->setAfterScroll([&](DataSet &d) { seen.append(d.fieldByName("HAL").asString()); });

@@ -2,8 +2,10 @@
 
 #include <QPalette>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include "platform/shell/modules.h"
+#include "platform/web/web_view_module.h"
 
 namespace web {
 
@@ -21,21 +23,21 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent), url_(BlankPage()) {
   layout->setContentsMargins(0, 0, 0, 0);
 }
 
+QWebEngineView *WebBrowser::view() const {
+  return static_cast<QWebEngineView *>(view_);
+}
+
 void WebBrowser::navigate(const QUrl &url) {
   url_ = url;
   if (url == BlankPage() && !view_) return;
-  ensureView()->setUrl(url);
+  shell::moduleFunction<ShowPageFn>(kWebViewModule, kShowPage)(ensureView(), url);
 }
 
-QWebEngineView *WebBrowser::ensureView() {
+QWidget *WebBrowser::ensureView() {
   if (view_) return view_;
-  view_ = new QWebEngineView(this);
-  view_->setObjectName(QStringLiteral("WebView"));
-  QWebEngineSettings *s = view_->settings();
-  s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-  // A page written from stored data must not reach the user's other files.
-  s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-  connect(view_, &QWebEngineView::loadFinished, this, &WebBrowser::loadFinished);
+  view_ = shell::moduleFunction<CreateWebViewFn>(kWebViewModule, kCreateWebView)(this);
+  // By signature: this side does not link the view's class.
+  connect(view_, SIGNAL(loadFinished(bool)), this, SIGNAL(loadFinished(bool)));
   layout()->addWidget(view_);
   return view_;
 }

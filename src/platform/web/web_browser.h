@@ -1,7 +1,7 @@
 // The browser control of the windows that show a page: it keeps the address it was last
 // given and builds its web view only when a page is to be shown, so that creating or
-// showing a window never starts the web engine. Scripts of a page run; a local page may
-// not read other local files.
+// showing a window never starts the web engine (nor loads it: the view lives in a module
+// loaded on first use). Scripts of a page run; a local page may not read other local files.
 #pragma once
 
 #include <QUrl>
@@ -22,17 +22,17 @@ class WebBrowser : public QWidget {
   // The address last given; "about:blank" at the start.
   QUrl url() const { return url_; }
   // The web view, nullptr until the first page was shown.
-  QWebEngineView *view() const { return view_; }
+  QWebEngineView *view() const;
 
  signals:
   // A page (or the blank page, once a view exists) has finished loading.
   void loadFinished(bool ok);
 
  private:
-  QWebEngineView *ensureView();
+  QWidget *ensureView();
 
   QUrl url_;
-  QWebEngineView *view_ = nullptr;
+  QWidget *view_ = nullptr;
 };
 
 // The blank page's address.

@@ -2,7 +2,6 @@
 
 #include <QPalette>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include "platform/shell/modules.h"
 #include "platform/web/web_view_module.h"
@@ -23,23 +22,20 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent), url_(BlankPage()) {
   layout->setContentsMargins(0, 0, 0, 0);
 }
 
-QWebEngineView *WebBrowser::view() const {
-  return static_cast<QWebEngineView *>(view_);
-}
-
 void WebBrowser::navigate(const QUrl &url) {
   url_ = url;
   if (url == BlankPage() && !view_) return;
-  shell::moduleFunction<ShowPageFn>(kWebViewModule, kShowPage)(ensureView(), url);
+  ensureView();
+  shell::moduleFunction<ShowPageFn>(kWebViewModule, kShowPage)(view_, url);
 }
 
-QWidget *WebBrowser::ensureView() {
-  if (view_) return view_;
-  view_ = shell::moduleFunction<CreateWebViewFn>(kWebViewModule, kCreateWebView)(this);
+void WebBrowser::ensureView() {
+  if (view_) return;
+  const WebView made = shell::moduleFunction<CreateWebViewFn>(kWebViewModule, kCreateWebView)(this);
+  view_ = made.view;
   // By signature: this side does not link the view's class.
-  connect(view_, SIGNAL(loadFinished(bool)), this, SIGNAL(loadFinished(bool)));
-  layout()->addWidget(view_);
-  return view_;
+  connect(made.widget, SIGNAL(loadFinished(bool)), this, SIGNAL(loadFinished(bool)));
+  layout()->addWidget(made.widget);
 }
 
 }  // namespace web

@@ -22,17 +22,17 @@ class WebBrowser : public QWidget {
   // The address last given; "about:blank" at the start.
   QUrl url() const { return url_; }
   // The web view, nullptr until the first page was shown.
-  QWebEngineView *view() const;
+  QWebEngineView *view() const { return view_; }
 
  signals:
   // A page (or the blank page, once a view exists) has finished loading.
   void loadFinished(bool ok);
 
  private:
-  QWidget *ensureView();
+  void ensureView();
 
   QUrl url_;
-  QWidget *view_ = nullptr;
+  QWebEngineView *view_ = nullptr;
 };
 
 // The blank page's address.

@@ -5,18 +5,18 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-extern "C" Q_DECL_EXPORT QWidget *tarkolinCreateWebView(QWidget *parent) {
+extern "C" Q_DECL_EXPORT web::WebView tarkolinCreateWebView(QWidget *parent) {
   auto *view = new QWebEngineView(parent);
   view->setObjectName(QStringLiteral("WebView"));
   QWebEngineSettings *s = view->settings();
   s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
   // A page written from stored data must not reach the user's other files.
   s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-  return view;
+  return {view, view};
 }
 
-extern "C" Q_DECL_EXPORT void tarkolinShowPage(QWidget *view, const QUrl &url) {
-  static_cast<QWebEngineView *>(view)->setUrl(url);
+extern "C" Q_DECL_EXPORT void tarkolinShowPage(QWebEngineView *view, const QUrl &url) {
+  view->setUrl(url);
 }
 
 // Both ends must agree on the shapes of the two functions.

@@ -1,4 +1,5 @@
-# cmake --install lays out a ready program folder in the prefix: the two programs,
+# cmake --install lays out a ready program folder in the prefix: the two programs (and
+# the modules that kavrik loads from beside itself),
 # fresh database files (made by mkdb, only when the folder has none yet, so that an
 # install over an existing folder keeps the user's data), the photo folders, the
 # attribution and licence text that the shipped reference data ask for, and the user
@@ -7,6 +8,11 @@
 foreach(_exe kavrik veltrin)
   if(TARGET ${_exe})
     install(TARGETS ${_exe} RUNTIME DESTINATION .)
+  endif()
+endforeach()
+foreach(_module tarkolin_webview tarkolin_network tarkolin_tiff tarkolin_zip)
+  if(TARGET ${_module})
+    install(TARGETS ${_module} LIBRARY DESTINATION .)
   endif()
 endforeach()
 

@@ -9,10 +9,13 @@
 #include "app/create_forms.h"
 #include "app/main_window.h"
 #include "platform/forms/app_errors.h"
+#include "platform/forms/deferred_icon_style.h"
 
 namespace app {
 
-KavrikApplication::KavrikApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+KavrikApplication::KavrikApplication(int &argc, char **argv) : QApplication(argc, argv) {
+  setStyle(new forms::DeferredIconStyle);
+}
 
 bool KavrikApplication::notify(QObject *receiver, QEvent *event) {
   return deliverGuarded(receiver, [&] { return QApplication::notify(receiver, event); });

@@ -89,25 +89,28 @@ QString errorText(const std::exception &e) {
   return QString::fromUtf8(e.what());
 }
 
-// A vertical blend of two colours, row by row (cheaper than a gradient brush).
-void fillBlend(QPainter &p, int top, int bottom, int width, QColor from, QColor to) {
+// A vertical blend of two colours, written row by row straight into the picture's
+// pixels: a painter's fill per row costs more than drawing the rest of the picture.
+void fillBlend(QImage &pix, int top, int bottom, QColor from, QColor to) {
   const int rows = std::max(1, bottom - top - 1);
   for (int y = top; y < bottom; ++y) {
     const qreal f = qreal(y - top) / rows;
-    p.fillRect(0, y, width, 1,
-               QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * f,
-                                from.greenF() + (to.greenF() - from.greenF()) * f,
-                                from.blueF() + (to.blueF() - from.blueF()) * f));
+    const QRgb c = QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * f,
+                                    from.greenF() + (to.greenF() - from.greenF()) * f,
+                                    from.blueF() + (to.blueF() - from.blueF()) * f)
+                       .rgb();
+    auto *line = reinterpret_cast<QRgb *>(pix.scanLine(y));
+    std::fill(line, line + pix.width(), c);
   }
 }
 
 // The program's background: water under an evening sky, reeds and a leaping fish.
 QImage backgroundPicture(QSize size) {
   QImage pix(size, QImage::Format_RGB32);
-  QPainter p(&pix);
   const int w = size.width(), h = size.height(), horizon = h * 11 / 20;
-  fillBlend(p, 0, horizon, w, QColor(70, 120, 190), QColor(250, 214, 160));
-  fillBlend(p, horizon, h, w, QColor(60, 110, 150), QColor(15, 45, 75));
+  fillBlend(pix, 0, horizon, QColor(70, 120, 190), QColor(250, 214, 160));
+  fillBlend(pix, horizon, h, QColor(60, 110, 150), QColor(15, 45, 75));
+  QPainter p(&pix);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(255, 255, 255, 60), 2));
   for (int y = horizon + 12, i = 0; y < h; y += 18, ++i)

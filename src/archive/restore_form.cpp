@@ -4,6 +4,7 @@
 #include "archive/archive_window_parts.h"
 #include "archive/backup_log.h"
 #include "archive/zip_archive.h"
+#include "archive/zip_module.h"
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
 #include "datastore/schema.h"
@@ -33,7 +34,6 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -138,18 +138,18 @@ QStringList checkDatabase(const QString &path) {
 // Writes one entry into a plain file of ours; a read error (a bad checksum) or a write
 // error fails the extraction.
 void extractEntry(zip_t *z, zip_uint64_t index, const QString &target) {
-  zip_file_t *entry = zip_fopen_index(z, index, 0);
+  zip_file_t *entry = zipApi().fopen_index(z, index, 0);
   if (!entry) extractionFailed();
   QFile out(target);
   bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
   QByteArray buffer(1 << 16, Qt::Uninitialized);
   while (ok) {
-    const zip_int64_t n = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
+    const zip_int64_t n = zipApi().fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
     if (n < 0) ok = false;
     if (n <= 0) break;
     ok = out.write(buffer.constData(), n) == n;
   }
-  zip_fclose(entry);
+  zipApi().fclose(entry);
   ok = ok && out.flush();
   out.close();
   if (!ok) extractionFailed();
@@ -169,18 +169,18 @@ StageResult StageArchive(const QString &archivePath, const QString &staging) {
   if (!QDir().mkpath(staging)) return StageResult::ExtractionFailed;
   int error = 0;
   const QByteArray file = QFile::encodeName(archivePath);
-  ZipHandle z(zip_open(file.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+  ZipHandle z(zipApi().open(file.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
   // The consistency check also refuses two entries of one name, which an archive may hold
   // (a photo N.jpg and its copy); the name checks below decide about those.
-  if (!z && error == ZIP_ER_EXISTS) z.reset(zip_open(file.constData(), ZIP_RDONLY, &error));
+  if (!z && error == ZIP_ER_EXISTS) z.reset(zipApi().open(file.constData(), ZIP_RDONLY, &error));
   if (!z) return StageResult::Invalid;
   try {
     // Entry names, in order, read raw: an archive of ours marks its names as UTF-8.
-    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    const zip_int64_t count = zipApi().get_num_entries(z.get(), 0);
     std::vector<QString> names;
     std::map<QString, std::vector<zip_uint64_t>> byName;
     for (zip_int64_t i = 0; i < count; ++i) {
-      const char *raw = zip_get_name(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+      const char *raw = zipApi().get_name(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
       if (!raw) invalid();
       const QString name = QString::fromUtf8(raw);
       if (!IsBareEntryName(name)) invalid();

@@ -3,14 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <zip.h>
+#include "archive/zip_module.h"
+#include "platform/shell/modules.h"
 
 namespace archive {
 
 namespace {
 
 [[noreturn]] void fail(const QString &what, zip_t *z) {
-  const QString reason = z ? QString::fromLocal8Bit(zip_strerror(z)) : QString();
+  const QString reason = z ? QString::fromLocal8Bit(zipApi().strerror(z)) : QString();
   throw ArchiveError((what + QStringLiteral(": ") + reason).toStdString());
 }
 
@@ -24,13 +25,18 @@ void onProgress(zip_t *, double share, void *state) {
 
 }  // namespace
 
+const ZipApi &zipApi() {
+  static const ZipApi *api = shell::moduleFunction<ZipApiFn>(kZipModule, kZipApi)();
+  return *api;
+}
+
 void ZipDiscard::operator()(zip *z) const {
-  zip_discard(z);
+  zipApi().discard(z);
 }
 
 bool ZipWriter::open(const QString &path) {
   int error = 0;
-  zip_.reset(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+  zip_.reset(zipApi().open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
   return bool(zip_);
 }
 
@@ -38,26 +44,26 @@ void ZipWriter::add(const ArchiveEntry &entry) {
   if (!zip_) throw ArchiveError("no archive open");
   if (!QFileInfo(entry.source).isFile())
     throw ArchiveError(QStringLiteral("not a readable file: %1").arg(entry.source).toStdString());
-  zip_source_t *source = zip_source_file(zip_.get(), QFile::encodeName(entry.source).constData(), 0, -1);
+  zip_source_t *source = zipApi().source_file(zip_.get(), QFile::encodeName(entry.source).constData(), 0, -1);
   if (!source) fail(entry.source, zip_.get());
   const zip_int64_t index =
-      zip_file_add(zip_.get(), entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+      zipApi().file_add(zip_.get(), entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
-    zip_source_free(source);
+    zipApi().source_free(source);
     fail(entry.name, zip_.get());
   }
-  if (zip_set_file_compression(zip_.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0)
+  if (zipApi().set_file_compression(zip_.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0)
     fail(entry.name, zip_.get());
 }
 
 void ZipWriter::close(const std::function<void(double)> &progress) {
   if (!zip_) throw ArchiveError("no archive open");
   if (progress)
-    zip_register_progress_callback_with_state(zip_.get(), 0.001, &onProgress, nullptr,
-                                              const_cast<std::function<void(double)> *>(&progress));
-  if (zip_close(zip_.get()) != 0) {
-    const QString reason = QString::fromLocal8Bit(zip_strerror(zip_.get()));
-    zip_register_progress_callback_with_state(zip_.get(), 0, nullptr, nullptr, nullptr);
+    zipApi().register_progress_callback_with_state(zip_.get(), 0.001, &onProgress, nullptr,
+                                                   const_cast<std::function<void(double)> *>(&progress));
+  if (zipApi().close(zip_.get()) != 0) {
+    const QString reason = QString::fromLocal8Bit(zipApi().strerror(zip_.get()));
+    zipApi().register_progress_callback_with_state(zip_.get(), 0, nullptr, nullptr, nullptr);
     zip_.reset();  // discards: the file at the path stays as it was
     throw ArchiveError(reason.toStdString());
   }

@@ -194,6 +194,9 @@ void TDataModule2::ConfigEntry(const QString &key, const QString &value) {
       messageHook(kErrorText, kConfigCaption);
     }
   }
+  // A row that already holds the value is left as it is: rewriting it would store the same
+  // text at the cost of a write to disk at every start.
+  if (found && config.fieldByName(QStringLiteral("B")).asString() == value) return;
   if (found)
     config.edit();
   else

@@ -48,8 +48,8 @@ class TDataModule2 : public QObject {
   const QString &databaseLocation() const { return location_; }
 
   // Finds the Config row of `key` with an exact search on index A (or inserts it) and
-  // sets its value. A storage error during the search goes to messageHook as
-  // "Hiba történt !!!" / "Config állomány:" and counts as not found.
+  // sets its value (a row that holds it already is not written again). A storage error during the search goes
+  // to messageHook as "Hiba történt !!!" / "Config állomány:" and counts as not found.
   void ConfigEntry(const QString &key, const QString &value);
 
   // Lookups by name in any letter case; nullptr when unknown.

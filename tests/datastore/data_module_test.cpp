@@ -265,6 +265,25 @@ TEST_F(DataModuleTest, ConfigEntryIsInsertedOnceAndRewritten) {
   EXPECT_EQ(text(*m.tbl_Config, "B"), "/opt/b");
 }
 
+TEST_F(DataModuleTest, ConfigEntryThatHoldsTheValueIsNotWrittenAgain) {
+  open();
+  TDataModule2 &m = *module;
+  m.ConfigEntry("PRDIR", "/opt/a");
+  sqlite3 *db = m.TdbDatabase1->handle();
+  const int written = sqlite3_total_changes(db);
+
+  m.ConfigEntry("PRDIR", "/opt/a");
+  EXPECT_EQ(sqlite3_total_changes(db), written);
+  ASSERT_EQ(m.tbl_Config->recordCount(), 1);
+  EXPECT_EQ(text(*m.tbl_Config, "B"), "/opt/a");
+
+  // A value that differs only in letter case is another folder: written.
+  m.ConfigEntry("PRDIR", "/OPT/a");
+  EXPECT_EQ(sqlite3_total_changes(db), written + 1);
+  ASSERT_TRUE(m.tbl_Config->findKey("PRDIR"));
+  EXPECT_EQ(text(*m.tbl_Config, "B"), "/OPT/a");
+}
+
 TEST_F(DataModuleTest, ConfigSearchErrorIsReportedAndCountsAsNotFound) {
   open();
   TDataModule2 &m = *module;

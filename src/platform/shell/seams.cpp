@@ -3,10 +3,11 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QNetworkInformation>
-#include <QNetworkInterface>
 #include <QProcess>
 #include <QUrl>
+
+#include "platform/shell/modules.h"
+#include "platform/shell/network_module.h"
 
 namespace shell {
 
@@ -90,26 +91,15 @@ class RealLauncher : public Launcher {
   }
 };
 
-std::vector<InterfaceState> currentInterfaces() {
-  std::vector<InterfaceState> out;
-  for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
-    const auto flags = i.flags();
-    out.push_back({flags.testFlag(QNetworkInterface::IsUp), flags.testFlag(QNetworkInterface::IsRunning),
-                   flags.testFlag(QNetworkInterface::IsLoopBack), !i.addressEntries().isEmpty()});
-  }
-  return out;
-}
-
 class RealOnlineProbe : public OnlineProbe {
  public:
   bool isOnline() override {
-    if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
-    const auto *info = QNetworkInformation::instance();
-    const auto reach = info ? info->reachability() : QNetworkInformation::Reachability::Unknown;
-    if (reach != QNetworkInformation::Reachability::Unknown)
-      return reach == QNetworkInformation::Reachability::Online;
+    const int reach = moduleFunction<ReachabilityFn>(kNetworkModule, kReachability)();
+    if (reach >= 0) return reach == 1;
     // The platform cannot tell: a connected interface is the best answer, and none is false.
-    return HasConnectedInterface(currentInterfaces());
+    std::vector<InterfaceState> interfaces;
+    moduleFunction<InterfacesFn>(kNetworkModule, kInterfaces)(interfaces);
+    return HasConnectedInterface(interfaces);
   }
 };
 

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -306,6 +305,15 @@ bool Database::inTransaction() const {
 
 namespace {
 
+// A letter or "_", then letters, digits and "_" (ASCII only): checked by hand, since a
+// regular expression would be compiled at every start for this one test.
+bool isPlainIdentifier(QStringView name) {
+  auto letter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+  if (name.isEmpty() || !letter(name.front())) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [&](QChar c) { return letter(c) || (c >= u'0' && c <= u'9'); });
+}
+
 void configureConnection(sqlite3 *db) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -368,11 +376,9 @@ void Database::open(const QString &folder, const QString &mainFile,
     abandon(QStringLiteral("Az adatbázis fájl nem írható: %1").arg(mainPath));
 
   d_->schemaOrder = {QStringLiteral("main")};
-  static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
   for (const AttachedFile &a : attached) {
     const QString path = dir.absoluteFilePath(a.fileName);
-    if (!identifier.match(a.schema).hasMatch() ||
-        a.schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ||
+    if (!isPlainIdentifier(a.schema) || a.schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ||
         a.schema.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
       abandon(QStringLiteral("Érvénytelen adatbázis név: %1").arg(a.schema));
     if (!QFileInfo(path).isFile()) abandon(QStringLiteral("Az adatbázis fájl nem található: %1").arg(path));

@@ -2,8 +2,9 @@
 
 #include <QPalette>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+
+#include "platform/shell/modules.h"
+#include "platform/web/web_view_module.h"
 
 namespace web {
 
@@ -24,20 +25,17 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent), url_(BlankPage()) {
 void WebBrowser::navigate(const QUrl &url) {
   url_ = url;
   if (url == BlankPage() && !view_) return;
-  ensureView()->setUrl(url);
+  ensureView();
+  shell::moduleFunction<ShowPageFn>(kWebViewModule, kShowPage)(view_, url);
 }
 
-QWebEngineView *WebBrowser::ensureView() {
-  if (view_) return view_;
-  view_ = new QWebEngineView(this);
-  view_->setObjectName(QStringLiteral("WebView"));
-  QWebEngineSettings *s = view_->settings();
-  s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-  // A page written from stored data must not reach the user's other files.
-  s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-  connect(view_, &QWebEngineView::loadFinished, this, &WebBrowser::loadFinished);
-  layout()->addWidget(view_);
-  return view_;
+void WebBrowser::ensureView() {
+  if (view_) return;
+  const WebView made = shell::moduleFunction<CreateWebViewFn>(kWebViewModule, kCreateWebView)(this);
+  view_ = made.view;
+  // By signature: this side does not link the view's class.
+  connect(made.widget, SIGNAL(loadFinished(bool)), this, SIGNAL(loadFinished(bool)));
+  layout()->addWidget(made.widget);
 }
 
 }  // namespace web

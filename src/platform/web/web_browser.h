@@ -1,7 +1,7 @@
 // The browser control of the windows that show a page: it keeps the address it was last
 // given and builds its web view only when a page is to be shown, so that creating or
-// showing a window never starts the web engine. Scripts of a page run; a local page may
-// not read other local files.
+// showing a window never starts the web engine (nor loads it: the view lives in a module
+// loaded on first use). Scripts of a page run; a local page may not read other local files.
 #pragma once
 
 #include <QUrl>
@@ -29,7 +29,7 @@ class WebBrowser : public QWidget {
   void loadFinished(bool ok);
 
  private:
-  QWebEngineView *ensureView();
+  void ensureView();
 
   QUrl url_;
   QWebEngineView *view_ = nullptr;

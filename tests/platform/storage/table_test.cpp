@@ -84,6 +84,34 @@ TEST_F(TableTest, AttachedFilesAreSearchedByTableName) {
   EXPECT_EQ(fish->recordCount(), 5);
 }
 
+TEST_F(TableTest, AnAttachedFileNeedsAPlainSchemaName) {
+  db_.close();
+  createFile("M_naplo.db", {"CREATE TABLE M_naplo (DAT TEXT COLLATE HU)"});
+  struct Case {
+    const char *schema;
+    bool accepted;
+  };
+  const Case cases[] = {{"naplo", true},    {"_x9", true},     {"N_2", true},     {"", false},
+                        {"9x", false},      {"nap lo", false}, {"nap-lo", false}, {"napló", false},
+                        {"naplo\n", false}, {"main", false},   {"TEMP", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.schema);
+    storage::Database other;
+    if (c.accepted) {
+      EXPECT_NO_THROW(other.open(dir_.path(), "Tarkolin.db", {{QString::fromUtf8(c.schema), "M_naplo.db"}}));
+      EXPECT_TRUE(other.isOpen());
+    } else {
+      try {
+        other.open(dir_.path(), "Tarkolin.db", {{QString::fromUtf8(c.schema), "M_naplo.db"}});
+        FAIL() << "accepted";
+      } catch (const StorageError &e) {
+        EXPECT_TRUE(e.message().startsWith("Érvénytelen adatbázis név")) << e.message().toStdString();
+      }
+      EXPECT_FALSE(other.isOpen());
+    }
+  }
+}
+
 TEST_F(TableTest, FieldsByNameInAnyCaseWithTypesAndEmptyValues) {
   auto t = table("T_Hal", "Nev");
   EXPECT_EQ(t->fieldNames(),

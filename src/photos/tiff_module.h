@@ -1,0 +1,19 @@
+// The boundary between the picture routines and the module that links libtiff (see
+// platform/shell/modules.h): TIFF files are read only when a photo is shown, so the
+// program does not load libtiff and its codecs at start.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace photos {
+
+inline const QString kTiffModule = QStringLiteral("tarkolin_tiff");
+
+// Reads the first image of a TIFF file, upright, into a Format_RGB32 image holding libtiff's
+// red-green-blue-alpha words as they come. A file that cannot be opened, is larger than
+// maxBytes of pixels or cannot be decoded gives false and the message for the user.
+using ReadTiffFn = bool (*)(const QString &fileName, qint64 maxBytes, QImage &image, QString &error);
+inline constexpr char kReadTiff[] = "tarkolinReadTiff";
+
+}  // namespace photos

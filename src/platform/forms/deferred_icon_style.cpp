@@ -1,0 +1,76 @@
+#include "platform/forms/deferred_icon_style.h"
+
+#include <QIconEngine>
+#include <QPointer>
+#include <QStyleOption>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace forms {
+
+namespace {
+
+// Asks the base style for the icon at the first use that needs its picture.
+class DeferredIconEngine : public QIconEngine {
+ public:
+  DeferredIconEngine(const QStyle *style, QStyle::StandardPixmap which, const QStyleOption *option,
+                     const QWidget *widget)
+      : style_(style), which_(which), widget_(widget) {
+    if (option) option_ = *option;
+  }
+
+  void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return icon().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return icon().availableSizes(mode, state);
+  }
+  // Asked while a button is laid out: before the file is read, the icon counts as present,
+  // as the style's own overflow icons always are.
+  bool isNull() override { return icon_ && icon_->isNull(); }
+  QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+  QIconEngine *clone() const override {
+    auto *copy = new DeferredIconEngine(style_, which_, option_ ? &*option_ : nullptr, widget_);
+    copy->icon_ = icon_;
+    return copy;
+  }
+
+ private:
+  QIcon &icon() {
+    if (!icon_)
+      icon_ = std::make_shared<QIcon>(
+          style_ ? style_->standardIcon(which_, option_ ? &*option_ : nullptr, widget_) : QIcon());
+    return *icon_;
+  }
+
+  QPointer<const QStyle> style_;
+  QStyle::StandardPixmap which_;
+  std::optional<QStyleOption> option_;  // the plain option these buttons pass, if any
+  QPointer<const QWidget> widget_;
+  std::shared_ptr<QIcon> icon_;  // shared by the copies, so the file is read once
+};
+
+}  // namespace
+
+QIcon DeferredIconStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
+                                      const QWidget *widget) const {
+  const bool overflow =
+      icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton;
+  // These buttons pass a plain option or none; anything else goes to the base style now.
+  if (!overflow || (option && option->type != QStyleOption::SO_Default))
+    return QProxyStyle::standardIcon(icon, option, widget);
+  return QIcon(new DeferredIconEngine(baseStyle(), icon, option, widget));
+}
+
+}  // namespace forms

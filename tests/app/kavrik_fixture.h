@@ -4,17 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
+#include <initializer_list>
 #include <map>
 
 #include "app/create_forms.h"
 #include "app/main_window.h"
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
+#include "platform/forms/form_base.h"
 #include "platform/forms/messages.h"
 #include "platform/shell/seams.h"
 #include "platform/storage/query.h"
@@ -45,6 +50,41 @@ class KavrikTest : public ::testing::Test {
 
   // Runs before the program starts (database files are there already).
   virtual void prepareFolder() {}
+
+#ifdef TARKOLIN_SHIPPED_DB
+  // Puts the shipped database files (built with the tests) in place of the empty ones; for
+  // a prepareFolder() of tests that need the shipped rows.
+  void useShippedDatabase(std::initializer_list<QString> names = {datastore::mainDatabaseFile()}) {
+    for (const QString &name : names) {
+      const QString db = file(name);
+      ASSERT_TRUE(QFile::remove(db));
+      ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(TARKOLIN_SHIPPED_DB)).filePath(name), db));
+      QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+    }
+  }
+#endif
+
+  // Shows the window modally (or lets `open` show it), makes it active, runs the body while
+  // it shows, then closes it; fails when it never showed.
+  static void whileShownActive(forms::TFormBase *form, const std::function<void()> &body,
+                               const std::function<void()> &open = {}) {
+    bool ran = false;
+    QTimer::singleShot(0, form, [&] {
+      ran = form->isVisible();
+      if (ran) {
+        // Focus moves between controls only in the active window.
+        QApplication::setActiveWindow(form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        body();
+      }
+      form->close();
+    });
+    if (open)
+      open();
+    else
+      form->showModal();
+    EXPECT_TRUE(ran) << form->objectName().toStdString() << " did not show";
+  }
 
   QString file(const QString &name) const { return QDir(folder_).filePath(name); }
 

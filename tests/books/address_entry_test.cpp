@@ -37,13 +37,7 @@ class AddressEntry : public KavrikTest {
     KavrikTest::SetUp();
   }
   // The shipped database, with its postal codes, in place of the empty one.
-  void prepareFolder() override {
-    const QString db = file(QStringLiteral("Tarkolin.db"));
-    ASSERT_TRUE(QFile::remove(db));
-    ASSERT_TRUE(
-        QFile::copy(QDir(QStringLiteral(TARKOLIN_SHIPPED_DB)).filePath(QStringLiteral("Tarkolin.db")), db));
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-  }
+  void prepareFolder() override { useShippedDatabase(); }
 
   static storage::Table &cimtar() { return table("Cimtar"); }
   static void addAddress(const QString &name, std::map<QString, QString> fields = {}) {
@@ -66,27 +60,6 @@ class AddressEntry : public KavrikTest {
     q.setParam(QStringLiteral("T"), settlement);
     q.open();
     return q.fieldByName(QStringLiteral("N")).asInteger() > 0;
-  }
-
-  // Shows the window modally (or lets `open` show it) and active, runs the action, closes it.
-  static void whileShown(forms::TFormBase *form, const std::function<void()> &action,
-                         const std::function<void()> &open = {}) {
-    bool ran = false;
-    QTimer::singleShot(0, form, [&] {
-      ran = form->isVisible();
-      if (ran) {
-        // Focus moves between controls only in the active window.
-        QApplication::setActiveWindow(form);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-        action();
-      }
-      form->close();
-    });
-    if (open)
-      open();
-    else
-      form->showModal();
-    EXPECT_TRUE(ran) << form->objectName().toStdString() << " did not show";
   }
 
   // Types into an edit and leaves it with Tab, as a user does.
@@ -185,7 +158,7 @@ TEST_F(AddressEntry, TheLookupFillsOnlyWhatIsEmptyOrWrongAndNeverATypedNumber) {
        ""},
       {"tabbing through an empty code changes nothing", "", "", {{"code", ""}}, "", "", "", ""},
   };
-  whileShown(Form125, [&] {
+  whileShownActive(Form125, [&] {
     for (const Case &c : cases) {
       SCOPED_TRACE(c.what);
       click(Form125->BitBtn3);
@@ -210,7 +183,7 @@ TEST_F(AddressEntry, TheLookupFillsOnlyWhatIsEmptyOrWrongAndNeverATypedNumber) {
 }
 
 TEST_F(AddressEntry, ADatabaseErrorInTheLookupIsReportedAndFillsNothing) {
-  whileShown(Form125, [&] {
+  whileShownActive(Form125, [&] {
     typeInto(Form125->Edit2, QStringLiteral("1011"));
     {
       FailingNewStatements failing(DataModule2->TdbDatabase1->handle());
@@ -234,7 +207,7 @@ TEST_F(AddressEntry, StoringChecksTheNameInTheWholeBookAndKeepsTheInputsOnARefus
   cimtar().setFilter(QStringLiteral("NEV = 'Nagy Anna'"));
   cimtar().setFiltered(true);
 
-  whileShown(
+  whileShownActive(
       Form125,
       [&] {
         EXPECT_EQ(Form125->Label2->text(), "1");
@@ -322,7 +295,7 @@ TEST_F(AddressEntry, NoInputTakesMoreThanItsFieldHolds) {
 }
 
 TEST_F(AddressEntry, AFailingPostReachesTheErrorHandlerAndLeavesNoHalfRow) {
-  whileShown(Form125, [&] {
+  whileShownActive(Form125, [&] {
     char *error = nullptr;
     ASSERT_EQ(sqlite3_exec(DataModule2->TdbDatabase1->handle(),
                            "CREATE TRIGGER fail_address BEFORE INSERT ON Cimtar BEGIN SELECT RAISE(ABORT, "
@@ -342,9 +315,9 @@ TEST_F(AddressEntry, AFailingPostReachesTheErrorHandlerAndLeavesNoHalfRow) {
 }
 
 TEST_F(AddressEntry, ATypeAddedThroughKIsInTheListAtOnce) {
-  whileShown(Form125, [&] {
+  whileShownActive(Form125, [&] {
     EXPECT_EQ(Form125->DBLookupComboBox1->count(), 0);
-    whileShown(
+    whileShownActive(
         Form128,
         [&] {
           Form128->DBNavigator1->btnClick(NavButton::Insert);
@@ -365,7 +338,7 @@ TEST_F(AddressEntry, ModifyingFillsAWrongPairAsAPendingChangeAndKeepsARightOneIn
   addAddress("Ábel", {{"IRSZ", "1011"}, {"TELEP", "Budapest"}, {"TEL", "(1) - 111"}, {"FAX", "(1) - 222"}});
   addAddress("Béla", {{"IRSZ", "1011"}, {"TELEP", "Budapest"}});
   cimtar().first();
-  whileShown(
+  whileShownActive(
       Form126,
       [&] {
         EXPECT_TRUE(Form126->DBEdit1->isReadOnly());

@@ -63,33 +63,13 @@ class AddressFilter : public KavrikTest {
     return out;
   }
 
-  // Runs the body while the window shows modally and active (opened by `open`, else
-  // showModal), then closes it.
-  static void inside(forms::TFormBase *form, const std::function<void()> &body,
-                     const std::function<void()> &open = {}) {
-    bool ran = false;
-    QTimer::singleShot(0, form, [&] {
-      ran = form->isVisible();
-      if (ran) {
-        QApplication::setActiveWindow(form);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-        body();
-      }
-      form->close();
-    });
-    if (open)
-      open();
-    else
-      form->showModal();
-    EXPECT_TRUE(ran) << form->objectName().toStdString() << " did not show";
-  }
   // The filter window opened from the record view that the table view opened.
   void throughBothViews(const std::function<void()> &body) {
-    inside(
+    whileShownActive(
         Form130,
         [&] {
-          inside(
-              Form129, [&] { inside(Form133, body, [] { click(Form129->SpeedButton1); }); },
+          whileShownActive(
+              Form129, [&] { whileShownActive(Form133, body, [] { click(Form129->SpeedButton1); }); },
               [] { click(Form130->BitBtn2); });
         },
         [this] { action("blzatos1")->trigger(); });
@@ -130,7 +110,7 @@ TEST_F(AddressFilter, TheCommandAndTheRecordViewsButtonOpenTheWindow) {
   messages_.clear();
 
   addFive();
-  inside(
+  whileShownActive(
       Form133,
       [] {
         EXPECT_EQ(Form133->windowTitle(), " Címtár adatok szűrése:");
@@ -162,9 +142,9 @@ TEST_F(AddressFilter, TheCommandAndTheRecordViewsButtonOpenTheWindow) {
       },
       [command] { command->trigger(); });
 
-  inside(Form129, [] {
+  whileShownActive(Form129, [] {
     ASSERT_TRUE(Form129->SpeedButton1->isEnabled());
-    inside(
+    whileShownActive(
         Form133, [] { EXPECT_EQ(Form133->Label2->text(), kOff); }, [] { click(Form129->SpeedButton1); });
   });
   EXPECT_TRUE(messages_.shown.empty());
@@ -172,7 +152,7 @@ TEST_F(AddressFilter, TheCommandAndTheRecordViewsButtonOpenTheWindow) {
 
 TEST_F(AddressFilter, AFilterThatLetsNoAddressThroughCanStillBeSwitchedOff) {
   addFive();
-  inside(
+  whileShownActive(
       Form133,
       [] {
         fillFilterRow(*Form133, 0, QStringLiteral("Település"), QStringLiteral("="), QStringLiteral("Eger"),
@@ -190,7 +170,7 @@ TEST_F(AddressFilter, AFilterThatLetsNoAddressThroughCanStillBeSwitchedOff) {
   EXPECT_FALSE(Form129->isVisible());
   messages_.clear();
   // ... but the filter window counts the stored addresses and switches the filter off.
-  inside(
+  whileShownActive(
       Form133,
       [] {
         EXPECT_EQ(Form133->Label2->text(), kOn);
@@ -235,7 +215,7 @@ TEST_F(AddressFilter, TheRowsBecomeThePreviewLines) {
                       QString::fromUtf8(r.logic)});
     EXPECT_EQ(dbctrls::BuildFilterPreview(rows, books::AddressFilterFields()), c.lines) << c.what;
   }
-  inside(Form133, [&] {
+  whileShownActive(Form133, [&] {
     for (const Case &c : cases) {
       click(Form133->BitBtn3);
       for (std::size_t r = 0; r < c.rows.size(); ++r) {
@@ -282,7 +262,7 @@ TEST_F(AddressFilter, BeallitNarrowsBothViewsAndTheListAndKikapcsolvaKeepsTheTex
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(listed(names), QStringList({"Béla", "Cecil"}));
   // The record view's own count and navigation follow.
-  inside(Form129, [] {
+  whileShownActive(Form129, [] {
     EXPECT_EQ(Form129->Label2->text(), "2");
     EXPECT_EQ(Form129->DBEdit1->text(), "Béla");
   });
@@ -305,7 +285,7 @@ TEST_F(AddressFilter, BeallitNarrowsBothViewsAndTheListAndKikapcsolvaKeepsTheTex
 
 TEST_F(AddressFilter, AlaphelyzetAloneLeavesTheFilterOnAndAnEmptyPreviewFiltersNothing) {
   addFive();
-  inside(Form133, [] {
+  whileShownActive(Form133, [] {
     fillFilterRow(*Form133, 0, QStringLiteral("Település"), QStringLiteral("="), QStringLiteral("Szeged"),
                   QStringLiteral("Or"));
     fillFilterRow(*Form133, 1, QStringLiteral("Név"), QStringLiteral("="), QStringLiteral("Ábel"), QString());
@@ -323,7 +303,7 @@ TEST_F(AddressFilter, AlaphelyzetAloneLeavesTheFilterOnAndAnEmptyPreviewFiltersN
     EXPECT_EQ(cimtar().recordCount(), 3);
   });
   // Still on when the window shows again.
-  inside(Form133, [] {
+  whileShownActive(Form133, [] {
     EXPECT_EQ(Form133->Label2->text(), kOn);
     // An empty preview switched on lets every address through.
     apply(true);
@@ -336,14 +316,14 @@ TEST_F(AddressFilter, AlaphelyzetAloneLeavesTheFilterOnAndAnEmptyPreviewFiltersN
 
 TEST_F(AddressFilter, RowsPreviewAndSwitchLastForTheRun) {
   addFive();
-  inside(Form133, [] {
+  whileShownActive(Form133, [] {
     fillFilterRow(*Form133, 1, QStringLiteral("Név"), QStringLiteral(">="), QStringLiteral("C"), QString());
     leaveRows();
     click(Form133->RadioButton1);
     Form133->Memo1->setPlainText(QStringLiteral("NEV >= 'C' "));
   });
   // Never applied: the label follows the table; rows, preview and switch stay as left.
-  inside(Form133, [] {
+  whileShownActive(Form133, [] {
     EXPECT_EQ(Form133->fieldBox(1)->currentText(), "Név");
     EXPECT_EQ(Form133->operatorBox(1)->currentText(), ">=");
     EXPECT_EQ(Form133->valueEdit(1)->text(), "C");
@@ -353,7 +333,7 @@ TEST_F(AddressFilter, RowsPreviewAndSwitchLastForTheRun) {
     click(Form133->BitBtn2);
     EXPECT_EQ(cimtar().recordCount(), 3);
   });
-  inside(Form133, [] { EXPECT_EQ(Form133->Label2->text(), kOn); });
+  whileShownActive(Form133, [] { EXPECT_EQ(Form133->Label2->text(), kOn); });
 }
 
 TEST_F(AddressFilter, ARefusedTextSwitchesTheFilterOffRecountsAndKeepsTheInputs) {

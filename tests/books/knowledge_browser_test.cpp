@@ -91,10 +91,7 @@ class KnowledgeBooks : public KavrikTest {
 class FlagBook : public KnowledgeBooks {
  protected:
   void prepareFolder() override {
-    for (const QString &name : {datastore::mainDatabaseFile(), datastore::logDatabaseFile()}) {
-      ASSERT_TRUE(QFile::remove(file(name)));
-      ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(TARKOLIN_SHIPPED_DB)).filePath(name), file(name)));
-    }
+    useShippedDatabase({datastore::mainDatabaseFile(), datastore::logDatabaseFile()});
   }
   static QString storedFlagName() {
     return DataModule2->tbl_Zaszlo->fieldByName(QStringLiteral("ORSZ")).asString();

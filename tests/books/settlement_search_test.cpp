@@ -33,13 +33,7 @@ class SettlementSearch : public KavrikTest {
     KavrikTest::SetUp();
   }
   // The shipped database, with its postal codes, in place of the empty one.
-  void prepareFolder() override {
-    const QString db = file(QStringLiteral("Tarkolin.db"));
-    ASSERT_TRUE(QFile::remove(db));
-    ASSERT_TRUE(
-        QFile::copy(QDir(QStringLiteral(TARKOLIN_SHIPPED_DB)).filePath(QStringLiteral("Tarkolin.db")), db));
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-  }
+  void prepareFolder() override { useShippedDatabase(); }
 
   static storage::Table &irsz() { return table("Irsz"); }
   static QString at(const char *field) { return irsz().fieldByName(QString::fromLatin1(field)).asString(); }

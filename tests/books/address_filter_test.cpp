@@ -383,7 +383,9 @@ TEST_F(AddressFilter, ARefusedTextSwitchesTheFilterOffRecountsAndKeepsTheInputs)
         }
       }
       const QString memo = Form133->Memo1->toPlainText();
-      if (c.secondName) EXPECT_EQ(memo, "TELEP = 'Szeged' 'or'\nNEV = 'Ábel' ");
+      if (c.secondName) {
+        EXPECT_EQ(memo, "TELEP = 'Szeged' 'or'\nNEV = 'Ábel' ");
+      }
       messages_.clear();
       apply(true);
       ASSERT_EQ(messages_.count(), 1u) << c.what;

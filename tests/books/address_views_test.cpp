@@ -354,8 +354,11 @@ TEST_F(AddressBook, HiddenColumnsStayHiddenAndATickedOneReturnsToItsPlace) {
         EXPECT_FALSE(grid->isColumnHidden(5));
         EXPECT_EQ(grid->horizontalHeader()->visualIndex(5), 5);
         EXPECT_EQ(grid->model()->headerData(5, Qt::Horizontal).toString(), "Ház szám");
-        for (int i = 0; i < 13; ++i)
-          if (i != 5) EXPECT_TRUE(grid->isColumnHidden(i)) << i;
+        for (int i = 0; i < 13; ++i) {
+          if (i != 5) {
+            EXPECT_TRUE(grid->isColumnHidden(i)) << i;
+          }
+        }
       },
       [&] { action("blzatos1")->trigger(); });
 }

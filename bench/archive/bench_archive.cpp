@@ -99,7 +99,10 @@ void BM_PlainLibzip(benchmark::State &state) {
   state.counters["ms"] = g_plainSeconds * 1e3;
 }
 
-void BM_BackupWindow(benchmark::State &state) {
+// "Indul" of a backup or restore window over the heavy diary, against its plain baseline.
+template <class Form>
+void runWindow(benchmark::State &state, Form *&global, const QString &done, double plainSeconds,
+               double goal) {
   forms::ScriptedMessages answers;
   forms::ScopedMessages scoped(answers);
   TDataModule2 dm;
@@ -107,8 +110,8 @@ void BM_BackupWindow(benchmark::State &state) {
   dm.DataModuleCreate();
   dm.ReopenAllTables();
   {
-    TForm122 form;
-    Form122 = &form;
+    Form form;
+    global = &form;
     form.ensureBuilt();
     form.v_prdir = archive::ArchiveBaseFolder();
     form.Label2->setText(archivePath("window.zip"));
@@ -119,17 +122,20 @@ void BM_BackupWindow(benchmark::State &state) {
       const auto t0 = Clock::now();
       form.BitBtn2Click();
       total += std::chrono::duration<double>(Clock::now() - t0).count();
-      if (answers.count() != 1 || answers.last().text != archive::kBackupDone)
-        state.SkipWithError("backup failed");
+      if (answers.count() != 1 || answers.last().text != done) state.SkipWithError("the window's run failed");
     }
     const double mean = total / double(state.iterations());
     state.counters["ms"] = mean * 1e3;
-    state.counters["ratio"] = g_plainSeconds > 0 ? mean / g_plainSeconds : 0;
-    state.counters["goal"] = 1.3;
-    Form122 = nullptr;
+    state.counters["ratio"] = plainSeconds > 0 ? mean / plainSeconds : 0;
+    state.counters["goal"] = goal;
+    global = nullptr;
   }
   dm.CloseAllTables();
   DataModule2 = nullptr;
+}
+
+void BM_BackupWindow(benchmark::State &state) {
+  runWindow(state, Form122, archive::kBackupDone, g_plainSeconds, 1.3);
 }
 
 // Every entry of the archive into a plain file of an empty folder.
@@ -166,36 +172,7 @@ void BM_PlainExtract(benchmark::State &state) {
 }
 
 void BM_RestoreWindow(benchmark::State &state) {
-  forms::ScriptedMessages answers;
-  forms::ScopedMessages scoped(answers);
-  TDataModule2 dm;
-  DataModule2 = &dm;
-  dm.DataModuleCreate();
-  dm.ReopenAllTables();
-  {
-    TForm123 form;
-    Form123 = &form;
-    form.ensureBuilt();
-    form.v_prdir = archive::ArchiveBaseFolder();
-    form.Label2->setText(archivePath("window.zip"));
-    form.BitBtn2->setEnabled(true);
-    double total = 0;
-    for (auto _ : state) {
-      answers.clear();
-      const auto t0 = Clock::now();
-      form.BitBtn2Click();
-      total += std::chrono::duration<double>(Clock::now() - t0).count();
-      if (answers.count() != 1 || answers.last().text != archive::kRestoreDone)
-        state.SkipWithError("restore failed");
-    }
-    const double mean = total / double(state.iterations());
-    state.counters["ms"] = mean * 1e3;
-    state.counters["ratio"] = g_plainExtractSeconds > 0 ? mean / g_plainExtractSeconds : 0;
-    state.counters["goal"] = 1.5;
-    Form123 = nullptr;
-  }
-  dm.CloseAllTables();
-  DataModule2 = nullptr;
+  runWindow(state, Form123, archive::kRestoreDone, g_plainExtractSeconds, 1.5);
 }
 
 // The baseline runs first so that the ratio is measured in the same run.

@@ -3,6 +3,7 @@
 #include "archive/archive_rules.h"
 #include "platform/forms/form_helpers.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,6 +49,26 @@ QHBoxLayout *RunButtons(QWidget *form, forms::Lazy<QPushButton> &BitBtn2, forms:
   }
   buttons->insertStretch(2);
   return buttons;
+}
+
+void WindowRun::run(QWidget *form, std::initializer_list<QWidget *> off, const std::function<void()> &body) {
+  if (running_) return;
+  running_ = true;
+  for (QWidget *w : off) w->setEnabled(false);
+  forms::RunGuarded(form, body);
+  for (QWidget *w : off) w->setEnabled(true);
+  running_ = false;
+  if (closeAfterRun_) {
+    closeAfterRun_ = false;
+    form->close();
+  }
+}
+
+bool WindowRun::holdClose(QCloseEvent *e) {
+  if (!running_) return false;
+  closeAfterRun_ = true;
+  e->ignore();
+  return true;
 }
 
 }  // namespace archive

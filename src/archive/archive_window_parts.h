@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStyle>
 
+#include <functional>
+#include <initializer_list>
+
+class QCloseEvent;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -32,5 +36,24 @@ QGroupBox *ArchiveFileGroup(QWidget *form, const QString &title, QStyle::Standar
 // "Indul", "Alaphelyzet" and, at the right, "Befejezés".
 QHBoxLayout *RunButtons(QWidget *form, forms::Lazy<QPushButton> &BitBtn2, forms::Lazy<QPushButton> &BitBtn3,
                         forms::Lazy<QPushButton> &BitBtn1);
+
+// A run of an archive or maintenance window that lets events through while it works: never
+// entered twice, the given controls off meanwhile, and a close asked for during it carried out
+// once it has ended.
+class WindowRun {
+ public:
+  bool running() const { return running_; }
+  // A new showing forgets a close asked for before.
+  void forgetClose() { closeAfterRun_ = false; }
+  // Runs body with the controls off; an error it does not handle goes to the application's
+  // handler. Does nothing while a run is under way.
+  void run(QWidget *form, std::initializer_list<QWidget *> off, const std::function<void()> &body);
+  // During a run the close is held back until the run ends; true when it was.
+  bool holdClose(QCloseEvent *e);
+
+ private:
+  bool running_ = false;
+  bool closeAfterRun_ = false;
+};
 
 }  // namespace archive

@@ -141,16 +141,16 @@ void TForm122::FormShow() {
   v_prdir = archive::ArchiveBaseFolder();
   resetLabels();
   ListBox1->clear();
-  closeAfterRun_ = false;
+  run_.forgetClose();
 }
 
 void TForm122::BitBtn3Click() {
-  if (running_) return;
+  if (run_.running()) return;
   resetLabels();
 }
 
 void TForm122::SpeedButton1Click() {
-  if (running_) return;
+  if (run_.running()) return;
   SaveDialog1.fileName.clear();
   SaveDialog1.execute(this);
   const std::optional<archive::ArchiveName> name = archive::NameArchive(SaveDialog1.fileName);
@@ -165,23 +165,10 @@ void TForm122::SpeedButton1Click() {
   if (Label2->text() != archive::kNotGiven) BitBtn2->setEnabled(true);
 }
 
-void TForm122::setRunning(bool running) {
-  running_ = running;
-  for (QWidget *w : {static_cast<QWidget *>(BitBtn2), static_cast<QWidget *>(BitBtn3),
-                     static_cast<QWidget *>(SpeedButton1)})
-    w->setEnabled(!running);
-}
-
 void TForm122::BitBtn2Click() {
   // The run lets events through: it is never entered twice.
-  if (running_ || !BitBtn2->isEnabled()) return;
-  setRunning(true);
-  forms::RunGuarded(this, [this] { run(); });
-  setRunning(false);
-  if (closeAfterRun_) {
-    closeAfterRun_ = false;
-    close();
-  }
+  if (!BitBtn2->isEnabled()) return;
+  run_.run(this, {BitBtn2, BitBtn3, SpeedButton1}, [this] { run(); });
 }
 
 void TForm122::run() {
@@ -267,10 +254,6 @@ void TForm122::FormClose() {
 }
 
 void TForm122::closeEvent(QCloseEvent *e) {
-  if (running_) {
-    closeAfterRun_ = true;
-    e->ignore();
-    return;
-  }
+  if (run_.holdClose(e)) return;
   forms::TFormBase::closeEvent(e);
 }

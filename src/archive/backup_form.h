@@ -3,6 +3,7 @@
 // logs the backup in M_naplo.
 #pragma once
 
+#include "archive/archive_window_parts.h"
 #include "platform/forms/file_dialogs.h"
 #include "platform/forms/form_base.h"
 
@@ -38,7 +39,7 @@ class TForm122 : public forms::TFormBase {
   void BitBtn1Click();       // "Befejezés"
   void FormClose() override;
 
-  bool isRunning() const { return running_; }
+  bool isRunning() const { return run_.running(); }
 
   QString v_prdir;  // the base folder, with a trailing "/"
 
@@ -68,11 +69,9 @@ class TForm122 : public forms::TFormBase {
 
  private:
   void resetLabels();
-  void setRunning(bool running);
   void run();
 
-  bool running_ = false;
-  bool closeAfterRun_ = false;
+  archive::WindowRun run_;
 };
 
 extern TForm122 *Form122;

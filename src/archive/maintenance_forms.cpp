@@ -85,25 +85,15 @@ void MaintenanceForm::FormShow() {
   Label2->setText(QString::number(DataModule2 ? DataModule2->tables().size() : 40));
   BitBtn2->setEnabled(true);
   Memo1->clear();
-  closeAfterRun_ = false;
+  run_.forgetClose();
 }
 
 void MaintenanceForm::BitBtn2Click() {
   // The run lets events through: it is never entered twice.
-  if (running_) return;
+  if (run_.running()) return;
   BitBtn2->setEnabled(false);
-  running_ = true;
-  try {
-    run();
-  } catch (const std::exception &e) {
-    // Only a failing refresh gets here; it ends the run without the count line.
-    forms::handleApplicationError(this, e);
-  }
-  running_ = false;
-  if (closeAfterRun_) {
-    closeAfterRun_ = false;
-    close();
-  }
+  // Only a failing refresh ends the run early, without the count line.
+  run_.run(this, {}, [this] { run(); });
 }
 
 void MaintenanceForm::run() {
@@ -133,11 +123,7 @@ void MaintenanceForm::BitBtn1Click() {
 }
 
 void MaintenanceForm::closeEvent(QCloseEvent *e) {
-  if (running_) {
-    closeAfterRun_ = true;
-    e->ignore();
-    return;
-  }
+  if (run_.holdClose(e)) return;
   forms::TFormBase::closeEvent(e);
 }
 

@@ -3,6 +3,7 @@
 // ends with the number of groups that failed.
 #pragma once
 
+#include "archive/archive_window_parts.h"
 #include "archive/maintenance_groups.h"
 #include "platform/forms/form_base.h"
 
@@ -34,7 +35,7 @@ class MaintenanceForm : public forms::TFormBase {
   void BitBtn2Click();  // "Indul": the run
   void BitBtn1Click();  // "Befejezés"
 
-  bool isRunning() const { return running_; }
+  bool isRunning() const { return run_.running(); }
   Maintenance kind() const { return kind_; }
   std::span<const MaintenanceGroup> groups() const { return groups_; }
 
@@ -55,8 +56,7 @@ class MaintenanceForm : public forms::TFormBase {
 
   Maintenance kind_;
   std::span<const MaintenanceGroup> groups_;
-  bool running_ = false;
-  bool closeAfterRun_ = false;
+  archive::WindowRun run_;
 };
 
 }  // namespace archive

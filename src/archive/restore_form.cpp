@@ -255,16 +255,16 @@ void TForm123::resetLabels() {
 void TForm123::FormShow() {
   v_prdir = archive::ArchiveBaseFolder();
   resetLabels();
-  closeAfterRun_ = false;
+  run_.forgetClose();
 }
 
 void TForm123::BitBtn3Click() {
-  if (running_) return;
+  if (run_.running()) return;
   resetLabels();
 }
 
 void TForm123::SpeedButton1Click() {
-  if (running_) return;
+  if (run_.running()) return;
   OpenDialog1.fileName.clear();
   OpenDialog1.execute(this);
   if (!QFileInfo(OpenDialog1.fileName).isFile()) {
@@ -278,23 +278,10 @@ void TForm123::SpeedButton1Click() {
   if (Label2->text() != archive::kNotGiven) BitBtn2->setEnabled(true);
 }
 
-void TForm123::setRunning(bool running) {
-  running_ = running;
-  for (QWidget *w : {static_cast<QWidget *>(BitBtn2), static_cast<QWidget *>(BitBtn3),
-                     static_cast<QWidget *>(SpeedButton1)})
-    w->setEnabled(!running);
-}
-
 void TForm123::BitBtn2Click() {
   // The run lets events through: it is never entered twice.
-  if (running_ || !BitBtn2->isEnabled()) return;
-  setRunning(true);
-  forms::RunGuarded(this, [this] { run(); });
-  setRunning(false);
-  if (closeAfterRun_) {
-    closeAfterRun_ = false;
-    close();
-  }
+  if (!BitBtn2->isEnabled()) return;
+  run_.run(this, {BitBtn2, BitBtn3, SpeedButton1}, [this] { run(); });
 }
 
 namespace archive {
@@ -417,10 +404,6 @@ void TForm123::BitBtn1Click() {
 }
 
 void TForm123::closeEvent(QCloseEvent *e) {
-  if (running_) {
-    closeAfterRun_ = true;
-    e->ignore();
-    return;
-  }
+  if (run_.holdClose(e)) return;
   forms::TFormBase::closeEvent(e);
 }

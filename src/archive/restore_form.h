@@ -3,6 +3,7 @@
 // live files are replaced only once everything in it has proved good.
 #pragma once
 
+#include "archive/archive_window_parts.h"
 #include "platform/forms/file_dialogs.h"
 #include "platform/forms/form_base.h"
 
@@ -48,7 +49,7 @@ class TForm123 : public forms::TFormBase {
   void BitBtn3Click();       // "Alaphelyzet"
   void BitBtn1Click();       // "Befejezés"
 
-  bool isRunning() const { return running_; }
+  bool isRunning() const { return run_.running(); }
 
   QString v_prdir;  // the base folder, with a trailing "/"
 
@@ -72,11 +73,9 @@ class TForm123 : public forms::TFormBase {
 
  private:
   void resetLabels();
-  void setRunning(bool running);
   void run();
 
-  bool running_ = false;
-  bool closeAfterRun_ = false;
+  archive::WindowRun run_;
 };
 
 extern TForm123 *Form123;

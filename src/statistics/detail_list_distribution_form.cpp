@@ -102,38 +102,9 @@ void DetailListDistributionForm::buildControls() {
   const QColor navy(0x00, 0x00, 0x80);
   const QColor blue(0x00, 0x00, 0xFF);
 
-  Panel1 = forms::named(new QFrame(this), "Panel1");
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  auto *top = new QHBoxLayout(Panel1);
-  top->setContentsMargins(6, 4, 6, 4);
-  BitBtn2 = forms::named(new QPushButton(QStringLiteral("Adatgyűjtés"), Panel1), "BitBtn2");
-  BitBtn2->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-  forms::setHint(BitBtn2, QStringLiteral("Adatgyűjtés indítása !"));
-  BitBtn3 = forms::named(new QPushButton(QStringLiteral("Összes."), Panel1), "BitBtn3");
-  BitBtn3->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-  forms::setHint(BitBtn3, QStringLiteral("Összesítő diagram !"));
-  top->addWidget(BitBtn2);
-  top->addWidget(BitBtn3);
-  auto *count = new QVBoxLayout;
-  count->setSpacing(2);
-  Label3 = forms::named(new QLabel(u(member_.countCaption), Panel1), "Label3");
-  Label3->setAlignment(Qt::AlignCenter);
-  Label3->setWordWrap(true);
+  CountPanel(this, u(member_.countCaption), Panel1, BitBtn2, &BitBtn3, Label3, Label4, BitBtn1);
   setTextColor(Label3, navy);
-  Label4 = forms::named(new QLabel(QStringLiteral("0"), Panel1), "Label4");
-  Label4->setAlignment(Qt::AlignCenter);
-  QFont bold = Label4->font();
-  bold.setBold(true);
-  Label4->setFont(bold);
   setTextColor(Label4, blue);
-  count->addWidget(Label3);
-  count->addWidget(Label4);
-  top->addLayout(count, 1);
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
-  top->addWidget(BitBtn1);
   outer->addWidget(Panel1);
 
   // Progress on the left, the date range on the right.
@@ -159,7 +130,7 @@ void DetailListDistributionForm::buildControls() {
   Label7 =
       forms::named(forms::caption(QStringLiteral("Horgászat dátuma (ig):"), MaskEdit2, Panel3), "Label7");
   Label5 = forms::named(new QLabel(QStringLiteral("-"), Panel3), "Label5");
-  Label5->setFont(bold);
+  Label5->setFont(Label4->font());  // bold, like the count
   dates->addWidget(Label6, 0, 0);
   dates->addWidget(MaskEdit1, 1, 0);
   dates->addWidget(Label5, 1, 1);

@@ -53,34 +53,10 @@ void TForm85::buildControls() {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
 
-  Panel1 = forms::named(new QFrame(this), "Panel1");
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  auto *top = new QHBoxLayout(Panel1);
-  top->setContentsMargins(6, 4, 6, 4);
-  BitBtn2 = forms::named(new QPushButton(QStringLiteral("Adatgyűjtés"), Panel1), "BitBtn2");
-  BitBtn2->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-  forms::setHint(BitBtn2, QStringLiteral("Adatgyűjtés indítása !"));
-  top->addWidget(BitBtn2);
-  auto *count = new QVBoxLayout;
-  count->setSpacing(2);
-  Label3 = forms::named(new QLabel(QStringLiteral("Hal adatokban tárolt élőhelyek száma"), Panel1), "Label3");
-  Label3->setAlignment(Qt::AlignCenter);
-  Label3->setWordWrap(true);
+  statistics::CountPanel(this, QStringLiteral("Hal adatokban tárolt élőhelyek száma"), Panel1, BitBtn2,
+                         nullptr, Label3, Label4, BitBtn1);
   setTextColor(Label3, QColor(0x00, 0x00, 0x80));
-  Label4 = forms::named(new QLabel(QStringLiteral("0"), Panel1), "Label4");
-  Label4->setAlignment(Qt::AlignCenter);
-  QFont bold = Label4->font();
-  bold.setBold(true);
-  Label4->setFont(bold);
   setTextColor(Label4, QColor(0x00, 0x00, 0xFF));
-  count->addWidget(Label3);
-  count->addWidget(Label4);
-  top->addLayout(count, 1);
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
-  top->addWidget(BitBtn1);
   outer->addWidget(Panel1);
 
   Panel3 = forms::named(new QFrame(this), "Panel3");

@@ -1,9 +1,12 @@
 #include "statistics/scratch_walk.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/form_helpers.h"
+#include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 #include "platform/storage/table.h"
 #include "platform/storage/transaction.h"
@@ -137,6 +141,47 @@ QVBoxLayout *ProgressControls(QWidget *parent, forms::Lazy<QLabel> &label1, form
   bar->setAccessibleName(QStringLiteral("Elkészült"));
   box->addWidget(bar);
   return box;
+}
+
+QFrame *CountPanel(QWidget *parent, const QString &caption, forms::Lazy<QFrame> &panel,
+                   forms::Lazy<QPushButton> &collect, forms::Lazy<QPushButton> *chart,
+                   forms::Lazy<QLabel> &label3, forms::Lazy<QLabel> &label4,
+                   forms::Lazy<QPushButton> &close) {
+  QFrame *frame = forms::named(new QFrame(parent), "Panel1");
+  panel = frame;
+  frame->setFrameShape(QFrame::Panel);
+  frame->setFrameShadow(QFrame::Raised);
+  auto *top = new QHBoxLayout(frame);
+  top->setContentsMargins(6, 4, 6, 4);
+  collect = forms::named(new QPushButton(QStringLiteral("Adatgyűjtés"), frame), "BitBtn2");
+  collect->setIcon(parent->style()->standardIcon(QStyle::SP_BrowserReload));
+  forms::setHint(collect, QStringLiteral("Adatgyűjtés indítása !"));
+  top->addWidget(collect);
+  if (chart) {
+    *chart = forms::named(new QPushButton(QStringLiteral("Összes."), frame), "BitBtn3");
+    (*chart)->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogListView));
+    forms::setHint(*chart, QStringLiteral("Összesítő diagram !"));
+    top->addWidget(*chart);
+  }
+  auto *count = new QVBoxLayout;
+  count->setSpacing(2);
+  label3 = forms::named(new QLabel(caption, frame), "Label3");
+  label3->setAlignment(Qt::AlignCenter);
+  // The longer count captions take two lines between the buttons.
+  label3->setWordWrap(true);
+  label4 = forms::named(new QLabel(QStringLiteral("0"), frame), "Label4");
+  label4->setAlignment(Qt::AlignCenter);
+  QFont bold = label4->font();
+  bold.setBold(true);
+  label4->setFont(bold);
+  count->addWidget(label3);
+  count->addWidget(label4);
+  top->addLayout(count, 1);
+  close = forms::named(new QPushButton(QStringLiteral("Befejezés"), frame), "BitBtn1");
+  close->setIcon(parent->style()->standardIcon(QStyle::SP_DialogCloseButton));
+  forms::setHint(close, QStringLiteral("Befejezés !"));
+  top->addWidget(close);
+  return frame;
 }
 
 void ShowProgress(QLabel *label2, QProgressBar *bar, int done, int total) {

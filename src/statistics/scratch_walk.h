@@ -10,8 +10,10 @@
 
 #include "platform/forms/lazy.h"
 
+class QFrame;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -83,6 +85,14 @@ QString ProgressPercentText(int done, int total);
 // ProgressBar1.
 QVBoxLayout *ProgressControls(QWidget *parent, forms::Lazy<QLabel> &label1, forms::Lazy<QLabel> &label2,
                               forms::Lazy<QProgressBar> &bar);
+
+// The top panel of the distribution windows, left to right: collecting BitBtn2, the summary
+// chart BitBtn3 (for the windows that have one, else nullptr), the count caption Label3 over
+// the bold count Label4 ("0"), and closing BitBtn1. The panel Panel1 is returned for the caller
+// to place; a window that colours the count labels does so itself.
+QFrame *CountPanel(QWidget *parent, const QString &caption, forms::Lazy<QFrame> &panel,
+                   forms::Lazy<QPushButton> &collect, forms::Lazy<QPushButton> *chart,
+                   forms::Lazy<QLabel> &label3, forms::Lazy<QLabel> &label4, forms::Lazy<QPushButton> &close);
 
 // The progress display after done of total records; the label is written only when its text
 // changes (nothing repaints during a walk), the bar only when the value moves it by a pixel

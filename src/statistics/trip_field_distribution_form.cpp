@@ -27,6 +27,7 @@
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/messages.h"
 #include "platform/storage/query.h"
+#include "statistics/scratch_walk.h"
 #include "statistics/share_of_whole_form.h"
 #include "statistics/statistics_look.h"
 
@@ -207,37 +208,7 @@ void TripFieldDistributionForm::buildControls() {
   outer->setSpacing(0);
 
   // Top panel: collect and chart on the left, the row count in the middle, closing on the right.
-  Panel1 = forms::named(new QFrame(this), "Panel1");
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  auto *top = new QHBoxLayout(Panel1);
-  top->setContentsMargins(6, 4, 6, 4);
-  BitBtn2 = forms::named(new QPushButton(QStringLiteral("Adatgyűjtés"), Panel1), "BitBtn2");
-  BitBtn2->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-  forms::setHint(BitBtn2, QStringLiteral("Adatgyűjtés indítása !"));
-  BitBtn3 = forms::named(new QPushButton(QStringLiteral("Összes."), Panel1), "BitBtn3");
-  BitBtn3->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-  forms::setHint(BitBtn3, QStringLiteral("Összesítő diagram !"));
-  top->addWidget(BitBtn2);
-  top->addWidget(BitBtn3);
-  auto *count = new QVBoxLayout;
-  count->setSpacing(2);
-  Label3 = forms::named(new QLabel(TripFieldCountCaption(member_), Panel1), "Label3");
-  Label4 = forms::named(new QLabel(QStringLiteral("0"), Panel1), "Label4");
-  Label3->setAlignment(Qt::AlignCenter);
-  // The longer count captions take two lines between the buttons.
-  Label3->setWordWrap(true);
-  Label4->setAlignment(Qt::AlignCenter);
-  QFont bold = Label4->font();
-  bold.setBold(true);
-  Label4->setFont(bold);
-  count->addWidget(Label3);
-  count->addWidget(Label4);
-  top->addLayout(count, 1);
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
-  top->addWidget(BitBtn1);
+  CountPanel(this, TripFieldCountCaption(member_), Panel1, BitBtn2, &BitBtn3, Label3, Label4, BitBtn1);
   outer->addWidget(Panel1);
 
   outer->addWidget(buildDatePanel());

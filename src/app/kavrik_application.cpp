@@ -13,9 +13,17 @@
 
 namespace app {
 
-KavrikApplication::KavrikApplication(int &argc, char **argv) : QApplication(argc, argv) {
+KavrikApplication::KavrikApplication(int &argc, char **argv)
+    : KavrikApplication(argc, argv, std::make_unique<forms::FontWarmUp>()) {}
+
+KavrikApplication::KavrikApplication(int &argc, char **argv, std::unique_ptr<forms::FontWarmUp> fonts)
+    : QApplication(argc, argv), fonts_(std::move(fonts)) {
   setStyle(new forms::DeferredIconStyle);
+  fonts_->applicationReady();
 }
+
+// The font thread is done with Qt before the application object goes.
+KavrikApplication::~KavrikApplication() { fonts_.reset(); }
 
 bool KavrikApplication::notify(QObject *receiver, QEvent *event) {
   return deliverGuarded(receiver, [&] { return QApplication::notify(receiver, event); });

@@ -5,6 +5,9 @@
 #include <QApplication>
 
 #include <functional>
+#include <memory>
+
+#include "platform/forms/font_warm_up.h"
 
 class QEvent;
 class QObject;
@@ -15,7 +18,14 @@ class KavrikApplication : public QApplication {
   Q_OBJECT
  public:
   KavrikApplication(int &argc, char **argv);
+  ~KavrikApplication() override;
   bool notify(QObject *receiver, QEvent *event) override;
+
+ private:
+  // The font set-up starts before the application object, on a thread of its own.
+  KavrikApplication(int &argc, char **argv, std::unique_ptr<forms::FontWarmUp> fonts);
+
+  std::unique_ptr<forms::FontWarmUp> fonts_;
 };
 
 // Delivers an event; an exception escaping its handler goes to the application's error

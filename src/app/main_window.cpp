@@ -175,6 +175,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   buildStatusBar();
   ToolBar1->setFixedHeight(kToolBarHeight);
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  // The layout gives the picture control its size now; its picture is drawn meanwhile.
+  layout()->activate();
+  backgroundSize_ = Image1->size();
+  background_ = std::async(std::launch::async, backgroundPicture, backgroundSize_);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -381,7 +385,9 @@ void TForm1::showEvent(QShowEvent *e) {
   if (shown_ || e->spontaneous()) return;
   shown_ = true;
   // Drawn once at the picture's final size, so that showing it needs no scaling.
-  Image1->setPicture(backgroundPicture(Image1->size()));
+  QImage picture = background_.valid() ? background_.get() : QImage();
+  if (Image1->size() != backgroundSize_) picture = backgroundPicture(Image1->size());
+  Image1->setPicture(picture);
   if (const QScreen *s = screen()) move(s->availableGeometry().center() - rect().center());
   FormShow();
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 
 #include <exception>
+#include <future>
 #include <vector>
 
 #include "app/main_menu.h"
@@ -121,6 +123,10 @@ class TForm1 : public QMainWindow, public datastore::MainWindowFields {
   std::vector<CommandSlot> commands_;
   std::vector<ToolSlot> tools_;
   QLabel *panels_[2] = {nullptr, nullptr};
+  // The background picture, drawn on a thread of its own while the program starts, for
+  // the picture control's size then.
+  std::future<QImage> background_;
+  QSize backgroundSize_;
   bool shown_ = false;
   bool startFailed_ = false;
   bool terminated_ = false;

@@ -12,18 +12,27 @@ ImageView::ImageView(QWidget *parent) : QWidget(parent) {}
 
 void ImageView::setPicture(const QImage &img) {
   picture_ = img;
-  update();
+  pictureChanged();
 }
 
 void ImageView::setCenter(bool on) {
   center_ = on;
-  update();
+  pictureChanged();
 }
 
 void ImageView::setStretch(bool on) {
   stretch_ = on;
+  pictureChanged();
+}
+
+// A picture without transparency that fills the control hides what lies below it, so
+// nothing below is painted first.
+void ImageView::pictureChanged() {
+  setAttribute(Qt::WA_OpaquePaintEvent, pictureRect() == rect() && !picture_.hasAlphaChannel());
   update();
 }
+
+void ImageView::resizeEvent(QResizeEvent *) { pictureChanged(); }
 
 QRect ImageView::pictureRect() const {
   if (picture_.isNull()) return {};

@@ -28,8 +28,11 @@ class ImageView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent *) override;
+  void resizeEvent(QResizeEvent *) override;
 
  private:
+  void pictureChanged();
+
   QImage picture_;
   bool center_ = false;
   bool stretch_ = false;

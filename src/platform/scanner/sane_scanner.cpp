@@ -1,12 +1,12 @@
 #include "platform/scanner/sane_scanner.h"
 
 #include "platform/scanner/sane_frames.h"
+#include "platform/scanner/sane_library.h"
 #include "platform/scanner/scan_options_dialog.h"
 
 #include <QEvent>
 #include <QWidget>
 
-#include <sane/sane.h>
 #include <sane/saneopts.h>
 
 #include <array>
@@ -27,11 +27,15 @@ namespace {
 std::mutex g_saneMutex;
 int g_saneUsers = 0;
 
+// Called only after acquireSane() succeeded, so the library is there.
+const SaneLibrary &sane() { return *saneLibrary(); }
+
 bool acquireSane() {
   std::lock_guard lock(g_saneMutex);
+  if (!saneLibrary()) return false;
   if (g_saneUsers == 0) {
     SANE_Int version = 0;
-    if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) return false;
+    if (sane().init(&version, nullptr) != SANE_STATUS_GOOD) return false;
   }
   ++g_saneUsers;
   return true;
@@ -39,7 +43,7 @@ bool acquireSane() {
 
 void releaseSane() {
   std::lock_guard lock(g_saneMutex);
-  if (--g_saneUsers == 0) sane_exit();
+  if (--g_saneUsers == 0) sane().exit();
 }
 
 // More raw data than this is no picture we could use.
@@ -54,11 +58,11 @@ struct OptionRef {
 // refuse an option whose descriptor was not fetched since its options were last reloaded.
 std::optional<OptionRef> findOption(SANE_Handle h, const char *name) {
   SANE_Int count = 0;
-  if (!h || sane_control_option(h, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+  if (!h || sane().controlOption(h, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
     return std::nullopt;
   std::optional<OptionRef> found;
   for (SANE_Int i = 1; i < count; ++i) {
-    const SANE_Option_Descriptor *d = sane_get_option_descriptor(h, i);
+    const SANE_Option_Descriptor *d = sane().getOptionDescriptor(h, i);
     if (!found && d && d->name && std::strcmp(d->name, name) == 0) found = OptionRef{i, d};
   }
   return found;
@@ -71,7 +75,7 @@ bool isUsable(const SANE_Option_Descriptor *d) {
 QVariant readOption(SANE_Handle h, const OptionRef &o) {
   if (!SANE_OPTION_IS_ACTIVE(o.desc->cap) || o.desc->size <= 0) return {};
   QByteArray buffer(std::max<int>(o.desc->size, sizeof(SANE_Word)), '\0');
-  if (sane_control_option(h, o.index, SANE_ACTION_GET_VALUE, buffer.data(), nullptr) != SANE_STATUS_GOOD)
+  if (sane().controlOption(h, o.index, SANE_ACTION_GET_VALUE, buffer.data(), nullptr) != SANE_STATUS_GOOD)
     return {};
   SANE_Word w;
   std::memcpy(&w, buffer.constData(), sizeof w);
@@ -146,10 +150,10 @@ SaneScanner::ScanResult runScan(SANE_Handle h, const std::atomic<bool> &cancel) 
   qint64 total = 0;
   for (int pass = 0; pass < 3; ++pass) {
     if (cancel) return fail(SANE_STATUS_CANCELLED);
-    SANE_Status st = sane_start(h);
+    SANE_Status st = sane().start(h);
     if (st != SANE_STATUS_GOOD) return fail(st);
     SANE_Parameters p;
-    st = sane_get_parameters(h, &p);
+    st = sane().getParameters(h, &p);
     if (st != SANE_STATUS_GOOD) return fail(st);
 
     SaneFrame frame;
@@ -162,7 +166,7 @@ SaneScanner::ScanResult runScan(SANE_Handle h, const std::atomic<bool> &cancel) 
       frame.data.reserve(std::min<qint64>(qint64(p.lines) * p.bytes_per_line, kMaxScanBytes));
     for (;;) {
       SANE_Int length = 0;
-      st = sane_read(h, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
+      st = sane().read(h, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
       // A cancelled read may end in any status, EOF included: the data are incomplete.
       if (cancel) return fail(SANE_STATUS_CANCELLED);
       if (st == SANE_STATUS_EOF) break;
@@ -280,7 +284,7 @@ void SaneScanner::startListing() {
   std::thread([job] {
     std::vector<Device> found;
     const SANE_Device **list = nullptr;
-    if (sane_get_devices(&list, SANE_FALSE) == SANE_STATUS_GOOD && list) {
+    if (sane().getDevices(&list, SANE_FALSE) == SANE_STATUS_GOOD && list) {
       for (int i = 0; list[i]; ++i) {
         const SANE_Device *d = list[i];
         found.push_back(
@@ -318,7 +322,7 @@ QByteArray SaneScanner::sourceName(int index) const {
 
 void SaneScanner::closeHandle() {
   if (!handle_) return;
-  sane_close(static_cast<SANE_Handle>(handle_));
+  sane().close(static_cast<SANE_Handle>(handle_));
   handle_ = nullptr;
   openName_.clear();
 }
@@ -345,7 +349,7 @@ bool SaneScanner::OpenDataSource() {
   if (handle_ && openName_ == name) return true;
   closeHandle();
   SANE_Handle h = nullptr;
-  const SANE_Status st = sane_open(name.constData(), &h);
+  const SANE_Status st = sane().open(name.constData(), &h);
   if (st != SANE_STATUS_GOOD) {
     // A device that went away since the list was made is unknown to SANE by now.
     const int code = st == SANE_STATUS_INVAL ? int(kNoDevice) : int(st);
@@ -394,7 +398,7 @@ bool SaneScanner::setOption(const QByteArray &name, const QVariant &value) {
       return false;
   }
   if (o->desc->type != SANE_TYPE_STRING) std::memcpy(buffer.data(), &w, sizeof w);
-  const SANE_Status st = sane_control_option(h, o->index, SANE_ACTION_SET_VALUE, buffer.data(), nullptr);
+  const SANE_Status st = sane().controlOption(h, o->index, SANE_ACTION_SET_VALUE, buffer.data(), nullptr);
   if (st != SANE_STATUS_GOOD) {
     setError(st, scanErrorText(st));
     return false;
@@ -483,7 +487,7 @@ void SaneScanner::Acquire() {
   std::thread([job = job_] {
     ScanResult result = runScan(job->handle, job->cancel);
     job->post([job, result](SaneScanner *s) { s->scanOutcome(job, result); });
-    sane_cancel(job->handle);  // every scan is ended, whatever its outcome, so the next may start
+    sane().cancel(job->handle);  // every scan is ended, whatever its outcome, so the next may start
     std::unique_lock lock(job->mutex);
     job->done = true;
     job->doneChanged.notify_all();
@@ -493,7 +497,7 @@ void SaneScanner::Acquire() {
     }
     lock.unlock();
     // The scanner gave up waiting and is gone: closing its device and SANE falls to us.
-    sane_close(job->handle);
+    sane().close(job->handle);
     releaseSane();
   }).detach();
 }

@@ -180,3 +180,49 @@ TEST(ImageFit, PopupItemsToggleCentreAndStretch) {
   EXPECT_TRUE(items.center->isChecked());
   EXPECT_TRUE(image.center());
 }
+
+// What lies below the picture control is painted only where no opaque picture covers it.
+TEST(ImageViewTest, OnlyACoveringOpaquePictureHidesWhatLiesBelow) {
+  struct Case {
+    const char *name;
+    QSize picture;  // empty: no picture
+    bool stretch, center, translucent;
+    QSize control;
+    bool opaque;
+  } cases[] = {
+      {"same size", {200, 100}, false, false, false, {200, 100}, true},
+      {"smaller, centred", {50, 20}, false, true, false, {200, 100}, false},
+      {"smaller, stretched", {50, 20}, true, false, false, {200, 100}, true},
+      {"translucent, stretched", {200, 100}, true, false, true, {200, 100}, false},
+      {"no picture", {}, true, false, false, {200, 100}, false},
+      {"control grown past the picture", {200, 100}, false, false, false, {300, 150}, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget below;
+    below.resize(400, 300);
+    QPalette green = below.palette();
+    green.setColor(QPalette::Window, Qt::green);
+    below.setPalette(green);
+    below.setAutoFillBackground(true);
+    ImageView image(&below);
+    image.setGeometry(QRect(QPoint(0, 0), QSize(200, 100)));
+    image.setStretch(c.stretch);
+    image.setCenter(c.center);
+    if (!c.picture.isEmpty()) {
+      QImage pic(c.picture, c.translucent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+      pic.fill(c.translucent ? QColor(255, 0, 0, 128) : QColor(Qt::red));
+      image.setPicture(pic);
+    }
+    image.resize(c.control);
+    const QImage shot = below.grab().toImage();  // delivers the resize too, as showing would
+    EXPECT_EQ(image.testAttribute(Qt::WA_OpaquePaintEvent), c.opaque);
+    const QColor corner = shot.pixelColor(image.width() - 1, image.height() - 1);
+    if (c.opaque)
+      EXPECT_EQ(corner, QColor(Qt::red));
+    else if (c.translucent)
+      EXPECT_TRUE(corner.red() > 100 && corner.green() > 100) << corner.name().toStdString();
+    else
+      EXPECT_EQ(corner, QColor(Qt::green));
+  }
+}

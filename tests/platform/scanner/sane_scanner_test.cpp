@@ -271,7 +271,7 @@ TEST_F(SaneScannerTest, BackendErrorsReachErrorCodeAndString) {
                {"start-status", SANE_STATUS_COVER_OPEN, 1, SANE_STATUS_COVER_OPEN, "fedele"},
                {"start-status", SANE_STATUS_DEVICE_BUSY, 1, SANE_STATUS_DEVICE_BUSY, "foglalt"}};
   for (const auto &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.option << " " << sane_strstatus(c.status));
+    SCOPED_TRACE(testing::Message() << c.option << " " << int(c.status));
     auto s = openFakeDevice();
     ASSERT_TRUE(s->setOption(c.option, int(c.status)));
     EXPECT_EQ(acquire(*s), c.flag);

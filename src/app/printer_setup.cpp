@@ -1,7 +1,6 @@
 #include "app/printer_setup.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
+#include "platform/report/print_module.h"
 
 namespace app {
 
@@ -9,10 +8,7 @@ namespace {
 
 class RealPrinterSetup : public PrinterSetup {
  public:
-  bool run(QWidget *parent, QPrinter &printer) override {
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
-  }
+  bool run(QWidget *parent, report::Printer &printer) override { return printer.setUp(parent); }
 };
 
 PrinterSetup *g_setup = nullptr;

@@ -1,9 +1,10 @@
 #include "platform/report/preview.h"
 
+#include "platform/report/print_module.h"
+#include "platform/shell/modules.h"
+
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace report {
 
@@ -17,22 +18,20 @@ void setUpPage(QPagedPaintDevice &device) {
 class PrintPreview : public Previewer {
  public:
   void preview(ReportTemplate &report, const QDateTime &producedAt) override {
-    QPrinter &printer = sharedPrinter();
-    setUpPage(printer);
-    QPrintPreviewDialog dialog(&printer);
-    dialog.setWindowTitle(report.title());
+    Printer &printer = sharedPrinter();
+    QPagedPaintDevice &device = printer.device();
+    setUpPage(device);
     // Laid out for the printer the preview and the print share; again when the user has
-    // chosen another resolution meanwhile.
-    std::vector<Page> pages = report.layout(producedAt, &printer);
-    int laidAt = printer.resolution();
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *p) {
-      if (p->resolution() != laidAt) {
-        pages = report.layout(producedAt, p);
-        laidAt = p->resolution();
+    // chosen another resolution meanwhile (a printer's logical resolution is its resolution).
+    std::vector<Page> pages = report.layout(producedAt, &device);
+    int laidAt = device.logicalDpiX();
+    printer.preview(report.title(), [&](QPagedPaintDevice &p) {
+      if (p.logicalDpiX() != laidAt) {
+        pages = report.layout(producedAt, &p);
+        laidAt = p.logicalDpiX();
       }
-      ReportTemplate::paint(*p, pages);
+      ReportTemplate::paint(p, pages);
     });
-    dialog.exec();
   }
 };
 
@@ -49,8 +48,8 @@ void setPreviewer(Previewer *p) {
   g_previewer = p;
 }
 
-QPrinter &sharedPrinter() {
-  static QPrinter printer(QPrinter::HighResolution);
+Printer &sharedPrinter() {
+  static Printer &printer = *shell::moduleFunction<SharedPrinterFn>(kPrintModule, kSharedPrinter)();
   return printer;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 #include "platform/report/preview.h"
+#include "platform/report/print_module.h"
 #include "platform/report/print_record.h"
 #include "platform/storage/database.h"
 #include "platform/storage/table.h"
@@ -12,14 +13,14 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
+#include <functional>
 #include <memory>
 
 using namespace report;
@@ -394,6 +395,24 @@ TEST_F(ReportFixture, PreviewGoesThroughTheSeam) {
   EXPECT_EQ(rec.shown[0].pages.size(), 1u);
 }
 
+// Runs open, which blocks in a modal window, and hands that window to handle (which closes
+// it) once it shows. By class name: the print module's windows are not linked here.
+void whenModalShows(const char *className, const std::function<void(QWidget *)> &handle,
+                    const std::function<void()> &open) {
+  QTimer poll;
+  poll.setInterval(10);
+  int ticks = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (++ticks > 500) poll.stop();
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (!dialog || !dialog->inherits(className)) return;
+    poll.stop();
+    handle(dialog);
+  });
+  poll.start();
+  open();
+}
+
 TEST_F(ReportFixture, ThePreviewWindowIsTitledWithTheReportsTitle) {
   addMaster("a", 1, true);
   auto t = makeTemplate();
@@ -402,20 +421,30 @@ TEST_F(ReportFixture, ThePreviewWindowIsTitledWithTheReportsTitle) {
   EXPECT_EQ(t->title(), QString("Fejléc"));
   t->labelNamed("Cim")->text = "Horgászat adatainak listája";
   QString shownTitle;
-  QTimer poll;
-  poll.setInterval(10);
-  int ticks = 0;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (++ticks > 500) poll.stop();
-    auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    poll.stop();
-    shownTitle = dialog->windowTitle();
-    dialog->close();
-  });
-  poll.start();
-  t->Preview();  // the real preview window
+  whenModalShows(
+      "QPrintPreviewDialog",
+      [&](QWidget *dialog) {
+        shownTitle = dialog->windowTitle();
+        dialog->close();
+      },
+      [&] { t->Preview(); });  // the real preview window
   EXPECT_EQ(shownTitle, QString("Horgászat adatainak listája"));
+}
+
+TEST_F(ReportFixture, ThePrinterSetUpDialogRunsOnTheSharedPrinter) {
+  Printer &printer = sharedPrinter();
+  EXPECT_EQ(&printer, &sharedPrinter());  // one printer for the program
+  bool shown = false;
+  bool accepted = true;
+  whenModalShows(
+      "QPrintDialog",
+      [&](QWidget *dialog) {
+        shown = true;
+        QMetaObject::invokeMethod(dialog, "reject");
+      },
+      [&] { accepted = printer.setUp(nullptr); });
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(accepted);  // cancelled
 }
 
 namespace {
@@ -444,9 +473,7 @@ TEST_F(ReportFixture, WhatIsLaidOutForThePrinterIsWhatItPaints) {
   t->bands()[1].height = 500;
   t->bands()[1].elements.push_back(memoBox(8, 30, "NOTE", 330, 450));
 
-  QPrinter printer(QPrinter::HighResolution);  // 1200 dpi, as the preview's printer
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(dir.filePath("nyomtato.pdf"));
+  const QPagedPaintDevice &printer = sharedPrinter().device();  // the preview's printer, 1200 dpi
   QPdfWriter pdf(dir.filePath("pdf300.pdf"));
   pdf.setResolution(300);
   QImage screen(10, 10, QImage::Format_RGB32);

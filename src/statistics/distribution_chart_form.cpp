@@ -1,18 +1,11 @@
 #include "statistics/distribution_chart_form.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedBarSeries>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 
@@ -20,6 +13,7 @@
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
+#include "platform/shell/modules.h"
 #include "platform/storage/dataset.h"
 #include "statistics/statistics_look.h"
 #include "statistics/statistics_rules.h"
@@ -126,30 +120,27 @@ void TForm110::buildControls() {
   Panel2->setFrameShadow(QFrame::Sunken);
   auto *chartBox = new QVBoxLayout(Panel2);
   chartBox->setContentsMargins(4, 4, 4, 4);
-  Chart1 = forms::named(new QChartView(Panel2), "Chart1");
-  statistics::StyleStatisticsChart(Chart1, 9);
-  QChart *chart = Chart1->chart();
-  Series1 = forms::named(new QStackedBarSeries(chart), "Series1");
-  Series1->setBarWidth(0.7);
-  Series1->setLabelsVisible(false);
-  chart->addSeries(Series1);
-  AxisX = new QBarCategoryAxis(chart);
-  AxisY = new QValueAxis(chart);
-  chart->addAxis(AxisX, Qt::AlignBottom);
-  chart->addAxis(AxisY, Qt::AlignLeft);
-  Series1->attachAxis(AxisX);
-  Series1->attachAxis(AxisY);
-  chartBox->addWidget(Chart1);
   outer->addWidget(Panel2, 1);
   redraw();
 }
 
+statistics::BarChart &TForm110::chart() {
+  if (!Series1.get()) {
+    statistics::BarChart *made = shell::moduleFunction<statistics::CreateBarChartFn>(
+        statistics::kChartModule, statistics::kCreateBarChart)(Panel2, 9);
+    Chart1 = forms::named(made->widget(), "Chart1");
+    Panel2->layout()->addWidget(Chart1);
+    Series1 = made;
+  }
+  return *Series1;
+}
+
 QString TForm110::chartTitle() const {
-  return Chart1->chart()->title();
+  return const_cast<TForm110 *>(this)->chart().title();
 }
 
 void TForm110::setChartTitle(const QString &title) {
-  Chart1->chart()->setTitle(title);
+  chart().setTitle(title);
 }
 
 void TForm110::clearBars() {
@@ -165,22 +156,16 @@ void TForm110::redraw() {
   // holds bar i where i modulo 12 is k and 0 everywhere else, and the stacked series puts the
   // sets on one another, so every place shows just its own bar in its own colour. (A set per
   // bar would do the same at a cost growing with the square of the bars.)
-  QStackedBarSeries *series = Series1;
-  series->clear();
   const auto n = static_cast<qsizetype>(bars_.size());
   const auto palette = qsizetype(statistics::kBarPalette.size());
-  QList<QBarSet *> sets;
+  std::vector<statistics::BarSet> sets;
   for (qsizetype k = 0; k < std::min(n, palette); ++k) {
-    QList<qreal> values(n, 0.0);
+    QList<double> values(n, 0.0);
     for (qsizetype i = k; i < n; i += palette) values[i] = bars_[std::size_t(i)].value;
-    auto *set = new QBarSet(QString());
-    set->append(values);
-    const QColor c = statistics::AutomaticBarColor(int(k));
-    set->setColor(c);
-    set->setBorderColor(c.darker(130));
-    sets << set;
+    sets.push_back({values, statistics::AutomaticBarColor(int(k))});
   }
-  series->append(sets);
+  statistics::BarChart &c = chart();
+  c.setSets(sets);
   QStringList labels;
   double top = 0;
   for (const statistics::Bar &bar : bars_) {
@@ -188,19 +173,8 @@ void TForm110::redraw() {
     top = std::max(top, bar.value);
   }
   const statistics::AxisScale scale = statistics::NiceAxisScale(top);
-  AxisY->setRange(0, scale.top);
-  AxisY->setTickCount(scale.ticks);
-  AxisY->setLabelFormat(QStringLiteral("%.%1f").arg(scale.decimals));
-  // Labels wider than their place are turned upright rather than cut short.
-  const QFontMetrics fm(AxisX->labelsFont());
-  int widest = 0;
-  for (const QString &l : labels) widest = std::max(widest, fm.horizontalAdvance(l));
-  const qreal place = Chart1->chart()->plotArea().width() / std::max<qsizetype>(n, 1);
-  const bool aslant = widest + 6 > place;
-  AxisX->setLabelsAngle(aslant ? -90 : 0);
-  AxisX->setTruncateLabels(!aslant);
-  // All the places at once: the axis lays its labels out once.
-  AxisX->setCategories(statistics::DistinctCategoryLabels(labels));
+  c.setValueAxis(scale.top, scale.ticks, scale.decimals);
+  c.setCategories(statistics::DistinctCategoryLabels(labels));
 }
 
 void TForm110::setChartButtonsEnabled(bool on) {

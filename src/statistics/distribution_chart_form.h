@@ -11,14 +11,11 @@
 #include <vector>
 
 #include "platform/forms/form_base.h"
+#include "statistics/chart_module.h"
 
-class QBarCategoryAxis;
-class QChartView;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QStackedBarSeries;
-class QValueAxis;
 
 namespace dbctrls {
 class DbGrid;
@@ -109,10 +106,8 @@ class TForm110 : public forms::TFormBase {
   forms::Lazy<QFrame> Panel3{this};
   forms::Lazy<QPushButton> BitBtn1{this};               // "Befejezés"
   forms::LazyArray<QPushButton, 7> ChartButtons{this};  // BitBtn2 ... BitBtn8
-  forms::Lazy<QChartView> Chart1{this};
-  forms::Lazy<QStackedBarSeries> Series1{this};
-  forms::Lazy<QBarCategoryAxis> AxisX{this};
-  forms::Lazy<QValueAxis> AxisY{this};
+  forms::Lazy<QWidget> Chart1{this};                    // the chart's view
+  forms::Lazy<statistics::BarChart> Series1{this};      // its bars, axes and title
 
  protected:
   void buildControls() override;
@@ -121,6 +116,9 @@ class TForm110 : public forms::TFormBase {
   // Redraws from the showing distribution forms with the column of chart button i (0: "Előf.").
   void chartButtonClick(int button);
   void redrawFrom(const statistics::DistributionSource &source, int button);
+  // The chart, made by the chart module when first needed (again when it could not be loaded
+  // the last time: its message reached the user then).
+  statistics::BarChart &chart();
 
   std::vector<statistics::Bar> bars_;
 };

@@ -1,13 +1,9 @@
 #include "statistics/share_of_whole_form.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -17,6 +13,7 @@
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 #include "platform/forms/messages.h"
+#include "platform/shell/modules.h"
 #include "platform/storage/dataset.h"
 #include "statistics/statistics_look.h"
 
@@ -93,13 +90,20 @@ void TForm83::buildControls() {
   panel->addWidget(BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   outer->addWidget(Panel1);
+  // The chart module is loaded here, when the window is first built.
+  chart();
+}
 
-  Chart1 = forms::named(new QChartView(this), "Chart1");
-  statistics::StyleStatisticsChart(Chart1);
-  Series1 = forms::named(new QPieSeries(Chart1->chart()), "Series1");
-  Series1->setPieSize(0.75);
-  Chart1->chart()->addSeries(Series1);
-  outer->addWidget(Chart1, 1);
+statistics::PieChart &TForm83::chart() {
+  if (!Series1.get()) {
+    statistics::PieChart *made = shell::moduleFunction<statistics::CreatePieChartFn>(
+        statistics::kChartModule, statistics::kCreatePieChart)(this);
+    Chart1 = forms::named(made->widget(), "Chart1");
+    // Below the panel, taking the rest of the window.
+    static_cast<QVBoxLayout *>(layout())->addWidget(Chart1, 1);
+    Series1 = made;
+  }
+  return *Series1;
 }
 
 void TForm83::BitBtn1Click() {
@@ -107,11 +111,11 @@ void TForm83::BitBtn1Click() {
 }
 
 QString TForm83::chartTitle() const {
-  return Chart1->chart()->title();
+  return const_cast<TForm83 *>(this)->chart().title();
 }
 
 void TForm83::setChartTitle(const QString &title) {
-  Chart1->chart()->setTitle(title);
+  chart().setTitle(title);
 }
 
 namespace statistics {
@@ -139,21 +143,8 @@ void ShowShareOfWhole(const ShareRequest &request) {
   form->Label14->setText(request.totalCaption);
   form->setChartTitle(request.title);
 
-  QPieSeries *series = form->Series1;
-  series->clear();
-  const struct {
-    int value;
-    QString label;
-    QColor color;
-  } slices[] = {{*p, request.sliceLabel, QColor(0, 0, 255)},
-                {100 - *p, QStringLiteral("Egyéb"), QColor(255, 0, 0)}};
-  for (const auto &s : slices) {
-    QPieSlice *slice = series->append(s.label, s.value);
-    slice->setColor(s.color);
-    slice->setBorderColor(Qt::black);
-    slice->setLabelVisible(true);
-    slice->setLabelArmLengthFactor(0.2);
-  }
+  form->chart().setSlices({{request.sliceLabel, double(*p), QColor(0, 0, 255)},
+                           {QStringLiteral("Egyéb"), double(100 - *p), QColor(255, 0, 0)}});
 
   // The count row comes back however the dialog is left.
   struct ShowCountAgain {

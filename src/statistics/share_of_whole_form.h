@@ -6,12 +6,11 @@
 #include <QString>
 
 #include "platform/forms/form_base.h"
+#include "statistics/chart_module.h"
 #include "statistics/statistics_rules.h"
 
-class QChartView;
 class QFrame;
 class QLabel;
-class QPieSeries;
 class QPushButton;
 
 namespace storage {
@@ -41,8 +40,12 @@ class TForm83 : public forms::TFormBase {
   forms::Lazy<QLabel> Label14{this};  // the total's caption
   forms::Lazy<QLabel> Label11{this};  // the total
   forms::Lazy<QPushButton> BitBtn1{this};
-  forms::Lazy<QChartView> Chart1{this};
-  forms::Lazy<QPieSeries> Series1{this};
+  forms::Lazy<QWidget> Chart1{this};                // the chart's view
+  forms::Lazy<statistics::PieChart> Series1{this};  // its slices and title
+
+  // The chart, made by the chart module when first needed (again when it could not be loaded
+  // the last time: its message reached the user then).
+  statistics::PieChart &chart();
 
  protected:
   void buildControls() override;

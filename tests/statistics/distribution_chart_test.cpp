@@ -1,5 +1,3 @@
-#include <QBarCategoryAxis>
-#include <QChartView>
 #include <QTest>
 
 #include "statistics_fixture.h"
@@ -55,7 +53,7 @@ TEST_F(DistributionChart, FourteenRowsGiveFourteenBarsWhosePaletteStartsAgainAft
     }
     EXPECT_EQ(bars[12].color, QColor(0x44, 0x66, 0xA3));
     EXPECT_EQ(bars[13].color, QColor(0xF3, 0x9C, 0x35));
-    EXPECT_EQ(Form110->AxisX->count(), 14);
+    EXPECT_EQ(Form110->Series1->categories().size(), 14);
     for (QPushButton *b : Form110->ChartButtons) EXPECT_TRUE(b->isEnabled());
   });
   EXPECT_EQ(grouped.recNo(), 14) << "the result is left on its last row";
@@ -74,9 +72,10 @@ TEST_F(DistributionChart, EqualLabelsStayApartAsBarsOfTheirOwn) {
   overSource(source, [&] {
     EXPECT_EQ(seriesLabels(), (std::vector<QString>{"Bot", "Bot", "Orsó"}));
     EXPECT_EQ(seriesValues(), (std::vector<double>{2, 3, 1}));
-    ASSERT_EQ(Form110->AxisX->count(), 3);
-    EXPECT_EQ(Form110->AxisX->at(0).remove(QChar(0x200B)), QStringLiteral("Bot"));
-    EXPECT_EQ(Form110->AxisX->at(1).remove(QChar(0x200B)), QStringLiteral("Bot"));
+    QStringList places = Form110->Series1->categories();
+    ASSERT_EQ(places.size(), 3);
+    EXPECT_EQ(places[0].remove(QChar(0x200B)), QStringLiteral("Bot"));
+    EXPECT_EQ(places[1].remove(QChar(0x200B)), QStringLiteral("Bot"));
   });
 }
 

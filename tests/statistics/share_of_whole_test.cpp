@@ -1,5 +1,3 @@
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPushButton>
 #include <QTest>
 
@@ -47,7 +45,7 @@ struct Slice {
 };
 std::vector<Slice> slices() {
   std::vector<Slice> out;
-  for (QPieSlice *s : Form83->Series1->slices()) out.push_back({s->label(), s->value(), s->color()});
+  for (const statistics::PieSlice &s : Form83->Series1->slices()) out.push_back({s.label, s.value, s.color});
   return out;
 }
 

@@ -6,12 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSet>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedBarSeries>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -186,18 +183,19 @@ class StatisticsWindows : public ::testing::Test {
   };
   static std::vector<SeriesBar> seriesBars() {
     std::vector<SeriesBar> out;
-    const QList<QBarSet *> sets = Form110->Series1->barSets();
-    const int places = Form110->AxisX->count();
-    EXPECT_EQ(sets.size(), std::min(places, 12));
+    const std::vector<statistics::BarSet> sets = Form110->Series1->sets();
+    const QStringList categories = Form110->Series1->categories();
+    const auto places = int(categories.size());
+    EXPECT_EQ(int(sets.size()), std::min(places, 12));
     for (int i = 0; i < places; ++i) {
-      QBarSet *own = sets[i % 12];
-      for (QBarSet *s : sets) {
-        EXPECT_EQ(s->count(), places);
-        if (s != own) {
-          EXPECT_EQ(s->at(i), 0.0) << "another set has a value at " << i;
+      const statistics::BarSet &own = sets[std::size_t(i % 12)];
+      for (const statistics::BarSet &s : sets) {
+        EXPECT_EQ(s.values.size(), places);
+        if (&s != &own) {
+          EXPECT_EQ(s.values[i], 0.0) << "another set has a value at " << i;
         }
       }
-      out.push_back({own->at(i), QString(Form110->AxisX->at(i)).remove(QChar(0x200B)), own->color()});
+      out.push_back({own.values[i], QString(categories[i]).remove(QChar(0x200B)), own.color});
     }
     return out;
   }

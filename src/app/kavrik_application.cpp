@@ -23,7 +23,9 @@ KavrikApplication::KavrikApplication(int &argc, char **argv, std::unique_ptr<for
 }
 
 // The font thread is done with Qt before the application object goes.
-KavrikApplication::~KavrikApplication() { fonts_.reset(); }
+KavrikApplication::~KavrikApplication() {
+  fonts_.reset();
+}
 
 bool KavrikApplication::notify(QObject *receiver, QEvent *event) {
   return deliverGuarded(receiver, [&] { return QApplication::notify(receiver, event); });

@@ -1,10 +1,9 @@
 // The fonts are set up on a thread of their own while the program starts. Reading the
 // font configuration takes several milliseconds and needs nothing from Qt, so it begins
 // before the application object exists; once that object is there, Qt's font database is
-// filled, the application font resolved and the painter's threads started. The first
-// window's first text and first large fill then find the shared part of the work done.
-// Anything that needs fonts earlier simply waits for it (or, before the database is
-// filled, does the same work itself); nothing is drawn differently.
+// filled and the application font resolved. The first window's first text then finds the
+// shared part of the work done. Anything that needs fonts earlier simply waits for it (or,
+// before the database is filled, does the same work itself); nothing is drawn differently.
 #pragma once
 
 #include <condition_variable>
@@ -27,7 +26,6 @@ class FontWarmUp {
 
  private:
   void run();
-  static void startPaintingThreads();
 
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -32,7 +32,9 @@ void ImageView::pictureChanged() {
   update();
 }
 
-void ImageView::resizeEvent(QResizeEvent *) { pictureChanged(); }
+void ImageView::resizeEvent(QResizeEvent *) {
+  pictureChanged();
+}
 
 QRect ImageView::pictureRect() const {
   if (picture_.isNull()) return {};

@@ -35,7 +35,6 @@ DataSource::DataSource(const QString &name, storage::DataSet *dataSet) : QObject
         !(dataSet_->state() == DataSetState::Insert && isMasterKeyField(dataSet_, index)))
       modified_ = true;
   });
-  connect(dataSet, &storage::DataSet::scrolled, this, [this] { changed(); });
   connect(dataSet, &storage::DataSet::dataChanged, this, [this] { changed(); });
   connect(dataSet, &storage::DataSet::activeChanged, this, [this] { changed(); });
   connect(dataSet, &storage::DataSet::stateChanged, this, [this] { changed(); });
@@ -50,6 +49,20 @@ void DataSource::changed(int fieldIndex) {
   const std::vector<DataLink *> live(live_);
   for (DataLink *link : live)
     if (std::find(live_.begin(), live_.end(), link) != live_.end()) link->notify(fieldIndex);
+}
+
+void DataSource::liveChanged() {
+  const bool listening = static_cast<bool>(scrolled_);
+  if (live_.empty() && listening) {
+    disconnect(scrolled_);
+    scrolled_ = {};
+  } else if (!live_.empty() && !listening && dataSet_) {
+    scrolled_ = connect(dataSet_, &storage::DataSet::scrolled, this, [this] { changed(); });
+  }
+}
+
+std::uint64_t DataSource::generation() const {
+  return generation_ + (dataSet_ ? dataSet_->scrollCount() : 0);
 }
 
 bool DataSource::isEditing() const {
@@ -191,12 +204,14 @@ void DataLink::bind(DataSource *source) {
     links.erase(std::remove(links.begin(), links.end(), this), links.end());
     auto &live = source_->live_;
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    source_->liveChanged();
   }
   source_ = source;
   if (source) {
     source->links_.push_back(this);
     if (live_) source->live_.push_back(this);
-    seen_ = source->generation_;
+    source->liveChanged();
+    seen_ = source->generation();
     connections_ = {
         connect(source, &QObject::destroyed, this,
                 [this] {
@@ -215,7 +230,7 @@ void DataLink::bind(DataSource *source) {
 }
 
 void DataLink::notify(int fieldIndex) {
-  seen_ = source_->generation_;
+  seen_ = source_->generation();
   if (!window_) watchWindow();
   auto *ds = source_->dataSet();
   if (fieldIndex >= 0 && !fieldName_.isEmpty() && ds && ds->fieldIndex(fieldName_) != fieldIndex) return;
@@ -223,8 +238,8 @@ void DataLink::notify(int fieldIndex) {
 }
 
 void DataLink::catchUp() {
-  if (source_ && seen_ != source_->generation_) {
-    seen_ = source_->generation_;
+  if (source_ && seen_ != source_->generation()) {
+    seen_ = source_->generation();
     emit recordChanged();
   }
 }
@@ -255,6 +270,7 @@ void DataLink::setLive(bool live) {
       list.push_back(this);
     else
       list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    source_->liveChanged();
   }
   emit restingChanged(!live);
 }

@@ -49,13 +49,20 @@ class DataSource : public QObject {
   // The data set changed: the links whose window shows are told at once, the others
   // when their window next shows.
   void changed(int fieldIndex = -1);
+  // Listens to the cursor's moves only while some link is live: with many windows built
+  // and hidden, a walk over the table would otherwise pay for every resting source.
+  void liveChanged();
+  // Changes so far, the cursor's moves included, so that a link knows whether it missed
+  // one while dormant.
+  std::uint64_t generation() const;
 
   QPointer<storage::DataSet> dataSet_;
   std::vector<DataLink *> links_;
   // The links told of every change; a hidden window's links are not among them.
   std::vector<DataLink *> live_;
-  // Counts the changes, so that a link knows whether it missed one while dormant.
+  // Counts the changes other than the cursor's moves, which the data set counts itself.
   std::uint64_t generation_ = 0;
+  QMetaObject::Connection scrolled_;
   bool modified_ = false;
 };
 

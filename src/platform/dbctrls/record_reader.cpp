@@ -51,7 +51,11 @@ Table *RecordReader::twin() {
 
 void RecordReader::release() {
   synced_ = false;
-  if (twin_ && twin_->isActive()) twin_->close();
+  if (!twin_) return;
+  if (twin_->isActive()) twin_->close();
+  // Nor does a resting twin listen to its master: a walk over the master pays nothing for
+  // it. The next resync links it again.
+  if (twin_->masterSource()) twin_->setMasterSource(nullptr);
 }
 
 void RecordReader::resync() {

@@ -70,8 +70,13 @@ void DataSet::setState(DataSetState s) {
 }
 
 void DataSet::fireAfterScroll() {
-  emit scrolled();
+  emitScrolled();
   if (afterScroll_) afterScroll_(*this);
+}
+
+void DataSet::emitScrolled() {
+  ++scrollCount_;
+  emit scrolled();
 }
 
 void DataSet::setFields(std::vector<FieldInfo> fields) {

@@ -88,6 +88,9 @@ class DataSet : public QObject {
   // Called after every cursor move (also after insert, delete, refresh, opening and, for
   // a detail table, a move of its master).
   void setAfterScroll(Hook hook) { afterScroll_ = std::move(hook); }
+  // Counts the scrolled() signals so far: whoever stops listening can tell later whether
+  // the cursor moved meanwhile.
+  std::uint64_t scrollCount() const { return scrollCount_; }
 
   // Used by Field; the current record, or the edit buffer while editing or inserting.
   virtual Value currentValue(int index) = 0;
@@ -109,6 +112,7 @@ class DataSet : public QObject {
   virtual void checkFilter(const QString &text) = 0;
   void setState(DataSetState s);
   void fireAfterScroll();
+  void emitScrolled();
   void setFields(std::vector<FieldInfo> fields);
   void requireActive() const;
   virtual QString displayName() const = 0;
@@ -122,6 +126,7 @@ class DataSet : public QObject {
   friend class Database;
   DataSetState state_ = DataSetState::Inactive;
   Hook afterScroll_;
+  std::uint64_t scrollCount_ = 0;
   QHash<QString, int> exactLookup_;  // declared name -> index
 };
 

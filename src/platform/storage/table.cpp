@@ -936,7 +936,7 @@ void Table::setIndexName(const QString &name) {
   } else {
     d.applyFlags(Impl::Flags::Keep);
   }
-  emit scrolled();
+  emitScrolled();
 }
 
 QStringList Table::indexNames() const {

@@ -139,6 +139,36 @@ TEST(Grid, FollowsTheCursorBothWaysAndDetailsFollowTheMaster) {
   EXPECT_EQ(w.DBGrid1->currentIndex().row(), 0);
 }
 
+// While their window is hidden the grids follow neither the table nor, for the detail
+// grid, the master; moves alone (no edit) are still caught up on showing, and both follow
+// again afterwards.
+TEST(Grid, AHiddenWindowsGridsRestAndShowTheCurrentRowsWhenShownAgain) {
+  GridWindow w;
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  w.show();
+  QTest::mouseClick(w.DBNavigator1->button(NavButton::Last), Qt::LeftButton);
+  ASSERT_EQ(w.column(w.DBGrid2, 0), (QStringList{QStringLiteral("Tó"), QStringLiteral("Folyó")}));
+  w.form.close();
+
+  int told = 0;
+  QObject::connect(&w.DBGrid1->dataLink(), &DataLink::recordChanged, [&] { ++told; });
+  QObject::connect(&w.DBGrid2->dataLink(), &DataLink::recordChanged, [&] { ++told; });
+  db.tbl_T_Hal.first();
+  db.tbl_T_Hal.next();
+  EXPECT_EQ(told, 0);
+
+  w.show();
+  EXPECT_EQ(w.DBGrid1->currentIndex().row(), 1);
+  EXPECT_EQ(w.column(w.DBGrid2, 0), QStringList{QStringLiteral("Nádas")});
+  w.clickRow(w.DBGrid1, 3);
+  EXPECT_EQ(w.column(w.DBGrid2, 0), (QStringList{QStringLiteral("Tó"), QStringLiteral("Folyó")}));
+  db.tbl_T_Hal.first();
+  EXPECT_EQ(w.DBGrid1->currentIndex().row(), 0);
+  EXPECT_TRUE(w.column(w.DBGrid2, 0).isEmpty());
+}
+
 TEST(Grid, EditedCellIsPostedWhenMovingToAnotherRow) {
   GridWindow w;
   TinyDb db;

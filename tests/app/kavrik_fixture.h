@@ -64,17 +64,19 @@ class KavrikTest : public ::testing::Test {
   }
 #endif
 
-  // Shows the window modally (or lets `open` show it), makes it active, runs the body while
-  // it shows, then closes it; fails when it never showed.
-  static void whileShownActive(forms::TFormBase *form, const std::function<void()> &body,
-                               const std::function<void()> &open = {}) {
+  // Shows the window modally (or lets `open` show it), runs the body while it shows
+  // (after making it active when asked), then closes it; fails when it never showed.
+  static void whileShown(forms::TFormBase *form, const std::function<void()> &body,
+                         const std::function<void()> &open = {}, bool active = false) {
     bool ran = false;
     QTimer::singleShot(0, form, [&] {
       ran = form->isVisible();
       if (ran) {
-        // Focus moves between controls only in the active window.
-        QApplication::setActiveWindow(form);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        if (active) {
+          // Focus moves between controls only in the active window.
+          QApplication::setActiveWindow(form);
+          EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        }
         body();
       }
       form->close();
@@ -85,8 +87,14 @@ class KavrikTest : public ::testing::Test {
       form->showModal();
     EXPECT_TRUE(ran) << form->objectName().toStdString() << " did not show";
   }
+  static void whileShownActive(forms::TFormBase *form, const std::function<void()> &body,
+                               const std::function<void()> &open = {}) {
+    whileShown(form, body, open, true);
+  }
 
-  QString file(const QString &name) const { return QDir(folder_).filePath(name); }
+  QString file(const QString &name) const {
+    return QDir(folder_).filePath(name);
+  }
 
   static void writeFile(const QString &path, const QByteArray &bytes = "x") {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -115,7 +123,9 @@ class KavrikTest : public ::testing::Test {
     return static_cast<int>(q.fieldByName(QStringLiteral("N")).asInteger());
   }
 
-  QAction *action(const char *name) { return Form1->findChild<QAction *>(QString::fromLatin1(name)); }
+  QAction *action(const char *name) {
+    return Form1->findChild<QAction *>(QString::fromLatin1(name));
+  }
 
   QTemporaryDir dir_;
   QString folder_;

@@ -11,6 +11,7 @@
 #include "platform/dbctrls/db_lookup_combo_box.h"
 #include "platform/dbctrls/db_navigator.h"
 #include "qstring_print.h"
+#include "unscripted.h"
 #include "user_input.h"
 
 #include <sqlite3.h>
@@ -31,9 +32,7 @@ using dbctrls::NavButton;
 class AddressEntry : public KavrikTest {
  protected:
   void SetUp() override {
-    messages_.onUnscripted = [](const forms::ScriptedMessages::Shown &s) {
-      ADD_FAILURE() << "unscripted question: " << s.text.toStdString();
-    };
+    failUnscripted(messages_);
     KavrikTest::SetUp();
   }
   // The shipped database, with its postal codes, in place of the empty one.

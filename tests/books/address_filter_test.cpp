@@ -11,6 +11,7 @@
 #include "platform/dbctrls/db_controls.h"
 #include "platform/report/preview.h"
 #include "qstring_print.h"
+#include "unscripted.h"
 #include "user_input.h"
 
 #include <QApplication>
@@ -34,9 +35,7 @@ const QString kOff = QStringLiteral("Kikapcsolva");
 class AddressFilter : public KavrikTest {
  protected:
   void SetUp() override {
-    messages_.onUnscripted = [](const forms::ScriptedMessages::Shown &s) {
-      ADD_FAILURE() << "unscripted question: " << s.text.toStdString();
-    };
+    failUnscripted(messages_);
     KavrikTest::SetUp();
   }
 

@@ -16,6 +16,7 @@
 #include "platform/dbctrls/db_navigator.h"
 #include "platform/report/preview.h"
 #include "qstring_print.h"
+#include "unscripted.h"
 #include "user_input.h"
 
 #include <QAction>
@@ -39,9 +40,7 @@ using dbctrls::NavButton;
 class AddressBook : public KavrikTest {
  protected:
   void SetUp() override {
-    messages_.onUnscripted = [](const forms::ScriptedMessages::Shown &s) {
-      ADD_FAILURE() << "unscripted question: " << s.text.toStdString();
-    };
+    failUnscripted(messages_);
     KavrikTest::SetUp();
   }
 
@@ -59,23 +58,6 @@ class AddressBook : public KavrikTest {
     QStringList out;
     for (q.first(); !q.eof(); q.next()) out << q.fieldByName("NEV").asString();
     return out;
-  }
-
-  // Shows the window modally (or lets `open` show it), runs the action while it shows, then
-  // closes it.
-  static void whileShown(forms::TFormBase *form, const std::function<void()> &action,
-                         const std::function<void()> &open = {}) {
-    bool ran = false;
-    QTimer::singleShot(0, form, [&] {
-      ran = form->isVisible();
-      if (ran) action();
-      form->close();
-    });
-    if (open)
-      open();
-    else
-      form->showModal();
-    EXPECT_TRUE(ran) << form->objectName().toStdString() << " did not show";
   }
 
   static QStringList reportTexts(const report::RecordingPreviewer &p) {

@@ -9,10 +9,12 @@
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
 #include "datastore/main_fields.h"
+#include "modal_steps.h"
 #include "platform/forms/messages.h"
 #include "platform/shell/seams.h"
 #include "program_folder.h"
 #include "qstring_print.h"
+#include "unscripted.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -30,9 +32,7 @@ class BooksWindows : public ::testing::Test {
   virtual bool shippedMoonTables() const { return false; }
 
   void SetUp() override {
-    messages.onUnscripted = [](const forms::ScriptedMessages::Shown &s) {
-      ADD_FAILURE() << "unscripted question: " << s.text.toStdString();
-    };
+    failUnscripted(messages);
     folder = std::make_unique<ProgramFolder>(!shippedMoonTables());
     if (shippedMoonTables()) {
       for (const QString &name : {datastore::mainDatabaseFile(), datastore::logDatabaseFile()})
@@ -63,26 +63,9 @@ class BooksWindows : public ::testing::Test {
     folder.reset();
   }
 
-  // Runs the action once the window shows modally (opened by `open`), then closes it. A
-  // window that never shows fails the test instead of hanging it.
   static void whileShown(forms::TFormBase *form, const std::function<void()> &open,
                          const std::function<void()> &action) {
-    bool ran = false;
-    QDeadlineTimer deadline(10000);
-    QTimer poll;  // gone with this call, whatever happened
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, form, [&] {
-      if (QApplication::activeModalWidget() != form && !deadline.hasExpired()) return;
-      poll.stop();
-      if (QApplication::activeModalWidget() == form) {
-        action();
-        ran = true;
-      }
-      form->close();
-    });
-    poll.start();
-    open();
-    EXPECT_TRUE(ran) << form->objectName().toStdString() << " did not show";
+    whileModal(form, open, action);
   }
   static void whileShowing(forms::TFormBase *form, const std::function<void()> &action) {
     whileShown(

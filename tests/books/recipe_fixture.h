@@ -6,6 +6,7 @@
 
 #include "books/recipe_browse_form.h"
 #include "books/recipe_filter_form.h"
+#include "modal_steps.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/db_lookup_combo_box.h"
 #include "qstring_print.h"
@@ -68,26 +69,9 @@ class RecipeBook : public KavrikTest {
 
   static QString currentDish() { return recipes().fieldByName("NEV").asString(); }
 
-  // Runs the action once the window shows modally (opened by `open`), then closes it. A
-  // window that never shows fails the test instead of hanging it.
   static void whileShown(forms::TFormBase *form, const std::function<void()> &open,
                          const std::function<void()> &action) {
-    bool ran = false;
-    QDeadlineTimer deadline(10000);
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, form, [&] {
-      if (QApplication::activeModalWidget() != form && !deadline.hasExpired()) return;
-      poll.stop();
-      if (QApplication::activeModalWidget() == form) {
-        action();
-        ran = true;
-      }
-      form->close();
-    });
-    poll.start();
-    open();
-    EXPECT_TRUE(ran) << form->objectName().toStdString() << " did not show";
+    whileModal(form, open, action);
   }
 
   // The browser opened from the main menu.

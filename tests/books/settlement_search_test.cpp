@@ -7,6 +7,7 @@
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/db_navigator.h"
 #include "qstring_print.h"
+#include "unscripted.h"
 #include "user_input.h"
 
 #include <sqlite3.h>
@@ -27,9 +28,7 @@ using dbctrls::NavButton;
 class SettlementSearch : public KavrikTest {
  protected:
   void SetUp() override {
-    messages_.onUnscripted = [](const forms::ScriptedMessages::Shown &s) {
-      ADD_FAILURE() << "unscripted question: " << s.text.toStdString();
-    };
+    failUnscripted(messages_);
     KavrikTest::SetUp();
   }
   // The shipped database, with its postal codes, in place of the empty one.

@@ -12,6 +12,7 @@
 #include "platform/forms/messages.h"
 #include "program_folder.h"
 #include "qstring_print.h"
+#include "unscripted.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -28,9 +29,7 @@
 class CatchWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    messages.onUnscripted = [](const forms::ScriptedMessages::Shown &s) {
-      ADD_FAILURE() << "unscripted question: " << s.text.toStdString();
-    };
+    failUnscripted(messages);
     Form64 = new TForm64;
     Form36 = new TForm36;
     Form56 = new TForm56;

@@ -23,6 +23,7 @@
 #include "program_folder.h"
 #include "qstring_print.h"
 #include "test_pictures.h"
+#include "unscripted.h"
 #include "user_input.h"
 
 #include <gtest/gtest.h>
@@ -43,12 +44,8 @@
 class FishWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    messages.onUnscripted = [](const forms::ScriptedMessages::Shown &s) {
-      ADD_FAILURE() << "unscripted question: " << s.text.toStdString();
-    };
-    dialogs.onUnscripted = [](const forms::FileDialogRequest &) {
-      ADD_FAILURE() << "unscripted file dialog";
-    };
+    failUnscripted(messages);
+    failUnscripted(dialogs);
     shell::setClock(&clock);
     dm = std::make_unique<TDataModule2>();
     DataModule2 = dm.get();

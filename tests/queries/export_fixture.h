@@ -11,6 +11,7 @@
 #include "program_folder.h"
 #include "qstring_print.h"
 #include "queries/export_forms.h"
+#include "unscripted.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -30,12 +31,8 @@
 class ExportWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    messages.onUnscripted = [](const forms::ScriptedMessages::Shown &s) {
-      ADD_FAILURE() << "unscripted question: " << s.text.toStdString();
-    };
-    dialogs.onUnscripted = [](const forms::FileDialogRequest &) {
-      ADD_FAILURE() << "unscripted file dialog";
-    };
+    failUnscripted(messages);
+    failUnscripted(dialogs);
     dm = std::make_unique<TDataModule2>();
     DataModule2 = dm.get();
     dm->DataModuleCreate();

@@ -26,6 +26,7 @@
 #include "statistics/distribution_chart_form.h"
 #include "statistics/share_of_whole_form.h"
 #include "statistics/statistics_look.h"
+#include "unscripted.h"
 
 // Stands in for a distribution form: implements what the bar chart reads of one.
 class TestSource : public forms::TFormBase, public statistics::DistributionSource {
@@ -84,9 +85,7 @@ class TestSource : public forms::TFormBase, public statistics::DistributionSourc
 class StatisticsWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    messages.onUnscripted = [](const forms::ScriptedMessages::Shown &s) {
-      ADD_FAILURE() << "unscripted question: " << s.text.toStdString();
-    };
+    failUnscripted(messages);
     storage::Database::createFile(
         dir.filePath(QStringLiteral("Tarkolin.db")),
         {QStringLiteral(

@@ -38,32 +38,34 @@ struct BrowserField {
   FieldKind kind = FieldKind::Edit;
 };
 
+// The defaults are what the photo books (plants, birds, snails) share; a book states only
+// what is its own.
 struct BrowserBook {
   const char *objectName;  // "Form141"
   const char *caption;
   storage::Table *TDataModule2::*table;
   const char *dataSource;
-  const char *searchLabel;
+  const char *searchLabel = "Keresés (magyar / latin név):";
   // One search field per index, Edit1 first.
-  std::vector<const char *> searchIndexes;
-  int searchLength;           // at most this many characters; 0: no limit
+  std::vector<const char *> searchIndexes = {"NEV", "LNEV"};
+  int searchLength = 0;       // at most this many characters; 0: no limit
   const char *searchCaption;  // of the search error message
   // The count caption beside Label14; empty: Label14 stays an empty place; nullptr: no
   // count at all.
-  const char *countCaption;
+  const char *countCaption = "";
   std::vector<BrowserField> fields;
   // The picture fields, each with its own popup menu.
-  std::vector<const char *> pictures;
-  const char *picturesLabel;  // over the pictures; may be empty
-  const char *pictureName;    // for screen readers; numbered when there are two
-  QSize pictureSize;
-  const char *centerHint;
-  const char *stretchHint;
-  int editColumns;        // the edits' columns (0: the fields stand over the picture)
-  int columnRows;         // the edits and check boxes of a column; 0: shared out evenly
-  bool closeButton;       // "Befejezés"
-  bool focusNextOnEnter;  // in the search fields and the edits
-  bool emptySearchOnShow;
+  std::vector<const char *> pictures = {"FOTO"};
+  const char *picturesLabel = "Fotó";  // over the pictures; may be empty
+  const char *pictureName = "Fotó";    // for screen readers; numbered when there are two
+  QSize pictureSize = QSize(320, 240);
+  const char *centerHint = "Fotó igazítása a mező közepére !";
+  const char *stretchHint = "Fotó kitöltése az egész mezőre !";
+  int editColumns = 1;           // the edits' columns (0: the fields stand over the picture)
+  int columnRows = 0;            // the edits and check boxes of a column; 0: shared out evenly
+  bool closeButton = true;       // "Befejezés"
+  bool focusNextOnEnter = true;  // in the search fields and the edits
+  bool emptySearchOnShow = false;
 };
 
 class KnowledgeBrowser : public forms::TFormBase {

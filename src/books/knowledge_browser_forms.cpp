@@ -9,14 +9,6 @@ TForm143 *Form143 = nullptr;
 
 namespace books {
 
-namespace {
-
-constexpr const char *kPhotoCenterHint = "Fotó igazítása a mező közepére !";
-constexpr const char *kPhotoStretchHint = "Fotó kitöltése az egész mezőre !";
-constexpr const char *kNameSearch = "Keresés (magyar / latin név):";
-
-}  // namespace
-
 const BrowserBook &FlagBook() {
   static const BrowserBook book{
       .objectName = "Form132",
@@ -36,7 +28,6 @@ const BrowserBook &FlagBook() {
       .centerHint = "Kép igazítása a mező közepére !",
       .stretchHint = "Kép kitöltése az egész mezőre !",
       .editColumns = 0,
-      .columnRows = 0,
       .closeButton = false,
       .focusNextOnEnter = false,
       .emptySearchOnShow = true,
@@ -50,9 +41,6 @@ const BrowserBook &PlantBook() {
       .caption = "Vízi és vízparti növények:",
       .table = &TDataModule2::tbl_Noveny,
       .dataSource = "dsr_Noveny",
-      .searchLabel = kNameSearch,
-      .searchIndexes = {"NEV", "LNEV"},
-      .searchLength = 0,
       .searchCaption = "Növény keresés:",
       .countCaption = "Tárolt növény rekordok száma:",
       .fields = {{"NEV", "Név"},
@@ -71,15 +59,8 @@ const BrowserBook &PlantBook() {
                  {"LEIRAS", "Leírás", FieldKind::Memo}},
       .pictures = {"FOTOA", "FOTOB"},
       .picturesLabel = "Fotók ->",
-      .pictureName = "Fotó",
       .pictureSize = QSize(240, 180),
-      .centerHint = kPhotoCenterHint,
-      .stretchHint = kPhotoStretchHint,
       .editColumns = 2,
-      .columnRows = 0,
-      .closeButton = true,
-      .focusNextOnEnter = true,
-      .emptySearchOnShow = false,
   };
   return book;
 }
@@ -90,9 +71,6 @@ const BrowserBook &BirdBook() {
       .caption = "Úszó és gázló madarak:",
       .table = &TDataModule2::tbl_Madar,
       .dataSource = "dsr_Madar",
-      .searchLabel = kNameSearch,
-      .searchIndexes = {"NEV", "LNEV"},
-      .searchLength = 0,
       .searchCaption = "Madár keresés:",
       .countCaption = "Tárolt madár rekordok száma:",
       .fields = {{"NEV", "Név"},
@@ -117,17 +95,8 @@ const BrowserBook &BirdBook() {
                  {"FESZKELES", "Fészkelési mód"},
                  {"TAPLALEK", "Táplálék"},
                  {"LEIRAS", "Leírás", FieldKind::Memo}},
-      .pictures = {"FOTO"},
-      .picturesLabel = "Fotó",
-      .pictureName = "Fotó",
-      .pictureSize = QSize(320, 240),
-      .centerHint = kPhotoCenterHint,
-      .stretchHint = kPhotoStretchHint,
       .editColumns = 2,
       .columnRows = 12,
-      .closeButton = true,
-      .focusNextOnEnter = true,
-      .emptySearchOnShow = false,
   };
   return book;
 }
@@ -138,11 +107,7 @@ const BrowserBook &SnailBook() {
       .caption = "Vízi csigák és kagylók:",
       .table = &TDataModule2::tbl_Csiga,
       .dataSource = "dsr_Csiga",
-      .searchLabel = kNameSearch,
-      .searchIndexes = {"NEV", "LNEV"},
-      .searchLength = 0,
       .searchCaption = "Csiga keresés:",
-      .countCaption = "",
       .fields = {{"NEV", "Név"},
                  {"LNEV", "Latin név"},
                  {"KANYARULAT", "Kanyarulatok száma"},
@@ -151,17 +116,6 @@ const BrowserBook &SnailBook() {
                  {"HOSSZ", "Hossz [mm]"},
                  {"ELOHELY", "Élőhely"},
                  {"LEIRAS", "Leírás", FieldKind::Memo}},
-      .pictures = {"FOTO"},
-      .picturesLabel = "Fotó",
-      .pictureName = "Fotó",
-      .pictureSize = QSize(320, 240),
-      .centerHint = kPhotoCenterHint,
-      .stretchHint = kPhotoStretchHint,
-      .editColumns = 1,
-      .columnRows = 0,
-      .closeButton = true,
-      .focusNextOnEnter = true,
-      .emptySearchOnShow = false,
   };
   return book;
 }

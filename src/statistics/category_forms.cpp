@@ -208,6 +208,45 @@ QString CategoryLabel(const QString &lower, const QString &upper) {
   return lower.trimmed() + QStringLiteral(" - ") + upper.trimmed();
 }
 
+namespace {
+
+// "MM.DD": two digits, the point, two digits.
+bool isDayText(const QString &t) {
+  if (t.size() != 5 || t[2] != QLatin1Char('.')) return false;
+  for (const int i : {0, 1, 3, 4})
+    if (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9')) return false;
+  return true;
+}
+
+}  // namespace
+
+bool CategoryWrapsYearEnd(const CategoryMember &member, const QString &lower, const QString &upper) {
+  const QString from = lower.trimmed(), to = upper.trimmed();
+  return member.kind == CategoryKind::Text && isDayText(from) && isDayText(to) && from > to;
+}
+
+QStringList CategoryStatement(const CategoryMember &member, const QString &lower, const QString &upper) {
+  QStringList lines = member.statement;
+  if (CategoryWrapsYearEnd(member, lower, upper))
+    lines[2] = QStringLiteral("WHERE (%1 >= :Kezd) OR (%1 <= :Zar)").arg(member.field);
+  return lines;
+}
+
+bool CategoryValueGiven(const CategoryMember &member, const storage::Value &value) {
+  if (std::holds_alternative<std::monostate>(value)) return false;
+  if (member.kind == CategoryKind::Text) {
+    const QString *text = std::get_if<QString>(&value);
+    return !text || !text->trimmed().isEmpty();
+  }
+  if (const auto *i = std::get_if<std::int64_t>(&value)) return *i != 0;
+  if (const auto *d = std::get_if<double>(&value)) return *d != 0;
+  if (const auto *text = std::get_if<QString>(&value)) {
+    double v = 0;
+    return storage::parseFloat(*text, &v) && v != 0;
+  }
+  return true;
+}
+
 CategoryCheck CheckCategories(const CategoryMember &member, const std::array<QString, 10> &bounds) {
   CategoryCheck out;
   const auto refuse = [&out](const QString &message, const QString &caption) {
@@ -357,7 +396,7 @@ void CategoryDialog::CountCategoryRange(int k) {
   const QString lower = Edits.at(std::size_t(2 * k - 2))->text();
   const QString upper = Edits.at(std::size_t(2 * k - 1))->text();
   Query1->clearSql();
-  Query1->setSql(member_.statement);
+  Query1->setSql(CategoryStatement(member_, lower, upper));
   if (member_.kind == CategoryKind::Number) {
     Query1->setParamFloat(0, NumberBound(lower));
     Query1->setParamFloat(1, NumberBound(upper));
@@ -369,13 +408,15 @@ void CategoryDialog::CountCategoryRange(int k) {
   Query1->open();
 
   storage::DataSet &rows = *DataSource1->dataSet();
-  const auto sumOf = [&rows](const QString &column, auto read) {
+  // One result row per value of the field; the species without a value count nowhere.
+  const storage::Field value = rows.fieldByName(member_.field);
+  const auto sumOf = [&](const QString &column, auto read) {
     decltype(read(std::declval<storage::Field>())) total{};
     if (rows.isEmpty()) return total;
     rows.first();
     do {
       const storage::Field f = rows.fieldByName(column);
-      if (!f.asString().trimmed().isEmpty()) total += read(f);
+      if (CategoryValueGiven(member_, value.value()) && !f.asString().trimmed().isEmpty()) total += read(f);
       rows.next();
     } while (!rows.eof());
     return total;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/forms/form_base.h"
+#include "platform/storage/field.h"
 #include "statistics/share_of_whole_form.h"
 
 class QFrame;
@@ -73,6 +74,20 @@ bool IsWellFormedBound(const QString &text, QChar separator);
 double NumberBound(const QString &text);
 // The category's label: both bounds trimmed, as typed, joined by " - ".
 QString CategoryLabel(const QString &lower, const QString &upper);
+
+// A closed-season category whose start is later in the year than its end runs across the year
+// end: "12.01 - 02.28" holds December, January and February. Only full day texts ("12.01") are
+// read so; any other pair compares as typed.
+bool CategoryWrapsYearEnd(const CategoryMember &member, const QString &lower, const QString &upper);
+// The four statement lines that count one category: the member's own, with the range turned
+// into "from the start or up to the end" for a category across the year end.
+QStringList CategoryStatement(const CategoryMember &member, const QString &lower, const QString &upper);
+
+// Whether a fish species has a value in the member's field, so that it may fall into a
+// category. The fish windows store 0 for a measure left empty (and an emptied field is NULL),
+// and no species has a greatest weight, length or limit of 0: for the number members 0 and
+// NULL are "not given". A closed season without a day text is not given either.
+bool CategoryValueGiven(const CategoryMember &member, const storage::Value &value);
 
 // What "Elkészít" finds in the ten bounds: the first refusal, or the categories to count.
 struct CategoryCheck {

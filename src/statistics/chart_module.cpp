@@ -5,7 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLinearGradient>
 #include <QPieSeries>
@@ -40,13 +40,76 @@ void styleChart(QChartView *view, int titlePointSize) {
   view->setRubberBand(QChartView::NoRubberBand);
 }
 
+// Greedy word wrap of a text into lines no wider than width; a word wider than the width
+// stands on a line of its own.
+QStringList wrapWords(const QString &text, const QFontMetricsF &fm, qreal width) {
+  QStringList lines;
+  QString line;
+  for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (!line.isEmpty() && fm.horizontalAdvance(longer) > width) {
+      lines << line;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.isEmpty() || lines.isEmpty()) lines << line;
+  return lines;
+}
+
+// Lines as the chart shows them: its texts are rich text, so each line is escaped.
+QString htmlLines(const QStringList &lines) {
+  QStringList escaped;
+  for (const QString &l : lines) escaped << l.toHtmlEscaped();
+  return escaped.join(QStringLiteral("<br>"));
+}
+
 template <class Interface>
 class ChartView : public QChartView, public Interface {
  public:
-  ChartView(QWidget *parent, int titlePointSize) : QChartView(parent) { styleChart(this, titlePointSize); }
+  ChartView(QWidget *parent, int titlePointSize) : QChartView(parent) {
+    styleChart(this, titlePointSize);
+    titleFont_ = chart()->titleFont();
+  }
   QWidget *widget() override { return this; }
-  QString title() const override { return chart()->title(); }
-  void setTitle(const QString &title) override { chart()->setTitle(title); }
+  QString title() const override { return title_; }
+  void setTitle(const QString &title) override {
+    title_ = title;
+    fitTitle();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override {
+    QChartView::resizeEvent(event);
+    fitTitle();
+  }
+
+ private:
+  // The title stays whole: it wraps between words to the chart's width, and only a word wider
+  // than the chart makes the font smaller.
+  void fitTitle() {
+    QChart *c = chart();
+    const qreal width = c->size().width() - c->margins().left() - c->margins().right() - 24;
+    QFont font = titleFont_;
+    QStringList lines{title_};
+    if (width > 0) {
+      for (;;) {
+        const QFontMetricsF fm(font);
+        lines = wrapWords(title_, fm, width);
+        const bool fits = std::all_of(lines.begin(), lines.end(),
+                                      [&](const QString &l) { return fm.horizontalAdvance(l) <= width; });
+        if (fits || font.pointSizeF() <= 6) break;
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+      }
+    }
+    if (c->titleFont() != font) c->setTitleFont(font);
+    const QString html = htmlLines(lines);
+    if (c->title() != html) c->setTitle(html);
+  }
+
+  QString title_;
+  QFont titleFont_;
 };
 
 class BarChartView final : public ChartView<statistics::BarChart> {
@@ -63,6 +126,8 @@ class BarChartView final : public ChartView<statistics::BarChart> {
     c->addAxis(axisY_, Qt::AlignLeft);
     series_->attachAxis(axisX_);
     series_->attachAxis(axisY_);
+    // The labels' room is known only once the chart is laid out, and again at every change.
+    connect(c, &QChart::plotAreaChanged, this, [this] { layOutCategories(); });
   }
 
   void setSets(const std::vector<statistics::BarSet> &sets) override {
@@ -95,34 +160,65 @@ class BarChartView final : public ChartView<statistics::BarChart> {
   }
 
   void setCategories(const QStringList &labels) override {
-    // Measured as the user sees them: the zero-width spaces that keep equal labels apart take
-    // no room.
-    const QFontMetrics fm(axisX_->labelsFont());
-    int widest = 0;
-    for (const QString &l : labels)
-      widest = std::max(widest, fm.horizontalAdvance(QString(l).remove(QChar(0x200B))));
-    const qreal place = chart()->plotArea().width() / std::max<qsizetype>(labels.size(), 1);
-    const bool aslant = widest + 6 > place;
-    axisX_->setLabelsAngle(aslant ? -90 : 0);
-    axisX_->setTruncateLabels(!aslant);
-    // All the places at once: the axis lays its labels out once.
-    axisX_->setCategories(labels);
+    labels_ = labels;
+    shownLabels_.clear();
+    layOutCategories();
   }
-
-  QStringList categories() const override { return axisX_->categories(); }
+  QStringList categories() const override { return labels_; }
 
  private:
+  // Each label in the room of its place: on one line when it fits, else wrapped between
+  // words; only a word wider than its place turns all labels upright.
+  void layOutCategories() {
+    const QRectF plot = chart()->plotArea();
+    if (labels_.isEmpty() || plot.width() <= 0) {
+      showCategories(labels_, 0);
+      return;
+    }
+    const QFontMetricsF fm(axisX_->labelsFont());
+    // The axis gives each label the width of a place (it counts one more than there are
+    // labels), less its padding on both sides.
+    const qreal room = plot.width() / qreal(labels_.size() + 1) - 12;
+    QStringList shown;
+    bool upright = false;
+    for (const QString &label : labels_) {
+      // The trailing zero-width spaces stay after the lines, so that equal labels stay apart.
+      qsizetype end = label.size();
+      while (end > 0 && label[end - 1] == QChar(0x200B)) --end;
+      const QStringList lines = wrapWords(label.left(end), fm, room);
+      for (const QString &l : lines) upright = upright || fm.horizontalAdvance(l) > room;
+      shown << htmlLines(lines) + label.mid(end);
+    }
+    if (upright) {
+      shown.clear();
+      for (const QString &label : labels_) shown << label.toHtmlEscaped();
+    }
+    showCategories(shown, upright ? -90 : 0);
+  }
+
+  void showCategories(const QStringList &shown, int angle) {
+    if (axisX_->labelsAngle() != angle) axisX_->setLabelsAngle(angle);
+    axisX_->setTruncateLabels(false);
+    if (shownLabels_ == shown && axisX_->categories() == shown) return;
+    shownLabels_ = shown;
+    // All the places at once: the axis lays its labels out once.
+    axisX_->setCategories(shown);
+  }
+
   QStackedBarSeries *series_;
   QBarCategoryAxis *axisX_;
   QValueAxis *axisY_;
+  QStringList labels_;
+  QStringList shownLabels_;
 };
 
 class PieChartView final : public ChartView<statistics::PieChart> {
  public:
   explicit PieChartView(QWidget *parent) : ChartView(parent, 0) {
     series_ = new QPieSeries(chart());
-    series_->setPieSize(0.75);
+    series_->setPieSize(kLargestPie);
     chart()->addSeries(series_);
+    connect(chart(), &QChart::plotAreaChanged, this, [this] { fitPie(); });
   }
 
   void setSlices(const std::vector<statistics::PieSlice> &slices) override {
@@ -132,8 +228,9 @@ class PieChartView final : public ChartView<statistics::PieChart> {
       slice->setColor(s.color);
       slice->setBorderColor(Qt::black);
       slice->setLabelVisible(true);
-      slice->setLabelArmLengthFactor(0.2);
+      slice->setLabelArmLengthFactor(kArm);
     }
+    fitPie();
   }
 
   std::vector<statistics::PieSlice> slices() const override {
@@ -143,6 +240,30 @@ class PieChartView final : public ChartView<statistics::PieChart> {
   }
 
  private:
+  static constexpr qreal kLargestPie = 0.75;
+  static constexpr qreal kArm = 0.2;
+
+  // The pie as large as it may be while every label, at the end of its arm, stays inside the
+  // plot area: clear of the title above and of the frame all round.
+  void fitPie() {
+    const QRectF plot = chart()->plotArea();
+    if (plot.isEmpty()) return;
+    qreal widest = 0, high = 0;
+    for (QPieSlice *s : series_->slices()) {
+      const QFontMetricsF fm(s->labelFont());
+      widest = std::max(widest, fm.horizontalAdvance(s->label()));
+      high = std::max(high, fm.height());
+    }
+    const qreal pad = 6;
+    // Qt draws the pie with a radius of size × half the shorter side, the label beyond the
+    // arm's end.
+    const qreal half = std::min(plot.width(), plot.height()) / 2;
+    const qreal byHeight = (plot.height() / 2 - high - pad) / (1 + kArm);
+    const qreal byWidth = (plot.width() / 2 - widest - pad) / (1 + kArm);
+    const qreal size = std::clamp(std::min(byHeight, byWidth) / half, 0.2, kLargestPie);
+    if (!qFuzzyCompare(series_->pieSize(), size)) series_->setPieSize(size);
+  }
+
   QPieSeries *series_;
 };
 

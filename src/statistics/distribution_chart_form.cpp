@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/dbctrls/db_grid.h"
 #include "platform/forms/form_helpers.h"
@@ -168,11 +169,14 @@ void TForm110::redraw() {
   c.setSets(sets);
   QStringList labels;
   double top = 0;
+  bool whole = true;
   for (const statistics::Bar &bar : bars_) {
     labels << bar.label;
     top = std::max(top, bar.value);
+    whole = whole && bar.value == std::floor(bar.value);
   }
-  const statistics::AxisScale scale = statistics::NiceAxisScale(top);
+  // Counts and whole kilograms get an axis of whole numbers.
+  const statistics::AxisScale scale = statistics::NiceAxisScale(top, whole);
   c.setValueAxis(scale.top, scale.ticks, scale.decimals);
   c.setCategories(statistics::DistinctCategoryLabels(labels));
 }

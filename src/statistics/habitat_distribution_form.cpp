@@ -87,7 +87,7 @@ void TForm85::buildControls() {
   gridBox->addWidget(DBGrid1);
   outer->addWidget(Panel2, 1);
 
-  connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+  statistics::OnGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }

@@ -89,7 +89,7 @@ QStringList DistinctCategoryLabels(const QStringList &labels) {
   return out;
 }
 
-AxisScale NiceAxisScale(double highest) {
+AxisScale NiceAxisScale(double highest, bool wholeNumbers) {
   if (!(highest > 0)) return {};
   const double rough = highest / 5;
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
@@ -99,6 +99,8 @@ AxisScale NiceAxisScale(double highest) {
       step = m * power;
       break;
     }
+  // A count of one trip is not drawn in fifths.
+  if (wholeNumbers) step = std::max(step, 1.0);
   const double steps = std::ceil(highest / step - 1e-9);
   AxisScale s;
   s.top = steps * step;

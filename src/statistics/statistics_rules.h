@@ -56,13 +56,14 @@ QColor AutomaticBarColor(int index);
 QStringList DistinctCategoryLabels(const QStringList &labels);
 
 // The value axis of the bar chart: from 0 to top in ticks of 1, 2 or 5 times a power of ten,
-// about five of them; decimals are those the step needs.
+// about five of them; decimals are those the step needs. An axis of whole numbers (counts)
+// steps by at least 1.
 struct AxisScale {
   double top = 1;
   int ticks = 2;
   int decimals = 0;
 };
-AxisScale NiceAxisScale(double highest);
+AxisScale NiceAxisScale(double highest, bool wholeNumbers = false);
 
 // Texts of the bar-chart window over a catch distribution.
 QString BarChartCaption(const QString &captionWords);

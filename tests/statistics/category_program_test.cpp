@@ -202,18 +202,68 @@ TEST_F(CategoryProgram, ClosedSeasonsCompareAsTexts) {
         Form101, [] { click(Form100->BitBtn2); },
         [this] {
           EXPECT_EQ(messages_.count(), 0u);
+          // Ponty's season starts on 12.15, inside December to February.
           EXPECT_EQ(gridRows(Form101->DBGrid1),
-                    QStringList({"03.01 - 04.30|2", "12.01 - 02.28|0", "3.01 - 04.30|0"}));
+                    QStringList({"03.01 - 04.30|2", "12.01 - 02.28|1", "3.01 - 04.30|0"}));
           EXPECT_EQ(Form101->Label1->text(), "Tilalmi időszak kategóriák száma");
           inWindowOpenedBy(
               Form83, [] { doubleClickRow(Form101->DBGrid1, "03.01 - 04.30"); },
               [] {
-                EXPECT_EQ(Form83->Label6->text(), "100");
+                EXPECT_EQ(Form83->Label6->text(), "67");  // 2 of 3
                 EXPECT_EQ(Form83->chartTitle(), "Tilalmi időszak kezdete kategóriák szerinti megoszlás");
               });
         });
     // The closed-season sums are not written.
     EXPECT_EQ(statTmpRows(true).first(), "03.01 - 04.30|2|");
+  });
+}
+
+// Closed seasons on both sides of the new year, with both ends of a range included.
+TEST_F(CategoryProgram, AClosedSeasonAcrossTheYearEndCountsBothSides) {
+  write({"DELETE FROM T_Hal",
+         "INSERT INTO T_Hal (NEV, TIDOSZK, TIDOSZV) VALUES ('Süllő', '12.01', '02.28'), "
+         "('Csuka', '01.15', '03.31'), ('Kecsege', '02.28', '05.31'), ('Menyhal', '11.30', '01.31'), "
+         "('Ponty', '05.02', '05.31'), ('Harcsa', '', NULL)"});
+  inDialog(Form100, "ilalmiidszakkezdete1", [this] {
+    typeCategory(Form100, 1, "1201", "0228");
+    typeCategory(Form100, 2, "1231", "0101");
+    typeCategory(Form100, 3, "0101", "0228");
+    inWindowOpenedBy(
+        Form101, [] { click(Form100->BitBtn2); },
+        [this] {
+          EXPECT_EQ(messages_.count(), 0u);
+          EXPECT_EQ(gridRows(Form101->DBGrid1),
+                    QStringList({"01.01 - 02.28|2", "12.01 - 02.28|3", "12.31 - 01.01|0"}));
+        });
+  });
+  inDialog(Form102, "ilalmiidszakvge1", [this] {
+    typeCategory(Form102, 1, "1101", "0131");
+    inWindowOpenedBy(
+        Form103, [] { click(Form102->BitBtn2); },
+        [] { EXPECT_EQ(gridRows(Form103->DBGrid1), QStringList({"11.01 - 01.31|1"})); });
+  });
+}
+
+// The fish windows store 0 for a measure left empty: such a species is in no category, not in
+// every one that starts at 0.
+TEST_F(CategoryProgram, AMeasureLeftEmptyFallsInNoCategory) {
+  write({"INSERT INTO T_Hal (NEV, SULY, HOSSZ) VALUES ('Sügér', 0, 0), ('Bodorka', 0.25, 0)"});
+  inDialog(Form86, "Legnagyobbsly1", [this] {
+    typeCategory(Form86, 1, "0,00", "1,00");
+    typeCategory(Form86, 2, "0,", "0,");
+    inWindowOpenedBy(
+        Form87, [] { click(Form86->BitBtn2); },
+        [this] {
+          EXPECT_EQ(gridRows(Form87->DBGrid1), QStringList({"0, - 0,|0", "0,00 - 1,00|3"}));
+          EXPECT_EQ(Form87->keptTotal(), 3);
+        });
+    EXPECT_EQ(statTmpRows(true), QStringList({"0,00 - 1,00|3|2", "0, - 0,|0|0"}));
+  });
+  inDialog(Form88, "Legnagyobbhossz1", [this] {
+    typeCategory(Form88, 1, "0,", "100,");
+    inWindowOpenedBy(
+        Form89, [] { click(Form88->BitBtn2); },
+        [] { EXPECT_EQ(gridRows(Form89->DBGrid1), QStringList({"0, - 100,|0"})); });
   });
 }
 

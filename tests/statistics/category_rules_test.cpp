@@ -98,6 +98,64 @@ TEST(CategoryRules, ClosedSeasonBoundsAreTextsAndTheirOrderIsNotAsked) {
   EXPECT_FALSE(statistics::CheckCategories(start, bounds).message.isEmpty());
 }
 
+TEST(CategoryRules, AClosedSeasonFromLateInTheYearToEarlyRunsAcrossTheYearEnd) {
+  const statistics::CategoryMember &start = CategoryMemberOf("Form100");
+  const statistics::CategoryMember &end = CategoryMemberOf("Form102");
+  const statistics::CategoryMember &weight = CategoryMemberOf("Form86");
+  const struct {
+    const statistics::CategoryMember *member;
+    const char *lower, *upper;
+    bool wraps;
+  } cases[] = {
+      {&start, "12.01", "02.28", true},
+      {&end, " 11.15", "01.31 ", true},
+      {&start, "03.01", "04.30", false},
+      {&start, "05.01", "05.01", false},
+      {&start, "01.01", "12.31", false},
+      // Not a day of the year as typed: compared as typed, as before.
+      {&start, "3.01", "04.30", false},
+      {&start, "12.1", "02.28", false},
+      // Numbers never wrap (their order is refused before the count).
+      {&weight, "12,01", "02,28", false},
+  };
+  for (const auto &c : cases) {
+    const QString lower = QString::fromLatin1(c.lower), upper = QString::fromLatin1(c.upper);
+    EXPECT_EQ(statistics::CategoryWrapsYearEnd(*c.member, lower, upper), c.wraps)
+        << c.lower << " - " << c.upper;
+    const QStringList lines = statistics::CategoryStatement(*c.member, lower, upper);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], c.member->statement[0]);
+    EXPECT_EQ(lines[2], c.wraps ? QStringLiteral("WHERE (%1 >= :Kezd) OR (%1 <= :Zar)").arg(c.member->field)
+                                : c.member->statement[2])
+        << c.lower << " - " << c.upper;
+  }
+}
+
+TEST(CategoryRules, AFishWithoutAValueFallsInNoCategory) {
+  const statistics::CategoryMember &weight = CategoryMemberOf("Form86");
+  const statistics::CategoryMember &season = CategoryMemberOf("Form100");
+  const struct {
+    const statistics::CategoryMember *member;
+    storage::Value value;
+    bool given;
+  } cases[] = {
+      {&weight, storage::Value{}, false},
+      // What the fish windows store for a measure left empty.
+      {&weight, storage::Value{0.0}, false},
+      {&weight, storage::Value{std::int64_t{0}}, false},
+      {&weight, storage::Value{QStringLiteral("0")}, false},
+      {&weight, storage::Value{0.25}, true},
+      {&weight, storage::Value{std::int64_t{3}}, true},
+      {&season, storage::Value{}, false},
+      {&season, storage::Value{QStringLiteral("  ")}, false},
+      {&season, storage::Value{QStringLiteral("00.00")}, true},
+      {&season, storage::Value{QStringLiteral("12.15")}, true},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(statistics::CategoryValueGiven(*cases[i].member, cases[i].value), cases[i].given)
+        << "case " << i;
+}
+
 // Every member against its texts as the windows show them.
 TEST(CategoryRules, TheSixMembers) {
   struct Expected {

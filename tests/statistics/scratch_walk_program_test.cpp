@@ -230,7 +230,7 @@ TEST_F(ScratchWalkProgram, EarlierScratchRowsDoNotLeakAndEveryCloseEmptiesTheTab
 TEST_F(ScratchWalkProgram, BadDatesAReversedRangeAndChartsWithoutRows) {
   inWindow("Felszerels7", Form119, Form119->BitBtn1, [&] {
     // Nothing collected yet: the charts refuse.
-    Form119->DBGrid1DblClick();
+    QTest::mouseDClick(Form119->DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     click(Form119->BitBtn3);
     ASSERT_EQ(messages_.count(), 2u);
     EXPECT_EQ(messages_.shown[0].text, "Az eljárás nem hajtható végre !!!");
@@ -252,6 +252,31 @@ TEST_F(ScratchWalkProgram, BadDatesAReversedRangeAndChartsWithoutRows) {
     EXPECT_EQ(Form118->Label2->text(), "100%");
     EXPECT_TRUE(messages_.shown.empty());
   });
+}
+
+// A double click on the empty part of a grid with no rows gets the refusal, in every window.
+TEST_F(ScratchWalkProgram, ADoubleClickOnAnEmptyGridIsRefused) {
+  const struct {
+    const char *command;
+    forms::TFormBase *form;
+    dbctrls::DbGrid *grid;
+    QPushButton *close;
+  } windows[] = {{"Horgszmdszer5", Form118, Form118->DBGrid1, Form118->BitBtn1},
+                 {"Felszerels7", Form119, Form119->DBGrid1, Form119->BitBtn1},
+                 {"Etetanyag7", Form120, Form120->DBGrid1, Form120->BitBtn1},
+                 {"Csali7", Form121, Form121->DBGrid1, Form121->BitBtn1},
+                 {"lhely5", Form85, Form85->DBGrid1, Form85->BitBtn1}};
+  for (const auto &w : windows) {
+    messages_.clear();
+    inWindow(w.command, w.form, w.close, [&] {
+      ASSERT_EQ(w.grid->rowCount(), 0) << w.command;
+      QTest::mouseDClick(w.grid->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+      ASSERT_EQ(messages_.count(), 1u) << w.command;
+      EXPECT_EQ(messages_.last().text, "Az eljárás nem hajtható végre !!!");
+      EXPECT_EQ(messages_.last().caption, "Egészhez viszonyítás:");
+      EXPECT_FALSE(Form83->isVisible());
+    });
+  }
 }
 
 TEST_F(ScratchWalkProgram, AFailingPostRollsTheCollectionBack) {

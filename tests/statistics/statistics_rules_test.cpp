@@ -128,14 +128,27 @@ TEST(NiceAxisScale, RoundStepsFromZeroPastTheHighestBar) {
     double top;
     int ticks;
     int decimals;
+    bool whole = false;
   } cases[] = {
-      {6, 6, 4, 0},   {14, 15, 4, 0},   {3.75, 4, 5, 0}, {1, 1, 6, 1},  {0.3, 0.3, 4, 1},
-      {10, 10, 6, 0}, {230, 250, 6, 0}, {0, 1, 2, 0},    {-2, 1, 2, 0},
+      {6, 6, 4, 0},
+      {14, 15, 4, 0},
+      {3.75, 4, 5, 0},
+      {1, 1, 6, 1},
+      {0.3, 0.3, 4, 1},
+      {10, 10, 6, 0},
+      {230, 250, 6, 0},
+      {0, 1, 2, 0},
+      {-2, 1, 2, 0},
+      // Whole numbers step by 1 at least: one trip is not counted in fifths.
+      {1, 1, 2, 0, true},
+      {2, 2, 3, 0, true},
+      {4, 4, 5, 0, true},
+      {14, 15, 4, 0, true},
   };
   for (const auto &c : cases) {
-    const AxisScale s = NiceAxisScale(c.highest);
-    EXPECT_DOUBLE_EQ(s.top, c.top) << c.highest;
-    EXPECT_EQ(s.ticks, c.ticks) << c.highest;
-    EXPECT_EQ(s.decimals, c.decimals) << c.highest;
+    const AxisScale s = NiceAxisScale(c.highest, c.whole);
+    EXPECT_DOUBLE_EQ(s.top, c.top) << c.highest << (c.whole ? " whole" : "");
+    EXPECT_EQ(s.ticks, c.ticks) << c.highest << (c.whole ? " whole" : "");
+    EXPECT_EQ(s.decimals, c.decimals) << c.highest << (c.whole ? " whole" : "");
   }
 }

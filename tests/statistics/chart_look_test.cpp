@@ -1,0 +1,197 @@
+// The charts and the statistics windows as the user sees them, over a diary with long place
+// names: every text whole, inside its window and clear of the others; axes of counts in whole
+// steps. With TARKOLIN_SHOT_DIR set, each window is also saved as a picture.
+#include <QAction>
+#include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "statistics/catch_summary_form.h"
+#include "statistics/detail_list_distribution_form.h"
+#include "statistics/distribution_chart_form.h"
+#include "statistics/share_of_whole_form.h"
+#include "statistics/trip_field_distribution_form.h"
+#include "statistics_program.h"
+
+namespace {
+
+// One text of a chart as painted: its words, its place in the view and its turn.
+struct ChartText {
+  QString text;
+  QRectF rect;  // in the view's viewport
+  qreal rotation = 0;
+};
+
+std::vector<ChartText> chartTexts(QWidget *chart) {
+  std::vector<ChartText> out;
+  auto *view = qobject_cast<QGraphicsView *>(chart);
+  if (!view || !view->scene()) return out;
+  for (QGraphicsItem *item : view->scene()->items()) {
+    if (!item->isVisible()) continue;
+    QString text;
+    if (auto *t = dynamic_cast<QGraphicsTextItem *>(item))
+      text = t->toPlainText();
+    else if (auto *s = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+      text = s->text();
+    else
+      continue;
+    if (text.trimmed().isEmpty()) continue;
+    out.push_back({text, view->mapFromScene(item->sceneBoundingRect()).boundingRect(), item->rotation()});
+  }
+  return out;
+}
+
+void saveShot(QWidget *w, const QString &name) {
+  const QString shots = qEnvironmentVariable("TARKOLIN_SHOT_DIR");
+  if (!shots.isEmpty()) w->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+}
+
+// What a user reads of a chart: the title whole (on as many lines as it needs), no text cut
+// short or leaving the view, no two texts on one another; a chart of counts numbers its axis
+// in whole steps and every category label reads across.
+void expectReadsWhole(QWidget *chart, const QString &title, bool counts, const QString &what) {
+  SCOPED_TRACE(what.toStdString());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(chart->window()));
+  QApplication::processEvents();
+  auto *view = qobject_cast<QGraphicsView *>(chart);
+  ASSERT_NE(view, nullptr);
+  const QRectF inside = QRectF(view->viewport()->rect()).adjusted(2, 2, -2, -2);
+  const std::vector<ChartText> texts = chartTexts(chart);
+  ASSERT_FALSE(texts.empty());
+  bool titleSeen = false;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const ChartText &t = texts[i];
+    const std::string shown = t.text.toStdString();
+    EXPECT_FALSE(t.text.contains(QStringLiteral("...")) || t.text.contains(QChar(0x2026))) << shown;
+    EXPECT_TRUE(inside.contains(t.rect)) << shown << " lies at " << t.rect.x() << "," << t.rect.y() << " "
+                                         << t.rect.width() << "x" << t.rect.height();
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const QRectF both = t.rect.intersected(texts[j].rect);
+      EXPECT_FALSE(both.width() > 1 && both.height() > 1) << shown << " on " << texts[j].text.toStdString();
+    }
+    if (QString(t.text).replace(QLatin1Char('\n'), QLatin1Char(' ')) == title) titleSeen = true;
+    bool number = false;
+    t.text.toDouble(&number);
+    if (counts && number) {
+      EXPECT_FALSE(t.text.contains(QLatin1Char(','))) << shown;
+    }
+    EXPECT_EQ(t.rotation, 0) << shown;
+  }
+  EXPECT_TRUE(titleSeen) << "the title is not shown whole: " << title.toStdString();
+}
+
+class ChartLook : public StatisticsProgram {
+ protected:
+  void SetUp() override {
+    StatisticsProgram::SetUp();
+    const char *places[] = {"Balaton Keszthelyi-öböl", "Tisza-tó, Poroszló", "Holt-Tisza", "Őrség"};
+    QStringList sql;
+    for (const char *p : places)
+      sql << QStringLiteral("INSERT INTO T_Horgaszhely (NEV) VALUES ('%1')").arg(QString::fromUtf8(p));
+    write(sql);
+    // Trips over the year at the four places; counts of a few fish each.
+    int day = 1;
+    for (int i = 0; i < 4; ++i)
+      for (int n = 0; n <= i; ++n) {
+        const QString date = QStringLiteral("2024.%1.%2")
+                                 .arg(3 + i, 2, 10, QLatin1Char('0'))
+                                 .arg(day++, 2, 10, QLatin1Char('0'));
+        addTrip(date, QStringLiteral("06:00"),
+                {{QStringLiteral("Ponty"), 1 + n, 2.5 + n, true}, {QStringLiteral("Keszeg"), 2, 0.5, false}});
+        write({QStringLiteral("UPDATE Fogas SET HHELY = '%1', IDOJAR = '%2' WHERE DAT = '%3'")
+                   .arg(QString::fromUtf8(places[i]),
+                        i % 2 ? QStringLiteral("Napos") : QStringLiteral("Borús"), date)});
+      }
+    // A species caught once: a thin slice of the pie.
+    addTrip(QStringLiteral("2024.11.30"), QStringLiteral("07:00"),
+            {{QStringLiteral("Compó"), 1, 0.25, false}, {QStringLiteral("Ponty"), 30, 50, true}});
+  }
+};
+
+TEST_F(ChartLook, BarChartsOfADistributionReadWholeOverLongPlaceNames) {
+  auto *f = Form109;
+  inWindowOpenedBy(
+      f, [this] { action("Horgszhely7")->trigger(); },
+      [&] {
+        typeDate(f->MaskEdit1, "20240101");
+        typeDate(f->MaskEdit2, "20241231");
+        click(f->BitBtn2);
+        ASSERT_EQ(f->Label4->text(), "4");
+        saveShot(f, "Form109");
+        inWindowOpenedBy(
+            Form110, [&] { click(f->BitBtn3); },
+            [&] {
+              // The first showing, then every column of the distribution.
+              expectReadsWhole(Form110->Chart1, Form110->chartTitle(), true, "Összes.");
+              saveShot(Form110, "Form110-occurrence");
+              for (int i = 0; i < 7; ++i) {
+                click(Form110->ChartButtons[std::size_t(i)]);
+                expectReadsWhole(Form110->Chart1, Form110->chartTitle(), true,
+                                 Form110->ChartButtons[std::size_t(i)]->text());
+              }
+              saveShot(Form110, "Form110-EHS");
+            });
+      });
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(ChartLook, OneTripIsCountedInWholeSteps) {
+  auto *f = Form109;
+  inWindowOpenedBy(
+      f, [this] { action("Horgszhely7")->trigger(); },
+      [&] {
+        typeDate(f->MaskEdit1, "20240301");
+        typeDate(f->MaskEdit2, "20240301");
+        click(f->BitBtn2);
+        ASSERT_EQ(f->Label4->text(), "1");
+        inWindowOpenedBy(
+            Form110, [&] { click(f->BitBtn3); },
+            [&] {
+              expectReadsWhole(Form110->Chart1, Form110->chartTitle(), true, "one trip");
+              QStringList numbers;
+              for (const ChartText &t : chartTexts(Form110->Chart1)) {
+                bool number = false;
+                t.text.toDouble(&number);
+                if (number) numbers << t.text;
+              }
+              numbers.sort();
+              EXPECT_EQ(numbers, QStringList({"0", "1"}));
+              saveShot(Form110, "Form110-one-trip");
+            });
+      });
+}
+
+TEST_F(ChartLook, TheSummarysPieAndBarsReadWhole) {
+  inWindowOpenedBy(
+      Form151, [this] { action("sszest1")->trigger(); },
+      [&] {
+        typeDate(Form151->MaskEdit1, "20240101");
+        typeDate(Form151->MaskEdit2, "20241231");
+        click(Form151->BitBtn2);
+        saveShot(Form151, "Form151");
+        // The species caught once is a thin slice: its label still clears the title.
+        inWindowOpenedBy(
+            Form83,
+            [] { Form151->PopupMenu1->findChild<QAction *>(QStringLiteral("Halakszmasszesen1"))->trigger(); },
+            [&] {
+              EXPECT_EQ(Form83->Label4->text(), "1");
+              expectReadsWhole(Form83->Chart1, Form83->chartTitle(), false, "pie");
+              saveShot(Form83, "Form83");
+            });
+        inWindowOpenedBy(
+            Form110, [&] { click(Form151->BitBtn4); },
+            [&] {
+              expectReadsWhole(Form110->Chart1, Form110->chartTitle(), true, "H. s.");
+              saveShot(Form110, "Form110-summary");
+            });
+      });
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+}  // namespace

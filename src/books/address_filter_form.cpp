@@ -30,7 +30,6 @@ dbctrls::FilterWindowParams addressFilterParams() {
   p.dataSource = books::kAddressSource;
   // Both views under the filter window show what the filter leaves, whatever became of it.
   p.countWindows = {[]() -> QWidget * { return Form129; }, []() -> QWidget * { return Form130; }};
-  p.recountAfterRefusal = true;
   return p;
 }
 

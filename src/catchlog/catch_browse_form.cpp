@@ -365,12 +365,21 @@ void CatchView::positionPlace() {
   if (!trips || !places || !places->table()) return;
   storage::DataSet &f = *trips->dataSet();
   storage::Table &place = *places->table();
-  if (!f.isActive() || !place.isActive() || f.isEmpty()) return;
+  const bool trip = f.isActive() && !f.isEmpty();
+  // The place table stays where the last trip left it: with no trip its row is no one's.
+  bindPlaceTexts(trip);
+  if (!trip || !place.isActive()) return;
   try {
     place.locate({QStringLiteral("NEV")}, {f.fieldByName(QStringLiteral("HHELY")).asString()});
   } catch (const std::exception &e) {
     forms::handleApplicationError(DBLookupComboBox1, e);
   }
+}
+
+void CatchView::bindPlaceTexts(bool on) {
+  const QString source = on ? QStringLiteral("dsr_T_Horgaszhely") : QString();
+  for (dbctrls::DbText *t : {DBText1, DBText2, DBText3, DBText4})
+    if (t->dataLink().dataSourceName() != source) t->setDataSource(source);
 }
 
 void CatchView::refreshThumbnail() {

@@ -71,7 +71,8 @@ class CatchView : public QTabWidget {
   explicit CatchView(QWidget *parent = nullptr);
 
   // Puts T_Horgaszhely on the trip's place so that the four place texts show it; a place
-  // that no longer exists leaves the texts as they were.
+  // that no longer exists leaves the texts as they were. Without a trip (nothing stored or
+  // nothing left by the filter) the place texts show nothing.
   void positionPlace();
   // ShowCatchThumbnail into Image1; a read error goes to the application's error handler.
   void refreshThumbnail();
@@ -137,6 +138,10 @@ class CatchView : public QTabWidget {
   QWidget *buildCatchPage();
 
   dbctrls::DataLink *tripLink_ = nullptr;
+
+  // The place texts are bound to the place table only while there is a trip whose place
+  // they show; unbound they show nothing.
+  void bindPlaceTexts(bool on);
 };
 
 }  // namespace catchlog

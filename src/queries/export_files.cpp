@@ -1,5 +1,14 @@
 #include "queries/export_files.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdlib.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
 namespace queries {
 
 namespace {
@@ -7,18 +16,67 @@ namespace {
 constexpr qsizetype kFlushSize = 1 << 16;
 }  // namespace
 
-ExportFileError::ExportFileError(const QString &name)
-    : std::runtime_error(ExportFileErrorText(name).toStdString()), fileName(name) {}
+ExportFileError::ExportFileError(const QString &name, const QString &problem)
+    : std::runtime_error(ExportFileErrorText(name).toStdString()),
+      fileName(name),
+      temporaryProblem(problem) {}
+
+QString ExportFileError::text() const {
+  const QString first = ExportFileErrorText(fileName);
+  return temporaryProblem.isEmpty() ? first : first + u'\n' + temporaryProblem;
+}
 
 QString ExportFileErrorText(const QString &fileName) {
   return QStringLiteral("Az állomány nem hozható létre vagy nem írható: %1 !!!").arg(fileName);
+}
+
+namespace {
+
+QString reasonText(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("nincs írási jog a mappához");
+    case EROFS:
+      return QStringLiteral("a mappa csak olvasható");
+    case ENOSPC:
+    case EDQUOT:
+      return QStringLiteral("nincs elég hely a lemezen");
+    case ENAMETOOLONG:
+      return QStringLiteral("az állomány neve túl hosszú");
+    default:
+      return QString::fromLocal8Bit(std::strerror(error));
+  }
+}
+
+}  // namespace
+
+QString TemporaryFileProblem(const QString &path) {
+  const QFileInfo target(path);
+  const QString folder = QDir::toNativeSeparators(target.absolutePath());
+  // A missing folder or a name taken by a folder is the file's own problem, not the folder's.
+  if (!QFileInfo(target.absolutePath()).isDir() || target.isDir()) return {};
+  // The same kind of name as the writer's temporary file, made and removed at once.
+  QByteArray pattern = QFile::encodeName(target.absoluteFilePath()) + ".XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(pattern.constData());
+    return {};
+  }
+  const int error = errno;
+  return QStringLiteral("A(z) %1 mappában nem hozható létre ideiglenes állomány: %2.")
+      .arg(folder, reasonText(error));
 }
 
 ExportFiles::ExportFiles(const QStringList &paths) {
   outs_.reserve(static_cast<std::size_t>(paths.size()));
   for (const QString &path : paths) {
     Out out{std::make_unique<QSaveFile>(path), {}};
-    if (!out.file->open(QIODevice::WriteOnly)) throw ExportFileError(path);
+    // Never written in place: without a temporary file the old file stays and the message
+    // says why.
+    out.file->setDirectWriteFallback(false);
+    if (!out.file->open(QIODevice::WriteOnly)) throw ExportFileError(path, TemporaryFileProblem(path));
     outs_.push_back(std::move(out));
   }
 }
@@ -42,9 +100,17 @@ void ExportFiles::flush(Out &out) {
 }
 
 void ExportFiles::commit() {
-  for (Out &out : outs_) flush(out);
+  // Every file reaches the disk before the first one replaces its old file, so that a full
+  // disk leaves the whole old set.
+  for (Out &out : outs_) {
+    flush(out);
+    if (::fsync(out.file->handle()) != 0) throw ExportFileError(out.file->fileName());
+  }
   for (Out &out : outs_)
-    if (!out.file->commit()) throw ExportFileError(out.file->fileName());
+    if (!out.file->commit()) {
+      const QString name = out.file->fileName();
+      throw ExportFileError(name, TemporaryFileProblem(name));
+    }
   outs_.clear();
 }
 

@@ -20,13 +20,22 @@ namespace queries {
 // A file of the set could not be created or written; nothing of the set was replaced.
 class ExportFileError : public std::runtime_error {
  public:
-  explicit ExportFileError(const QString &fileName);
+  explicit ExportFileError(const QString &fileName, const QString &temporaryProblem = {});
   QString fileName;
+  // Set when the file's folder takes no temporary file: the folder and why, in Hungarian.
+  QString temporaryProblem;
+  // The message: ExportFileErrorText, and the temporary file's problem on a line of its own.
+  QString text() const;
 };
 
 // "Az állomány nem hozható létre vagy nem írható: <name> !!!" and its caption.
 QString ExportFileErrorText(const QString &fileName);
 inline const QString kExportErrorCaption = QStringLiteral("Hiba történt:");
+
+// Why no temporary file can be made beside the path ("A(z) <folder> mappában nem hozható
+// létre ideiglenes állomány: <reason>."), or an empty text when one can. A file is replaced
+// only through such a file, so that a failed write never leaves a half-written one.
+QString TemporaryFileProblem(const QString &path);
 
 class ExportFiles {
  public:

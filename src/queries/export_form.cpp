@@ -230,8 +230,19 @@ void ExportForm::RunWriter(const QStringList &paths, const std::function<void(Ex
     }
     files.commit();
   } catch (const ExportFileError &e) {
-    forms::showMessage(ExportFileErrorText(e.fileName), kExportErrorCaption);
+    showFailed();
+    forms::showMessage(e.text(), kExportErrorCaption);
+  } catch (...) {
+    showFailed();
+    throw;
   }
+}
+
+void ExportForm::showFailed() {
+  // The counters moved row by row, but nothing of it was written.
+  Label10->setText(QStringLiteral("0"));
+  Label12->setText(kFailed);
+  ProgressBar1->setValue(0);
 }
 
 ExportDef HabitatExport() {

@@ -126,18 +126,22 @@ class ExportForm : public forms::TFormBase {
   // The writer frame around one export: the overwrite question about the main file, the
   // files opened, the header, one call of writeRow per row of the table with the progress
   // after it, the files replaced at the end. A file that cannot be written leaves every
-  // old file as it was and is named in the error message.
+  // old file as it was, is named in the error message, and the labels say so (showFailed).
   void RunWriter(const QStringList &paths, const std::function<void(ExportFiles &)> &begin,
                  const std::function<void(ExportFiles &)> &writeRow);
 
  private:
   void reset();
+  // The labels of a run that wrote nothing: no record, "Sikertelen", the bar empty.
+  void showFailed();
   ExportDef def_;
 };
 
 inline const QString kOverwriteQuestion =
     QStringLiteral("A megadott állománynév már létezik !  Felülírható?");
 inline const QString kOverwriteCaption = QStringLiteral("Felülírás:");
+// "Elkészült:" after a run that wrote nothing.
+inline const QString kFailed = QStringLiteral("Sikertelen");
 
 // The files and row blocks of each table.
 std::vector<CsvFileDef> HabitatCsvFiles();

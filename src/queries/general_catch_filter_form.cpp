@@ -32,7 +32,6 @@ dbctrls::FilterWindowParams windowParams() {
   p.countWindows = {[]() -> QWidget * { return Form64; }};
   // A refused text leaves the catch log unfiltered: the browse must not go on counting a
   // filter that is no longer on.
-  p.recountAfterRefusal = true;
   p.rowWriter = &queries::GeneralCatchFilterRow;
   p.rebuildOnEnter = false;
   p.beforeApply = [] { return !otherFilterRefused(); };

@@ -229,6 +229,9 @@ TEST_F(EmptyRecipeBook, TheBrowserOpensWithNoDishAndPrintsOnePageWithout) {
   });
   EXPECT_TRUE(messages_.shown.empty());
   ASSERT_EQ(recorder.shown.size(), 1u);
+  // No dish to name it after: the preview is named after the browser, never the template.
+  EXPECT_EQ(recorder.shown[0].title, Form144->windowTitle().trimmed());
+  EXPECT_NE(recorder.shown[0].title, "QuickReport147");
   ASSERT_EQ(recorder.shown[0].pages.size(), 1u);
   const QStringList texts = recorder.shown[0].pages[0].texts();
   EXPECT_TRUE(texts.contains("/Tárolt halétel adatai/"));

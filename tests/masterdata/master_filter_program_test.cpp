@@ -207,13 +207,14 @@ TEST_F(MasterFilterProgram, ARefusedTextLeavesTheTableUnfilteredAndTheStateOff) 
                 EXPECT_EQ(messages_.last().caption, "Szűrő beállítása:");
                 EXPECT_FALSE(fish().filtered());
                 EXPECT_EQ(fish().recordCount(), 4);
+                EXPECT_EQ(Form58->Label2->text(), "4");
                 EXPECT_EQ(Form76->Label2->text(), "Kikapcsolva");
                 EXPECT_EQ(Form76->Memo1->toPlainText(), preview);
                 EXPECT_EQ(Form76->fieldBox(0)->currentText(), c.rows[0].field);
                 EXPECT_TRUE(Form76->RadioButton1->isChecked());
               });
-          // The browse keeps the count of its showing; it recounts on the next.
-          EXPECT_EQ(Form58->Label2->text(), "1");
+          // The open browse counts what the table now holds: every fish.
+          EXPECT_EQ(Form58->Label2->text(), "4");
         });
     openFishFilter([&] { EXPECT_EQ(Form76->Label2->text(), "Kikapcsolva"); });
   }

@@ -184,6 +184,81 @@ TEST_F(OldSet, AnUnwritableCompanionLeavesTheOldSet) {
   EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files).size(), 6) << "no temporary file is left";
 }
 
+// The set is written but the main file cannot replace its old one at the end (its name was
+// taken by a folder meanwhile): the message, the labels say that nothing was exported, and
+// the old companions stay as they were.
+TEST_F(OldSet, AWriteThatFailsAtTheEndSaysSoInTheLabelsAndLeavesTheOldSet) {
+  bool taken = false;
+  const QMetaObject::Connection c = QObject::connect(dm->tbl_F, &storage::DataSet::scrolled, [&] {
+    if (taken || !Form44->isVisible() || messages.count() == 0) return;
+    taken = QFile::remove(out("naplo.csv")) && QDir().mkpath(out("naplo.csv"));
+    writeBytes(out("naplo.csv/x"), "x");
+  });
+  whileShowing(Form44, [&] {
+    messages.answerYes();
+    exportTo(Form44, out("naplo.csv"));
+    ASSERT_TRUE(taken);
+    ASSERT_EQ(messages.count(), 2u);
+    EXPECT_EQ(messages.last().text,
+              "Az állomány nem hozható létre vagy nem írható: " + out("naplo.csv") + " !!!");
+    EXPECT_EQ(messages.last().caption, "Hiba történt:");
+    EXPECT_EQ(Form44->Label10->text(), "0");
+    EXPECT_EQ(Form44->Label12->text(), "Sikertelen");
+    EXPECT_EQ(Form44->ProgressBar1->value(), 0);
+    // A second start after the folder is gone writes the set.
+    ASSERT_TRUE(QDir(out("naplo.csv")).removeRecursively());
+    messages.clear();
+    click(Form44->BitBtn2);
+    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(Form44->Label10->text(), "1");
+    EXPECT_EQ(Form44->Label12->text(), "100 %");
+  });
+  QObject::disconnect(c);
+}
+
+TEST_F(OldSet, AFailedWriteLeavesEveryOldCompanion) {
+  bool taken = false;
+  const QMetaObject::Connection c = QObject::connect(dm->tbl_F, &storage::DataSet::scrolled, [&] {
+    if (taken || !Form44->isVisible() || messages.count() == 0) return;
+    taken = QFile::remove(out("naplo.csv")) && QDir().mkpath(out("naplo.csv"));
+    writeBytes(out("naplo.csv/x"), "x");
+  });
+  whileShowing(Form44, [&] {
+    messages.answerYes();
+    exportTo(Form44, out("naplo.csv"));
+  });
+  QObject::disconnect(c);
+  ASSERT_TRUE(taken);
+  for (const char *suffix :
+       {"_Hmodsz.csv", "_Felsz.csv", "_Eanyag.csv", "_Csali.csv", "_Halak.csv", "_Halak_Ossz.csv"})
+    EXPECT_EQ(bytes(out(QStringLiteral("naplo") + suffix)), QByteArray("old ") + suffix) << suffix;
+  EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files).size(), 6) << "no temporary file is left";
+}
+
+// A file whose folder takes no temporary file beside it (here: a name so long that the
+// temporary name exceeds the file system's limit) is never overwritten in place: the message
+// names the folder and why, and the old file stays.
+TEST_F(ExportForm, NoTemporaryFileBesideTheTargetNamesTheFolderAndLeavesTheOldFile) {
+  addRow(*dm->tbl_T_Hmodszer, {{"NEV", "Úszós"}});
+  const QString name = out(QString(246, u'm') + ".txt");
+  writeBytes(name, "old");
+  ASSERT_EQ(bytes(name), "old");
+  whileShowing(Form40, [&] {
+    messages.answerYes();
+    exportTo(Form40, name, 2);
+    ASSERT_EQ(messages.count(), 2u);
+    EXPECT_EQ(messages.last().text, "Az állomány nem hozható létre vagy nem írható: " + name + " !!!\n" +
+                                        "A(z) " + QFileInfo(name).absolutePath() +
+                                        " mappában nem hozható létre ideiglenes állomány: az állomány neve "
+                                        "túl hosszú.");
+    EXPECT_EQ(messages.last().caption, "Hiba történt:");
+    EXPECT_EQ(Form40->Label10->text(), "0");
+    EXPECT_EQ(Form40->Label12->text(), "Sikertelen");
+  });
+  EXPECT_EQ(bytes(name), "old");
+  EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files).size(), 1);
+}
+
 // A main name taken by a folder, or in a folder that does not exist: no question, the message,
 // nothing written.
 TEST_F(ExportForm, AFolderOrAMissingFolderIsReportedAndNothingIsWritten) {
@@ -202,6 +277,22 @@ TEST_F(ExportForm, AFolderOrAMissingFolderIsReportedAndNothingIsWritten) {
   EXPECT_TRUE(QFileInfo(out("mappa.csv")).isDir());
   EXPECT_FALSE(QFileInfo::exists(out("nincs")));
   EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files).size(), 0);
+}
+
+// Accented letters stored as base letters with combining marks (as pasted from other
+// programs) are written as the code page's letters by both writers, never as "?".
+TEST_F(ExportForm, DecomposedAccentsAreWrittenComposed) {
+  addRow(*dm->tbl_T_Hmodszer, {{"NEV", QString::fromUtf16(u"De\u0301ve\u0301r o\u030B")}});
+  whileShowing(Form40, [&] {
+    exportTo(Form40, out("modszer.csv"), 1);
+    exportTo(Form40, out("modszer.txt"), 2);
+  });
+  EXPECT_EQ(messages.count(), 0u);
+  for (const char *name : {"modszer.csv", "modszer.txt"}) {
+    const QByteArray written = bytes(out(name));
+    EXPECT_TRUE(written.contains("D\xE9v\xE9r \xF5")) << name << ": " << written.toStdString();
+    EXPECT_FALSE(written.contains('?')) << name;
+  }
 }
 
 TEST_F(ExportForm, TheWindowIsLaidOutAsDesigned) {

@@ -3,6 +3,9 @@
 #include "catchlog/catch_browse_form.h"
 #include "filter_rows.h"
 #include "kavrik_fixture.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/db_grid.h"
+#include "platform/dbctrls/db_lookup_combo_box.h"
 #include "platform/report/preview.h"
 #include "queries/general_catch_filter_form.h"
 
@@ -11,6 +14,8 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+
+#include <tuple>
 
 namespace {
 
@@ -85,6 +90,60 @@ TEST_F(GeneralCatchFilterProgram, ItsFilterNarrowsTheCatchReportsAndTheBrowse) {
   action("ttekints8")->trigger();
   EXPECT_TRUE(counted);
   EXPECT_EQ(storedRows("Fogas"), 3);
+}
+
+TEST_F(GeneralCatchFilterProgram, AFilterThatLeavesNoTripEmptiesTheTripsPlaceAndDetailsInTheBrowse) {
+  const QString trip = QStringLiteral("2024.05.01 - 05:00 - 10:00");
+  addRecord(table("T_Horgaszhely"), {{"NEV", "Tisza-tó"},
+                                     {"VIZT", "Tisza-tó"},
+                                     {"TELEP", "Poroszló"},
+                                     {"GPSSZ", "47,6344"},
+                                     {"GPSH", "20,6589"}});
+  addRecord(table("Fogas"), {{"DATTOLIG", trip}, {"DAT", "2024.05.01"}, {"HHELY", "Tisza-tó"}});
+  for (const auto &[name, field, value] :
+       {std::tuple{"Fogas_hmodsz", "HMODSZER", "Fenekezés"}, std::tuple{"Fogas_felsz", "FELSZ", "Bot"},
+        std::tuple{"Fogas_eanyag", "EANYAG", "Kukorica"}, std::tuple{"Fogas_csali", "CSALI", "Giliszta"},
+        std::tuple{"Fogas_halak", "HAL", "Ponty"}})
+    addRecord(table(name), {{"DATTOLIG", trip}, {QString::fromLatin1(field), QString::fromUtf8(value)}});
+  table("Fogas").first();
+
+  bool ran = false;
+  QTimer::singleShot(0, Form64, [&] {
+    catchlog::CatchView &view = *Form64->PageControl1;
+    dbctrls::DbGrid *grids[] = {view.DBGrid1, view.DBGrid2, view.DBGrid3, view.DBGrid4, view.DBGrid5};
+    EXPECT_EQ(view.DBText1->text(), "Tisza-tó");
+    EXPECT_EQ(view.DBText2->text(), "Poroszló");
+    EXPECT_EQ(view.DBText3->text(), "47,6344");
+    for (dbctrls::DbGrid *g : grids) EXPECT_EQ(g->rowCount(), 1) << g->objectName().toStdString();
+    EXPECT_TRUE(whenOpen([&] { QTest::mouseClick(Form64->SpeedButton2, Qt::LeftButton); },
+                         [&] {
+                           fillFilterRow(*Form92, 0, "Horgászhely", "=", "Balaton", "");
+                           QTest::mouseClick(Form92->RadioButton1, Qt::LeftButton);
+                           QTest::mouseClick(Form92->BitBtn2, Qt::LeftButton);
+                         }));
+    EXPECT_EQ(Form64->Label2->text(), "0");
+    EXPECT_EQ(view.DBEdit1->text(), "");
+    EXPECT_EQ(view.DBLookupComboBox1->currentText(), "");
+    for (dbctrls::DbText *t : {view.DBText1, view.DBText2, view.DBText3, view.DBText4})
+      EXPECT_EQ(t->text(), "") << t->objectName().toStdString();
+    for (dbctrls::DbGrid *g : grids) EXPECT_EQ(g->rowCount(), 0) << g->objectName().toStdString();
+
+    // Switched off again: the trip and its place come back.
+    EXPECT_TRUE(whenOpen([&] { QTest::mouseClick(Form64->SpeedButton2, Qt::LeftButton); },
+                         [&] {
+                           QTest::mouseClick(Form92->RadioButton2, Qt::LeftButton);
+                           QTest::mouseClick(Form92->BitBtn2, Qt::LeftButton);
+                         }));
+    EXPECT_EQ(Form64->Label2->text(), "1");
+    EXPECT_EQ(view.DBText2->text(), "Poroszló");
+    EXPECT_EQ(view.DBText4->text(), "20,6589");
+    for (dbctrls::DbGrid *g : grids) EXPECT_EQ(g->rowCount(), 1) << g->objectName().toStdString();
+    ran = true;
+    Form64->BitBtn1->click();
+  });
+  action("ttekints8")->trigger();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(messages_.count(), 0u);
 }
 
 }  // namespace

@@ -252,10 +252,10 @@ void FilterWindow::BitBtn2Click() {
       t->setFilter(text);
       t->setFiltered(on);
     } catch (const storage::StorageError &) {
-      // The table was left unfiltered (a refused switch stays off), so the state says so;
-      // the rows, the preview and the switch stay as the user left them.
+      // The table was left unfiltered (a refused switch stays off), so the state and every
+      // open count say so; the rows, the preview and the switch stay as the user left them.
       Label2->setText(kOff);
-      if (params_.recountAfterRefusal) showCounts();
+      showCounts();
       forms::showMessage(kRefused, kRefusedCaption);
       return;
     }

@@ -34,10 +34,8 @@ struct FilterWindowParams {
   FilterFields fields;  // the captions of the field boxes, in their order
   QString dataSource;   // the filtered table's data source, e.g. "dsr_T_Hal"
   // Windows whose count label "Label2" shows the table's record count while they are on
-  // screen; refreshed after every successful "Beállít" (and after a refused one when
-  // recountAfterRefusal is set).
+  // screen; refreshed after every "Beállít", a refused one too (it leaves the table unfiltered).
   std::vector<std::function<QWidget *()>> countWindows;
-  bool recountAfterRefusal = false;
   // The step that writes a row's parts; empty: StandardFilterRow.
   FilterRowWriter rowWriter;
   // Whether entering a row input rebuilds the preview too (leaving one always does).

@@ -7,10 +7,12 @@
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -385,8 +387,13 @@ Element *ReportTemplate::labelNamed(const QString &name) {
 QString ReportTemplate::title() const {
   for (const Band &b : bands_)
     for (const Element &e : b.elements)
-      if (!titleLabel_.isEmpty() && e.name == titleLabel_ && !e.text.isEmpty()) return e.text;
-  return objectName();
+      if (!titleLabel_.isEmpty() && e.name == titleLabel_ && !e.text.trimmed().isEmpty()) return e.text;
+  // Without a title of its own (a record without a name, say) the preview is named after the
+  // window that prints; the template's own name is no word for the user.
+  QWidget *window = QApplication::activeModalWidget();
+  if (!window) window = QApplication::activeWindow();
+  const QString caption = window ? window->windowTitle().trimmed() : QString();
+  return caption.isEmpty() ? kUntitledPreview : caption;
 }
 
 std::vector<Page> ReportTemplate::layout(const QDateTime &producedAt, const QPaintDevice *device) {

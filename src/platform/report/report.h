@@ -134,8 +134,9 @@ class ReportTemplate : public QObject {
   Element *labelNamed(const QString &name);
 
   // The report's title, as its preview window shows it: the caption of its title label,
-  // else its name.
+  // else the caption of the window that prints (the active modal one), else kUntitledPreview.
   QString title() const;
+  static inline const QString kUntitledPreview = QStringLiteral("Nyomtatási kép");
   void setTitleLabel(const QString &labelName) { titleLabel_ = labelName; }
 
   // The index a table is walked on, whatever index its other readers left current; its

@@ -1,6 +1,20 @@
 #include "platform/shell/ansi_text.h"
 
+#include <QString>
+
+#include <algorithm>
+
 namespace shell {
+
+namespace {
+
+// Below U+0300 every character stands composed already and none combines with the one
+// before it, so such a text is its own normal form (the usual case, checked cheaply).
+bool plainlyComposed(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; });
+}
+
+}  // namespace
 
 AnsiEncoder::AnsiEncoder() : encoder_("windows-1250") {}
 
@@ -10,7 +24,12 @@ QByteArray AnsiEncoder::encode(QStringView text) {
   return out;
 }
 
-void AnsiEncoder::append(QByteArray &out, QStringView text) {
+void AnsiEncoder::append(QByteArray &out, QStringView given) {
+  // Letters typed or pasted as a base letter and combining marks ("e" + U+0301) are the
+  // code page's letters once composed ("é"); left apart, every mark would become "?".
+  QString composed;
+  if (!plainlyComposed(given)) composed = given.toString().normalized(QString::NormalizationForm_C);
+  const QStringView text = composed.isNull() ? given : QStringView(composed);
   const QByteArray whole = encoder_.encode(text);
   // The converter writes its substitute for a character the code page lacks, and reports
   // the error only the first time.

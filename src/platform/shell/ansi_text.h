@@ -9,9 +9,10 @@
 
 namespace shell {
 
-// Encodes text into Windows-1250. A character the code page lacks becomes "?", as Windows
-// writes it; the converter's own substitute (0x1A) would be an invisible control character.
-// Keeps one converter, so that many lines are encoded cheaply.
+// Encodes text into Windows-1250, composed first (Unicode NFC), so that a letter stored as a
+// base letter and combining marks is written as the code page's letter. A character the code
+// page lacks becomes "?", as Windows writes it; the converter's own substitute (0x1A) would be an invisible
+// control character. Keeps one converter, so that many lines are encoded cheaply.
 class AnsiEncoder {
  public:
   AnsiEncoder();

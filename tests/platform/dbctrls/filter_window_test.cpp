@@ -119,9 +119,7 @@ TEST_F(FilterWindowTest, TypedRowsFilterTheTableAndTheShowingCountWindowOnly) {
 }
 
 TEST_F(FilterWindowTest, ARefusedTextLeavesTheTableUnfilteredAndSaysSo) {
-  FilterWindowParams p = fishParams();
-  p.recountAfterRefusal = true;
-  FilterWindow w(p);
+  FilterWindow w(fishParams());
   shown_.show();
   show(w);
   db_.tbl_T_Hal.setFilter(QStringLiteral("NEV = 'Ponty'"));
@@ -139,7 +137,8 @@ TEST_F(FilterWindowTest, ARefusedTextLeavesTheTableUnfilteredAndSaysSo) {
   EXPECT_FALSE(db_.tbl_T_Hal.filtered());
   EXPECT_EQ(db_.tbl_T_Hal.recordCount(), 4);
   EXPECT_EQ(w.Label2->text(), "Kikapcsolva");
-  EXPECT_EQ(shown_.label->text(), "4");  // recounted, as this window asks
+  EXPECT_EQ(shown_.label->text(), "4");  // recounted: the table is unfiltered now
+  EXPECT_EQ(hidden_.label->text(), "-");
   // The rows, the preview and the switch as the user left them.
   EXPECT_EQ(w.fieldBox(0)->currentText(), "Legnagyobb súly");
   EXPECT_EQ(w.operatorBox(0)->currentText(), ">");
@@ -147,16 +146,21 @@ TEST_F(FilterWindowTest, ARefusedTextLeavesTheTableUnfilteredAndSaysSo) {
   EXPECT_TRUE(w.RadioButton1->isChecked());
 }
 
-TEST_F(FilterWindowTest, ByDefaultARefusalLeavesTheCountWindowsAlone) {
+TEST_F(FilterWindowTest, ARefusedHandEditedTextRecountsTheShowingWindowsToo) {
+  db_.tbl_T_Hal.setFilter(QStringLiteral("NEV = 'Ponty'"));
+  db_.tbl_T_Hal.setFiltered(true);
   FilterWindow w(fishParams());
   shown_.show();
+  shown_.label->setText(QStringLiteral("1"));
   show(w);
   w.Memo1->setFocus();
   w.Memo1->setPlainText(QStringLiteral("NEV = 'Ponty' And"));
   click(w.RadioButton1);
   click(w.BitBtn2);
   EXPECT_EQ(messages_.count(), 1u);
-  EXPECT_EQ(shown_.label->text(), "-");
+  EXPECT_FALSE(db_.tbl_T_Hal.filtered());
+  EXPECT_EQ(shown_.label->text(), "4");
+  EXPECT_EQ(hidden_.label->text(), "-");
 }
 
 TEST_F(FilterWindowTest, AReplacedRowStepAndExitOnlyPreviewAndACheckBeforeApplying) {

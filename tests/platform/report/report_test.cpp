@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -391,8 +392,28 @@ TEST_F(ReportFixture, PreviewGoesThroughTheSeam) {
   t->Preview();
   ASSERT_EQ(rec.shown.size(), 1u);
   EXPECT_EQ(rec.shown[0].report, QString("Test"));
-  EXPECT_EQ(rec.shown[0].title, QString("Test"));  // no title label: the name
+  // No title label and no window: never the template's name.
+  EXPECT_EQ(rec.shown[0].title, QString("Nyomtatási kép"));
   EXPECT_EQ(rec.shown[0].pages.size(), 1u);
+}
+
+TEST_F(ReportFixture, WithoutATitleThePreviewIsNamedAfterThePrintingWindow) {
+  addMaster("a", 1, true);
+  auto t = makeTemplate();
+  t->bands()[0].elements[0].name = "Cim";
+  t->setTitleLabel("Cim");
+  t->labelNamed("Cim")->text = " ";
+  RecordingPreviewer rec;
+  ScopedPreviewer guard(rec);
+  QDialog window;
+  window.setWindowTitle("Halételek receptjei:");
+  QTimer::singleShot(0, &window, [&] {
+    t->Preview();
+    window.close();
+  });
+  window.exec();
+  ASSERT_EQ(rec.shown.size(), 1u);
+  EXPECT_EQ(rec.shown[0].title, QString("Halételek receptjei:"));
 }
 
 // Runs open, which blocks in a modal window, and hands that window to handle (which closes

@@ -17,6 +17,11 @@ TEST(AnsiText, EncodesWindows1250AndWritesQuestionMarksForMissingCharacters) {
       {u"\U0001F41F hal", QByteArray("? hal")},  // outside the basic plane: one "?"
       {u"☃ő☃", QByteArray("?\xF5?")},            // the converter recovers after each
       {u"", QByteArray()},
+      // Base letters with combining marks, as pasted from other programs: composed first.
+      {u"De\u0301ve\u0301r o\u030B", QByteArray("D\xE9v\xE9r \xF5")},
+      {u"O\u030B U\u0308 a\u0301\r\n", QByteArray("\xD5 \xDC \xE1\r\n")},
+      // A mark that composes with nothing the code page has stays a "?" of its own.
+      {u"x\u0301", QByteArray("x?")},
   };
   shell::AnsiEncoder encoder;
   for (const Case &c : cases) {

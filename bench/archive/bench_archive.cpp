@@ -172,7 +172,7 @@ void BM_PlainExtract(benchmark::State &state) {
 }
 
 void BM_RestoreWindow(benchmark::State &state) {
-  runWindow(state, Form123, archive::kRestoreDone, g_plainExtractSeconds, 1.5);
+  runWindow(state, Form123, archive::kRestoreDone, g_plainExtractSeconds, 1.3);
 }
 
 // The baseline runs first so that the ratio is measured in the same run.

@@ -1,7 +1,7 @@
 // The moon-phase search (TForm139) on the shipped moon table of 73,414 days, offscreen:
 // - showing the window against a raw query that reads every date (goal: at most 2);
 // - typing "2087.11.30" key by key into its search field against the same ten nearest-key
-//   searches on the table alone, without a window (goal: at most 10).
+//   searches on the table alone, without a window (goal: at most 10, and at most 5 ms a key).
 // Each iteration times ours and its baseline back to back; the ratio is reported.
 #include "books/moon_search_form.h"
 #include "books/moon_view_form.h"
@@ -159,6 +159,8 @@ void BM_TypeMoonDate(benchmark::State &state) {
   benchmark::DoNotOptimize(recNos);
   state.counters["with_recno_ms"] = numbered / double(state.iterations()) * 1e3;
   report(state, ours, baseline, 10.0);
+  bench::reportGoalMs(state, "ms_per_key", ours / double(state.iterations()) / double(kTyped.size()) * 1e3,
+                      5.0);
 }
 BENCHMARK(BM_TypeMoonDate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

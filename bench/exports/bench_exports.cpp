@@ -409,12 +409,12 @@ void BM_CatchTextReport(benchmark::State &state) {
     if (!same) state.SkipWithError("the two reports differ");
     state.SetIterationTime(ours);
     state.counters["ratio"] = ours / raw;
-    state.counters["goal"] = 2;
-    std::fprintf(
-        stderr,
-        "%s trips, %lld bytes: ours %.3f s, raw sqlite3_step loop %.3f s, ratio %.2f (goal <= 2), %s\n",
-        qPrintable(form.Label10->text()), static_cast<long long>(a.size()), ours, raw, ours / raw,
-        same ? "same bytes" : "DIFFERENT");
+    state.counters["goal"] = 1.5;
+    std::fprintf(stderr,
+                 "%s trips, %lld bytes: ours %.3f s, raw sqlite3_step loop %.3f s, ratio %.2f (goal <= 1.5 "
+                 "in every run), %s\n",
+                 qPrintable(form.Label10->text()), static_cast<long long>(a.size()), ours, raw, ours / raw,
+                 same ? "same bytes" : "DIFFERENT");
   }
   dm.CloseAllTables();
   DataModule2 = nullptr;

@@ -68,9 +68,9 @@ void BM_FishReportToPdf(benchmark::State &state) {
     state.counters["pages_per_s"] = double(pages.size()) / ours;
     state.counters["layout_s"] = layoutSeconds;
     state.counters["ratio"] = ours / bare;
-    state.counters["goal"] = 3;
+    state.counters["goal"] = 2;
     std::fprintf(stderr,
-                 "%zu pages: ours %.2f s (layout %.2f s), bare QPdfWriter %.2f s, ratio %.2f (goal <= 3)\n",
+                 "%zu pages: ours %.2f s (layout %.2f s), bare QPdfWriter %.2f s, ratio %.2f (goal <= 2)\n",
                  pages.size(), ours, layoutSeconds, bare, ours / bare);
   }
   dm.CloseAllTables();

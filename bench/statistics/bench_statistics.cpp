@@ -4,7 +4,7 @@
 // - the method distribution (TForm118) walking the whole range inside the whole program (every
 //   window created and hidden), against the same walk done raw: the trips in key order, each
 //   trip's list rows and totals row, and a select-then-update-or-insert on Stat_tmp per list
-//   row, in one transaction (goal: at most 3).
+//   row, in one transaction (goal: at most 1.5).
 // Each iteration times ours and its baseline back to back; the ratio is reported.
 #include "app/create_forms.h"
 #include "app/main_window.h"
@@ -285,7 +285,7 @@ void BM_MethodDistribution(benchmark::State &state) {
       state.SkipWithError("the window and the raw walk disagree");
   }
   state.counters["rows"] = rawRows;
-  report(state, ours, baseline, 3.0);
+  report(state, ours, baseline, 1.5);
 }
 BENCHMARK(BM_MethodDistribution)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

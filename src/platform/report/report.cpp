@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace report {
 
@@ -107,40 +109,109 @@ const QPaintDevice *screenDevice() {
   return &device;
 }
 
+// A style as one number, for the caches below.
+int styleKey(const Style &s) {
+  return s.pointSize << 3 | (s.bold ? 1 : 0) | (s.italic ? 2 : 0) | (s.underline ? 4 : 0);
+}
+
+// The fonts of the few styles a report uses, made once: a QFont and its metrics on a device
+// cost a font look-up each time they are made.
+class FontCache {
+ public:
+  explicit FontCache(const QPaintDevice *device) : device_(device) {}
+
+  const QFont &font(const Style &s) { return entry(s).font; }
+  const QFontMetricsF &metrics(const Style &s) { return entry(s).metrics; }
+
+ private:
+  struct Entry {
+    QFont font;
+    QFontMetricsF metrics;
+  };
+  const Entry &entry(const Style &s) {
+    const int k = styleKey(s);
+    auto it = entries_.find(k);
+    if (it == entries_.end()) {
+      const QFont f = reportFont(s);
+      it = entries_.emplace(k, Entry{f, QFontMetricsF(f, const_cast<QPaintDevice *>(device_))}).first;
+    }
+    return it->second;
+  }
+
+  const QPaintDevice *device_;
+  std::unordered_map<int, Entry> entries_;
+};
+
 // Text measured with the metrics of the device the page is painted on, in page units. A
 // printer's glyphs are not a 96-dpi screen's glyphs scaled up (hinting, rounding): a line
 // measured on the screen can be wider on paper and lose its last words to the box's edge.
+// The same texts come back on page after page (labels, names, notes): each distinct text is
+// measured and wrapped once per layout.
 class Measure {
  public:
   explicit Measure(const QPaintDevice *device)
-      : device_(device ? device : screenDevice()), scale_(device_->logicalDpiX() / 96.0) {}
+      : device_(device ? device : screenDevice()), scale_(device_->logicalDpiX() / 96.0), fonts_(device_) {}
 
-  QFontMetricsF metrics(const Style &s) const { return QFontMetricsF(reportFont(s), device_); }
-  double advance(const QString &text, const Style &s) const {
-    return metrics(s).horizontalAdvance(text) / scale_;
+  const QFontMetricsF &metrics(const Style &s) { return fonts_.metrics(s); }
+  int dpi() const { return device_->logicalDpiX(); }
+  double advance(const QString &text, const Style &s) {
+    return remembered(advances_, text, styleKey(s),
+                      [&] { return metrics(s).horizontalAdvance(text) / scale_; });
   }
-  double lineHeight(const Style &s) const { return metrics(s).height() / scale_; }
+  double lineHeight(const Style &s) { return metrics(s).height() / scale_; }
+
+  // Text and the width of its widest line, in page units.
+  struct Fit {
+    QString text;
+    double width = 0;
+  };
 
   // The longest beginning of the text that fits the width: a fixed box prints no more.
-  QString fitted(const QString &text, const Style &s, int width) const {
-    const QFontMetricsF fm = metrics(s);
-    const double room = width * scale_;
-    if (fm.horizontalAdvance(text) <= room) return text;
-    int lo = 0, hi = static_cast<int>(text.size());
-    while (lo < hi) {
-      const int mid = (lo + hi + 1) / 2;
-      if (fm.horizontalAdvance(text.left(mid)) <= room)
-        lo = mid;
-      else
-        hi = mid - 1;
-    }
-    return text.left(lo);
+  Fit fitted(const QString &text, const Style &s, int width) {
+    return remembered(fits_, text, qint64(styleKey(s)) << 32 | width, [&] {
+      const QFontMetricsF &fm = metrics(s);
+      const double room = width * scale_;
+      const double whole = fm.horizontalAdvance(text);
+      if (whole <= room) return Fit{text, whole / scale_};
+      int lo = 0, hi = static_cast<int>(text.size());
+      double fits = 0;
+      while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        const double w = fm.horizontalAdvance(text.left(mid));
+        if (w <= room) {
+          lo = mid;
+          fits = w;
+        } else {
+          hi = mid - 1;
+        }
+      }
+      return Fit{text.left(lo), fits / scale_};
+    });
   }
 
   // The lines of a memo wrapped at the box's width, as many as fit its height.
-  QString wrappedLines(const QString &text, const Style &s, int width, int height) const {
+  Fit wrappedLines(const QString &text, const Style &s, int width, int height) {
+    if (text.isEmpty()) return {};
+    return remembered(wraps_, text, qint64(styleKey(s)) << 40 | qint64(width) << 20 | height,
+                      [&] { return wrap(text, s, width, height); });
+  }
+
+ private:
+  using Key = std::pair<QString, qint64>;
+  template <typename T, typename Make>
+  static T remembered(QHash<Key, T> &cache, const QString &text, qint64 shape, Make make) {
+    const Key k{text, shape};
+    auto it = cache.constFind(k);
+    if (it != cache.constEnd()) return *it;
+    const T value = make();
+    cache.insert(k, value);
+    return value;
+  }
+
+  Fit wrap(const QString &text, const Style &s, int width, int height) {
     QStringList lines;
-    const QFont font = reportFont(s);
+    double widest = 0;
+    const QFont &font = fonts_.font(s);
     const double lh = lineHeight(s);
     const auto full = [&] { return (lines.size() + 1) * lh > height; };
     const QStringList paragraphs =
@@ -157,16 +228,20 @@ class Measure {
         line.setLineWidth(width * scale_);
         if (full()) break;
         lines << para.mid(line.textStart(), line.textLength()).trimmed();
+        widest = std::max(widest, line.naturalTextWidth());
       }
       layout.endLayout();
     }
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines.join('\n');
+    return {lines.join('\n'), widest / scale_};
   }
 
- private:
   const QPaintDevice *device_;
   double scale_;
+  FontCache fonts_;
+  QHash<Key, double> advances_;
+  QHash<Key, Fit> fits_;
+  QHash<Key, Fit> wraps_;
 };
 
 QString fieldText(storage::DataSet *ds, const QString &field) {
@@ -174,11 +249,13 @@ QString fieldText(storage::DataSet *ds, const QString &field) {
   return displayText(*ds, field);
 }
 
-PageItem textItem(const QRect &rect, const QString &text, const Element &e) {
+PageItem textItem(const QRect &rect, const QString &text, const Element &e, double width, int dpi) {
   PageItem item;
   item.kind = PageItem::Text;
   item.rect = rect;
   item.text = text;
+  item.textWidth = width;
+  item.measuredAtDpi = dpi;
   item.style = e.style;
   item.align = e.width > 0 ? e.align : Align::Left;
   item.fixedBox = e.width > 0;
@@ -304,8 +381,9 @@ class Layouter {
         break;
       case ElementKind::Memo: {
         const QString value = empty ? QString() : fieldText(ds, e.field);
-        page_.items.push_back(textItem(QRect(e.x, top, e.width, e.height),
-                                       measure_.wrappedLines(value, e.style, e.width, e.height), e));
+        const Measure::Fit lines = measure_.wrappedLines(value, e.style, e.width, e.height);
+        page_.items.push_back(
+            textItem(QRect(e.x, top, e.width, e.height), lines.text, e, lines.width, measure_.dpi()));
         break;
       }
       case ElementKind::Picture: {
@@ -330,11 +408,12 @@ class Layouter {
   void text(const Element &e, int top, const QString &value) {
     const int h = static_cast<int>(std::ceil(measure_.lineHeight(e.style)));
     if (e.width > 0) {
-      page_.items.push_back(
-          textItem(QRect(e.x, top, e.width, h), measure_.fitted(value, e.style, e.width), e));
+      const Measure::Fit fit = measure_.fitted(value, e.style, e.width);
+      page_.items.push_back(textItem(QRect(e.x, top, e.width, h), fit.text, e, fit.width, measure_.dpi()));
     } else {
-      const int w = static_cast<int>(std::ceil(measure_.advance(value, e.style)));
-      page_.items.push_back(textItem(QRect(e.x, top, w, h), value, e));
+      const double advance = measure_.advance(value, e.style);
+      const int w = static_cast<int>(std::ceil(advance));
+      page_.items.push_back(textItem(QRect(e.x, top, w, h), value, e, advance, measure_.dpi()));
     }
   }
 
@@ -353,17 +432,88 @@ class Layouter {
   int contentTop_ = 0;
 };
 
-Qt::Alignment qtAlign(Align a) {
-  switch (a) {
-    case Align::Center:
-      return Qt::AlignHCenter;
-    case Align::Right:
-      return Qt::AlignRight;
-    case Align::Left:
-      break;
+// Paints laid-out pages. The texts were cut and wrapped with the device's metrics when they
+// were laid out, so each line is drawn at its place as it stands; only an item laid out for
+// another device is measured again (and a line wider than its fixed box clipped to it).
+class PagePainter {
+ public:
+  explicit PagePainter(QPainter &painter)
+      : painter_(painter),
+        dpi_(painter.device()->logicalDpiX()),
+        scale_(dpi_ / 96.0),
+        fonts_(painter.device()) {}
+
+  void paint(const Page &page) {
+    fontKey_ = -1;
+    for (const PageItem &item : page.items) {
+      const QRectF r(item.rect.x() * scale_, item.rect.y() * scale_, item.rect.width() * scale_,
+                     item.rect.height() * scale_);
+      switch (item.kind) {
+        case PageItem::Rule:
+          painter_.setPen(QPen(Qt::black, scale_));
+          painter_.drawLine(r.topLeft(), r.topRight());
+          break;
+        case PageItem::Picture:
+          painter_.drawImage(r, item.image);
+          break;
+        case PageItem::Text:
+          if (!item.text.isEmpty()) paintText(item, r);
+          break;
+      }
+    }
   }
-  return Qt::AlignLeft;
-}
+
+ private:
+  void paintText(const PageItem &item, const QRectF &r) {
+    const int key = styleKey(item.style);
+    if (key != fontKey_) {
+      painter_.setFont(fonts_.font(item.style));
+      fontKey_ = key;
+    }
+    painter_.setPen(Qt::black);
+    const QFontMetricsF &fm = fonts_.metrics(item.style);
+    const double lh = fm.height();
+    const bool measured = item.measuredAtDpi == dpi_ && item.textWidth >= 0;
+    const bool oneLine = !item.text.contains(QLatin1Char('\n'));
+    const QStringList lines = oneLine ? QStringList{item.text} : item.text.split(QLatin1Char('\n'));
+    // Whether any line may be wider than a fixed box: not when it was measured for this device.
+    const bool mayOverflow = item.fixedBox && !(measured && item.textWidth * scale_ <= r.width() + 0.01);
+    double y = r.top();
+    for (const QString &line : lines) {
+      double w = 0;
+      if (item.align != Align::Left || mayOverflow)
+        w = measured && oneLine ? item.textWidth * scale_ : advance(line, item.style, fm);
+      double x = r.left();
+      if (item.align == Align::Center)
+        x += (r.width() - w) / 2;
+      else if (item.align == Align::Right)
+        x += r.width() - w;
+      const bool clip = mayOverflow && w > r.width();
+      if (clip) {
+        painter_.save();
+        painter_.setClipRect(QRectF(r.left(), y, r.width(), lh));
+        x = r.left();
+      }
+      painter_.drawText(QPointF(x, y + fm.ascent()), line);
+      if (clip) painter_.restore();
+      y += lh;
+    }
+  }
+
+  double advance(const QString &line, const Style &s, const QFontMetricsF &fm) {
+    const std::pair<QString, int> k{line, styleKey(s)};
+    auto it = advances_.constFind(k);
+    if (it == advances_.constEnd()) it = advances_.insert(k, fm.horizontalAdvance(line));
+    return *it;
+  }
+
+  QPainter &painter_;
+  int dpi_;
+  double scale_;
+  FontCache fonts_;
+  int fontKey_ = -1;
+  QHash<std::pair<QString, int>, double> advances_;
+};
 
 }  // namespace
 
@@ -405,48 +555,15 @@ std::vector<Page> ReportTemplate::layout() {
 }
 
 void ReportTemplate::paintPage(QPainter &painter, const Page &page) {
-  const double scale = painter.device()->logicalDpiX() / 96.0;
-  auto toDevice = [scale](const QRect &r) {
-    return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
-  };
-  for (const PageItem &item : page.items) {
-    const QRectF r = toDevice(item.rect);
-    switch (item.kind) {
-      case PageItem::Rule:
-        painter.setPen(QPen(Qt::black, scale));
-        painter.drawLine(r.topLeft(), r.topRight());
-        break;
-      case PageItem::Picture:
-        painter.drawImage(r, item.image);
-        break;
-      case PageItem::Text: {
-        if (item.text.isEmpty()) break;
-        painter.setPen(Qt::black);
-        painter.setFont(reportFont(item.style));
-        const double lh = painter.fontMetrics().height();
-        const QStringList lines = item.text.split('\n');
-        painter.save();
-        if (item.fixedBox) painter.setClipRect(r.adjusted(0, 0, 0, lh * lines.size()));
-        double y = r.top();
-        for (const QString &line : lines) {
-          // A growing box was measured in whole pixels; its text may need a fraction more.
-          const int clip = item.fixedBox ? 0 : int(Qt::TextDontClip);
-          painter.drawText(QRectF(r.left(), y, r.width(), lh),
-                           qtAlign(item.align) | Qt::AlignTop | Qt::TextSingleLine | clip, line);
-          y += lh;
-        }
-        painter.restore();
-        break;
-      }
-    }
-  }
+  PagePainter(painter).paint(page);
 }
 
 void ReportTemplate::paint(QPagedPaintDevice &device, const std::vector<Page> &pages) {
   QPainter painter(&device);
+  PagePainter pagePainter(painter);
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (i > 0) device.newPage();
-    paintPage(painter, pages[i]);
+    pagePainter.paint(pages[i]);
   }
 }
 

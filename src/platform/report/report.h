@@ -101,6 +101,10 @@ struct PageItem {
   Align align = Align::Left;
   QImage image;           // the part of the picture that fits its box
   bool fixedBox = false;  // text cut at the box; growing boxes are not clipped
+  // The width of the text's widest line in page units, as measured for a device of that
+  // logical resolution when it was laid out (0: not measured).
+  double textWidth = -1;
+  int measuredAtDpi = 0;
 };
 
 struct Page {

@@ -243,9 +243,9 @@ void Database::Impl::tableWriting(const TableSchema *schema, const Table *writer
 }
 
 void Database::Impl::tableWritten(const TableSchema *schema, const Table *writer,
-                                  const std::vector<char> *updated) {
+                                  const std::vector<char> *updated, const RowWrite &row) {
   for (Table *t : openTables)
-    if (t != writer && t->impl().schema.get() == schema) t->impl().changedElsewhere(updated);
+    if (t != writer && t->impl().schema.get() == schema) t->impl().changedElsewhere(updated, row);
 }
 
 void Database::Impl::aboutToRollback() {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -71,6 +72,12 @@ struct StmtDeleter {
 };
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
+// The one row a write touched, when it touched one (id -1: any number of rows).
+struct RowWrite {
+  std::int64_t id = -1;
+  bool removed = false;
+};
+
 struct Database::Impl {
   Database *q = nullptr;
   sqlite3 *db = nullptr;
@@ -95,9 +102,9 @@ struct Database::Impl {
   // table: every other open component on it pins its record and drops its statements.
   void tableWriting(const TableSchema *schema, const Table *writer);
   // Another component wrote to the table; every other open component on it re-reads.
-  // updated: the fields an update wrote, null for any other write.
+  // updated: the fields an update wrote, null for any other write; row: the one row written.
   void tableWritten(const TableSchema *schema, const Table *writer,
-                    const std::vector<char> *updated = nullptr);
+                    const std::vector<char> *updated = nullptr, const RowWrite &row = {});
   // Before a rollback: every component drops its live statements and re-reads later.
   void aboutToRollback();
   // After a write has finished: every open component on the table (the writer too) emits

@@ -137,6 +137,8 @@ void Table::Impl::dropStatements() {
   updates.clear();
   searches.clear();
   keySearches.clear();
+  idsStmt.reset();
+  versionStmt.reset();
 }
 
 sqlite3_stmt *Table::Impl::ownStatement(StmtPtr &slot, const std::function<QString()> &sql) {
@@ -200,6 +202,7 @@ void Table::Impl::build() {
   orderDesc = QStringLiteral(" ORDER BY ") + descCols.join(QLatin1String(", "));
   columns = joinColumns(*schema);
   keyKnown = false;
+  dropPositions();
 }
 
 Value Table::Impl::rangeValue() const {
@@ -505,6 +508,21 @@ void Table::Impl::moveFirst() {
 // Stands on the n-th record (0-based) in the current order, counted from the nearer end.
 bool Table::Impl::positionAt(int p) {
   releaseLive();
+  if (OrderIndex *index = positionIndex()) {
+    const int n = index->size();
+    if (n == 0) {
+      has = false;
+      rowid = -1;
+      pos.reset();
+      return false;
+    }
+    p = std::clamp(p, 0, n - 1);
+    has = true;
+    rowid = index->at(p);
+    keyKnown = false;
+    pos = p;
+    return true;
+  }
   const int n = q->recordCount();
   if (n == 0) {
     has = false;
@@ -552,6 +570,103 @@ int Table::Impl::countBefore() {
   return total;
 }
 
+std::int64_t Table::Impl::dataVersion() {
+  sqlite3_stmt *s = ownStatement(versionStmt, [&] {
+    return QStringLiteral("PRAGMA %1.data_version").arg(quoteIdentifier(schema->schema));
+  });
+  StmtUse use(s);
+  if (sqlite3_step(s) != SQLITE_ROW) db->fail(QStringLiteral("%1 tábla olvasása").arg(schema->name));
+  return sqlite3_column_int64(s, 0);
+}
+
+void Table::Impl::dropPositions() {
+  positions.reset();
+  unplaced.clear();
+}
+
+// The row was written by this connection: it leaves the index at once when deleted, else it
+// is taken out and placed again at the next need (it may have moved, joined or left the set).
+void Table::Impl::placeAgain(std::int64_t id) {
+  if (!positions) return;
+  // Beyond a few, reading the set again is as cheap as placing each.
+  constexpr std::size_t kMaxUnplaced = 64;
+  if (unplaced.size() >= kMaxUnplaced) return dropPositions();
+  unplaced.push_back(id);
+}
+
+// Each written row goes before the first row after it in the order that the index already
+// holds, so rows written together are placed in any order.
+void Table::Impl::placeUnplaced() {
+  if (unplaced.empty()) return;
+  std::vector<std::int64_t> ids;
+  ids.swap(unplaced);
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  for (std::int64_t id : ids) positions->erase(id);
+  releaseLive();
+  const bool hadRecord = has;
+  const std::int64_t wasRowid = rowid;
+  const std::vector<Value> wasKey = key;
+  const bool wasKeyKnown = keyKnown;
+  const std::optional<int> wasPos = pos;
+  for (std::int64_t id : ids) {
+    if (!inSet(id) || !lookupRow(id)) continue;
+    Origin at{{}, id};
+    for (int c : keyCols) at.key.push_back(columnValue(live, c + 1));
+    std::optional<std::int64_t> next;
+    for (bool found = startSeek(1, &at); found; found = seekStep()) {
+      if (positions->contains(rowid)) {
+        next = rowid;
+        break;
+      }
+    }
+    releaseLive();
+    positions->insertBefore(next, id);
+  }
+  has = hadRecord;
+  rowid = wasRowid;
+  key = wasKey;
+  keyKnown = wasKeyKnown;
+  pos = wasPos;
+}
+
+// The index of the current set, read on first need; null when it cannot be kept (a read
+// error is raised as usual).
+OrderIndex *Table::Impl::positionIndex() {
+  const Value range = linkCol >= 0 ? rangeValue() : Value{};
+  if (positions) {
+    if (dataVersion() != positionsVersion || !(range == positionsRange)) dropPositions();
+  }
+  if (!positions) {
+    releaseLive();
+    const std::int64_t version = dataVersion();
+    sqlite3_stmt *s = ownStatement(idsStmt, [&] {
+      return QStringLiteral("SELECT rowid FROM %1%2%3").arg(schema->qualified, scanWhere, order);
+    });
+    std::vector<std::int64_t> ids;
+    {
+      StmtUse use(s);
+      bindWhere(s);
+      int rc;
+      while ((rc = sqlite3_step(s)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(s, 0));
+      if (rc != SQLITE_DONE) db->fail(QStringLiteral("%1 tábla olvasása").arg(schema->name));
+    }
+    positions.emplace(ids);
+    positionsRange = range;
+    positionsVersion = version;
+    unplaced.clear();
+    count = positions->size();
+  }
+  placeUnplaced();
+  return &*positions;
+}
+
+std::optional<int> Table::Impl::rankOfCurrent() {
+  OrderIndex *index = positionIndex();
+  if (!index) return std::nullopt;
+  return index->rank(rowid);
+}
+
 // The current record left the set (deleted, or no longer passing the filter or range):
 // the cursor stands on the record after its old place, or on the new last one. Needs the
 // record's place as it was.
@@ -577,7 +692,7 @@ void Table::Impl::beforeWrite() {
   releaseLive();
 }
 
-void Table::Impl::changedElsewhere(const std::vector<char> *updated) {
+void Table::Impl::changedElsewhere(const std::vector<char> *updated, const RowWrite &row) {
   auto touches = [&](auto &&isField) {
     if (!updated) return true;
     for (std::size_t i = 0; i < updated->size(); ++i)
@@ -592,6 +707,14 @@ void Table::Impl::changedElsewhere(const std::vector<char> *updated) {
       touches([&](int f) { return std::find(keyCols.begin(), keyCols.end(), f) != keyCols.end(); });
   const std::optional<int> keep = membership || order ? std::nullopt : pos;
   if (membership) count.reset();
+  if (row.removed && positions) {
+    positions->erase(row.id);
+  } else if (membership || order) {
+    if (row.id >= 0)
+      placeAgain(row.id);
+    else
+      dropPositions();
+  }
   if (pending == Pending::None) {
     markPending(Pending::Check, Flags::Empty);
     keyMayChange = order;
@@ -836,7 +959,14 @@ int Table::recNo() {
   Impl &d = *d_;
   d.resolve();
   if (!d.has) return 0;
-  if (!d.pos) d.pos = d.countBefore();
+  if (!d.pos) {
+    d.pos = d.rankOfCurrent();
+    // Not in the index (never expected): counted, and the index read again at the next need.
+    if (!d.pos) {
+      d.dropPositions();
+      d.pos = d.countBefore();
+    }
+  }
   return *d.pos + 1;
 }
 
@@ -1077,8 +1207,9 @@ void Table::post() {
       if (sqlite3_step(stmt) != SQLITE_DONE) d.db->fail(QStringLiteral("%1 tábla bővítése").arg(tableName_));
     }
     const std::int64_t rowid = sqlite3_last_insert_rowid(d.db->db);
-    d.db->tableWritten(d.schema.get(), this);
+    d.db->tableWritten(d.schema.get(), this, nullptr, {rowid});
     const bool visible = d.inSet(rowid, d.buf);
+    if (visible) d.placeAgain(rowid);
     if (d.count && visible) *d.count += 1;
     if (visible) {
       d.has = true;
@@ -1118,7 +1249,8 @@ void Table::post() {
         if (sqlite3_step(stmt) != SQLITE_DONE)
           d.db->fail(QStringLiteral("%1 tábla módosítása").arg(tableName_));
       }
-      d.db->tableWritten(d.schema.get(), this, &d.modified);
+      d.db->tableWritten(d.schema.get(), this, &d.modified, {d.editRowid});
+      if (membershipChanged || orderChanged) d.placeAgain(d.editRowid);
       if (membershipChanged) {
         d.count.reset();
         d.pos.reset();
@@ -1174,7 +1306,8 @@ void Table::deleteRecord() {
     if (sqlite3_step(stmt) != SQLITE_DONE)
       d.db->fail(QStringLiteral("%1 tábla rekordjának törlése").arg(tableName_));
   }
-  d.db->tableWritten(d.schema.get(), this);
+  d.db->tableWritten(d.schema.get(), this, nullptr, {was.rowid, true});
+  if (d.positions) d.positions->erase(was.rowid);
   if (d.count) *d.count -= 1;
   d.moveAfterGone(was);
   d.applyFlags(Impl::Flags::Empty);

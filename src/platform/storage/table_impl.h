@@ -8,9 +8,17 @@
 // row come straight from the statement. No statement stays open while the program waits
 // for the user: they are reset when control returns to the event loop, so other writers
 // are never blocked by a list on the screen.
+//
+// A position, once asked for, is not counted again: the first need reads the row ids of the
+// whole set in order into an OrderIndex, which then answers positions and the record at a
+// position. The layer's own writes keep it in step (a deleted row leaves it, a new or moved
+// row is placed again by one seek when next needed); a new filter, index or master range, a
+// write it cannot follow, or another connection's change to the file (PRAGMA data_version)
+// drops it.
 #pragma once
 
 #include "platform/storage/filter.h"
+#include "platform/storage/order_index.h"
 #include "platform/storage/storage_internal.h"
 #include "platform/storage/table.h"
 
@@ -73,6 +81,14 @@ struct Table::Impl {
   bool eof = true;
   bool bof = true;
   std::optional<int> count;
+
+  // Positions without counting (see above).
+  std::optional<OrderIndex> positions;
+  Value positionsRange;                // the master range it was read for
+  std::int64_t positionsVersion = 0;   // the file's data_version then
+  std::vector<std::int64_t> unplaced;  // written rows to take out and place again
+  StmtPtr idsStmt;
+  StmtPtr versionStmt;
   // Set when the record must be found again before use (opening, a new filter or range,
   // a write by anyone).
   Pending pending = Pending::First;
@@ -124,12 +140,19 @@ struct Table::Impl {
   bool step(int dir);
   bool positionAt(int p);
   int countBefore();
+  std::int64_t dataVersion();
+  OrderIndex *positionIndex();  // null when the set cannot be read
+  void dropPositions();
+  void placeAgain(std::int64_t id);  // after a write of this row
+  void placeUnplaced();
+  std::optional<int> rankOfCurrent();
   void moveFirst();
   void moveAfterGone(const Origin &was);
   void markPending(Pending p, Flags f);
   // updated: the fields an update wrote (null for any other write), so that a count and
-  // a position that the update cannot have changed are kept.
-  void changedElsewhere(const std::vector<char> *updated = nullptr);
+  // a position that the update cannot have changed are kept; row: the one row written,
+  // when it was one (removed: deleted).
+  void changedElsewhere(const std::vector<char> *updated = nullptr, const RowWrite &row = {});
   void beforeWrite();
   bool inSet(std::int64_t id);
   bool inSet(std::int64_t id, const std::vector<Value> &values);

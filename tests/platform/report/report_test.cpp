@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -515,3 +516,68 @@ TEST_F(ReportFixture, WhatIsLaidOutForThePrinterIsWhatItPaints) {
 }
 
 }  // namespace
+
+namespace {
+
+// The leftmost and rightmost columns with ink inside the rectangle ({-1, -1}: none).
+std::pair<int, int> inkColumns(const QImage &img, const QRect &r) {
+  int left = -1, right = -1;
+  for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+      if (qGray(img.pixel(x, y)) < 128) {
+        if (left < 0) left = x;
+        right = x;
+        break;
+      }
+  return {left, right};
+}
+
+}  // namespace
+
+// Lines are painted at their laid-out places: aligned in their boxes, and a line wider than
+// its fixed box (laid out for another device) cut at the box's edge.
+TEST_F(ReportFixture, PaintedTextsKeepTheirAlignmentAndFixedBoxes) {
+  QImage device(2480, 700, QImage::Format_RGB32);  // A4's width at 300 dpi
+  device.setDotsPerMeterX(11811);
+  device.setDotsPerMeterY(11811);
+  device.fill(Qt::white);
+  const double scale = 300.0 / 96.0;
+  ReportTemplate t("Igazítás");
+  t.bands() = {band(BandKind::Summary, 120,
+                    {label(100, 10, "Balra igazított", kRegular, 300, Align::Left),
+                     label(100, 40, "Középre igazított ŐŰ", kBold, 300, Align::Center),
+                     label(100, 70, "Jobbra igazított", kItalic, 300, Align::Right)})};
+  const auto pages = t.layout(when, &device);
+  ASSERT_EQ(pages.size(), 1u);
+  Page page = pages[0];
+  PageItem wide;
+  wide.kind = PageItem::Text;
+  wide.rect = QRect(100, 150, 50, 14);
+  wide.text = QString(30, QChar('W'));
+  wide.fixedBox = true;  // measured for no device: the painter must cut it
+  page.items.push_back(wide);
+  PageItem growing = wide;
+  growing.rect = QRect(100, 180, 50, 14);
+  growing.fixedBox = false;
+  page.items.push_back(growing);
+  {
+    QPainter painter(&device);
+    ReportTemplate::paintPage(painter, page);
+  }
+  const double boxLeft = 100 * scale, boxRight = 400 * scale;
+  auto row = [&](int y) { return QRect(0, int(y * scale), device.width(), int(16 * scale)); };
+  const auto [l1, r1] = inkColumns(device, row(10));
+  EXPECT_GE(l1, boxLeft - 1);
+  EXPECT_LE(l1, boxLeft + 8);
+  const auto [l2, r2] = inkColumns(device, row(40));
+  EXPECT_NEAR((l2 + r2) / 2.0, (boxLeft + boxRight) / 2, 6);
+  const auto [l3, r3] = inkColumns(device, row(70));
+  EXPECT_LE(r3, boxRight + 1);
+  EXPECT_GE(r3, boxRight - 8);
+  const auto [l4, r4] = inkColumns(device, row(150));
+  EXPECT_GE(l4, boxLeft - 1);
+  EXPECT_LE(r4, 150 * scale + 1);
+  EXPECT_GE(r4, 150 * scale - 8);
+  const auto [l5, r5] = inkColumns(device, row(180));
+  EXPECT_GT(r5, 400 * scale);  // a growing box is not cut
+}

@@ -72,6 +72,7 @@ AddressCard boundAddressCard(QWidget *panel, TypeControl type, bool readOnly) {
     auto *edit = named(new dbctrls::DbEdit(panel), f.boundName);
     edit->setDataSource(kAddressSource);
     edit->setDataField(field);
+    if (f.length > 0) edit->setMaxLength(f.length);  // as the add form takes them
     edit->setReadOnly(readOnly);
     forms::FocusNextOnEnter(edit);
     card[std::size_t(i)] = edit;

@@ -81,8 +81,22 @@ void TForm148::FormShow() {
   forms::RunGuarded(this, [this] {
     showCount();
     clearInputs();
-    showIngredientCount();
+    // Ingredients left by a program that ended with the window open belong to no dish.
+    discardStaged();
   });
+}
+
+bool TForm148::FormCloseQuery() {
+  bool close = true;
+  forms::RunGuarded(this, [&] {
+    storage::Table *staged = books::stagingTable();
+    if (staged && staged->isActive() && !staged->isEmpty())
+      close = forms::askYesNo(
+          QStringLiteral(
+              "A felvett, de még nem tárolt hozzávalók elvesznek. Biztosan befejezi a felvételt ?"),
+          books::kAttention);
+  });
+  return close;
 }
 
 void TForm148::FormClose() {

@@ -17,6 +17,8 @@ class TForm148 : public books::RecipeEntryForm {
   explicit TForm148(QWidget *parent = nullptr);
 
   void FormShow() override;
+  // Staged ingredients are thrown away only when the user says so.
+  bool FormCloseQuery() override;
   void FormClose() override;
   void BitBtn2Click() override;       // "Tárol"
   void BitBtn3Click() override;       // "Elvet"

@@ -56,6 +56,11 @@ namespace {
 const QString kTimeMessage =
     QStringLiteral("Hibás a horgászat dátumának és/vagy kezdő és/vagy záró időpontjának a formátuma !!!");
 const QString kDuplicateTrip = QStringLiteral("Már van tárolt horgászat ezzel a dátummal és időponttal !!!");
+// Closing with staged rows asks first: a trip half entered is work the user may want.
+const QString kDiscardQuestion = QStringLiteral(
+    "A felvett, de még nem tárolt módszerek, felszerelések, etetőanyagok, csalik és fogott halak "
+    "(a fotóikkal együtt) elvesznek. Biztosan befejezi a felvételt ?");
+const QString kAttention = QStringLiteral("Figyelem:");
 
 TDataModule2 &dm() {
   return *DataModule2;
@@ -301,7 +306,27 @@ QWidget *TForm33::buildGeneralPage(catchlog::CatchPagesBuilder &b) {
 // ---- showing, closing, resetting ----------------------------------------------------------
 
 void TForm33::FormShow() {
-  guarded([this] { resetInputs(); });
+  guarded([this] {
+    // A program that ended with the window open left its staged rows (and their photo
+    // files) behind: they belong to no trip that is being entered now.
+    discardStaged();
+    resetInputs();
+  });
+}
+
+bool TForm33::FormCloseQuery() {
+  bool close = true;
+  guarded([&] { close = !hasStagedRows() || forms::askYesNo(kDiscardQuestion, kAttention); });
+  return close;
+}
+
+bool TForm33::hasStagedRows() const {
+  const TDataModule2 &d = dm();
+  // The totals row alone is no entered data.
+  for (const storage::Table *t :
+       {d.tbl_F_Hmodsz_tmp, d.tbl_F_Felsz_tmp, d.tbl_F_Eanyag_tmp, d.tbl_F_Csali_tmp, d.tbl_F_Halak_tmp})
+    if (t->isActive() && !t->isEmpty()) return true;
+  return false;
 }
 
 void TForm33::FormClose() {

@@ -102,6 +102,8 @@ class TForm33 : public forms::TFormBase, public catchlog::CatchPageControls {
  protected:
   void buildControls() override;
   void FormShow() override;
+  // Staged rows are thrown away only when the user says so.
+  bool FormCloseQuery() override;
   void FormClose() override;
   bool eventFilter(QObject *watched, QEvent *e) override;
 
@@ -110,6 +112,7 @@ class TForm33 : public forms::TFormBase, public catchlog::CatchPageControls {
   QWidget *buildGeneralPage(catchlog::CatchPagesBuilder &b);
   void resetInputs();
   void discardStaged();
+  bool hasStagedRows() const;
   void addSimpleRow(int which);
   std::optional<photos::PhotoStoreError> addCaughtFish(const catchlog::FishInput &in);
   // Checks the trip's number fields; false after a message.

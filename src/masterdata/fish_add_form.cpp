@@ -288,6 +288,19 @@ void TForm7::discardStaged() {
   showLinkCount();
 }
 
+bool TForm7::FormCloseQuery() {
+  bool close = true;
+  forms::RunGuarded(this, [&] {
+    storage::Table *staged = masterdata::StagedLinkTable();
+    if (staged && staged->isActive() && !staged->isEmpty())
+      close = forms::askYesNo(
+          QStringLiteral(
+              "A halhoz társított, de még nem tárolt élőhelyek elvesznek. Biztosan befejezi a felvételt ?"),
+          masterdata::kWarningCaption);
+  });
+  return close;
+}
+
 void TForm7::FormClose() {
   forms::RunGuarded(this, [this] { discardStaged(); });
 }

@@ -86,7 +86,9 @@ class TForm7 : public masterdata::MasterAddForm {
   bool checkNewRecord(const QString &name) override;
   bool storeNewRecord(storage::Table &t, const QString &name) override;
   void discardStaged() override;
-  // The staged links go however the window closes.
+  // Staged links are thrown away only when the user says so; then they go however the
+  // window closes.
+  bool FormCloseQuery() override;
   void FormClose() override;
 
  private:

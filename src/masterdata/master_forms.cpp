@@ -144,7 +144,10 @@ void MasterAddForm::buildTopPanel(QHBoxLayout *top) {
 }
 
 void MasterAddForm::FormShow() {
-  forms::RunGuarded(this, [this] { reset(); });
+  forms::RunGuarded(this, [this] {
+    reset();
+    discardStaged();
+  });
 }
 
 void MasterAddForm::reset() {

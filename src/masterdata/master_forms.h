@@ -129,7 +129,8 @@ class MasterAddForm : public MasterForm {
                 QWidget *parent);
 
   void buildTopPanel(QHBoxLayout *top) override;
-  // The same reset as "Elvet", without discardStaged.
+  // The same reset as "Elvet": staged rows left by a program that ended with the window
+  // open belong to no record being entered now.
   void FormShow() override;
 
   // The checks of "Tárol" before anything is written, each failure after its message. By

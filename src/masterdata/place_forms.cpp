@@ -57,6 +57,7 @@ std::array<QWidget *, kPlaceFieldCount> makePlaceEdits(QWidget *panel, const QSt
   for (int i = 0; i < kPlaceFieldCount; ++i) {
     const QByteArray name = QStringLiteral("DBEdit%1").arg(i + 1).toLatin1();
     auto *e = bound(new dbctrls::DbEdit(panel), name.constData(), dataSource, kPlaceFields[i].field);
+    e->setMaxLength(kPlaceFields[i].length);  // as the add window takes them
     forms::FocusNextOnEnter(e);
     *edits[i] = e;
     fields[i] = e;

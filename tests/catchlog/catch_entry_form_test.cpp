@@ -503,7 +503,7 @@ TEST_F(CatchEntry, WeightsAndAmountsAreTypedAsTheyRead) {
     double stored;  // 0: refused
   } cases[] = {
       {"2,5", "  2,5", 2.5},     {"12,5", " 12,5", 12.5}, {",5", "   ,5", 0.5},
-      {"999,9", "999,9", 999.9}, {"12", "12 , ", 0},
+      {"999,9", "999,9", 999.9}, {"12", " 12, ", 12},  // without a comma: the whole part
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.typed);
@@ -555,7 +555,7 @@ TEST_F(CatchEntry, WeightsAndAmountsAreTypedAsTheyRead) {
     std::sort(out.begin(), out.end());
     return out;
   };
-  const std::vector<double> expected{0.5, 2.5, 12.5, 999.9};
+  const std::vector<double> expected{0.5, 2.5, 12, 12.5, 999.9};
   EXPECT_EQ(storedValues("Fogas_halak", "SULY"), expected);
   EXPECT_EQ(storedValues("Fogas_eanyag", "MENNY"), expected);
 }
@@ -728,13 +728,14 @@ TEST_F(CatchEntry, DiscardAndCloseThrowAwayTheStagedRowsAndTheirPhotos) {
   click(form->SpeedButton6);
   addFish(QStringLiteral("Ponty"), 2, QStringLiteral("5,0"), QStringLiteral("1"));
   ASSERT_EQ(files("Fotok").size(), 1);
-  click(form->BitBtn1);  // "Befejezés !"
+  messages.answerYes();
+  click(form->BitBtn1);  // "Befejezés !", asked and answered "Igen"
   EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(files("Fotok").isEmpty());
   EXPECT_TRUE(files("Fotopcsh").isEmpty());
   EXPECT_EQ(staged(), 0);
   EXPECT_TRUE(rows(QStringLiteral("Fogas")).empty());
-  EXPECT_EQ(messages.count(), 0u);
+  EXPECT_EQ(messages.count(), 1u);
 }
 
 TEST_F(CatchEntry, ChoosingAPhotoThatIsGoneWarns) {
@@ -801,4 +802,167 @@ TEST_F(CatchEntry, EscapeLosesNothing) {
   EXPECT_EQ(files("Fotok").size(), 1);
   EXPECT_EQ(form->Edit1->text(), QStringLiteral("Borús"));
   EXPECT_EQ(messages.count(), 0u);
+}
+
+// Every masked field of the window, clicked where a user clicks and typed into, is stored as
+// typed: the click decides nothing.
+TEST_F(CatchEntry, MaskedFieldsStoreWhatIsTypedWhereverTheyAreClicked) {
+  struct Case {
+    ClickAt at;
+    const char *from, *to, *water, *pressure, *wind, *amount, *weight, *count, *length;
+    const char *storedFrom, *storedTo;
+    int storedWater, storedPressure, storedWind;
+    double storedAmount, storedWeight;
+    int storedCount, storedLength;
+  } cases[] = {
+      {ClickAt::LeftEdge, "0600", "1030", "12", "1013", "3", "1,5", "2,5", "1", "45",  //
+       "06:00", "10:30", 12, 1013, 3, 1.5, 2.5, 1, 45},
+      {ClickAt::ThreePixelsIn, "0515", "0900", "123", "998", "12", "2", "40", "12", "120",  //
+       "05:15", "09:00", 123, 998, 12, 2, 40, 12, 120},
+      {ClickAt::SixPixelsIn, "0700", "1200", "123", "1013", "3", "0,5", "0,5", "2", "45",  //
+       "07:00", "12:00", 123, 1013, 3, 0.5, 0.5, 2, 45},
+      {ClickAt::TenPixelsIn, "1000", "1130", "8", "1020", "5", "12", "12,5", "3", "9999",  //
+       "10:00", "11:30", 8, 1020, 5, 12, 12.5, 3, 9999},
+      {ClickAt::Middle, "1400", "1530", "20", "1013", "7", "40,5", "999,9", "1", "60",  //
+       "14:00", "15:30", 20, 1013, 7, 40.5, 999.9, 1, 60},
+      {ClickAt::PastText, "1800", "2000", "15", "1001", "10", "7,5", "3", "4", "30",  //
+       "18:00", "20:00", 15, 1001, 10, 7.5, 3, 4, 30},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(clickAtName(c.at));
+    form->PageControl1->setCurrentIndex(0);
+    pickDate(QDate(2024, 5, 12));
+    clickAndType(form->MaskEdit1, c.at, QString::fromLatin1(c.from));
+    clickAndType(form->MaskEdit2, c.at, QString::fromLatin1(c.to));
+    clickAndType(form->MaskEdit7, c.at, QString::fromLatin1(c.water));
+    clickAndType(form->MaskEdit9, c.at, QString::fromLatin1(c.pressure));
+    clickAndType(form->MaskEdit8, c.at, QString::fromLatin1(c.wind));
+
+    form->PageControl1->setCurrentIndex(2);
+    choose(form->DBLookupComboBox4, QStringLiteral("Kukoricás etető"));
+    clickAndType(form->MaskEdit3, c.at, QString::fromLatin1(c.amount));
+    typeInto(form->ComboBox1, QStringLiteral("kg"));
+    click(form->SpeedButton4);
+
+    form->PageControl1->setCurrentIndex(3);
+    choose(form->DBLookupComboBox6, QStringLiteral("Csuka"));
+    clickAndType(form->MaskEdit4, c.at, QString::fromLatin1(c.weight));
+    clickAndType(form->MaskEdit5, c.at, QString::fromLatin1(c.count));
+    clickAndType(form->MaskEdit6, c.at, QString::fromLatin1(c.length));
+    click(form->BitBtn4);
+
+    click(form->BitBtn2);  // "Tárol"
+    ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+    EXPECT_EQ(messages.beeps, 0);
+  }
+
+  std::map<QString, Row> trips, fish, groundbait;
+  for (const Row &r : rows(QStringLiteral("Fogas"))) trips[r.at("TOL").toString()] = r;
+  for (const Row &r : rows(QStringLiteral("Fogas_halak"))) fish[r.at("DATTOLIG").toString().mid(13, 5)] = r;
+  for (const Row &r : rows(QStringLiteral("Fogas_eanyag")))
+    groundbait[r.at("DATTOLIG").toString().mid(13, 5)] = r;
+  ASSERT_EQ(trips.size(), std::size(cases));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(clickAtName(c.at));
+    const QString from = QString::fromLatin1(c.storedFrom);
+    ASSERT_TRUE(trips.count(from) && fish.count(from) && groundbait.count(from)) << from.toStdString();
+    const Row &t = trips[from];
+    EXPECT_EQ(t.at("IG").toString(), QString::fromLatin1(c.storedTo));
+    EXPECT_EQ(t.at("VIZHOM").toLongLong(), c.storedWater);
+    EXPECT_EQ(t.at("LEGNY").toLongLong(), c.storedPressure);
+    EXPECT_EQ(t.at("SZELERO").toLongLong(), c.storedWind);
+    EXPECT_DOUBLE_EQ(groundbait[from].at("MENNY").toDouble(), c.storedAmount);
+    EXPECT_DOUBLE_EQ(fish[from].at("SULY").toDouble(), c.storedWeight);
+    EXPECT_EQ(fish[from].at("DARAB").toLongLong(), c.storedCount);
+    EXPECT_EQ(fish[from].at("HOSSZ").toLongLong(), c.storedLength);
+  }
+}
+
+// A key the mask cannot take is heard and changes nothing: the weight keeps what it had.
+TEST_F(CatchEntry, AKeyTheWeightCannotTakeBeepsAndLeavesTheWeight) {
+  form->PageControl1->setCurrentIndex(3);
+  clickAndType(form->MaskEdit4, ClickAt::SixPixelsIn, QStringLiteral("0,85"));
+  EXPECT_EQ(form->MaskEdit4->text(), "  0,8");
+  EXPECT_EQ(messages.beeps, 1);
+  typeText(form->MaskEdit4, QStringLiteral("x"));
+  EXPECT_EQ(form->MaskEdit4->text(), "  0,8");
+  EXPECT_EQ(messages.beeps, 2);
+}
+
+// Rows staged by a program that ended with the window open (and their photo files) are gone
+// when the window opens again.
+TEST_F(CatchEntry, StagedRowsLeftBehindAreGoneWhenTheWindowOpens) {
+  typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
+  addMethod(QStringLiteral("Úszózás"));
+  dialogs.choose(photo(700, 500));
+  form->PageControl1->setCurrentIndex(3);
+  click(form->SpeedButton6);
+  addFish(QStringLiteral("Ponty"), 2, QStringLiteral("5,0"), QStringLiteral("1"));
+  ASSERT_EQ(staged(), 2);
+  ASSERT_EQ(files("Fotok").size(), 1);
+
+  // The program ends without closing the window; the next start opens the tables again.
+  form.reset();
+  dm->CloseAllTables();
+  dm->ReopenAllTables();
+  EXPECT_EQ(staged(), 2);
+  form = std::make_unique<TForm33>();
+  form->show();
+  EXPECT_EQ(staged(), 0);
+  EXPECT_EQ(dm->tbl_F_halak_ossz_tmp->recordCount(), 0);
+  EXPECT_TRUE(files("Fotok").isEmpty());
+  EXPECT_TRUE(files("Fotopcsh").isEmpty());
+  EXPECT_EQ(form->DBGrid5->rowCount(), 0);
+  EXPECT_EQ(messages.count(), 0u);
+}
+
+// "Befejezés !" with staged rows asks first: "Nem" keeps the window and all in it, "Igen"
+// leaves no staged row and no photo file behind.
+TEST_F(CatchEntry, FinishingWithStagedRowsAsksFirst) {
+  typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
+  typeInto(form->Edit1, QStringLiteral("Borús"));
+  addMethod(QStringLiteral("Úszózás"));
+  dialogs.choose(photo(700, 500));
+  form->PageControl1->setCurrentIndex(3);
+  click(form->SpeedButton6);
+  addFish(QStringLiteral("Ponty"), 2, QStringLiteral("5,0"), QStringLiteral("1"));
+  ASSERT_EQ(staged(), 2);
+
+  messages.answerNo();
+  click(form->BitBtn1);
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_EQ(messages.last().kind, forms::MessageKind::YesNo);
+  EXPECT_EQ(messages.last().caption, "Figyelem:");
+  EXPECT_TRUE(messages.last().text.endsWith(" ?"));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(staged(), 2);
+  EXPECT_EQ(files("Fotok").size(), 1);
+  EXPECT_EQ(files("Fotopcsh").size(), 1);
+  EXPECT_EQ(form->Edit1->text(), "Borús");
+  EXPECT_EQ(form->MaskEdit1->text(), "05:30");
+  EXPECT_EQ(form->DBGrid5->rowCount(), 1);
+
+  // The close box asks the same.
+  messages.answerNo();
+  form->close();
+  EXPECT_EQ(messages.count(), 2u);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(staged(), 2);
+
+  messages.answerYes();
+  click(form->BitBtn1);
+  EXPECT_EQ(messages.count(), 3u);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(staged(), 0);
+  EXPECT_EQ(dm->tbl_F_halak_ossz_tmp->recordCount(), 0);
+  EXPECT_TRUE(files("Fotok").isEmpty());
+  EXPECT_TRUE(files("Fotopcsh").isEmpty());
+  EXPECT_TRUE(rows(QStringLiteral("Fogas")).empty());
+
+  // Nothing staged: the window closes without a question.
+  form->show();
+  typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
+  click(form->BitBtn1);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(messages.count(), 3u);
 }

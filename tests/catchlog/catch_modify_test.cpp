@@ -372,3 +372,76 @@ TEST_F(CatchModify, APlaceAddedOrRenamedWhileTheProgramRunsIsOfferedAndShown) {
 }
 
 }  // namespace
+
+// The masked fields of the fish and groundbait rows, clicked where a user clicks and typed
+// into, store what was typed.
+TEST_F(CatchModify, MaskedFieldsStoreWhatIsTypedWhereverTheyAreClicked) {
+  addFishSpecies("Csuka", true);
+  storage::Table &groundbait = *dm->tbl_T_Eanyag;
+  groundbait.insert();
+  groundbait.fieldByName("NEV").setAsString("Kukoricás etető");
+  groundbait.post();
+  addTrip(k1);
+  ASSERT_TRUE(dm->tbl_F->findKey(k1));
+  struct Case {
+    ClickAt at;
+    const char *weight, *count, *length, *amount;
+    double storedWeight;
+    int storedCount, storedLength;
+    double storedAmount;
+  } cases[] = {
+      {ClickAt::LeftEdge, "2,5", "1", "45", "1,5", 2.5, 1, 45, 1.5},
+      {ClickAt::ThreePixelsIn, "40", "12", "120", "2", 40, 12, 120, 2},
+      {ClickAt::SixPixelsIn, "0,5", "2", "45", "0,5", 0.5, 2, 45, 0.5},
+      {ClickAt::TenPixelsIn, "12,5", "3", "9999", "12", 12.5, 3, 9999, 12},
+      {ClickAt::Middle, "999,9", "100", "60", "40,5", 999.9, 100, 60, 40.5},
+      {ClickAt::PastText, "3", "4", "30", "7,5", 3, 4, 30, 7.5},
+  };
+  whileShowing(Form34, [&] {
+    QApplication::setActiveWindow(Form34);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form34));
+    for (const auto &c : cases) {
+      SCOPED_TRACE(clickAtName(c.at));
+      Form34->PageControl1->setCurrentIndex(3);
+      choose(Form34->DBLookupComboBox6, "Csuka");
+      clickAndType(Form34->MaskEdit4, c.at, QString::fromLatin1(c.weight));
+      clickAndType(Form34->MaskEdit5, c.at, QString::fromLatin1(c.count));
+      clickAndType(Form34->MaskEdit6, c.at, QString::fromLatin1(c.length));
+      click(Form34->BitBtn4);
+      Form34->PageControl1->setCurrentIndex(2);
+      choose(Form34->DBLookupComboBox4, "Kukoricás etető");
+      clickAndType(Form34->MaskEdit3, c.at, QString::fromLatin1(c.amount));
+      click(Form34->SpeedButton4);
+      ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+      EXPECT_EQ(messages.beeps, 0);
+    }
+  });
+
+  // The rows in the order they were added, read from the file.
+  const auto stored = [&](const char *sql) {
+    std::vector<std::vector<double>> out;
+    sqlite3_stmt *st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(dm->TdbDatabase1->handle(), sql, -1, &st, nullptr), SQLITE_OK);
+    const QByteArray k = k1.toUtf8();
+    sqlite3_bind_text(st, 1, k.constData(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::vector<double> row;
+      for (int i = 0; i < sqlite3_column_count(st); ++i) row.push_back(sqlite3_column_double(st, i));
+      out.push_back(row);
+    }
+    sqlite3_finalize(st);
+    return out;
+  };
+  const auto fish = stored("SELECT SULY, DARAB, HOSSZ FROM Fogas_halak WHERE DATTOLIG = ? ORDER BY rowid");
+  const auto amounts = stored("SELECT MENNY FROM Fogas_eanyag WHERE DATTOLIG = ? ORDER BY rowid");
+  ASSERT_EQ(fish.size(), std::size(cases));
+  ASSERT_EQ(amounts.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto &c = cases[i];
+    SCOPED_TRACE(clickAtName(c.at));
+    EXPECT_DOUBLE_EQ(fish[i][0], c.storedWeight);
+    EXPECT_EQ(fish[i][1], c.storedCount);
+    EXPECT_EQ(fish[i][2], c.storedLength);
+    EXPECT_DOUBLE_EQ(amounts[i][0], c.storedAmount);
+  }
+}

@@ -1,6 +1,8 @@
 // Typing, choosing and clicking as a user does, for the catch windows' tests.
 #pragma once
 
+#include "click_field.h"
+
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QComboBox>
@@ -8,16 +10,6 @@
 #include <QString>
 #include <QTest>
 #include <QWidget>
-
-// Types a text as a user would; characters outside ASCII go one by one.
-inline void typeText(QWidget *w, const QString &text) {
-  for (const QChar c : text) {
-    if (c.unicode() < 128)
-      QTest::keyClick(w, c.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-}
 
 // Clicks into a (masked) field at a place and types there.
 inline void typeAt(QLineEdit *e, int place, const QString &text) {

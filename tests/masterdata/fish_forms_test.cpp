@@ -1,4 +1,5 @@
 // The five fish windows driven as a user drives them, and the checks of a new species.
+#include "click_field.h"
 #include "fish_fixture.h"
 
 #include "platform/dbctrls/db_navigator.h"
@@ -173,9 +174,11 @@ TEST_F(FishAdd, TypedEntriesAndStagedLinksAreStoredTogether) {
   });
   QLocale::setDefault(previous);
   // The numbers as stored, in hundredths.
-  EXPECT_EQ(rows("SELECT NEV, LNEV, RENDSZT, CAST(ROUND(SULY * 100) AS INTEGER), HOSSZ, IVARE, IVIDK, NEMES, MEGJEL "
-                 "FROM T_Hal"),
-            QStringList({"Harcsa |Silurus glanis|----- Harcsafélék|1250|250|4|május|True|nagy"}));
+  EXPECT_EQ(
+      rows(
+          "SELECT NEV, LNEV, RENDSZT, CAST(ROUND(SULY * 100) AS INTEGER), HOSSZ, IVARE, IVIDK, NEMES, MEGJEL "
+          "FROM T_Hal"),
+      QStringList({"Harcsa |Silurus glanis|----- Harcsafélék|1250|250|4|május|True|nagy"}));
   EXPECT_EQ(links(), QStringList({"Harcsa |Balaton", "Harcsa |Tisza"}));
   EXPECT_TRUE(staged().isEmpty());
 }
@@ -203,14 +206,16 @@ TEST_F(FishAdd, BadInputKeepsEveryInputAndStagedLinkAndStoresNothing) {
     typeInto(Form7->Edit1, QStringLiteral("Ponty"));
     typeInto(Form7->Memo3, QStringLiteral("megjegyzés"));
     link(Form7, QStringLiteral("Duna"));
-    // A blank between the digit and the comma.
-    typeAt(Form7->MaskEdit1, 0, QStringLiteral("1"));
-    EXPECT_EQ(Form7->MaskEdit1->text(), "1 ,  ");
+    // A blank between the comma and the digit after it.
+    typeAt(Form7->MaskEdit1, 0, QStringLiteral(","));
+    QTest::keyClick(Form7->MaskEdit1, Qt::Key_Right);
+    typeText(Form7->MaskEdit1, QStringLiteral("5"));
+    EXPECT_EQ(Form7->MaskEdit1->text(), "  , 5");
     click(Form7->BitBtn2);
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last().text, "Hibás formátumú a legnagyobb súly adat (helyes formátum: 99,99) !!!");
     EXPECT_EQ(Form7->Edit1->text(), "Ponty");
-    EXPECT_EQ(Form7->MaskEdit1->text(), "1 ,  ");
+    EXPECT_EQ(Form7->MaskEdit1->text(), "  , 5");
     EXPECT_EQ(Form7->Memo3->toPlainText(), "megjegyzés");
     EXPECT_EQ(Form7->Label3->text(), "1");
 
@@ -247,6 +252,7 @@ TEST_F(FishAdd, ElvetAndClosingLeaveNoStagedLinkAndNoLink) {
     Form7->rls2->trigger();
     EXPECT_EQ(staged().size(), 1);
     EXPECT_EQ(Form7->Label3->text(), "1");
+    messages.answerYes();  // closing with a staged link asks first
   });
   // Closed with a staged link.
   EXPECT_TRUE(staged().isEmpty());
@@ -460,7 +466,8 @@ TEST_F(FishRename, AStorageErrorHalfWayChangesNoNameAndNoLink) {
     typeInto(Form9->Edit1, QStringLiteral("Tükörponty"));
     click(Form9->BitBtn2);
     ASSERT_EQ(messages.count(), 1u);
-    EXPECT_TRUE(messages.last().text.startsWith("A hal átnevezése nem sikerült")) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.startsWith("A hal átnevezése nem sikerült"))
+        << messages.last().text.toStdString();
     EXPECT_EQ(messages.last().caption, "Hiba történt:");
     EXPECT_EQ(fish().fieldByName("NEV").asString(), "Ponty");
     EXPECT_EQ(fish().state(), storage::DataSetState::Browse);
@@ -546,7 +553,8 @@ TEST_F(FishWindows, NoCaptionOrButtonIsClipped) {
   addFish("Ponty", "----- Pontyfélék");
   addLink("Ponty", "Balaton");
   const QString shots = qEnvironmentVariable("TARKOLIN_SHOT_DIR");
-  for (forms::TFormBase *form : std::initializer_list<forms::TFormBase *>{Form7, Form8, Form9, Form10, Form11}) {
+  for (forms::TFormBase *form :
+       std::initializer_list<forms::TFormBase *>{Form7, Form8, Form9, Form10, Form11}) {
     whileShowing(form, [&] {
       SCOPED_TRACE(form->objectName().toStdString());
       QApplication::processEvents();
@@ -555,9 +563,97 @@ TEST_F(FishWindows, NoCaptionOrButtonIsClipped) {
         EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
         EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
       }
-      if (!shots.isEmpty()) form->grab().save(QDir(shots).filePath(form->objectName() + QStringLiteral(".png")));
+      if (!shots.isEmpty())
+        form->grab().save(QDir(shots).filePath(form->objectName() + QStringLiteral(".png")));
     });
   }
+}
+
+// The four measures, clicked where a user clicks and typed into, are stored as typed; a whole
+// number needs no comma.
+TEST_F(FishAdd, MeasuresStoreWhatIsTypedWhereverTheyAreClicked) {
+  struct Case {
+    ClickAt at;
+    const char *name, *weight, *length, *sizeLimit, *weightLimit;
+    const char *stored;  // hundredths: SULY|HOSSZ|MKORL|SKORL
+  } cases[] = {
+      {ClickAt::LeftEdge, "Amur", "2,5", "40", "40", "1", "250|4000|4000|100"},
+      {ClickAt::ThreePixelsIn, "Balin", "12,25", "120,5", "40,5", "0,5", "1225|12050|4050|50"},
+      {ClickAt::SixPixelsIn, "Compó", "1", "250", "40", "12", "100|25000|4000|1200"},
+      {ClickAt::TenPixelsIn, "Dévér", "3,75", "99", "45", "2,5", "375|9900|4500|250"},
+      {ClickAt::Middle, "Kárász", "40", "999,99", "30", "99,99", "4000|99999|3000|9999"},
+      {ClickAt::PastText, "Ponty", "5", "1", "40", "3", "500|100|4000|300"},
+  };
+  whileShowing(Form7, [&] {
+    QApplication::setActiveWindow(Form7);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form7));
+    for (const auto &c : cases) {
+      SCOPED_TRACE(clickAtName(c.at));
+      clickAndType(Form7->Edit1, c.at, QString::fromUtf8(c.name));
+      clickAndType(Form7->MaskEdit1, c.at, QString::fromLatin1(c.weight));
+      clickAndType(Form7->MaskEdit2, c.at, QString::fromLatin1(c.length));
+      clickAndType(Form7->MaskEdit3, c.at, QString::fromLatin1(c.sizeLimit));
+      clickAndType(Form7->MaskEdit4, c.at, QString::fromLatin1(c.weightLimit));
+      click(Form7->BitBtn2);
+      ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+      EXPECT_EQ(messages.beeps, 0);
+    }
+  });
+  for (const auto &c : cases) {
+    SCOPED_TRACE(clickAtName(c.at));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT CAST(ROUND(SULY * 100) AS INTEGER), CAST(ROUND(HOSSZ * 100) AS INTEGER), "
+                            "CAST(ROUND(MKORL * 100) AS INTEGER), CAST(ROUND(SKORL * 100) AS INTEGER) "
+                            "FROM T_Hal WHERE NEV = '%1'")
+                 .arg(QString::fromUtf8(c.name))),
+        QStringList({QString::fromLatin1(c.stored)}));
+  }
+}
+
+// A habitat staged by a program that ended with the window open is gone when it opens.
+TEST_F(FishAdd, AStagedLinkLeftBehindIsGoneWhenTheWindowOpens) {
+  exec("INSERT INTO T_Hal_Eloh_Tmp (ELOHELY) VALUES ('Duna')");
+  dm->tbl_T_Hal_eloh_Tmp->refresh();
+  ASSERT_EQ(staged(), QStringList({"Duna"}));
+  whileShowing(Form7, [&] {
+    EXPECT_TRUE(staged().isEmpty());
+    EXPECT_EQ(Form7->Label3->text(), "0");
+    EXPECT_EQ(Form7->DBGrid1->model()->rowCount(), 0);
+    typeInto(Form7->Edit1, QStringLiteral("Ponty"));
+    click(Form7->BitBtn2);
+    EXPECT_EQ(messages.count(), 0u);
+  });
+  EXPECT_TRUE(links().isEmpty());  // nothing reached the next fish stored
+}
+
+// "Befejezés" with a staged link asks first: "Nem" keeps the window and all in it, "Igen"
+// leaves no staged link.
+TEST_F(FishAdd, FinishingWithAStagedLinkAsksFirst) {
+  whileShowing(Form7, [&] {
+    click(Form7->BitBtn1);  // nothing staged: no question
+    EXPECT_FALSE(Form7->isVisible());
+    EXPECT_EQ(messages.count(), 0u);
+  });
+  whileShowing(Form7, [&] {
+    typeInto(Form7->Edit1, QStringLiteral("Ponty"));
+    link(Form7, QStringLiteral("Duna"));
+    messages.answerNo();
+    click(Form7->BitBtn1);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().kind, forms::MessageKind::YesNo);
+    EXPECT_EQ(messages.last().caption, "Figyelem:");
+    EXPECT_TRUE(Form7->isVisible());
+    EXPECT_EQ(staged(), QStringList({"Duna"}));
+    EXPECT_EQ(Form7->Edit1->text(), "Ponty");
+    EXPECT_EQ(Form7->Label3->text(), "1");
+    messages.answerYes();
+    click(Form7->BitBtn1);
+    EXPECT_FALSE(Form7->isVisible());
+  });
+  EXPECT_EQ(messages.count(), 2u);
+  EXPECT_TRUE(staged().isEmpty());
+  EXPECT_TRUE(links().isEmpty());
+  EXPECT_TRUE(fishNames().isEmpty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The fishing-place windows and their map area, driven as a user drives them.
 #include "place_fixture.h"
 
+#include "click_field.h"
+
 #include "platform/dbctrls/db_navigator.h"
 
 #include <QMenu>
@@ -472,6 +474,29 @@ TEST_F(PlaceWindows, DeleteAsksFirstBlanksTheMapAndAfterTheLastPlaceSaysTheTable
     EXPECT_EQ(messages.shown[1].caption, "Figyelem:");
   });
   EXPECT_TRUE(storedPlaceNames().isEmpty());
+}
+
+// The modify window takes the water and the settlement as long as the add window does.
+TEST_F(PlaceModify, WaterAndSettlementTakeAtMostTwentyCharacters) {
+  const QString typed = QStringLiteral("Nagyon hosszú vízterület neve");  // 29 characters
+  whileShowing(Form13, [&] {
+    for (QLineEdit *e :
+         {static_cast<QLineEdit *>(Form13->DBEdit2), static_cast<QLineEdit *>(Form13->DBEdit3)}) {
+      clickField(e, ClickAt::Middle);
+      e->selectAll();
+      QTest::keyClick(e, Qt::Key_Delete);
+      typeText(e, typed);
+      EXPECT_EQ(e->text(), typed.left(20));
+    }
+    Form13->DBNavigator1->btnClick(NavButton::Post);
+  });
+  const StoredPlace s = storedPlace(QStringLiteral("Balaton-part"));
+  EXPECT_EQ(s.place.water, typed.left(20));
+  EXPECT_EQ(s.place.settlement, typed.left(20));
+  // Both windows take their limits from one table.
+  Form12->ensureBuilt();
+  EXPECT_EQ(Form13->DBEdit2->maxLength(), Form12->Edit2->maxLength());
+  EXPECT_EQ(Form13->DBEdit3->maxLength(), Form12->Edit3->maxLength());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/forms/mask_edit.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/forms/messages.h"
 
 #include <vector>
 
@@ -196,10 +199,45 @@ std::optional<MaskedEntry> commaTyped(const QString &text, const QString &platfo
   return out;
 }
 
+QString wholePartsAligned(const QString &text, const QString &platformMask) {
+  QString out = text;
+  qsizetype i = 0;
+  for (const auto &p : readMask(platformMask)) {
+    if (p.caseOnly) continue;
+    if (p.slot == Slot::Fixed && p.ch == QLatin1Char(','))
+      if (const auto entry = commaTyped(out, platformMask, int(i))) out = entry->text;
+    ++i;
+  }
+  return out;
+}
+
+int clickedPlace(const QString &text, const QString &platformMask, int clicked) {
+  std::vector<MaskPlace> places;
+  for (const auto &p : readMask(platformMask))
+    if (!p.caseOnly) places.push_back(p);
+  if (qsizetype(places.size()) != text.size() || clicked < 0) return clicked;
+  const auto filled = [&](qsizetype i) {
+    return places[std::size_t(i)].slot == Slot::Input && text.at(i) != QLatin1Char(' ');
+  };
+  qsizetype lastFilled = -1;
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (filled(i)) lastFilled = i;
+  if (lastFilled >= clicked) return clicked;  // inside what is typed: the place stays
+  if (lastFilled >= 0) return int(lastFilled + 1);
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (places[std::size_t(i)].slot == Slot::Input) return int(i);
+  return clicked;
+}
+
 MaskEdit::MaskEdit(QWidget *parent) : QLineEdit(parent) {}
 
 void MaskEdit::keyPressEvent(QKeyEvent *e) {
-  if (!mask_.isEmpty() && !isReadOnly() && e->text() == QLatin1String(",") && !hasSelectedText()) {
+  if (mask_.isEmpty() || isReadOnly()) {
+    QLineEdit::keyPressEvent(e);
+    return;
+  }
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) alignWholeParts();
+  if (e->text() == QLatin1String(",") && !hasSelectedText()) {
     if (const auto entry = commaTyped(blankedText(), mask_, cursorPosition())) {
       if (entry->text != blankedText()) {
         setShownText(entry->text);
@@ -212,7 +250,52 @@ void MaskEdit::keyPressEvent(QKeyEvent *e) {
       return;
     }
   }
+  // A typed character that leaves text, cursor and selection as they were had no place.
+  const QString typed = e->text();
+  const bool character = !typed.isEmpty() && typed.at(0).isPrint() &&
+                         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  const QString before = displayText();
+  const int cursorBefore = cursorPosition();
+  const QString selectedBefore = selectedText();
   QLineEdit::keyPressEvent(e);
+  if (character && displayText() == before && cursorPosition() == cursorBefore &&
+      selectedText() == selectedBefore && !justPassed(typed.at(0), cursorBefore))
+    beep();
+}
+
+// The cursor moves over a fixed character by itself ("2024" then "." in a date): typing it
+// then is no refusal, nothing is lost.
+bool MaskEdit::justPassed(QChar c, int cursor) const {
+  std::vector<MaskPlace> places;
+  for (const auto &p : readMask(mask_))
+    if (!p.caseOnly) places.push_back(p);
+  return cursor > 0 && cursor <= qsizetype(places.size()) &&
+         places[std::size_t(cursor - 1)].slot == Slot::Fixed && places[std::size_t(cursor - 1)].ch == c;
+}
+
+void MaskEdit::mousePressEvent(QMouseEvent *e) {
+  QLineEdit::mousePressEvent(e);
+  if (mask_.isEmpty() || e->button() != Qt::LeftButton || hasSelectedText()) return;
+  const int place = clickedPlace(blankedText(), mask_, cursorPosition());
+  if (place != cursorPosition()) setCursorPosition(place);
+}
+
+void MaskEdit::focusOutEvent(QFocusEvent *e) {
+  // Leaving for a popup or another window is no leaving of the field.
+  if (!mask_.isEmpty() && !isReadOnly() && e->reason() != Qt::PopupFocusReason &&
+      e->reason() != Qt::ActiveWindowFocusReason)
+    alignWholeParts();
+  QLineEdit::focusOutEvent(e);
+}
+
+void MaskEdit::alignWholeParts() {
+  const QString shown = blankedText();
+  const QString aligned = wholePartsAligned(shown, mask_);
+  if (aligned == shown) return;
+  const int cursor = cursorPosition();
+  setShownText(aligned);
+  setCursorPosition(cursor);
+  emit textEdited(displayText());
 }
 
 void MaskEdit::setEditMask(const QString &platformMask) {
@@ -249,7 +332,7 @@ void MaskEdit::setShownText(const QString &blanked) {
 
 QString MaskEdit::text() const {
   if (mask_.isEmpty()) return QLineEdit::text();
-  const QString shown = blankedText();
+  const QString shown = wholePartsAligned(blankedText(), mask_);
   if (keepFixed_) return shown;
   QString inputs;
   qsizetype i = 0;

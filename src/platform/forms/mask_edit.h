@@ -47,6 +47,16 @@ struct MaskedEntry {
 // of it in the same run of places.
 std::optional<MaskedEntry> commaTyped(const QString &text, const QString &platformMask, int cursor);
 
+// Digits typed before a decimal comma stand as the whole part, wherever they were typed:
+// every run of places ending at a comma of the mask has its characters moved against the
+// comma ("40 ,  " -> " 40,  "). Masks without a comma come back unchanged.
+QString wholePartsAligned(const QString &text, const QString &platformMask);
+
+// Where a click leaves the cursor: a click into the blank part after everything typed goes
+// to the first place that can take the next character (right behind the last typed one, or
+// the first place of an empty field); a click at or before something typed stays.
+int clickedPlace(const QString &text, const QString &platformMask, int clicked);
+
 class MaskEdit : public QLineEdit {
   Q_OBJECT
  public:
@@ -57,20 +67,29 @@ class MaskEdit : public QLineEdit {
   void setEditMask(const QString &platformMask);
 
   // The text with its blanks and fixed characters ("1 ,5 "), or the plain text without a
-  // mask; an empty place reads as a blank whatever character shows it. Deliberately hides
-  // QLineEdit::text(), which drops the blanks.
+  // mask; an empty place reads as a blank whatever character shows it, and the whole part of
+  // a decimal reads against its comma (wholePartsAligned) even before the field is left.
+  // Deliberately hides QLineEdit::text(), which drops the blanks.
   QString text() const;
   // Lays the text into the mask place by place; a blank leaves its place empty. The cursor
   // goes to the start, so a text longer than the box shows its beginning.
   void setText(const QString &text);
 
  protected:
+  // A key the mask cannot take changes nothing and beeps.
   void keyPressEvent(QKeyEvent *e) override;
+  void mousePressEvent(QMouseEvent *e) override;
+  // Leaving the field shows the whole part of a decimal as it reads.
+  void focusOutEvent(QFocusEvent *e) override;
 
  private:
   // The shown text with a blank in every empty place, and back.
   QString blankedText() const;
   void setShownText(const QString &blanked);
+  // Shows the decimal's whole part against its comma, reported like a typed change.
+  void alignWholeParts();
+  // Whether c is the fixed character right before the cursor.
+  bool justPassed(QChar c, int cursor) const;
 
   QString mask_;
   bool keepFixed_ = true;

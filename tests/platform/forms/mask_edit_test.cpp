@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QVBoxLayout>
 #include <QtTest>
 
+#include "click_field.h"
 #include "platform/forms/mask_edit.h"
+#include "platform/forms/messages.h"
 #include "qstring_print.h"
 
 using namespace forms;
@@ -43,7 +47,7 @@ TEST(MaskEdit, TypedTextKeepsItsBlanksAndFixedCharacters) {
       {"999,9", "2,5", "  2,5"},
       {"999,9", ",5", "   ,5"},
       {"999,9", "999,9", "999,9"},
-      {"999,9", "12", "12 , "},    // no comma typed: the number stays where it was typed
+      {"999,9", "12", " 12, "},    // no comma typed: the digits stand as the whole part
       {"999,9", "1,,5", "  1,5"},  // a second comma changes nothing
       {"9999", "12", "12  "},
       {"9999", "12a3", "123 "},  // a letter has no place in a digit mask
@@ -99,16 +103,19 @@ TEST(MaskEdit, CommaTypedReportsTheEditLikeAnyKey) {
   e.setText(QStringLiteral("7  , "));
   e.setCursorPosition(1);
   QTest::keyClick(&e, ',');
-  EXPECT_EQ(e.text(), QStringLiteral("7  , "));  // a read-only box keeps its text
+  EXPECT_EQ(e.displayText(), QStringLiteral("7  , "));  // a read-only box keeps its text
 }
 
 TEST(MaskEdit, SetTextLaysTextIntoTheMask) {
   struct Case {
     const char *mask, *set, *text;
   } cases[] = {
-      {"99,99", "1 ,5 ", "1 ,5 "}, {"9999.99.99", "2024.03.05", "2024.03.05"},
-      {"99:99", "08:30", "08:30"}, {"99:99", "", "  :  "},
-      {"99:99", "0830", "08:30"},  {"", "szabad szöveg", "szabad szöveg"},
+      {"99,99", "1 ,5 ", " 1,5 "},  // the whole part reads against the comma
+      {"9999.99.99", "2024.03.05", "2024.03.05"},
+      {"99:99", "08:30", "08:30"},
+      {"99:99", "", "  :  "},
+      {"99:99", "0830", "08:30"},
+      {"", "szabad szöveg", "szabad szöveg"},
   };
   for (const auto &c : cases) {
     MaskEdit e;
@@ -186,4 +193,154 @@ TEST(MaskEdit, ThreePartMasksShowTheirPlaceHolderAndReadBlanks) {
   EXPECT_EQ(e.text(), QStringLiteral(" 1,5 "));
   e.setText(QString());
   EXPECT_EQ(e.text(), QStringLiteral("  ,  "));
+}
+
+TEST(MaskEdit, DigitsBeforeTheCommaStandAsTheWholePart) {
+  struct Case {
+    const char *mask, *text, *aligned;
+  } cases[] = {
+      {"999,99", "40 ,  ", " 40,  "}, {"999,9", "2  , ", "  2, "},
+      {"99,9", "2 , ", " 2, "},       {"999,99", "1 2,5 ", " 12,5 "},  // nothing typed is lost
+      {"999,99", "123,45", "123,45"}, {"999,99", "   ,  ", "   ,  "},
+      {"\\-99,9", "-4 , ", "- 4, "},  {"9999.99.99", "2024.3 .5 ", "2024.3 .5 "},  // no comma
+      {"99:99", "8 :30", "8 :30"},    {"9999", "12  ", "12  "},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(wholePartsAligned(QString::fromUtf8(c.text), QString::fromUtf8(c.mask)),
+              QString::fromUtf8(c.aligned))
+        << c.mask << " / " << c.text;
+
+  // The field reads the whole part at once and shows it so when it is left or Enter is pressed.
+  for (const bool enter : {false, true}) {
+    MaskEdit e;
+    e.setEditMask(QStringLiteral("999,99"));
+    QStringList edits;
+    QObject::connect(&e, &QLineEdit::textEdited, [&](const QString &t) { edits << t; });
+    e.setFocus();
+    e.setCursorPosition(0);
+    QTest::keyClicks(&e, "40");
+    EXPECT_EQ(e.text(), QStringLiteral(" 40,  "));
+    EXPECT_EQ(e.displayText(), QStringLiteral("40 ,  "));
+    if (enter) {
+      QTest::keyClick(&e, Qt::Key_Return);
+    } else {
+      QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(&e, &out);
+    }
+    EXPECT_EQ(e.displayText(), QStringLiteral(" 40,  ")) << enter;
+    ASSERT_FALSE(edits.isEmpty());
+    EXPECT_EQ(edits.back(), QStringLiteral(" 40,  "));  // bound fields hear of it
+  }
+}
+
+TEST(MaskEdit, AKeyTheMaskCannotTakeBeepsAndChangesNothing) {
+  forms::ScriptedMessages messages;
+  forms::ScopedMessages scoped(messages);
+  struct Case {
+    const char *mask, *typed, *text;
+    int beeps;
+  } cases[] = {
+      {"999,9", "0,85", "  0,8", 1},  // no place for the second decimal
+      {"999,9", "0.85", "085, ", 1},  // a point is no decimal comma
+      {"9999", "12a3", "123 ", 1},
+      {"9999", "12345", "1234", 1},
+      {"99:99", "08,30", "08:30", 1},
+      {"999,9", "1,,5", "  1,5", 0},  // the comma just passed is no refusal either
+      {"999,9", "12,5", " 12,5", 0},
+      {"9999.99.99", "2024.05.12", "2024.05.12", 0},
+      {"99:99", "0830", "08:30", 0},
+      {"999,99", "40", " 40,  ", 0},
+  };
+  for (const auto &c : cases) {
+    MaskEdit e;
+    e.setEditMask(QString::fromUtf8(c.mask));
+    e.setFocus();
+    e.setCursorPosition(0);
+    messages.beeps = 0;
+    QTest::keyClicks(&e, c.typed);
+    EXPECT_EQ(e.text(), QString::fromUtf8(c.text)) << c.mask << " / " << c.typed;
+    EXPECT_EQ(messages.beeps, c.beeps) << c.mask << " / " << c.typed;
+  }
+  // Moving about and deleting are no refused characters.
+  MaskEdit e;
+  e.setEditMask(QStringLiteral("9999"));
+  e.setFocus();
+  messages.beeps = 0;
+  for (const Qt::Key k :
+       {Qt::Key_Home, Qt::Key_Left, Qt::Key_End, Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Delete})
+    QTest::keyClick(&e, k);
+  EXPECT_EQ(messages.beeps, 0);
+}
+
+TEST(MaskEdit, AClickBehindTheTypedTextGoesToTheNextFreePlace) {
+  struct Case {
+    const char *mask, *text;
+    int clicked, place;
+  } cases[] = {
+      {"9999", "    ", 2, 0},
+      {"9999", "    ", 4, 0},
+      {"9999", "12  ", 3, 2},
+      {"9999", "12  ", 1, 1},
+      {"9999", "12  ", 2, 2},
+      {"9999", "1234", 4, 4},
+      {"99:99", "  :  ", 3, 0},
+      {"99:99", "08:  ", 4, 2},
+      {"999,99", " 40,  ", 5, 3},
+      {"999,99", " 40,  ", 0, 0},  // before the typed digits: the place stays
+      {"9999.99.99", "2024.  .  ", 8, 4},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(clickedPlace(QString::fromUtf8(c.text), QString::fromUtf8(c.mask), c.clicked), c.place)
+        << c.mask << " / '" << c.text << "' at " << c.clicked;
+}
+
+TEST(MaskEdit, TypingAfterAClickAnywhereGivesWhatWasTyped) {
+  forms::ScriptedMessages messages;
+  forms::ScopedMessages scoped(messages);
+  QWidget window;
+  auto *layout = new QVBoxLayout(&window);
+  auto *other = new MaskEdit(&window);
+  auto *e = new MaskEdit(&window);
+  layout->addWidget(other);
+  layout->addWidget(e);
+  e->setFixedWidth(120);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  struct Case {
+    const char *mask, *typed, *text;
+  } cases[] = {
+      {"9999", "1013", "1013"},
+      {"999", "123", "123"},
+      {"99:99", "0600", "06:00"},
+      {"999,99", "40", " 40,  "},
+      {"999,99", "40,5", " 40,5 "},
+      {"999,9", "2,5", "  2,5"},
+      {"9999.99.99", "20240512", "2024.05.12"},
+  };
+  for (const auto &c : cases) {
+    for (const ClickAt at : kClickPoints) {
+      for (const bool focused : {false, true}) {
+        SCOPED_TRACE(std::string(c.mask) + " / " + c.typed + " / " + clickAtName(at) +
+                     (focused ? " / focused" : ""));
+        e->setEditMask(QString::fromUtf8(c.mask));
+        e->setText(QString());
+        (focused ? e : other)->setFocus();
+        messages.beeps = 0;
+        clickAndType(e, at, QString::fromUtf8(c.typed));
+        EXPECT_EQ(QApplication::focusWidget(), e);
+        EXPECT_EQ(e->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(messages.beeps, 0);
+      }
+    }
+  }
+  // A click inside what is typed keeps its place: the digit under it is typed over.
+  e->setEditMask(QStringLiteral("9999"));
+  e->setText(QStringLiteral("1013"));
+  other->setFocus();
+  QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(3, e->height() / 2));
+  EXPECT_EQ(e->cursorPosition(), 0);
+  typeText(e, QStringLiteral("2"));
+  EXPECT_EQ(e->text(), QStringLiteral("2013"));
 }

@@ -88,6 +88,7 @@ MapArea::MapArea(QWidget *parent) : QWidget(parent) {
   WebBrowser1 = named(new web::WebBrowser(this), "WebBrowser1");
   WebBrowser1->setFixedSize(kBrowserWidth, kBrowserHeight);
   WebBrowser1->setAccessibleName(QStringLiteral("Térkép"));
+  WebBrowser1->setReadableFolders({QFileInfo(kMapScriptFile).path()});
 
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);

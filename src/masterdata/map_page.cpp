@@ -3,14 +3,16 @@
 #include "platform/shell/ansi_text.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace masterdata {
 
-const QString kMapScriptHost = QStringLiteral("terkep.tarkolin.example");
+const QString kMapScriptFile = QStringLiteral("/usr/share/javascript/openlayers/OpenLayers.js");
 
 QString MapScriptAddress() {
-  // https: a script fetched over plain http could be replaced on the way.
-  return QStringLiteral("https://") + kMapScriptHost + QStringLiteral("/openlayer/OpenLayers.js");
+  // A local file: the map draws without any script server, and no script is fetched from
+  // the web to run on the user's computer. The library finds its marker images beside it.
+  return QUrl::fromLocalFile(kMapScriptFile).toString(QUrl::FullyEncoded);
 }
 
 namespace {

@@ -7,8 +7,9 @@
 
 namespace masterdata {
 
-// The one web server the page loads its script from, and the script's full address.
-extern const QString kMapScriptHost;
+// The map library the page loads: OpenLayers 2 as the system's package installs it
+// (libjs-openlayers), and its address as the page names it. Only the tiles come from the web.
+extern const QString kMapScriptFile;
 QString MapScriptAddress();
 
 // The page with its marker at this position, as its file holds it: 32 lines, each ended by

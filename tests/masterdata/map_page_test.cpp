@@ -33,7 +33,7 @@ TEST(MapPage, IsTheGoldenPageLineForLine) {
   EXPECT_TRUE(lines[21].startsWith("\t\tvar markers"));
   for (int i = 15; i <= 19; ++i) EXPECT_EQ(lines[i].indexOf('='), 27) << "line " << i + 1;
   EXPECT_EQ(lines[11],
-            "    <script src=\"https://terkep.tarkolin.example/openlayer/OpenLayers.js\"></script>");
+            "    <script src=\"file:///usr/share/javascript/openlayers/OpenLayers.js\"></script>");
   EXPECT_EQ(lines[18],
             "        var position       = new OpenLayers.LonLat(19.05,47.5).transform( fromProjection, "
             "toProjection);");

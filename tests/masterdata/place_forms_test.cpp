@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace {
@@ -256,7 +257,19 @@ TEST_F(PlaceMap, ClosingAPlaceWindowRemovesBothPagesAndAMissingPageIsNoError) {
   EXPECT_EQ(messages.count(), 0u);
 }
 
-TEST_F(PlaceMap, TheRealEngineLoadsAWrittenPage) {
+// What a script gives back in the page the browser shows, waited for.
+QVariant runScript(QWebEngineView *view, const QString &script) {
+  QVariant result;
+  bool done = false;
+  view->page()->runJavaScript(script, [&](const QVariant &v) {
+    result = v;
+    done = true;
+  });
+  if (!QTest::qWaitFor([&] { return done; }, 30000)) ADD_FAILURE() << "no answer: " << script.toStdString();
+  return result;
+}
+
+TEST_F(PlaceMap, TheRealEngineDrawsTheMapWithTheInstalledLibrary) {
   whileShowing(Form12, [&] {
     web::WebBrowser *browser = Form12->MapArea1->WebBrowser1;
     // Showing the window started no web engine.
@@ -266,11 +279,29 @@ TEST_F(PlaceMap, TheRealEngineLoadsAWrittenPage) {
     Form12->Edit5->setText(QStringLiteral("19.05"));
     clickMapLink(Form12->MapArea1);
     ASSERT_NE(browser->view(), nullptr);
-    // The script's host is not reachable here; the page itself is local.
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait(60000));
     EXPECT_TRUE(loaded.first().first().toBool());
     EXPECT_EQ(browser->view()->url(), pageUrl(masterdata::kGpsPage));
     EXPECT_EQ(browser->view()->title(), "OpenLayers - Ovta - Kavrik");
+    // The library ran and the page's init() built the map: its two layers stand in the map
+    // element, and the map is centred where the place is.
+    EXPECT_EQ(runScript(browser->view(), QStringLiteral("typeof OpenLayers")).toString(), "object");
+    EXPECT_EQ(
+        runScript(browser->view(), QStringLiteral("map.layers.map(l => l.CLASS_NAME).join()")).toString(),
+        "OpenLayers.Layer.OSM,OpenLayers.Layer.Markers");
+    EXPECT_EQ(runScript(browser->view(), QStringLiteral("map.layers.filter(l => "
+                                                        "document.getElementById('basicMap').contains(l.div))"
+                                                        ".length"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(runScript(browser->view(), QStringLiteral("map.layers[1].markers.length")).toInt(), 1);
+    const QString centre =
+        runScript(browser->view(), QStringLiteral("var c = map.getCenter().transform("
+                                                  "map.getProjectionObject(), "
+                                                  "new OpenLayers.Projection('EPSG:4326'));"
+                                                  "c.lon.toFixed(2) + ',' + c.lat.toFixed(2)"))
+            .toString();
+    EXPECT_EQ(centre, "19.05,47.50");
   });
 }
 

@@ -31,7 +31,8 @@ void WebBrowser::navigate(const QUrl &url) {
 
 void WebBrowser::ensureView() {
   if (view_) return;
-  const WebView made = shell::moduleFunction<CreateWebViewFn>(kWebViewModule, kCreateWebView)(this);
+  const WebView made =
+      shell::moduleFunction<CreateWebViewFn>(kWebViewModule, kCreateWebView)(this, readableFolders_);
   view_ = made.view;
   // By signature: this side does not link the view's class.
   connect(made.widget, SIGNAL(loadFinished(bool)), this, SIGNAL(loadFinished(bool)));

@@ -1,9 +1,11 @@
 // The browser control of the windows that show a page: it keeps the address it was last
 // given and builds its web view only when a page is to be shown, so that creating or
 // showing a window never starts the web engine (nor loads it: the view lives in a module
-// loaded on first use). Scripts of a page run; a local page may not read other local files.
+// loaded on first use). Scripts of a page run; a local page may read no other local file
+// but those of the folders it is given, and its plain http requests go out as https.
 #pragma once
 
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -21,6 +23,9 @@ class WebBrowser : public QWidget {
   void navigate(const QUrl &url);
   // The address last given; "about:blank" at the start.
   QUrl url() const { return url_; }
+  // The local folders whose files the pages may load (their libraries); no other local
+  // file is reachable from a page. Takes effect when the view is built.
+  void setReadableFolders(const QStringList &folders) { readableFolders_ = folders; }
   // The web view, nullptr until the first page was shown.
   QWebEngineView *view() const { return view_; }
 
@@ -32,6 +37,7 @@ class WebBrowser : public QWidget {
   void ensureView();
 
   QUrl url_;
+  QStringList readableFolders_;
   QWebEngineView *view_ = nullptr;
 };
 

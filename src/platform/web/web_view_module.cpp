@@ -1,17 +1,51 @@
 // The web view module: the only code that links the web engine (see web_view_module.h).
 #include "platform/web/web_view_module.h"
 
+#include <QDir>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
-extern "C" Q_DECL_EXPORT web::WebView tarkolinCreateWebView(QWidget *parent) {
+namespace {
+
+// Every request of a view's pages passes here: plain http is upgraded to https, and a local
+// page loads no local file but those under the folders it was given (its libraries).
+class PageGuard : public QWebEngineUrlRequestInterceptor {
+ public:
+  PageGuard(QStringList folders, QObject *parent)
+      : QWebEngineUrlRequestInterceptor(parent), folders_(std::move(folders)) {}
+
+  void interceptRequest(QWebEngineUrlRequestInfo &info) override {
+    const QUrl url = info.requestUrl();
+    if (url.scheme() == QLatin1String("http")) {
+      info.redirect(web::SecureUrl(url));
+      return;
+    }
+    // The page itself is the address the program navigated to.
+    if (!url.isLocalFile() || info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) return;
+    info.block(!web::IsUnderFolders(url.toLocalFile(), folders_));
+  }
+
+ private:
+  QStringList folders_;
+};
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT web::WebView tarkolinCreateWebView(QWidget *parent,
+                                                            const QStringList &readableFolders) {
   auto *view = new QWebEngineView(parent);
   view->setObjectName(QStringLiteral("WebView"));
   QWebEngineSettings *s = view->settings();
   s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-  // A page written from stored data must not reach the user's other files.
-  s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+  // Local pages load their libraries from the disk and their pictures (map tiles) from the
+  // web; without these two the engine loads neither. Which files they may reach, and that
+  // the web is reached over https only, is decided by the page guard, request by request.
+  s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+  view->page()->setUrlRequestInterceptor(new PageGuard(readableFolders, view->page()));
   return {view, view};
 }
 

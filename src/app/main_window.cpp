@@ -24,6 +24,7 @@
 #include "app/create_forms.h"
 #include "app/printer_setup.h"
 #include "app/toolbar_glyphs.h"
+#include "archive/backup_log.h"
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
 #include "masterdata/fish_forms.h"
@@ -398,6 +399,20 @@ void TForm1::FormShow() {
   if (!openDatabase()) return;
   v_prdir = QDir::currentPath();
   storeProgramFolder();
+  reportInterruptedRestore();
+}
+
+// A restore cut short by a crash was finished or undone before the database was opened;
+// the user is told which, and the log records it like any restore that reached its end.
+void TForm1::reportInterruptedRestore() {
+  const archive::InterruptedRestoreResult result = interruptedRestore_;
+  interruptedRestore_ = {};
+  if (result.outcome == archive::InterruptedRestore::None) return;
+  forms::showMessage(archive::InterruptedRestoreMessage(result), kAttention);
+  if (result.outcome == archive::InterruptedRestore::Failed) return;
+  archive::AppendBackupLogRecord(
+      *DataModule2->tbl_M_naplo,
+      archive::RestoreRecord(result.archivePath, result.outcome == archive::InterruptedRestore::Finished));
 }
 
 // A missing or unreadable database file is named with its folder; the program then ends.
@@ -416,6 +431,9 @@ bool TForm1::openDatabase() {
     if (!problem.isEmpty()) break;
   }
   if (problem.isEmpty()) {
+    // Before anything reads the database: a restore that a crash cut short is finished or
+    // undone, so that the program never runs on half of one.
+    interruptedRestore_ = archive::RecoverInterruptedRestore(folder);
     try {
       DataModule2->ReopenAllTables();
       return true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/main_menu.h"
+#include "archive/restore_transaction.h"
 #include "datastore/main_fields.h"
 
 class QAction;
@@ -108,6 +109,7 @@ class TForm1 : public QMainWindow, public datastore::MainWindowFields {
   bool targetExists(const app::Target &target) const;
   bool openDatabase();
   void storeProgramFolder();
+  void reportInterruptedRestore();
   bool askExit();
   void closeDatabase();
   void terminate(int status);
@@ -130,6 +132,7 @@ class TForm1 : public QMainWindow, public datastore::MainWindowFields {
   bool shown_ = false;
   bool startFailed_ = false;
   bool terminated_ = false;
+  archive::InterruptedRestoreResult interruptedRestore_;
   bool closing_ = false;
 };
 

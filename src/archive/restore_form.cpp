@@ -3,10 +3,12 @@
 #include "archive/archive_rules.h"
 #include "archive/archive_window_parts.h"
 #include "archive/backup_log.h"
+#include "archive/restore_transaction.h"
 #include "archive/zip_archive.h"
 #include "archive/zip_module.h"
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
+#include "datastore/main_fields.h"
 #include "datastore/schema.h"
 #include "photos/photo_store.h"
 #include "platform/dbctrls/table_idioms.h"
@@ -18,12 +20,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -135,9 +139,35 @@ QStringList checkDatabase(const QString &path) {
   return listed;
 }
 
+// Reports the share of the bytes unpacked, at most every few hundredths of a second.
+class Progress {
+ public:
+  Progress(const std::function<void(double)> &report, std::uint64_t total) : report_(report), total_(total) {
+    clock_.start();
+  }
+  void add(std::uint64_t bytes) {
+    done_ += bytes;
+    if (report_ && (first_ || clock_.elapsed() >= 30)) {
+      first_ = false;
+      clock_.restart();
+      report_(total_ ? std::min(1.0, double(done_) / double(total_)) : 1.0);
+    }
+  }
+  void end() {
+    if (report_) report_(1.0);
+  }
+
+ private:
+  const std::function<void(double)> &report_;
+  std::uint64_t total_;
+  std::uint64_t done_ = 0;
+  bool first_ = true;
+  QElapsedTimer clock_;
+};
+
 // Writes one entry into a plain file of ours; a read error (a bad checksum) or a write
 // error fails the extraction.
-void extractEntry(zip_t *z, zip_uint64_t index, const QString &target) {
+void extractEntry(zip_t *z, zip_uint64_t index, const QString &target, Progress *progress = nullptr) {
   zip_file_t *entry = zipApi().fopen_index(z, index, 0);
   if (!entry) extractionFailed();
   QFile out(target);
@@ -148,6 +178,7 @@ void extractEntry(zip_t *z, zip_uint64_t index, const QString &target) {
     if (n < 0) ok = false;
     if (n <= 0) break;
     ok = out.write(buffer.constData(), n) == n;
+    if (progress) progress->add(std::uint64_t(n));
   }
   zipApi().fclose(entry);
   ok = ok && out.flush();
@@ -164,7 +195,8 @@ bool IsBareEntryName(const QString &name) {
   return true;
 }
 
-StageResult StageArchive(const QString &archivePath, const QString &staging) {
+StageResult StageArchive(const QString &archivePath, const QString &staging,
+                         const std::function<void(double)> &progress) {
   QDir(staging).removeRecursively();
   if (!QDir().mkpath(staging)) return StageResult::ExtractionFailed;
   int error = 0;
@@ -214,7 +246,14 @@ StageResult StageArchive(const QString &archivePath, const QString &staging) {
     }
     if (!QDir().mkpath(stagedPhotos.path()) || !QDir().mkpath(stagedCopies.path())) extractionFailed();
     std::sort(plan.begin(), plan.end());
-    for (const auto &[index, target] : plan) extractEntry(z.get(), index, target);
+    std::uint64_t total = 0;
+    for (const auto &[index, target] : plan) {
+      zip_stat_t st;
+      if (zipApi().stat_index(z.get(), index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) total += st.size;
+    }
+    Progress shown(progress, total);
+    for (const auto &[index, target] : plan) extractEntry(z.get(), index, target, &shown);
+    shown.end();
   } catch (const Failure &f) {
     return f.result;
   }
@@ -237,6 +276,18 @@ void TForm123::buildControls() {
                                               QStyle::SP_DialogOpenButton, OpenDialog1.title,
                                               {GroupBox1, SpeedButton1, Label1, Label2, Label3, Label4}));
 
+  // Unpacking a large archive takes seconds: the window shows how far it is.
+  auto *progress = new QHBoxLayout;
+  Label5 = forms::named(new QLabel(QStringLiteral("Kicsomagolás:"), this), "Label5");
+  ProgressBar1 = forms::named(new QProgressBar(this), "ProgressBar1");
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setAccessibleName(Label5->text());
+  Label5->setBuddy(ProgressBar1);
+  progress->addWidget(Label5);
+  progress->addWidget(ProgressBar1, 1);
+  layout->addLayout(progress);
+
   layout->addStretch();
   layout->addLayout(archive::RunButtons(this, BitBtn2, BitBtn3, BitBtn1));
 
@@ -249,6 +300,7 @@ void TForm123::buildControls() {
 void TForm123::resetLabels() {
   Label2->setText(archive::kNotGiven);
   Label4->setText(archive::kNotGiven);
+  ProgressBar1->setValue(0);
   BitBtn2->setEnabled(false);
 }
 
@@ -287,57 +339,62 @@ void TForm123::BitBtn2Click() {
 namespace archive {
 namespace {
 
-// The staging folder lives for one run, whatever way the run ends.
+// The staging folder lives for one run, whatever way the run ends; a run that has begun
+// replacing live files clears it itself, as its journal says.
 class StagingFolder {
  public:
   explicit StagingFolder(QString path) : path_(std::move(path)) {}
-  ~StagingFolder() { QDir(path_).removeRecursively(); }
+  ~StagingFolder() {
+    if (!kept_) QDir(path_).removeRecursively();
+  }
   StagingFolder(const StagingFolder &) = delete;
   StagingFolder &operator=(const StagingFolder &) = delete;
   const QString &path() const { return path_; }
+  void keep() { kept_ = true; }
 
  private:
   QString path_;
+  bool kept_ = false;
 };
 
-// Puts the staged database in place of the live one, which is closed. A journal beside the
-// live file belongs to it: SQLite would replay it into the new file, so the swap is refused.
-bool SwapDatabase(const QString &base, const QString &staging) {
-  const QString live = QDir(base).filePath(datastore::mainDatabaseFile());
-  for (const char *suffix : {"-journal", "-wal", "-shm"})
-    if (QFileInfo::exists(live + QLatin1String(suffix)) ||
-        QFileInfo(live + QLatin1String(suffix)).isSymLink())
-      return false;
-  const QString staged = QDir(staging).filePath(datastore::mainDatabaseFile());
-  const QString kept = QDir(staging).filePath(datastore::mainDatabaseFile() + QStringLiteral(".regi"));
-  if (::link(QFile::encodeName(live).constData(), QFile::encodeName(kept).constData()) != 0) return false;
-  if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(live).constData()) != 0) return false;
-  try {
-    DataModule2->ReopenAllTables(TableSequence::Archiving);
-  } catch (const std::exception &) {
-    DataModule2->CloseAllTables(TableSequence::Archiving);
-    ::rename(QFile::encodeName(kept).constData(), QFile::encodeName(live).constData());
-    return false;
-  }
-  return true;
+// The program folder as the running program knows it, the value the start stores in Config.
+QString RunningProgramFolder(const QString &base) {
+  if (const datastore::MainWindowFields *fields = datastore::mainWindowFields())
+    if (!fields->v_prdir.isEmpty()) return fields->v_prdir;
+  QString folder = base;
+  while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+  return folder;
 }
 
-// Moves a staged file over the live one of that name in one step, so that name always holds
-// a whole file: the two are exchanged (the old one then leaves with the staging folder), or,
-// where there is no old one or no exchange, the staged one is renamed over the name. A
-// folder of that name is never exchanged: it would leave with the staging folder.
-void MoveOver(const QString &from, const QString &to) {
-  const QByteArray source = QFile::encodeName(from);
-  const QByteArray target = QFile::encodeName(to);
-  struct stat st;
-  const bool replaceable = ::lstat(target.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
-  if (replaceable &&
-      ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
-    return;
-  if (::rename(source.constData(), target.constData()) == 0) return;
-  throw ArchiveError(QStringLiteral("Az állomány nem helyezhető át: %1 -> %2 (%3)")
-                         .arg(from, to, QString::fromLocal8Bit(std::strerror(errno)))
-                         .toStdString());
+// Makes the staged database this installation's: its Config entries that describe the
+// machine it was saved on are written afresh from the running program, so that nothing in
+// an archive decides which folder or program is used; and its photo list, which the restore
+// itself carries out, is emptied. False when the file cannot be written.
+bool AdoptStagedDatabase(const QString &path, const QString &programFolder) {
+  sqlite3 *raw = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  DbHandle db(raw);
+  if (rc != SQLITE_OK) return false;
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  storage::registerHungarianCollation(raw);
+  const QByteArray folder = programFolder.toUtf8();
+  auto run = [&](const char *sql, bool bindFolder) {
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+    if (bindFolder) sqlite3_bind_text(st, 1, folder.constData(), int(folder.size()), SQLITE_TRANSIENT);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return ok;
+  };
+  if (!run("BEGIN IMMEDIATE", false)) return false;
+  bool ok = run("UPDATE Config SET A = 'PRDIR', B = ?1 WHERE A = 'PRDIR'", true);
+  if (ok && sqlite3_changes(raw) == 0) ok = run("INSERT INTO Config(A, B) VALUES('PRDIR', ?1)", true);
+  ok = ok && run("DELETE FROM Archfoto", false);
+  ok = ok && run("COMMIT", false);
+  if (!ok) run("ROLLBACK", false);
+  return ok;
 }
 
 }  // namespace
@@ -349,11 +406,31 @@ void TForm123::run() {
   const QString base = v_prdir;
   std::optional<forms::HourglassCursor> hourglass(std::in_place);
   DataModule2->CloseAllTables(TableSequence::Archiving);
+
+  // A run cut short before (and not yet dealt with at a start) is settled first: its staging
+  // folder may hold the only copy of the old database.
+  const InterruptedRestoreResult earlier = RecoverInterruptedRestore(base);
+  if (earlier.outcome != InterruptedRestore::None) {
+    hourglass.reset();
+    DataModule2->ReopenAllTables(TableSequence::Archiving);
+    forms::showMessage(InterruptedRestoreMessage(earlier), kWarningCaption);
+    if (earlier.outcome == InterruptedRestore::Failed) return;
+    DataModule2->CloseAllTables(TableSequence::Archiving);
+    hourglass.emplace();
+  }
+
   bool error = false;
   StagingFolder staging(RestoreStagingFolder(base));
-
-  StageResult staged = StageArchive(path, staging.path());
-  if (staged == StageResult::Staged && !SwapDatabase(base, staging.path()))
+  ProgressBar1->setValue(0);
+  StageResult staged = StageArchive(path, staging.path(), [this](double share) {
+    ProgressBar1->setValue(int(share * 100));
+    QCoreApplication::processEvents();
+  });
+  // A journal beside the live database belongs to it: the swap is refused.
+  if (staged == StageResult::Staged && LiveDatabaseHasJournal(base)) staged = StageResult::ExtractionFailed;
+  if (staged == StageResult::Staged &&
+      !AdoptStagedDatabase(QDir(staging.path()).filePath(datastore::mainDatabaseFile()),
+                           RunningProgramFolder(base)))
     staged = StageResult::ExtractionFailed;
   if (staged != StageResult::Staged) {
     error = true;
@@ -363,7 +440,6 @@ void TForm123::run() {
     forms::showMessage(staged == StageResult::Invalid ? kInvalidArchive : kExtractionFailed, kWarningCaption);
     hourglass.emplace();
   }
-  DataModule2->ReopenAllTables(TableSequence::Archiving);
 
   const QString thumbnails = photos::ThumbnailFolder(base);
   const QString copies = photos::SlideshowFolder(base);
@@ -374,25 +450,37 @@ void TForm123::run() {
   for (const auto &f : folders)
     if (!QFileInfo(f.folder).isDir() && !QDir().mkpath(f.folder)) {
       hourglass.reset();
+      DataModule2->ReopenAllTables(TableSequence::Archiving);
       forms::showMessage(f.message, kWarningCaption);
       return;
     }
 
-  storage::Table &archfoto = *DataModule2->tbl_Archfoto;
-  if (!error && archfoto.recordCount() > 0) {
-    const QDir stagedPhotos(photos::ThumbnailFolder(staging.path()));
-    const QDir stagedCopies(photos::SlideshowFolder(staging.path()));
-    for (archfoto.first(); !archfoto.eof(); archfoto.next()) {
-      const QString name = archfoto.fieldByName(QStringLiteral("FILE")).asString();
-      const QString copy = photos::SlideshowCopyName(name);
-      if (QFileInfo::exists(stagedPhotos.filePath(name)))
-        MoveOver(stagedPhotos.filePath(name), QDir(thumbnails).filePath(name));
-      if (QFileInfo::exists(stagedCopies.filePath(copy)))
-        MoveOver(stagedCopies.filePath(copy), QDir(copies).filePath(copy));
+  if (!error) {
+    // From here the transaction owns the staging folder: it clears it when it has finished
+    // or undone its work, and a crash leaves it with its journal for the next start.
+    staging.keep();
+    RestoreTransaction transaction(base, staging.path(), path);
+    try {
+      transaction.prepare();  // on failure nothing live has changed
       QCoreApplication::processEvents();
+      transaction.commit();  // on failure it has put everything back
+    } catch (const std::exception &) {
+      QDir(staging.path()).removeRecursively();
+      DataModule2->ReopenAllTables(TableSequence::Archiving);
+      throw;
     }
+    try {
+      DataModule2->ReopenAllTables(TableSequence::Archiving);
+    } catch (const std::exception &) {
+      // A new database that does not open is undone like any other failure.
+      DataModule2->CloseAllTables(TableSequence::Archiving);
+      transaction.undo();
+      DataModule2->ReopenAllTables(TableSequence::Archiving);
+      throw;
+    }
+    transaction.finish();
   }
-  if (archfoto.recordCount() > 0) dbctrls::ClearTable(archfoto);
+  DataModule2->ReopenAllTables(TableSequence::Archiving);
 
   hourglass.reset();
   forms::showMessage(error ? kRestoreError : kRestoreDone, kRunCaption);

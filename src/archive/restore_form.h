@@ -10,9 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QCloseEvent;
 class QGroupBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 
@@ -32,8 +35,10 @@ enum class StageResult { Staged, Invalid, ExtractionFailed };
 
 // Checks the archive and unpacks it into `staging` (emptied first): the database file at
 // its top, the photos into its Fotok and the copies into its Fotopcsh. Nothing outside
-// `staging` is written.
-StageResult StageArchive(const QString &archivePath, const QString &staging);
+// `staging` is written. `progress` gets the share of the photos unpacked (0 to 1) now and
+// then while they are, so that a window can show it and repaint.
+StageResult StageArchive(const QString &archivePath, const QString &staging,
+                         const std::function<void(double)> &progress = {});
 
 }  // namespace archive
 
@@ -55,13 +60,15 @@ class TForm123 : public forms::TFormBase {
 
   forms::Lazy<QGroupBox> GroupBox1{this};
   forms::Lazy<QToolButton> SpeedButton1{this};
-  forms::Lazy<QLabel> Label1{this};        // "Név:"
-  forms::Lazy<QLabel> Label2{this};        // the archive path
-  forms::Lazy<QLabel> Label3{this};        // "Típus:"
-  forms::Lazy<QLabel> Label4{this};        // the archive type
-  forms::Lazy<QPushButton> BitBtn2{this};  // "Indul"
-  forms::Lazy<QPushButton> BitBtn3{this};  // "Alaphelyzet"
-  forms::Lazy<QPushButton> BitBtn1{this};  // "Befejezés"
+  forms::Lazy<QLabel> Label1{this};              // "Név:"
+  forms::Lazy<QLabel> Label2{this};              // the archive path
+  forms::Lazy<QLabel> Label3{this};              // "Típus:"
+  forms::Lazy<QLabel> Label4{this};              // the archive type
+  forms::Lazy<QLabel> Label5{this};              // "Kicsomagolás:"
+  forms::Lazy<QProgressBar> ProgressBar1{this};  // the share of the archive unpacked
+  forms::Lazy<QPushButton> BitBtn2{this};        // "Indul"
+  forms::Lazy<QPushButton> BitBtn3{this};        // "Alaphelyzet"
+  forms::Lazy<QPushButton> BitBtn1{this};        // "Befejezés"
 
   forms::FileDialog OpenDialog1{forms::FileDialogKind::Open, QStringLiteral("ZIP állomány|*.zip"),
                                 QStringLiteral("Tömörítvény kiválasztása:")};

@@ -17,7 +17,8 @@ extern "C" Q_DECL_EXPORT const archive::ZipApi *tarkolinZipApi() {
                                    &zip_get_name,
                                    &zip_fopen_index,
                                    &zip_fread,
-                                   &zip_fclose};
+                                   &zip_fclose,
+                                   &zip_stat_index};
   return &api;
 }
 

@@ -26,6 +26,7 @@ struct ZipApi {
   decltype(&::zip_fopen_index) fopen_index;
   decltype(&::zip_fread) fread;
   decltype(&::zip_fclose) fclose;
+  decltype(&::zip_stat_index) stat_index;
 };
 
 using ZipApiFn = const ZipApi *(*)();

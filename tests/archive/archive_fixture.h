@@ -7,6 +7,7 @@
 #include "archive/backup_form.h"
 #include "archive/restore_form.h"
 #include "platform/forms/file_dialogs.h"
+#include "platform/storage/collation.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -100,6 +101,7 @@ inline QByteArray changedDatabase(const QByteArray &databaseBytes, const QString
   }
   sqlite3 *db = nullptr;
   sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  storage::registerHungarianCollation(db);  // for statements that touch a text index
   char *error = nullptr;
   EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
   sqlite3_free(error);

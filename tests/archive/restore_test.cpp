@@ -4,10 +4,15 @@
 #include "qstring_print.h"
 
 #include "archive/archive_rules.h"
+#include "archive/restore_transaction.h"
+#include "archive/zip_archive.h"
 #include "datastore/database_files.h"
 #include "platform/forms/app_errors.h"
 
 #include <QDirIterator>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <map>
 
@@ -318,12 +323,14 @@ TEST_F(Restore, APhotoFolderThatIsAFileStopsTheRunWithoutALogRecord) {
   for (storage::Table *t : DataModule2->tables()) EXPECT_TRUE(t->isActive()) << t->tableName().toStdString();
 }
 
-TEST_F(Restore, APhotoThatCannotBeMovedStopsTheRunThroughTheErrorHandler) {
+TEST_F(Restore, APhotoThatCannotBeMovedStopsTheRunThroughTheErrorHandlerWithTheOldFilesBack) {
   const QString path = outside(QStringLiteral("m.zip"));
   goodEntries(path);
   // A folder where the photo belongs: the move fails and the folder stays as it was.
   ASSERT_TRUE(QFile::remove(fotok("1.bmp")));
   writeFile(fotok("1.bmp/benne.txt"), "megmarad");
+  addRecord(table("T_Hal"), {{"NEV", "Csuka"}});
+  const std::map<QString, QByteArray> before = liveFiles();
   const int logged = storedRows("M_naplo");
   QStringList errors;
   forms::ScopedApplicationErrorHandler handler(
@@ -332,11 +339,108 @@ TEST_F(Restore, APhotoThatCannotBeMovedStopsTheRunThroughTheErrorHandler) {
   ASSERT_EQ(errors.size(), 1);
   EXPECT_TRUE(errors[0].contains("1.bmp")) << errors[0].toStdString();
   EXPECT_EQ(boxes_.count(), 0u);
-  EXPECT_EQ(readBytes(fotok("1.bmp/benne.txt")), "megmarad");
+  // The database and every photo as before the run: the copy placed first went back.
+  EXPECT_TRUE(liveFiles() == before);
+  EXPECT_EQ(table("T_Hal").recordCount(), 2);
   EXPECT_EQ(storedRows("M_naplo"), logged);
-  EXPECT_EQ(storedRows("Archfoto"), 1);  // kept, as the run stopped
-  EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_ + '/')));
+  expectNothingLeft();
   for (storage::Table *t : DataModule2->tables()) EXPECT_TRUE(t->isActive()) << t->tableName().toStdString();
+}
+
+// A backup from another installation names its folder in Config: the restore writes this
+// one's, so that the update hands over to this program's updater, never to that folder's.
+TEST_F(Restore, TheProgramFolderInConfigIsThisInstallationsAfterARestore) {
+  const QString path = outside(QStringLiteral("máshonnan.zip"));
+  std::vector<ZipEntry> entries = goodEntries(path);
+  const QString other = QDir(dir_.path()).filePath(QStringLiteral("régi telepítés"));
+  // Only the other folder has an updater: an update that went there would start it (and
+  // end the program); this installation's has none, which the update says.
+  writeProgram(QDir(other).filePath("Update"));
+  const QByteArray sql = "UPDATE Config SET B = '" + other.toUtf8() +
+                         "' WHERE A = 'PRDIR'; INSERT INTO Config(A, B) VALUES('prdir', '/máshol')";
+  entries.back().bytes = changedDatabase(entries.back().bytes, dir_.path(), sql.constData());
+  writeZip(path, entries);
+  restore(path);
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().text, "Adatvisszaállítás véget ért !!!");
+  storage::Query q(DataModule2->TdbDatabase1);
+  q.setSql({QStringLiteral("SELECT B FROM Config ORDER BY rowid")});
+  q.open();
+  QStringList values;
+  for (q.first(); !q.eof(); q.next()) values << q.fieldByName(QStringLiteral("B")).asString();
+  EXPECT_EQ(values, QStringList({folder_, folder_}));
+
+  QAction *update = action("Frissts1");
+  ASSERT_NE(update, nullptr);
+  boxes_.clear();
+  update->trigger();
+  EXPECT_TRUE(launcher_.started.empty());
+  EXPECT_FALSE(Form1->terminated());
+  EXPECT_FALSE(QFileInfo::exists(QDir(other).filePath("update.nfo")));
+  EXPECT_TRUE(QFileInfo::exists(file("update.nfo")));
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().text, "Az Update program nem indítható el !!!");
+}
+
+// Fotok on another file system: the staged photos cannot be renamed into it and are copied.
+TEST_F(Restore, PhotosOnAnotherFileSystemAreRestoredByCopying) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  writeFile(fotok("1.bmp"), "changed");
+  const QString staging = archive::RestoreStagingFolder(folder_ + '/');
+  int crossings = 0;
+  archive::RestoreHooks hooks;
+  hooks.rename = [&](const char *from, const char *to) {
+    const QString source = QFile::decodeName(from);
+    const QString target = QFile::decodeName(to);
+    if (source.startsWith(staging) && (target.startsWith(fotok()) || target.startsWith(fotopcsh()))) {
+      ++crossings;
+      errno = EXDEV;
+      return -1;
+    }
+    return ::rename(from, to);
+  };
+  archive::ScopedRestoreHooks scoped(hooks);
+  restore(path);
+  EXPECT_EQ(crossings, 2);
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().text, "Adatvisszaállítás véget ért !!!");
+  EXPECT_EQ(readBytes(fotok("1.bmp")), "thumb:1.bmp");
+  EXPECT_EQ(readBytes(fotopcsh("1.jpg")), "copy:1.bmp");
+  EXPECT_EQ(lastLog().last(), "Adatállományok visszaállítva !");
+  expectNothingLeft();
+}
+
+// A failure met after the new database took the old one's place: the old one and the old
+// photos come back, and the error is said.
+TEST_F(Restore, AFailureAfterTheDatabaseSwapPutsTheOldDatabaseAndPhotosBack) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  addRecord(table("T_Hal"), {{"NEV", "Csuka"}});
+  writeFile(fotok("1.bmp"), "changed");
+  const std::map<QString, QByteArray> before = liveFiles();
+  const QString live = db();
+  bool swapped = false;
+  archive::RestoreHooks hooks;
+  hooks.beforeStep = [&](int) {
+    // The step after the one that renamed the staged database over the live one.
+    if (!swapped &&
+        !QFileInfo::exists(QDir(archive::RestoreStagingFolder(folder_)).filePath("Tarkolin.db"))) {
+      swapped = true;
+      EXPECT_NE(readBytes(live), before.at("Tarkolin.db"));
+      throw archive::ArchiveError("a lemez megtelt");
+    }
+  };
+  archive::ScopedRestoreHooks scoped(hooks);
+  QStringList errors;
+  forms::ScopedApplicationErrorHandler handler(
+      [&](QObject *, const std::exception &e) { errors << QString::fromLocal8Bit(e.what()); });
+  restore(path);
+  ASSERT_TRUE(swapped);
+  EXPECT_EQ(errors, QStringList{"a lemez megtelt"});
+  EXPECT_TRUE(liveFiles() == before);
+  EXPECT_EQ(table("T_Hal").recordCount(), 2);
+  expectNothingLeft();
 }
 
 TEST_F(Restore, ChoosingTheArchive) {
@@ -412,6 +516,104 @@ TEST_F(Restore, TheToolbarButtonOpensTheWindowToo) {
   });
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_TRUE(shown);
+}
+
+}  // namespace
+
+namespace {
+
+// A restore that a crash cut short (before or after the new database took the old one's
+// place) is settled by the next start, which says how.
+class RestoreCutShort : public ArchiveTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  struct Crash {};
+  void prepareFolder() override {
+    writeFile(fotok("1.bmp"), "régi");
+    const QString live = file(datastore::mainDatabaseFile());
+    const QString staging = archive::RestoreStagingFolder(folder_);
+    writeFile(QDir(staging).filePath("Tarkolin.db"),
+              changedDatabase(readBytes(live), dir_.path(), "INSERT INTO T_Hal(NEV) VALUES('Ponty')"));
+    writeFile(QDir(staging).filePath("Fotok/1.bmp"), "új");
+    const bool afterSwap = GetParam();
+    archive::RestoreHooks hooks;
+    hooks.beforeStep = [&](int step) {
+      const bool swapped = !QFileInfo::exists(QDir(staging).filePath("Tarkolin.db"));
+      if (afterSwap ? swapped : step == 2) throw Crash{};
+    };
+    archive::ScopedRestoreHooks scoped(hooks);
+    archive::RestoreTransaction run(folder_, staging, QStringLiteral("/mentések/m.zip"));
+    try {
+      run.prepare();
+      run.commit();
+      FAIL() << "not cut short";
+    } catch (const Crash &) {
+    }
+  }
+};
+
+TEST_P(RestoreCutShort, TheNextStartFinishesOrUndoesItAndSaysWhich) {
+  const bool finished = GetParam();
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().caption, "Figyelem:");
+  EXPECT_TRUE(boxes_.last().text.contains(finished ? "befejeződött" : "visszavonva"))
+      << boxes_.last().text.toStdString();
+  EXPECT_TRUE(boxes_.last().text.contains("/mentések/m.zip"));
+  EXPECT_EQ(table("T_Hal").recordCount(), finished ? 1 : 0);
+  EXPECT_EQ(readBytes(fotok("1.bmp")), finished ? "új" : "régi");
+  EXPECT_EQ(QDir(fotok()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"1.bmp"});
+  EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_)));
+  storage::Table &log = table("M_naplo");
+  ASSERT_EQ(log.recordCount(), 1);
+  log.last();
+  EXPECT_EQ(log.fieldByName("MUC").asString(), "Mentés visszaállítása");
+  EXPECT_EQ(log.fieldByName("EREDM").asString(),
+            finished ? "Adatállományok visszaállítva !" : "Hiba történt adatvisszaállítás közben !!!");
+}
+
+INSTANTIATE_TEST_SUITE_P(BeforeAndAfterTheDatabaseSwap, RestoreCutShort, ::testing::Bool());
+
+}  // namespace
+
+namespace {
+
+// Counts the paintings of a widget while the restore window runs.
+class PaintsWhileRunning : public QObject {
+ public:
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::Paint && Form123->isRunning()) {
+      ++paints;
+      values << Form123->ProgressBar1->value();
+    }
+    return false;
+  }
+  int paints = 0;
+  QList<int> values;
+};
+
+TEST_F(Restore, TheWindowRepaintsAndShowsItsProgressWhileItUnpacks) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  PaintsWhileRunning watch;
+  bool unpacking = false;
+  inRestoreWindow([&] {
+    EXPECT_EQ(Form123->ProgressBar1->value(), 0);
+    dialogs_.choose(path);
+    QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
+    Form123->ProgressBar1->installEventFilter(&watch);
+    Form123->ProgressBar1->update();
+    QTimer::singleShot(0, Form123, [&] {
+      // The first events let through by the run come while the archive is being unpacked.
+      unpacking =
+          QFileInfo::exists(archive::RestoreStagingFolder(folder_)) &&
+          !QFileInfo::exists(QDir(archive::RestoreStagingFolder(folder_)).filePath("visszaallitas.naplo"));
+    });
+    QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(Form123->ProgressBar1->value(), 100);
+  });
+  EXPECT_TRUE(unpacking);
+  EXPECT_GT(watch.paints, 0);
+  EXPECT_EQ(lastLog().last(), "Adatállományok visszaállítva !");
 }
 
 }  // namespace

@@ -1,0 +1,379 @@
+#include "archive/restore_transaction.h"
+
+#include "archive/archive_rules.h"
+#include "archive/restore_form.h"
+#include "archive/zip_archive.h"
+#include "datastore/database_files.h"
+#include "photos/photo_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace archive {
+
+namespace {
+
+const QString kSideFolder = QStringLiteral(".visszaallitas");
+const QString kJournalFile = QStringLiteral("visszaallitas.naplo");
+const QByteArray kJournalHeader = "tarkolin-visszaallitas 1";
+// The phases a journal names: the photos being moved beside their folders (nothing live
+// changed yet), the live files being replaced, the replacement being undone.
+const char *const kPreparing = "elokeszites";
+const char *const kCommitting = "csere";
+const char *const kUndoing = "visszavonas";
+
+RestoreHooks &hooks() {
+  static RestoreHooks h;
+  return h;
+}
+
+int renameFile(const QByteArray &from, const QByteArray &to) {
+  if (hooks().rename) return hooks().rename(from.constData(), to.constData());
+  return ::rename(from.constData(), to.constData());
+}
+
+void step(int &counter) {
+  if (hooks().beforeStep) hooks().beforeStep(counter);
+  ++counter;
+}
+
+[[noreturn]] void fail(const QString &what, const QString &from, const QString &to, int error) {
+  throw ArchiveError(QStringLiteral("%1: %2 -> %3 (%4)")
+                         .arg(what, from, to, QString::fromLocal8Bit(std::strerror(error)))
+                         .toStdString());
+}
+
+bool exists(const QString &path) {
+  struct stat st;
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool isFolder(const QString &path) {
+  struct stat st;
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Copies the bytes of `from` into a new file `to`, synced to disk; false with errno set.
+bool copyBytes(const QByteArray &from, const QByteArray &to) {
+  const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) {
+    const int e = errno;
+    ::close(in);
+    errno = e;
+    return false;
+  }
+  bool ok = true;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out, buffer + done, std::size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      ok = w > 0;
+      if (ok) done += w;
+    }
+    if (!ok) break;
+  }
+  ok = ok && ::fsync(out) == 0;
+  const int e = errno;
+  ::close(in);
+  ok = ::close(out) == 0 && ok;
+  if (!ok) {
+    ::unlink(to.constData());
+    errno = e ? e : EIO;
+  }
+  return ok;
+}
+
+void removeFile(const QString &path) {
+  if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+    fail(QStringLiteral("Az állomány nem törölhető"), path, QString(), errno);
+}
+
+}  // namespace
+
+QStringList RestoredPhotoFolders() {
+  return {QFileInfo(photos::ThumbnailFolder(QStringLiteral("/"))).fileName(),
+          QFileInfo(photos::SlideshowFolder(QStringLiteral("/"))).fileName()};
+}
+
+RestoreHooks &restoreHooks() {
+  return hooks();
+}
+
+ScopedRestoreHooks::ScopedRestoreHooks(RestoreHooks h) : previous_(std::move(hooks())) {
+  hooks() = std::move(h);
+}
+
+ScopedRestoreHooks::~ScopedRestoreHooks() {
+  hooks() = std::move(previous_);
+}
+
+bool LiveDatabaseHasJournal(const QString &base) {
+  const QString live = QDir(base).filePath(datastore::mainDatabaseFile());
+  for (const char *suffix : {"-journal", "-wal", "-shm"})
+    if (exists(live + QLatin1String(suffix))) return true;
+  return false;
+}
+
+void MoveFile(const QString &from, const QString &to) {
+  const QByteArray source = QFile::encodeName(from);
+  const QByteArray target = QFile::encodeName(to);
+  if (renameFile(source, target) == 0) return;
+  if (errno != EXDEV) fail(QStringLiteral("Az állomány nem helyezhető át"), from, to, errno);
+  // Another file system: the copy gets its final name only once it is whole.
+  const QFileInfo info(to);
+  const QString temporary =
+      info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".masolat"));
+  const QByteArray temp = QFile::encodeName(temporary);
+  if (!copyBytes(source, temp)) fail(QStringLiteral("Az állomány nem másolható"), from, to, errno);
+  if (::rename(temp.constData(), target.constData()) != 0) {
+    const int e = errno;
+    ::unlink(temp.constData());
+    fail(QStringLiteral("Az állomány nem helyezhető át"), from, to, e);
+  }
+  if (::unlink(source.constData()) != 0) fail(QStringLiteral("Az állomány nem törölhető"), from, to, errno);
+}
+
+RestoreTransaction::RestoreTransaction(QString base, QString staging, QString archivePath)
+    : base_(std::move(base)), staging_(std::move(staging)), archivePath_(std::move(archivePath)) {
+  for (const QString &folder : RestoredPhotoFolders()) {
+    const QStringList names =
+        QDir(QDir(staging_).filePath(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) items_.push_back({folder, name});
+  }
+}
+
+QString RestoreTransaction::liveFile(const Item &item) const {
+  return QDir(QDir(base_).filePath(item.folder)).filePath(item.name);
+}
+
+QString RestoreTransaction::sideFile(const Item &item, const char *which) const {
+  return QDir(base_).filePath(item.folder + QLatin1Char('/') + kSideFolder + QLatin1Char('/') +
+                              QLatin1String(which) + QLatin1Char('/') + item.name);
+}
+
+void RestoreTransaction::writeJournal(const char *phase) const {
+  QByteArray text = kJournalHeader + '\n';
+  text += QByteArray("fazis ") + phase + '\n';
+  text += "archivum " + archivePath_.toUtf8() + '\n';
+  for (const Item &item : items_) text += "foto " + item.folder.toUtf8() + '/' + item.name.toUtf8() + '\n';
+  QSaveFile journal(QDir(staging_).filePath(kJournalFile));
+  if (!journal.open(QIODevice::WriteOnly) || journal.write(text) != text.size() || !journal.commit())
+    throw ArchiveError(
+        QStringLiteral("A visszaállítás naplója nem írható: %1").arg(journal.fileName()).toStdString());
+}
+
+void RestoreTransaction::prepare() {
+  writeJournal(kPreparing);
+  int counter = 0;
+  try {
+    for (const QString &folder : RestoredPhotoFolders()) {
+      QDir side(QDir(base_).filePath(folder + QLatin1Char('/') + kSideFolder));
+      // What an earlier run left (its journal was dealt with at the start) goes first.
+      if (side.exists() && !side.removeRecursively())
+        fail(QStringLiteral("A könyvtár nem törölhető"), side.path(), QString(), errno);
+      if (!QDir().mkpath(side.filePath(QStringLiteral("uj"))) ||
+          !QDir().mkpath(side.filePath(QStringLiteral("regi"))))
+        fail(QStringLiteral("A könyvtár nem hozható létre"), side.path(), QString(), errno);
+    }
+    for (const Item &item : items_) {
+      step(counter);
+      MoveFile(QDir(QDir(staging_).filePath(item.folder)).filePath(item.name), sideFile(item, "uj"));
+    }
+    step(counter);
+    writeJournal(kCommitting);
+  } catch (const std::exception &) {
+    for (const QString &folder : RestoredPhotoFolders())
+      QDir(QDir(base_).filePath(folder + QLatin1Char('/') + kSideFolder)).removeRecursively();
+    QFile::remove(QDir(staging_).filePath(kJournalFile));
+    QDir(staging_).removeRecursively();
+    throw;
+  }
+}
+
+void RestoreTransaction::placePhotos(int &counter) {
+  for (const Item &item : items_) {
+    const QString target = liveFile(item);
+    const QString incoming = sideFile(item, "uj");
+    const QString kept = sideFile(item, "regi");
+    if (!exists(incoming)) continue;  // placed already
+    if (isFolder(target)) fail(QStringLiteral("Az állomány nem helyezhető át"), incoming, target, EISDIR);
+    if (exists(target) && !exists(kept)) {
+      step(counter);
+      if (renameFile(QFile::encodeName(target), QFile::encodeName(kept)) != 0)
+        fail(QStringLiteral("Az állomány nem helyezhető át"), target, kept, errno);
+    }
+    step(counter);
+    if (renameFile(QFile::encodeName(incoming), QFile::encodeName(target)) != 0)
+      fail(QStringLiteral("Az állomány nem helyezhető át"), incoming, target, errno);
+  }
+}
+
+void RestoreTransaction::commit() {
+  // Counted on from the preparation, so that every step of a run has its own number.
+  int counter = int(items_.size()) + 1;
+  try {
+    const QString live = QDir(base_).filePath(datastore::mainDatabaseFile());
+    if (LiveDatabaseHasJournal(base_))
+      throw ArchiveError(QStringLiteral("Az adatbázis mellett napló áll: %1").arg(live).toStdString());
+    placePhotos(counter);
+    // The database last: its rename is the point from which a cut-short run is finished
+    // rather than undone.
+    const QString staged = QDir(staging_).filePath(datastore::mainDatabaseFile());
+    const QString kept = staged + QStringLiteral(".regi");
+    step(counter);
+    if (!exists(kept) &&
+        ::link(QFile::encodeName(live).constData(), QFile::encodeName(kept).constData()) != 0)
+      fail(QStringLiteral("Az adatbázis nem menthető"), live, kept, errno);
+    step(counter);
+    if (renameFile(QFile::encodeName(staged), QFile::encodeName(live)) != 0)
+      fail(QStringLiteral("Az adatbázis nem cserélhető"), staged, live, errno);
+    step(counter);
+  } catch (const std::exception &) {
+    undo();
+    throw;
+  }
+}
+
+void RestoreTransaction::undo() {
+  writeJournal(kUndoing);
+  const QString live = QDir(base_).filePath(datastore::mainDatabaseFile());
+  const QString staged = QDir(staging_).filePath(datastore::mainDatabaseFile());
+  const QString kept = staged + QStringLiteral(".regi");
+  // The new database goes back to the staging folder first, so that a run cut short from
+  // here on is undone, never finished.
+  if (!exists(staged) && exists(kept) && renameFile(QFile::encodeName(live), QFile::encodeName(staged)) != 0)
+    fail(QStringLiteral("Az adatbázis nem állítható vissza"), live, staged, errno);
+  if (exists(kept)) {
+    if (!exists(live)) {
+      if (renameFile(QFile::encodeName(kept), QFile::encodeName(live)) != 0)
+        fail(QStringLiteral("Az adatbázis nem állítható vissza"), kept, live, errno);
+    } else {
+      removeFile(kept);  // a second name of the live file
+    }
+  }
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    const QString target = liveFile(*it);
+    const QString incoming = sideFile(*it, "uj");
+    const QString old = sideFile(*it, "regi");
+    if (!exists(incoming) && exists(target) && !isFolder(target) &&
+        renameFile(QFile::encodeName(target), QFile::encodeName(incoming)) != 0)
+      fail(QStringLiteral("Az állomány nem állítható vissza"), target, incoming, errno);
+    if (exists(old) && renameFile(QFile::encodeName(old), QFile::encodeName(target)) != 0)
+      fail(QStringLiteral("Az állomány nem állítható vissza"), old, target, errno);
+  }
+  finish();
+}
+
+void RestoreTransaction::finish() {
+  // The journal goes first: once the outcome is settled, what is left is only what a next
+  // restore clears away, and a run cut short here must not be undone or finished again.
+  QFile::remove(QDir(staging_).filePath(kJournalFile));
+  for (const QString &folder : RestoredPhotoFolders())
+    QDir(QDir(base_).filePath(folder + QLatin1Char('/') + kSideFolder)).removeRecursively();
+  QDir(staging_).removeRecursively();
+}
+
+InterruptedRestoreResult RecoverInterruptedRestore(const QString &base) {
+  InterruptedRestoreResult result;
+  const QString staging = RestoreStagingFolder(base);
+  QFile journal(QDir(staging).filePath(kJournalFile));
+  if (!journal.exists()) return result;
+  if (!journal.open(QIODevice::ReadOnly)) {
+    result.outcome = InterruptedRestore::Failed;
+    result.reason = journal.errorString();
+    return result;
+  }
+  const QList<QByteArray> lines = journal.readAll().split('\n');
+  journal.close();
+  QByteArray phase;
+  if (lines.value(0) != kJournalHeader) {
+    result.outcome = InterruptedRestore::Failed;
+    result.reason = QStringLiteral("ismeretlen naplóformátum: %1").arg(journal.fileName());
+    return result;
+  }
+  for (const QByteArray &line : lines) {
+    if (line.startsWith("fazis ")) phase = line.mid(6);
+    if (line.startsWith("archivum ")) result.archivePath = QString::fromUtf8(line.mid(9));
+  }
+  RestoreTransaction run(base, staging, result.archivePath);
+  // The items are the journal's, not what the staging folder still holds.
+  run.items_.clear();
+  for (const QByteArray &line : lines) {
+    if (!line.startsWith("foto ")) continue;
+    const QString entry = QString::fromUtf8(line.mid(5));
+    const qsizetype slash = entry.indexOf(QLatin1Char('/'));
+    const QString folder = entry.left(slash);
+    const QString name = entry.mid(slash + 1);
+    if (slash < 0 || !RestoredPhotoFolders().contains(folder) || !IsBareEntryName(name)) {
+      result.outcome = InterruptedRestore::Failed;
+      result.reason = QStringLiteral("hibás napló: %1").arg(journal.fileName());
+      return result;
+    }
+    run.items_.push_back({folder, name});
+  }
+  const bool swapped = !exists(QDir(staging).filePath(datastore::mainDatabaseFile()));
+  try {
+    if (phase == kCommitting && swapped) {
+      int counter = 0;
+      run.placePhotos(counter);  // none is left beside its folder when the database was last
+      run.finish();
+      result.outcome = InterruptedRestore::Finished;
+    } else if (phase == kPreparing) {
+      run.finish();  // nothing live was changed yet
+      result.outcome = InterruptedRestore::Undone;
+    } else {
+      run.undo();
+      result.outcome = InterruptedRestore::Undone;
+    }
+  } catch (const std::exception &e) {
+    result.outcome = InterruptedRestore::Failed;
+    result.reason = QString::fromLocal8Bit(e.what());
+  }
+  return result;
+}
+
+QString InterruptedRestoreMessage(const InterruptedRestoreResult &result) {
+  const QString archive = result.archivePath.isEmpty() ? QStringLiteral("?") : result.archivePath;
+  switch (result.outcome) {
+    case InterruptedRestore::None:
+      return {};
+    case InterruptedRestore::Finished:
+      return QStringLiteral(
+                 "A legutóbbi adatvisszaállítás (%1) félbeszakadt; most befejeződött, az adatok a mentés "
+                 "szerintiek !!!")
+          .arg(archive);
+    case InterruptedRestore::Undone:
+      return QStringLiteral(
+                 "A legutóbbi adatvisszaállítás (%1) félbeszakadt; most visszavonva, az adatok a "
+                 "visszaállítás "
+                 "előtti állapotukban maradtak !!!")
+          .arg(archive);
+    case InterruptedRestore::Failed:
+      return QStringLiteral(
+                 "A legutóbbi adatvisszaállítás (%1) félbeszakadt, és sem befejezni, sem visszavonni nem "
+                 "sikerült (%2) !!!")
+          .arg(archive, result.reason);
+  }
+  return {};
+}
+
+}  // namespace archive

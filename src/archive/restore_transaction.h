@@ -1,0 +1,112 @@
+// The part of the restore that changes live files, made so that it either completes or leaves
+// the data as they were, whatever stops it: a failure, a crash, a photo folder on another
+// file system. A journal in the staging folder records how far a run got, so that the next
+// start finishes or undoes a run that was cut short.
+//
+// A run has two phases. Preparing moves the staged photos into a side folder inside each live
+// photo folder (".visszaallitas/uj"), by a copy and a delete where a rename cannot cross file
+// systems; nothing live changes. Committing then puts each new photo in place, keeping the
+// one it replaces in ".visszaallitas/regi" of the same folder, and last replaces the database
+// in one rename, keeping the old one as a hard link in the staging folder. Every step of the
+// commit is a rename within one file system, and undoing it is a rename back.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace archive {
+
+// The photo folders a restore fills, as folder names under the base folder.
+QStringList RestoredPhotoFolders();
+
+// What a restore may be stopped by, for tests: `rename` stands in for rename(2) (a test makes
+// it fail with EXDEV to see the copy-and-delete fallback); `beforeStep` is called before every
+// step that changes a file, with the step's number from 0 up, and may throw.
+struct RestoreHooks {
+  std::function<int(const char *from, const char *to)> rename;
+  std::function<void(int step)> beforeStep;
+};
+RestoreHooks &restoreHooks();
+
+// Sets the hooks for its lifetime.
+class ScopedRestoreHooks {
+ public:
+  explicit ScopedRestoreHooks(RestoreHooks hooks);
+  ~ScopedRestoreHooks();
+  ScopedRestoreHooks(const ScopedRestoreHooks &) = delete;
+  ScopedRestoreHooks &operator=(const ScopedRestoreHooks &) = delete;
+
+ private:
+  RestoreHooks previous_;
+};
+
+// True when a journal of SQLite's lies beside the live database of `base`: it belongs to
+// that file, and SQLite would replay it into a new one put in its place.
+bool LiveDatabaseHasJournal(const QString &base);
+
+// Moves one file: a rename, or across file systems a copy (written under a temporary name
+// beside the target, synced, then renamed over it) and a delete. Throws ArchiveError.
+void MoveFile(const QString &from, const QString &to);
+
+struct InterruptedRestoreResult;
+InterruptedRestoreResult RecoverInterruptedRestore(const QString &base);
+
+// One restore's changes to the live files of `base`, from what StageArchive left in
+// `staging` (the database file at its top, the photos in its photo folders). The database
+// and photo tables must be closed while it works.
+class RestoreTransaction {
+ public:
+  RestoreTransaction(QString base, QString staging, QString archivePath);
+
+  // Moves the staged photos beside their live folders; nothing live changes. On failure the
+  // side folders and the staging folder are removed and ArchiveError is thrown.
+  void prepare();
+  // Puts the new photos and then the new database in place. On failure everything is put
+  // back as it was and ArchiveError is thrown.
+  void commit();
+  // Puts the old database and photos back after a commit (for a failure met after it).
+  void undo();
+  // Removes what the run kept for an undo: the old files, the side folders, the staging
+  // folder.
+  void finish();
+
+ private:
+  friend InterruptedRestoreResult RecoverInterruptedRestore(const QString &base);
+  struct Item {
+    QString folder;  // "Fotok" or "Fotopcsh"
+    QString name;
+  };
+  void writeJournal(const char *phase) const;
+  // Puts each photo still beside its folder in place, keeping the one it replaces.
+  void placePhotos(int &counter);
+  QString liveFile(const Item &item) const;
+  QString sideFile(const Item &item, const char *which) const;
+
+  QString base_, staging_, archivePath_;
+  std::vector<Item> items_;
+};
+
+// What the start found of a restore that was cut short.
+enum class InterruptedRestore {
+  None,      // no journal: nothing to do
+  Finished,  // the new database was in place: the restore was completed
+  Undone,    // it was not: the old database and photos were put back
+  Failed,    // the journal was there but could not be acted on; everything was left in place
+};
+struct InterruptedRestoreResult {
+  InterruptedRestore outcome = InterruptedRestore::None;
+  QString archivePath;  // the archive the cut-short run restored from
+  QString reason;       // for Failed: what stood in the way
+};
+
+// Finishes or undoes a restore of `base` that a crash cut short, by its journal; the database
+// must not be open. Safe to run again after it was itself cut short.
+InterruptedRestoreResult RecoverInterruptedRestore(const QString &base);
+
+// The message that tells the user what was done with a cut-short restore; empty for None.
+QString InterruptedRestoreMessage(const InterruptedRestoreResult &result);
+
+}  // namespace archive

@@ -1,0 +1,244 @@
+// The restore's replacement of live files on its own: a restore stopped at any step, by a
+// failure or by a crash, ends with the live files as they were or as the archive has them.
+#include "qstring_print.h"
+
+#include "archive/archive_rules.h"
+#include "archive/restore_transaction.h"
+#include "archive/zip_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <map>
+
+namespace {
+
+using archive::InterruptedRestore;
+using archive::RecoverInterruptedRestore;
+using archive::RestoreHooks;
+using archive::RestoreTransaction;
+using archive::ScopedRestoreHooks;
+
+using Files = std::map<QString, QByteArray>;
+
+// What a crash does to a run: it stops where it is, and nothing of the run's own clean-up
+// happens (this is no std::exception, which the run would catch and undo).
+struct Crash {};
+
+class RestoreTransactionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    base_ = dir_.path();
+    staging_ = archive::RestoreStagingFolder(base_);
+    write(old_, "Tarkolin.db", "régi adatbázis");
+    write(old_, "Fotok/1.bmp", "régi 1");
+    write(old_, "Fotok/2.bmp", "régi 2, az archívumban nincs");
+    write(old_, "Fotopcsh/1.jpg", "régi másolat 1");
+    new_ = old_;
+    write(new_, "Tarkolin.db", "új adatbázis");
+    write(new_, "Fotok/1.bmp", "új 1");
+    write(new_, "Fotok/3 ő.bmp", "új 3");
+    write(new_, "Fotopcsh/1.jpg", "új másolat 1");
+    write(new_, "Fotopcsh/3 ő.jpg", "új másolat 3");
+    for (const auto &[name, bytes] : old_) put(QDir(base_).filePath(name), bytes);
+    stage();
+  }
+
+  static void write(Files &files, const char *name, const char *bytes) {
+    files[QString::fromUtf8(name)] = QByteArray(bytes);
+  }
+  static void put(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  // What the unpacking leaves in the staging folder: the new database and the archive's photos.
+  void stage() {
+    put(QDir(staging_).filePath("Tarkolin.db"), new_.at("Tarkolin.db"));
+    for (const char *name : {"Fotok/1.bmp", "Fotok/3 ő.bmp", "Fotopcsh/1.jpg", "Fotopcsh/3 ő.jpg"})
+      put(QDir(staging_).filePath(QString::fromUtf8(name)), new_.at(QString::fromUtf8(name)));
+  }
+
+  // The live files: the database and the files of the photo folders.
+  Files live() const {
+    Files out;
+    const QString db = QDir(base_).filePath("Tarkolin.db");
+    if (QFileInfo::exists(db)) out["Tarkolin.db"] = read(db);
+    for (const char *folder : {"Fotok", "Fotopcsh"}) {
+      QDirIterator it(QDir(base_).filePath(folder), QDir::Files | QDir::Hidden | QDir::System);
+      while (it.hasNext()) {
+        const QString p = it.next();
+        out[QDir(base_).relativeFilePath(p)] = read(p);
+      }
+    }
+    return out;
+  }
+  static QByteArray read(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<olvashatatlan>");
+  }
+
+  // Nothing of the run is left: no staging folder, no side folders beside the photos.
+  void expectNothingLeft() const {
+    EXPECT_FALSE(QFileInfo::exists(staging_));
+    for (const char *folder : {"Fotok", "Fotopcsh"})
+      EXPECT_FALSE(QFileInfo::exists(QDir(base_).filePath(QString::fromLatin1(folder) + "/.visszaallitas")))
+          << folder;
+  }
+
+  void runAll() {
+    RestoreTransaction t(base_, staging_, QStringLiteral("/mentések/m.zip"));
+    t.prepare();
+    t.commit();
+    t.finish();
+  }
+
+  QTemporaryDir dir_;
+  QString base_, staging_;
+  Files old_, new_;
+};
+
+TEST_F(RestoreTransactionTest, ACompleteRunLeavesTheNewFilesAndNothingElse) {
+  runAll();
+  EXPECT_EQ(live(), new_);
+  expectNothingLeft();
+  EXPECT_EQ(RecoverInterruptedRestore(base_).outcome, InterruptedRestore::None);
+}
+
+// The photo folders on another file system: every rename out of the staging folder fails
+// as rename(2) does there, and the photos are copied and deleted instead.
+TEST_F(RestoreTransactionTest, PhotosOnAnotherFileSystemAreCopiedAndDeleted) {
+  int crossings = 0;
+  RestoreHooks hooks;
+  hooks.rename = [&](const char *from, const char *to) {
+    const bool fromStaging = QFile::decodeName(from).startsWith(staging_ + '/');
+    const bool toStaging = QFile::decodeName(to).startsWith(staging_ + '/');
+    const bool toPhotos = !QFile::decodeName(to).startsWith(QDir(base_).filePath("Tarkolin.db"));
+    if (fromStaging != toStaging && toPhotos) {
+      ++crossings;
+      errno = EXDEV;
+      return -1;
+    }
+    return ::rename(from, to);
+  };
+  ScopedRestoreHooks scoped(hooks);
+  runAll();
+  EXPECT_EQ(crossings, 4);
+  EXPECT_EQ(live(), new_);
+  expectNothingLeft();
+}
+
+// A failure at any step (a photo that cannot be placed, a full disk, an error after the
+// database was swapped) puts the old database and photos back before it is reported.
+TEST_F(RestoreTransactionTest, AFailureAtAnyStepPutsTheOldFilesBack) {
+  int steps = 0;
+  {
+    RestoreHooks counting;
+    counting.beforeStep = [&](int step) { steps = std::max(steps, step + 1); };
+    ScopedRestoreHooks scoped(counting);
+    runAll();
+  }
+  ASSERT_GE(steps, 10);  // four photos in, two old ones out, the database, the ends of phases
+  for (int failAt = 0; failAt < steps; ++failAt) {
+    SCOPED_TRACE(failAt);
+    SetUp();  // the old files again, and the archive staged anew
+    for (const auto &[name, bytes] : old_) put(QDir(base_).filePath(name), bytes);
+    QFile::remove(QDir(base_).filePath("Fotok/3 ő.bmp"));
+    QFile::remove(QDir(base_).filePath("Fotopcsh/3 ő.jpg"));
+    ASSERT_EQ(live(), old_);
+    RestoreHooks failing;
+    failing.beforeStep = [&](int step) {
+      if (step == failAt) throw archive::ArchiveError("lemez megtelt");
+    };
+    ScopedRestoreHooks scoped(failing);
+    EXPECT_THROW(runAll(), archive::ArchiveError);
+    EXPECT_EQ(live(), old_);
+    expectNothingLeft();
+    EXPECT_EQ(RecoverInterruptedRestore(base_).outcome, InterruptedRestore::None);
+  }
+}
+
+// A crash at any step: the next start finishes the restore once the new database is in
+// place and undoes it before that; either way the live files are one whole state.
+TEST_F(RestoreTransactionTest, ARunCutShortAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
+  int finished = 0, undone = 0;
+  for (int crashAt = 0;; ++crashAt) {
+    SCOPED_TRACE(crashAt);
+    QDir(base_).removeRecursively();
+    SetUp();
+    bool crashed = false;
+    {
+      RestoreHooks hooks;
+      hooks.beforeStep = [&](int step) {
+        if (step == crashAt) {
+          crashed = true;
+          throw Crash{};
+        }
+      };
+      ScopedRestoreHooks scoped(hooks);
+      try {
+        runAll();
+      } catch (const Crash &) {
+      }
+    }
+    if (!crashed) break;
+    const archive::InterruptedRestoreResult result = RecoverInterruptedRestore(base_);
+    EXPECT_EQ(result.archivePath, "/mentések/m.zip");
+    if (result.outcome == InterruptedRestore::Finished) {
+      ++finished;
+      EXPECT_EQ(live(), new_);
+    } else {
+      EXPECT_EQ(result.outcome, InterruptedRestore::Undone);
+      ++undone;
+      EXPECT_EQ(live(), old_);
+    }
+    EXPECT_FALSE(archive::InterruptedRestoreMessage(result).isEmpty());
+    expectNothingLeft();
+    // Settled once: a second start finds nothing to do.
+    EXPECT_EQ(RecoverInterruptedRestore(base_).outcome, InterruptedRestore::None);
+    EXPECT_EQ(live(), result.outcome == InterruptedRestore::Finished ? new_ : old_);
+  }
+  EXPECT_GE(undone, 8);
+  EXPECT_GE(finished, 1);
+}
+
+// A start cut short while it undid a run: the next one carries on and ends with the old files.
+TEST_F(RestoreTransactionTest, AnUndoCutShortIsCarriedOnByTheNextStart) {
+  RestoreTransaction t(base_, staging_, QStringLiteral("m.zip"));
+  t.prepare();
+  t.commit();
+  // The new files are in place; an error met now (the database does not open) is undone,
+  // and that undo is cut short half way: one photo back, the rest not.
+  int renames = 0;
+  RestoreHooks hooks;
+  hooks.rename = [&](const char *from, const char *to) {
+    if (++renames == 3) throw Crash{};
+    return ::rename(from, to);
+  };
+  {
+    ScopedRestoreHooks scoped(hooks);
+    EXPECT_THROW(t.undo(), Crash);
+  }
+  EXPECT_NE(live(), old_);
+  EXPECT_EQ(RecoverInterruptedRestore(base_).outcome, InterruptedRestore::Undone);
+  EXPECT_EQ(live(), old_);
+  expectNothingLeft();
+}
+
+TEST_F(RestoreTransactionTest, AJournalThatCannotBeReadIsLeftAloneAndSaid) {
+  put(QDir(staging_).filePath("visszaallitas.naplo"), "valami más\n");
+  const archive::InterruptedRestoreResult result = RecoverInterruptedRestore(base_);
+  EXPECT_EQ(result.outcome, InterruptedRestore::Failed);
+  EXPECT_TRUE(archive::InterruptedRestoreMessage(result).contains("sem befejezni, sem visszavonni"));
+  EXPECT_TRUE(QFileInfo::exists(QDir(staging_).filePath("Tarkolin.db")));
+  EXPECT_EQ(live(), old_);
+}
+
+}  // namespace

@@ -321,7 +321,7 @@ bool TForm33::FormCloseQuery() {
 }
 
 bool TForm33::hasStagedRows() const {
-  const TDataModule2 &d = dm();
+  TDataModule2 &d = dm();
   // The totals row alone is no entered data.
   for (storage::Table *t :
        {d.tbl_F_Hmodsz_tmp, d.tbl_F_Felsz_tmp, d.tbl_F_Eanyag_tmp, d.tbl_F_Csali_tmp, d.tbl_F_Halak_tmp})

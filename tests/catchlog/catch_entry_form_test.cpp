@@ -443,13 +443,16 @@ TEST_F(CatchEntry, AddingRowsChecksTimesNamesAndNumbers) {
 
   form->PageControl1->setCurrentIndex(2);
   choose(form->DBLookupComboBox4, QStringLiteral("Kukoricás etető"));
-  typeAt(form->MaskEdit3, 0, QStringLiteral("12"));  // "12 , ": a blank and no decimals
+  typeAt(form->MaskEdit3, 0, QStringLiteral("12"));  // no comma: the whole part
+  messages.clear();
   click(form->SpeedButton4);
-  EXPECT_EQ(messages.last().text, "Hibás az etetőanyag mennyiségének formátuma !!!");
-  EXPECT_EQ(dm->tbl_F_Eanyag_tmp->recordCount(), 0);
-  form->MaskEdit3->setText(QString());
-  click(form->SpeedButton4);  // an empty amount is stored as empty
+  EXPECT_EQ(messages.count(), 0u);
   ASSERT_EQ(dm->tbl_F_Eanyag_tmp->recordCount(), 1);
+  EXPECT_DOUBLE_EQ(dm->tbl_F_Eanyag_tmp->fieldByName(QStringLiteral("MENNY")).asFloat(), 12);
+  form->MaskEdit3->setText(QString());
+  choose(form->DBLookupComboBox4, QStringLiteral("Kukoricás etető"));
+  click(form->SpeedButton4);  // an empty amount is stored as empty
+  ASSERT_EQ(dm->tbl_F_Eanyag_tmp->recordCount(), 2);
   EXPECT_TRUE(dm->tbl_F_Eanyag_tmp->fieldByName(QStringLiteral("MENNY")).isNull());
 
   struct Case {
@@ -461,7 +464,6 @@ TEST_F(CatchEntry, AddingRowsChecksTimesNamesAndNumbers) {
       {nullptr, 2, "1,0", "1", "", "", "A fogott hal(ak) nevét kötelező megadni !!!"},
       {"Csuka", 0, "", "1", "", "", "A fogott hal(ak) súlyát és darabszámát kötelező megadni !!!"},
       {"Csuka", 2, "1,0", "", "", "", "A fogott hal(ak) súlyát és darabszámát kötelező megadni !!!"},
-      {"Csuka", 0, "12", "1", "", "", "Hibás a fogott hal(ak) súlyának formátuma !!!"},
       {"Csuka", 2, "1,0", "1", "1 2", "", "Hibás a fogott hal(ak) hosszának formátuma !!!"},
       {"Csuka", 2, "1,0", "1 2", "", "", "Hibás a fogott hal(ak) darabszámának formátuma !!!"},
       {"Csuka", 2, "1,0", "1", "", "/nincs/ilyen.jpg", "Nem található a megadott fotó fájl !!!"},
@@ -503,7 +505,7 @@ TEST_F(CatchEntry, WeightsAndAmountsAreTypedAsTheyRead) {
     double stored;  // 0: refused
   } cases[] = {
       {"2,5", "  2,5", 2.5},     {"12,5", " 12,5", 12.5}, {",5", "   ,5", 0.5},
-      {"999,9", "999,9", 999.9}, {"12", " 12, ", 12},  // without a comma: the whole part
+      {"999,9", "999,9", 999.9}, {"12", " 12,0", 12},  // without a comma: the whole part
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.typed);

@@ -199,14 +199,27 @@ std::optional<MaskedEntry> commaTyped(const QString &text, const QString &platfo
   return out;
 }
 
-QString wholePartsAligned(const QString &text, const QString &platformMask) {
+QString wholeNumbersRead(const QString &text, const QString &platformMask) {
+  std::vector<MaskPlace> places;
+  for (const auto &p : readMask(platformMask))
+    if (!p.caseOnly) places.push_back(p);
+  if (qsizetype(places.size()) != text.size()) return text;
+  const auto input = [&](qsizetype i) { return places[std::size_t(i)].slot == Slot::Input; };
   QString out = text;
-  qsizetype i = 0;
-  for (const auto &p : readMask(platformMask)) {
-    if (p.caseOnly) continue;
-    if (p.slot == Slot::Fixed && p.ch == QLatin1Char(','))
-      if (const auto entry = commaTyped(out, platformMask, int(i))) out = entry->text;
-    ++i;
+  for (qsizetype comma = 0; comma < out.size(); ++comma) {
+    if (input(comma) || places[std::size_t(comma)].ch != QLatin1Char(',')) continue;
+    if (const auto entry = commaTyped(out, platformMask, int(comma))) out = entry->text;
+    const bool whole = comma > 0 && input(comma - 1) && out.at(comma - 1) != QLatin1Char(' ');
+    qsizetype end = comma + 1;
+    bool blankFraction = true;
+    for (; end < out.size() && input(end); ++end) {
+      const QChar letter = places[std::size_t(end)].ch;
+      const bool digitPlace =
+          letter == QLatin1Char('0') || letter == QLatin1Char('9') || letter == QLatin1Char('#');
+      if (out.at(end) != QLatin1Char(' ') || !digitPlace) blankFraction = false;
+    }
+    if (whole && blankFraction && end > comma + 1)
+      for (qsizetype i = comma + 1; i < end; ++i) out[i] = QLatin1Char('0');
   }
   return out;
 }
@@ -290,7 +303,7 @@ void MaskEdit::focusOutEvent(QFocusEvent *e) {
 
 void MaskEdit::alignWholeParts() {
   const QString shown = blankedText();
-  const QString aligned = wholePartsAligned(shown, mask_);
+  const QString aligned = wholeNumbersRead(shown, mask_);
   if (aligned == shown) return;
   const int cursor = cursorPosition();
   setShownText(aligned);
@@ -332,7 +345,7 @@ void MaskEdit::setShownText(const QString &blanked) {
 
 QString MaskEdit::text() const {
   if (mask_.isEmpty()) return QLineEdit::text();
-  const QString shown = wholePartsAligned(blankedText(), mask_);
+  const QString shown = wholeNumbersRead(blankedText(), mask_);
   if (keepFixed_) return shown;
   QString inputs;
   qsizetype i = 0;

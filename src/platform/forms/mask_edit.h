@@ -49,8 +49,9 @@ std::optional<MaskedEntry> commaTyped(const QString &text, const QString &platfo
 
 // Digits typed before a decimal comma stand as the whole part, wherever they were typed:
 // every run of places ending at a comma of the mask has its characters moved against the
-// comma ("40 ,  " -> " 40,  "). Masks without a comma come back unchanged.
-QString wholePartsAligned(const QString &text, const QString &platformMask);
+// comma, and a whole part with nothing after the comma gets zeros there ("40 ,  " ->
+// " 40,00", "2 , " -> " 2,0"). Masks without a comma come back unchanged.
+QString wholeNumbersRead(const QString &text, const QString &platformMask);
 
 // Where a click leaves the cursor: a click into the blank part after everything typed goes
 // to the first place that can take the next character (right behind the last typed one, or
@@ -68,7 +69,7 @@ class MaskEdit : public QLineEdit {
 
   // The text with its blanks and fixed characters ("1 ,5 "), or the plain text without a
   // mask; an empty place reads as a blank whatever character shows it, and the whole part of
-  // a decimal reads against its comma (wholePartsAligned) even before the field is left.
+  // a decimal reads against its comma (wholeNumbersRead) even before the field is left.
   // Deliberately hides QLineEdit::text(), which drops the blanks.
   QString text() const;
   // Lays the text into the mask place by place; a blank leaves its place empty. The cursor

@@ -47,7 +47,7 @@ TEST(MaskEdit, TypedTextKeepsItsBlanksAndFixedCharacters) {
       {"999,9", "2,5", "  2,5"},
       {"999,9", ",5", "   ,5"},
       {"999,9", "999,9", "999,9"},
-      {"999,9", "12", " 12, "},    // no comma typed: the digits stand as the whole part
+      {"999,9", "12", " 12,0"},    // no comma typed: the digits stand as the whole part
       {"999,9", "1,,5", "  1,5"},  // a second comma changes nothing
       {"9999", "12", "12  "},
       {"9999", "12a3", "123 "},  // a letter has no place in a digit mask
@@ -97,7 +97,8 @@ TEST(MaskEdit, CommaTypedReportsTheEditLikeAnyKey) {
   e.setFocus();
   e.setCursorPosition(0);
   QTest::keyClicks(&e, "7,");
-  EXPECT_EQ(e.text(), QStringLiteral("  7, "));
+  EXPECT_EQ(e.displayText(), QStringLiteral("  7, "));
+  EXPECT_EQ(e.text(), QStringLiteral("  7,0"));  // a whole number until more is typed
   EXPECT_EQ(edits, 2);
   e.setReadOnly(true);
   e.setText(QStringLiteral("7  , "));
@@ -199,14 +200,20 @@ TEST(MaskEdit, DigitsBeforeTheCommaStandAsTheWholePart) {
   struct Case {
     const char *mask, *text, *aligned;
   } cases[] = {
-      {"999,99", "40 ,  ", " 40,  "}, {"999,9", "2  , ", "  2, "},
-      {"99,9", "2 , ", " 2, "},       {"999,99", "1 2,5 ", " 12,5 "},  // nothing typed is lost
-      {"999,99", "123,45", "123,45"}, {"999,99", "   ,  ", "   ,  "},
-      {"\\-99,9", "-4 , ", "- 4, "},  {"9999.99.99", "2024.3 .5 ", "2024.3 .5 "},  // no comma
-      {"99:99", "8 :30", "8 :30"},    {"9999", "12  ", "12  "},
+      {"999,99", "40 ,  ", " 40,00"},
+      {"999,9", "2  , ", "  2,0"},
+      {"99,9", "2 , ", " 2,0"},
+      {"999,99", "1 2,5 ", " 12,5 "},  // nothing typed is lost
+      {"999,99", "123,45", "123,45"},
+      {"999,99", "   ,  ", "   ,  "},
+      {"999,99", "   ,5 ", "   ,5 "},
+      {"\\-99,9", "-4 , ", "- 4,0"},
+      {"9999.99.99", "2024.3 .5 ", "2024.3 .5 "},  // no comma
+      {"99:99", "8 :30", "8 :30"},
+      {"9999", "12  ", "12  "},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(wholePartsAligned(QString::fromUtf8(c.text), QString::fromUtf8(c.mask)),
+    EXPECT_EQ(wholeNumbersRead(QString::fromUtf8(c.text), QString::fromUtf8(c.mask)),
               QString::fromUtf8(c.aligned))
         << c.mask << " / " << c.text;
 
@@ -219,7 +226,7 @@ TEST(MaskEdit, DigitsBeforeTheCommaStandAsTheWholePart) {
     e.setFocus();
     e.setCursorPosition(0);
     QTest::keyClicks(&e, "40");
-    EXPECT_EQ(e.text(), QStringLiteral(" 40,  "));
+    EXPECT_EQ(e.text(), QStringLiteral(" 40,00"));
     EXPECT_EQ(e.displayText(), QStringLiteral("40 ,  "));
     if (enter) {
       QTest::keyClick(&e, Qt::Key_Return);
@@ -227,9 +234,9 @@ TEST(MaskEdit, DigitsBeforeTheCommaStandAsTheWholePart) {
       QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
       QApplication::sendEvent(&e, &out);
     }
-    EXPECT_EQ(e.displayText(), QStringLiteral(" 40,  ")) << enter;
+    EXPECT_EQ(e.displayText(), QStringLiteral(" 40,00")) << enter;
     ASSERT_FALSE(edits.isEmpty());
-    EXPECT_EQ(edits.back(), QStringLiteral(" 40,  "));  // bound fields hear of it
+    EXPECT_EQ(edits.back(), QStringLiteral(" 40,00"));  // bound fields hear of it
   }
 }
 
@@ -241,7 +248,7 @@ TEST(MaskEdit, AKeyTheMaskCannotTakeBeepsAndChangesNothing) {
     int beeps;
   } cases[] = {
       {"999,9", "0,85", "  0,8", 1},  // no place for the second decimal
-      {"999,9", "0.85", "085, ", 1},  // a point is no decimal comma
+      {"999,9", "0.85", "085,0", 1},  // a point is no decimal comma
       {"9999", "12a3", "123 ", 1},
       {"9999", "12345", "1234", 1},
       {"99:99", "08,30", "08:30", 1},
@@ -249,7 +256,7 @@ TEST(MaskEdit, AKeyTheMaskCannotTakeBeepsAndChangesNothing) {
       {"999,9", "12,5", " 12,5", 0},
       {"9999.99.99", "2024.05.12", "2024.05.12", 0},
       {"99:99", "0830", "08:30", 0},
-      {"999,99", "40", " 40,  ", 0},
+      {"999,99", "40", " 40,00", 0},
   };
   for (const auto &c : cases) {
     MaskEdit e;
@@ -314,7 +321,7 @@ TEST(MaskEdit, TypingAfterAClickAnywhereGivesWhatWasTyped) {
       {"9999", "1013", "1013"},
       {"999", "123", "123"},
       {"99:99", "0600", "06:00"},
-      {"999,99", "40", " 40,  "},
+      {"999,99", "40", " 40,00"},
       {"999,99", "40,5", " 40,5 "},
       {"999,9", "2,5", "  2,5"},
       {"9999.99.99", "20240512", "2024.05.12"},

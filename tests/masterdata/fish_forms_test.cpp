@@ -229,6 +229,7 @@ TEST_F(FishAdd, BadInputKeepsEveryInputAndStagedLinkAndStoresNothing) {
     EXPECT_EQ(messages.last().text, "Nincs kiválasztva élőhely !!!");
     EXPECT_EQ(messages.last().caption, "Hiba történt:");
     EXPECT_EQ(staged(), QStringList({"Duna"}));
+    messages.answerYes();  // closing with the staged link asks first
   });
   EXPECT_TRUE(fishNames().isEmpty());
   EXPECT_TRUE(links().isEmpty());

@@ -509,4 +509,33 @@ TEST_F(EmptyRecipeBook, ModifyAndDeleteNeedADish) {
   EXPECT_EQ(storedRows("Recept"), 0);
 }
 
+// Ingredients staged by a program that ended with the window open are gone when it opens;
+// closing with staged ingredients asks first. A whole amount needs no comma.
+TEST_F(RecipeEntry, StagedIngredientsGoAtOpeningAndClosingWithThemAsksFirst) {
+  exec("INSERT INTO Recept_hv_tmp (NEV, HV_NEV) VALUES ('Régi', 'Maradék')");
+  DataModule2->tbl_Recept_hv_tmp->refresh();
+  ASSERT_EQ(stagedNames(), QStringList({"Maradék"}));
+  const int ingredients = storedRows("Recept_hv");
+  inAddForm([this] {
+    EXPECT_TRUE(stagedNames().isEmpty());
+    EXPECT_EQ(Form148->Label13->text(), "0");
+    addIngredient(Form148, "Hagyma", "3");
+    ASSERT_EQ(stagedNames(), QStringList({"Hagyma"}));
+    EXPECT_DOUBLE_EQ(DataModule2->tbl_Recept_hv_tmp->fieldByName("HV_MENNY").asFloat(), 3.0);
+
+    messages_.answerNo();
+    click(Form148->BitBtn1);  // "Befejezés"
+    ASSERT_EQ(messages_.count(), 1u);
+    EXPECT_EQ(messages_.last().kind, forms::MessageKind::YesNo);
+    EXPECT_EQ(messages_.last().caption, "Figyelem:");
+    EXPECT_TRUE(Form148->isVisible());
+    EXPECT_EQ(stagedNames(), QStringList({"Hagyma"}));
+    messages_.answerYes();
+    click(Form148->BitBtn1);
+    EXPECT_FALSE(Form148->isVisible());
+  });
+  EXPECT_EQ(storedRows("Recept_hv_tmp"), 0);
+  EXPECT_EQ(storedRows("Recept_hv"), ingredients);  // nothing stored
+}
+
 }  // namespace

@@ -66,12 +66,12 @@ void retype(QLineEdit *e, const char *text) {
   QTest::keyClicks(e, text);
 }
 
-// "1 ,5 " into a "99,99" mask: the arrow key leaves a blank before the comma.
+// "  , 5" into a "99,99" mask: the arrow key leaves a blank right after the comma.
 void typeWithGap(QLineEdit *e) {
-  retype(e, "1");
-  QTest::keyClick(e, Qt::Key_Right);  // steps over the blank and the comma
+  retype(e, ",");
+  QTest::keyClick(e, Qt::Key_Right);  // steps over the first decimal place
   QTest::keyClicks(e, "5");
-  EXPECT_EQ(e->displayText(), QStringLiteral("1 ,5 "));
+  EXPECT_EQ(e->displayText(), QStringLiteral("  , 5"));
 }
 
 // Collects what reaches the application's error handler.
@@ -94,7 +94,7 @@ TEST(Binding, ControlsCreatedBeforeTheDataModuleBindByName) {
   EXPECT_EQ(w.DBText1->text(), QStringLiteral("Amur"));
   EXPECT_TRUE(w.DBCheckBox1->isChecked());
   EXPECT_EQ(w.DBEdit5->text(), QStringLiteral("20"));
-  EXPECT_EQ(w.DBEdit4->text(), QStringLiteral("20,  "));
+  EXPECT_EQ(w.DBEdit4->text(), QStringLiteral("20,00"));  // a whole number reads with its zeros
   w.show();
   w.click(NavButton::Next);
   EXPECT_EQ(w.DBEdit1->text(), QStringLiteral("Csuka"));
@@ -193,15 +193,15 @@ TEST(Binding, ConversionErrorReachesTheHandlerWithTheControlAsSender) {
   w.show();
   ErrorCatcher errors;
 
-  // The mask's "9" places are optional: "1", past the comma with the arrow key, then "5"
-  // reads "1 ,5 ", which is no number.
+  // The mask's "9" places are optional: the comma, a decimal place passed with the arrow
+  // key, then "5" reads "  , 5", which is no number.
   typeWithGap(w.DBEdit4);
-  EXPECT_EQ(w.DBEdit4->text(), QStringLiteral("1 ,5 "));
+  EXPECT_EQ(w.DBEdit4->text(), QStringLiteral("  , 5"));
   EXPECT_TRUE(w.DBEdit4->hasPendingText());
   QTest::keyClick(w.DBEdit4, Qt::Key_Return);  // leaving the control
   ASSERT_EQ(errors.seen.size(), 1u);
   EXPECT_EQ(errors.seen[0].first, w.DBEdit4);
-  EXPECT_TRUE(errors.seen[0].second.contains(QStringLiteral("1 ,5 ")));
+  EXPECT_TRUE(errors.seen[0].second.contains(QStringLiteral("  , 5")));
   EXPECT_TRUE(w.DBEdit4->hasFocus());
 
   // Posting refuses too, with the same sender; the record stays in edit state.

@@ -31,7 +31,7 @@ TForm148::TForm148(QWidget *parent)
           parent) {}
 
 void TForm148::buildDishFields(QGridLayout *grid) {
-  Edit1 = forms::lineEdit(this, "Edit1", 40);
+  Edit1 = forms::lineEdit(this, "Edit1", books::kDishNameLength);
   DBLookupComboBox1 = dbctrls::lookup(this, "DBLookupComboBox1", "dsr_T_Hal");
   MaskEdit1 = forms::maskEdit(this, "MaskEdit1", "999", true);
   ComboBox1 = forms::freeCombo(this, "ComboBox1", 1, books::kDifficulties);

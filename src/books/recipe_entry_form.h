@@ -33,6 +33,9 @@ extern const QString kAttention;            // "Figyelem:"
 extern const QString kRecipeSearchCaption;  // "Étel recept keresés:"
 extern const QString kErrorCaption;         // "Hiba történt:"
 
+// The dish name's entry length, in the add and the modify window alike.
+inline constexpr int kDishNameLength = 40;
+
 // An ingredient as the inputs give it, checked.
 struct IngredientInput {
   QString name;  // as typed

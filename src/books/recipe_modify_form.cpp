@@ -75,7 +75,7 @@ TForm149::TForm149(QWidget *parent)
 
 void TForm149::buildDishFields(QGridLayout *grid) {
   DBEdit1 = dishEdit(this, "DBEdit1", "NEV");
-  DBEdit1->setMaxLength(40);
+  DBEdit1->setMaxLength(books::kDishNameLength);
   DBLookupComboBox1 = dbctrls::lookup(this, "DBLookupComboBox1", "dsr_T_Hal");
   DBLookupComboBox1->setDataSource(QStringLiteral("dsr_Recept"));
   DBLookupComboBox1->setDataField(QStringLiteral("JHAL"));

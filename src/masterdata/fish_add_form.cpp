@@ -75,13 +75,14 @@ void TForm7::buildTopPanel(QHBoxLayout *top) {
 }
 
 void TForm7::buildFields(QWidget *panel) {
-  Edit1 = forms::lineEdit(panel, "Edit1", 25);
+  Edit1 = forms::lineEdit(panel, "Edit1", masterdata::FishEntryLength("NEV"));
   // The required field stands out.
   QPalette highlighted = Edit1->palette();
   highlighted.setColor(QPalette::Base, QColor(255, 255, 225));
   Edit1->setPalette(highlighted);
-  Edit2 = forms::lineEdit(panel, "Edit2", 25);
-  ComboBox1 = forms::freeCombo(panel, "ComboBox1", masterdata::kTaxonomyLength, masterdata::FishTaxonomy());
+  Edit2 = forms::lineEdit(panel, "Edit2", masterdata::FishEntryLength("LNEV"));
+  ComboBox1 = forms::freeCombo(panel, "ComboBox1", masterdata::FishEntryLength("RENDSZT"),
+                               masterdata::FishTaxonomy());
   forms::MaskEdit *measures[4];
   const char *measureNames[] = {"MaskEdit1", "MaskEdit2", "MaskEdit3", "MaskEdit4"};
   for (int i = 0; i < 4; ++i)
@@ -92,10 +93,10 @@ void TForm7::buildFields(QWidget *panel) {
   MaskEdit4 = measures[3];
   QStringList ages;
   for (int i = 1; i <= 9; ++i) ages << QString::number(i);
-  ComboBox2 = forms::freeCombo(panel, "ComboBox2", 1, ages);
+  ComboBox2 = forms::freeCombo(panel, "ComboBox2", masterdata::FishEntryLength("IVARE"), ages);
   ComboBox2->setMaximumWidth(80);
-  Edit3 = forms::lineEdit(panel, "Edit3", 20);
-  Edit4 = forms::lineEdit(panel, "Edit4", 20);
+  Edit3 = forms::lineEdit(panel, "Edit3", masterdata::FishEntryLength("IVIDK"));
+  Edit4 = forms::lineEdit(panel, "Edit4", masterdata::FishEntryLength("IKRASZ"));
   DateTimePicker1 = datePicker(panel, "DateTimePicker1");
   DateTimePicker2 = datePicker(panel, "DateTimePicker2");
   CheckBox1 = named(new QCheckBox(QStringLiteral("Védett hal"), panel), "CheckBox1");

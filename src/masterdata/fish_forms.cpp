@@ -82,6 +82,12 @@ std::unique_ptr<storage::Table> linkCursor(storage::Database &db) {
 
 }  // namespace
 
+int FishEntryLength(const char *field) {
+  for (const EditField &f : kEditFields)
+    if (qstrcmp(f.field, field) == 0) return f.length;
+  return 0;
+}
+
 MasterTable FishTable() {
   return {[]() -> storage::Table * { return DataModule2 ? DataModule2->tbl_T_Hal : nullptr; },
           QStringLiteral("dsr_T_Hal"), kFishEmptyMessage};

@@ -48,6 +48,10 @@ extern const QString kNoHabitatChosen;   // "Nincs kiválasztva élőhely !!!"
 const QStringList &FishTaxonomy();
 inline constexpr int kTaxonomyLength = 33;
 
+// The entry length of a species' text field (NEV, LNEV, IVIDK, ...), one table for the add
+// and the modify window; 0 for a field without one.
+int FishEntryLength(const char *field);
+
 // The four measures in the order they are checked and shown.
 struct FishMeasure {
   const char *field;

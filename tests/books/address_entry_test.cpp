@@ -291,6 +291,16 @@ TEST_F(AddressEntry, NoInputTakesMoreThanItsFieldHolds) {
     typeText(e, QString(limit + 5, QLatin1Char('x')));
     EXPECT_EQ(e->text().size(), limit) << name;
   }
+  // The modify window's bound edits take the same lengths.
+  Form126->ensureBuilt();
+  const std::pair<const char *, int> bound[] = {
+      {"DBEdit3", 4},  {"DBEdit4", 40},  {"DBEdit5", 25}, {"DBEdit6", 10},  {"DBEdit7", 15}, {"DBEdit8", 15},
+      {"DBEdit9", 30}, {"DBEdit10", 40}, {"DBEdit2", 20}, {"DBEdit11", 20}, {"DBEdit12", 20}};
+  for (const auto &[name, limit] : bound) {
+    QLineEdit *e = Form126->findChild<QLineEdit *>(name);
+    ASSERT_NE(e, nullptr) << name;
+    EXPECT_EQ(e->maxLength(), limit) << name;
+  }
 }
 
 TEST_F(AddressEntry, AFailingPostReachesTheErrorHandlerAndLeavesNoHalfRow) {

@@ -839,6 +839,9 @@ TEST_F(CatchEntry, MaskedFieldsStoreWhatIsTypedWhereverTheyAreClicked) {
     clickAndType(form->MaskEdit7, c.at, QString::fromLatin1(c.water));
     clickAndType(form->MaskEdit9, c.at, QString::fromLatin1(c.pressure));
     clickAndType(form->MaskEdit8, c.at, QString::fromLatin1(c.wind));
+    // With TARKOLIN_SHOT_DIR set, the typed page is saved there as a picture to look at.
+    if (const QString shots = qEnvironmentVariable("TARKOLIN_SHOT_DIR"); !shots.isEmpty())
+      form->grab().save(QDir(shots).filePath(QStringLiteral("TForm33-%1.png").arg(int(c.at))));
 
     form->PageControl1->setCurrentIndex(2);
     choose(form->DBLookupComboBox4, QStringLiteral("Kukoricás etető"));

@@ -657,4 +657,23 @@ TEST_F(FishAdd, FinishingWithAStagedLinkAsksFirst) {
   EXPECT_TRUE(fishNames().isEmpty());
 }
 
+// The add and the modify window take a species' texts at the same lengths.
+TEST_F(FishAdd, AddAndModifyTakeTheTextsAtTheSameLengths) {
+  Form7->ensureBuilt();
+  Form8->ensureBuilt();
+  const std::pair<QLineEdit *, QLineEdit *> pairs[] = {
+      {Form7->Edit1, Form8->DBEdit[0]},
+      {Form7->Edit2, Form8->DBEdit[1]},
+      {Form7->ComboBox1->lineEdit(), Form8->DBEdit[2]},
+      {Form7->ComboBox2->lineEdit(), Form8->DBEdit[7]},
+      {Form7->Edit3, Form8->DBEdit[8]},
+      {Form7->Edit4, Form8->DBEdit[9]},
+  };
+  const int lengths[] = {25, 25, 33, 1, 20, 20};
+  for (std::size_t i = 0; i < std::size(pairs); ++i) {
+    EXPECT_EQ(pairs[i].first->maxLength(), lengths[i]) << pairs[i].first->objectName().toStdString();
+    EXPECT_EQ(pairs[i].second->maxLength(), lengths[i]) << pairs[i].second->objectName().toStdString();
+  }
+}
+
 }  // namespace

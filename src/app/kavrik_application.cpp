@@ -42,6 +42,30 @@ bool deliverGuarded(QObject *receiver, const std::function<bool()> &deliver) {
   return false;
 }
 
+namespace {
+
+// The few texts of Qt's file dialogs that its Hungarian translation does not carry yet (the
+// file type column names its entries through the icon provider).
+class MissingQtTexts : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char *context, const char *source, const char *, int) const override {
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+    static const struct {
+      const char *source;
+      const char *text;
+    } kTexts[] = {{"Folder", "Mappa"},    {"File Folder", "Mappa"}, {"Drive", "Meghajtó"},
+                  {"File", "Fájl"},       {"%1 File", "%1 fájl"},   {"Shortcut", "Parancsikon"},
+                  {"Alias", "Hivatkozás"}};
+    for (const auto &t : kTexts)
+      if (qstrcmp(source, t.source) == 0) return QString::fromUtf8(t.text);
+    return {};
+  }
+};
+
+}  // namespace
+
 bool installHungarian(QApplication &app) {
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
   auto *translator = new QTranslator(&app);
@@ -50,6 +74,7 @@ bool installHungarian(QApplication &app) {
     return false;
   }
   app.installTranslator(translator);
+  app.installTranslator(new MissingQtTexts(&app));
   return true;
 }
 

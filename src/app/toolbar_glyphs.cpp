@@ -1,5 +1,7 @@
 #include "app/toolbar_glyphs.h"
 
+#include "platform/forms/form_helpers.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -61,14 +63,7 @@ void draw(QPainter &p, Glyph g) {
       p.drawRect(QRectF(1.5, 2.5, 13, 11));
       lines(p, 3, 13);
       break;
-    case Glyph::Print:
-      p.setPen(QPen(kInk, 1));
-      p.setBrush(kPaper);
-      p.drawRect(QRectF(4.5, 1.5, 7, 5));
-      p.setBrush(QColor(150, 160, 175));
-      p.drawRect(QRectF(1.5, 6.5, 13, 6));
-      p.setBrush(kPaper);
-      p.drawRect(QRectF(4.5, 10.5, 7, 4));
+    case Glyph::Print:  // the windows' print buttons show it too: forms::printerIcon
       break;
     case Glyph::Photos: {
       p.setPen(QPen(kInk, 1));
@@ -148,6 +143,7 @@ void draw(QPainter &p, Glyph g) {
 }  // namespace
 
 QIcon toolGlyph(Glyph g) {
+  if (g == Glyph::Print) return forms::printerIcon();
   QPixmap pix(16, 16);
   pix.fill(Qt::transparent);
   QPainter p(&pix);

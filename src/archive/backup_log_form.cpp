@@ -1,5 +1,6 @@
 #include "archive/backup_log_form.h"
 
+#include "archive/backup_log.h"
 #include "datastore/data_module.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/table_idioms.h"
@@ -21,9 +22,12 @@ std::vector<dbctrls::GridColumn> BackupLogColumns() {
   constexpr Qt::Alignment centred = Qt::AlignCenter;
   constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
   return {
+      // Dates and operations on one line, however wide the font draws them.
       {QStringLiteral("DAT"), QStringLiteral("Dátum"), 110, centred, true,
-       QApplication::palette().color(QPalette::ToolTipBase)},
-      {QStringLiteral("MUC"), QStringLiteral("Művelet"), 120, centred, true, QColor(192, 220, 192)},
+       QApplication::palette().color(QPalette::ToolTipBase),
+       BackupLogDateText(QDateTime(QDate(2000, 12, 28), QTime(20, 48, 58)))},
+      {QStringLiteral("MUC"), QStringLiteral("Művelet"), 120, centred, true, QColor(192, 220, 192),
+       kRestoreOperation},
       {QStringLiteral("CFALL"), QStringLiteral("Cél / Forrás állomány"), 414, left, true},
       {QStringLiteral("MERET"), QStringLiteral("Méret [byte]"), 95, centred, true},
       {QStringLiteral("VEDELEM"), QStringLiteral("Védelem"), 60, centred, true},

@@ -42,8 +42,9 @@ void TForm129::buildTopPanel(QHBoxLayout *top) {
   DBNavigator1->setVisibleButtons({NavButton::First, NavButton::Prior, NavButton::Next, NavButton::Last});
   SpeedButton1 = iconButton(this, "SpeedButton1", QStyle::SP_FileDialogContentsView,
                             QStringLiteral("Szűrés|Címtár szűrése !"));
-  SpeedButton2 = iconButton(this, "SpeedButton2", QStyle::SP_FileDialogDetailedView,
-                            QStringLiteral("Nyomtatás|Adatok nyomtatása !"));
+  SpeedButton2 =
+      forms::speedButton(this, "SpeedButton2", QString(), QStringLiteral("Nyomtatás|Adatok nyomtatása !"));
+  SpeedButton2->setIcon(forms::printerIcon());
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
   top->addWidget(DBNavigator1);

@@ -91,7 +91,7 @@ void showModalNamed(const char *globalName) {
 TForm144::TForm144(QWidget *parent) : forms::TFormBase(parent) {
   setObjectName(QStringLiteral("Form144"));
   setWindowTitle(QStringLiteral("Halétel receptek:"));
-  resize(820, 720);
+  resize(820, 696);  // within a 768-pixel screen with its panel and the title bar
 }
 
 void TForm144::buildControls() {

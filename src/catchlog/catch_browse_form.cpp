@@ -12,6 +12,7 @@
 #include "platform/dbctrls/db_navigator.h"
 #include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/app_errors.h"
+#include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 #include "platform/forms/messages.h"
@@ -452,7 +453,7 @@ void TForm64::buildControls() {
 
   SpeedButton1 = new QToolButton(this);
   SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-  SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  SpeedButton1->setIcon(forms::printerIcon());
   forms::setHint(SpeedButton1, QStringLiteral("Nyomtatás|Adatok nyomtatása !"));
   SpeedButton2 = new QToolButton(this);
   SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));

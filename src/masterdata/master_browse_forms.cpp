@@ -91,7 +91,8 @@ const BrowseMember kFish{"Form58",
                          "Form76",
                          true,
                          false,
-                         QSize(940, 820)};
+                         QSize(940, 696),
+                         true};
 
 const BrowseMember kPlaces{"Form59",
                            "Horgászhely adatok áttekintése:",
@@ -186,6 +187,7 @@ MasterBrowseForm::MasterBrowseForm(const BrowseMember &member, QWidget *parent)
     : MasterForm(member.objectName, QString::fromUtf8(member.caption), member.table(), parent),
       member_(member) {
   setClientSize(member.clientSize);
+  if (member.resizable) setResizable();
 }
 
 void MasterBrowseForm::buildTopPanel(QHBoxLayout *top) {
@@ -198,7 +200,7 @@ void MasterBrowseForm::buildTopPanel(QHBoxLayout *top) {
 
   SpeedButton1 =
       forms::speedButton(this, "SpeedButton1", QString(), QStringLiteral("Nyomtatás|Adatok nyomtatása !"));
-  SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  SpeedButton1->setIcon(forms::printerIcon());
   SpeedButton1->setAccessibleName(QStringLiteral("Nyomtatás"));
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   top->addWidget(SpeedButton1);
@@ -261,6 +263,12 @@ void MasterBrowseForm::buildFields(QWidget *panel) {
 
   // The photos and the fish's habitats in a column beside the fields.
   auto *side = new QVBoxLayout;
+  if (member_.mapArea) {
+    // Tighter than the pattern's spacing: the two photos over the map fit a 768-pixel screen.
+    g->setContentsMargins(6, 4, 6, 4);
+    g->setVerticalSpacing(4);
+    side->setSpacing(3);
+  }
   if (!member_.photos.empty()) side->addWidget(new QLabel(QString::fromUtf8(member_.photosCaption), panel));
   for (std::size_t i = 0; i < member_.photos.size() && i < 2; ++i) {
     const QByteArray name = QByteArray("DBImage") + QByteArray::number(int(i) + 1);

@@ -49,6 +49,8 @@ struct BrowseMember {
   bool habitatGrid = false;
   bool mapArea = false;
   QSize clientSize;
+  // The user may resize the window, down to what its controls need.
+  bool resizable = false;
 };
 
 class MasterBrowseForm : public MasterForm {

@@ -94,7 +94,11 @@ void MasterForm::showCount() {
 }
 
 void MasterForm::buildControls() {
-  setFixedSize(clientSize_);
+  if (resizable_) {
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+  } else {
+    setFixedSize(clientSize_);
+  }
   auto *layout = new QVBoxLayout(this);
   auto *topPanel = named(new QFrame(this), "Panel1");
   topPanel->setFrameShape(QFrame::StyledPanel);

@@ -87,6 +87,9 @@ class MasterForm : public forms::TFormBase {
   MasterForm(const char *objectName, const QString &caption, MasterTable table, QWidget *parent);
   // For a window whose fields need more room than the pattern's 473 x 456.
   void setClientSize(QSize size);
+  // The window keeps its client size at first, but may be resized down to what the
+  // controls need.
+  void setResizable() { resizable_ = true; }
   // The title over the count, "Tárolt rekordok száma" unless the window has its own.
   void setCountTitle(QString title) { countTitle_ = std::move(title); }
 
@@ -103,6 +106,7 @@ class MasterForm : public forms::TFormBase {
  private:
   MasterTable table_;
   QSize clientSize_;
+  bool resizable_ = false;
   QString countTitle_ = QStringLiteral("Tárolt rekordok száma");
 };
 

@@ -24,8 +24,9 @@ class MapArea;
 // T_Horgaszhely through the data module, with its data source and its empty message.
 MasterTable PlaceTable();
 
-// The place windows are larger than the pattern's: two photos and the map.
-inline constexpr QSize kPlaceClientSize{800, 712};
+// The place windows are larger than the pattern's: two photos and the map; no higher than
+// a 768-pixel screen leaves under its panel and the title bar.
+inline constexpr QSize kPlaceClientSize{800, 696};
 
 // The five text fields of a place, in their order on the windows.
 struct PlaceField {

@@ -32,6 +32,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -268,6 +269,9 @@ void TForm900::buildControls() {
   for (const auto &b : kButtons) {
     auto *button = named(new QPushButton(QString::fromUtf8(b.caption), this), b.name);
     if (b.hint) forms::setHint(button, QString::fromUtf8(b.hint));
+    // As wide as their captions need: at the style's usual width the row would not fit the
+    // window beside a source list wide enough for its names.
+    button->setFixedWidth(std::max(64, button->fontMetrics().horizontalAdvance(button->text()) + 24));
     *b.button = button;
     top->addWidget(button);
   }
@@ -355,6 +359,7 @@ void TForm900::buildControls() {
   ApplyButton = named(new QPushButton(QStringLiteral("Apply")), "Button13");
   auto *filterRow = new QHBoxLayout;
   filterRow->addWidget(StringGrid1);
+  filterRow->addSpacing(8);
   filterRow->addWidget(forms::caption(QStringLiteral("Divisor"), Edit1, common));
   filterRow->addWidget(Edit1);
   filterRow->addWidget(ApplyButton);

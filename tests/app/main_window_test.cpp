@@ -4,17 +4,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include "platform/forms/image_view.h"
 
 #include <map>
@@ -28,6 +32,7 @@
 #include "app/printer_setup.h"
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
+#include "platform/forms/file_dialogs.h"
 #include "platform/forms/form_base.h"
 #include "platform/forms/messages.h"
 #include "platform/report/preview.h"
@@ -647,6 +652,70 @@ TEST(Hungarian, LocaleAndQtTranslationsAreInstalled) {
   EXPECT_EQ(QLocale().language(), QLocale::Hungarian);
   EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Mégse"));
+}
+
+// The buttons Qt names itself, read off the real boxes as they show.
+TEST(Hungarian, TheMessageBoxsStandardButtonsReadInHungarian) {
+  ASSERT_TRUE(app::installHungarian(*qApp));
+  QMessageBox box(
+      QMessageBox::Question, QStringLiteral("Kérdés"), QStringLiteral("Mentsük?"),
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Save | QMessageBox::Cancel | QMessageBox::Close);
+  const std::map<QMessageBox::StandardButton, QString> expected = {
+      {QMessageBox::Yes, QStringLiteral("Igen")},
+      {QMessageBox::No, QStringLiteral("Nem")},
+      {QMessageBox::Save, QStringLiteral("Mentés")},
+      {QMessageBox::Cancel, QStringLiteral("Mégse")},
+      {QMessageBox::Close, QStringLiteral("Bezárás")}};
+  // "&" marks the mnemonic.
+  for (const auto &[button, text] : expected)
+    EXPECT_EQ(box.button(button)->text().remove(QLatin1Char('&')), text);
+}
+
+TEST(Hungarian, TheFileDialogReadsInHungarianWithHungarianDates) {
+  ASSERT_TRUE(app::installHungarian(*qApp));
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Fotók")));
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("napló.txt"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.flush();
+    f.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(10, 5)), QFileDevice::FileModificationTime);
+  }
+  QStringList buttons;
+  QString folderType, fileDate;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    QAbstractItemModel *m = list ? list->model() : nullptr;
+    // The folder is read on a thread of its own: wait for both entries.
+    if (!m || m->rowCount(list->rootIndex()) < 2) return;
+    poll.stop();
+    for (QAbstractButton *b : dialog->findChild<QDialogButtonBox *>()->buttons())
+      buttons << b->text().remove(QLatin1Char('&'));
+    for (int r = 0; r < m->rowCount(list->rootIndex()); ++r) {
+      const QString name = m->index(r, 0, list->rootIndex()).data().toString();
+      if (name == QStringLiteral("Fotók")) folderType = m->index(r, 2, list->rootIndex()).data().toString();
+      if (name == QStringLiteral("napló.txt")) fileDate = m->index(r, 3, list->rootIndex()).data().toString();
+    }
+    dialog->reject();
+  });
+  poll.start();
+  forms::FileDialog open(forms::FileDialogKind::Open, QStringLiteral("Szöveg|*.txt"),
+                         QStringLiteral("Megnyitás"));
+  open.folder = dir.path();
+  EXPECT_FALSE(open.execute(nullptr));
+  buttons.sort();
+  EXPECT_EQ(buttons, QStringList({QStringLiteral("Megnyitás"), QStringLiteral("Mégse")}));
+  EXPECT_EQ(folderType, QStringLiteral("Mappa"));
+  EXPECT_EQ(fileDate, QLocale(QLocale::Hungarian, QLocale::Hungary)
+                          .toString(QDateTime(QDate(2026, 12, 14), QTime(10, 5)), QLocale::ShortFormat));
+  EXPECT_TRUE(fileDate.startsWith(QStringLiteral("2026."))) << fileDate.toStdString();
 }
 
 }  // namespace

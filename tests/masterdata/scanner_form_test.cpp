@@ -526,10 +526,22 @@ TEST_F(ScannerWindow, NoCaptionOrButtonIsClipped) {
     click(Form900->FrameKinds[1]);
     QApplication::processEvents();
     EXPECT_EQ(Form900->size(), QSize(707, 440));
+    // The top row lies within the window, the source list as wide as the scanners' names
+    // and clear of "Beolvas".
+    EXPECT_GE(Form900->ComboBox5->width(), Form900->ComboBox5->sizeHint().width());
+    EXPECT_LE(Form900->ComboBox5->geometry().right(), Form900->BitBtn1->geometry().left());
+    EXPECT_LE(Form900->BitBtn4->geometry().right(), Form900->width());
     const auto check = [] {
       for (QWidget *w : Form900->findChildren<QWidget *>()) {
         if (!w->isVisible() || !(qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w))) continue;
         if (w == Form900->ArtImg1.get()) continue;
+        // The top row's buttons are as wide as their captions, narrower than the style's usual.
+        if (auto *b = qobject_cast<QPushButton *>(w); b && b->parentWidget() == Form900) {
+          EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8)
+              << b->objectName().toStdString();
+          EXPECT_GE(b->height(), b->minimumSizeHint().height()) << b->objectName().toStdString();
+          continue;
+        }
         EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
         EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
       }

@@ -26,6 +26,7 @@ struct GridColumn {
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
   bool readOnly = false;
   QColor color = QColor();  // background of the column's cells; invalid: the grid's own
+  QString widest;           // a value as wide as the column's widest: the width is never less
 };
 
 class DbGridModel;

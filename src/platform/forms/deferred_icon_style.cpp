@@ -1,10 +1,13 @@
 #include "platform/forms/deferred_icon_style.h"
 
+#include <QFontMetrics>
 #include <QIconEngine>
+#include <QLabel>
 #include <QPointer>
 #include <QStyleOption>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -71,6 +74,54 @@ QIcon DeferredIconStyle::standardIcon(StandardPixmap icon, const QStyleOption *o
   if (!overflow || (option && option->type != QStyleOption::SO_Default))
     return QProxyStyle::standardIcon(icon, option, widget);
   return QIcon(new DeferredIconEngine(baseStyle(), icon, option, widget));
+}
+
+int accentRise(const QFontMetrics &metrics) {
+  return std::max(0, -metrics.tightBoundingRect(QStringLiteral("ÁÉŐŰ")).top() - metrics.ascent());
+}
+
+void DeferredIconStyle::polish(QWidget *widget) {
+  QProxyStyle::polish(widget);
+  // A label's text is centred in its contents: room on both sides keeps the accents off
+  // the top edge. A framed label's frame follows its contents, so there the room is the
+  // label's margin inside the frame, a pixel more to keep clear of the frame's line.
+  if (auto *label = qobject_cast<QLabel *>(widget)) {
+    const int rise = accentRise(QFontMetrics(label->font()));
+    if (rise == 0) return;
+    if (label->frameWidth() > 0) {
+      label->setMargin(std::max(label->margin(), rise + 1));
+    } else {
+      const QMargins m = label->contentsMargins();
+      label->setContentsMargins(m.left(), std::max(m.top(), rise), m.right(), std::max(m.bottom(), rise));
+    }
+  }
+}
+
+QSize DeferredIconStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                          const QWidget *widget) const {
+  QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+  if (!option) return s;
+  const int rise = accentRise(option->fontMetrics);
+  if (type == CT_CheckBox || type == CT_RadioButton)
+    s.rheight() = std::max(s.height(), option->fontMetrics.height() + 2 * rise);
+  else if (type == CT_GroupBox)
+    s.rheight() += rise;
+  return s;
+}
+
+// A group box's title moves down by the accents' rise, and its frame and contents with it.
+QRect DeferredIconStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,
+                                        SubControl sub, const QWidget *widget) const {
+  QRect r = QProxyStyle::subControlRect(control, option, sub, widget);
+  if (control != CC_GroupBox) return r;
+  const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+  if (!box || box->text.isEmpty()) return r;
+  const int rise = accentRise(box->fontMetrics);
+  if (sub == SC_GroupBoxLabel || sub == SC_GroupBoxCheckBox)
+    r.translate(0, rise);
+  else if (sub == SC_GroupBoxFrame || sub == SC_GroupBoxContents)
+    r.setTop(r.top() + rise);
+  return r;
 }
 
 }  // namespace forms

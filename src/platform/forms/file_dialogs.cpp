@@ -2,16 +2,33 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QStringList>
 
 namespace forms {
 
 namespace {
 
+// Qt's file list writes the modification time in the environment's locale, English under a
+// C or English environment ("14 Dec 2026"); the program's locale is Hungarian.
+class LocalDates : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex &index, int role) const override {
+    if (role == Qt::DisplayRole && index.column() == 3)
+      if (auto *files = qobject_cast<QFileSystemModel *>(sourceModel()))
+        return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
 class RealFileDialogs : public FileDialogs {
  public:
   std::optional<FileDialogResult> run(QWidget *parent, const FileDialogRequest &r) override {
     QFileDialog dlg(parent, r.title);
+    dlg.setProxyModel(new LocalDates(&dlg));
     if (r.kind == FileDialogKind::Folder) {
       dlg.setFileMode(QFileDialog::Directory);
       dlg.setOption(QFileDialog::ShowDirsOnly);

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -138,6 +140,25 @@ TFormBase *createdForm(const QString &globalName) {
     if (w->objectName() == globalName)
       if (auto *f = qobject_cast<TFormBase *>(w)) return f;
   return nullptr;
+}
+
+QIcon printerIcon() {
+  // Drawn in code, as the toolbar's other pictures: no icon theme is looked up.
+  const QColor ink(40, 60, 90);
+  const QColor paper(250, 250, 245);
+  QPixmap pix(16, 16);
+  pix.fill(Qt::transparent);
+  QPainter p(&pix);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(ink, 1));
+  p.setBrush(paper);
+  p.drawRect(QRectF(4.5, 1.5, 7, 5));
+  p.setBrush(QColor(150, 160, 175));
+  p.drawRect(QRectF(1.5, 6.5, 13, 6));
+  p.setBrush(paper);
+  p.drawRect(QRectF(4.5, 10.5, 7, 4));
+  p.end();
+  return QIcon(pix);
 }
 
 }  // namespace forms

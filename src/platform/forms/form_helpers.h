@@ -6,6 +6,7 @@
 #include "platform/forms/app_errors.h"
 #include "platform/forms/lazy.h"
 
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,8 @@ void resetCombo(QComboBox *c);
 // combo box's list) stays whole and can be shortened. A maximum length would cut it.
 void limitTyping(QLineEdit *edit, int length);
 QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, const QString &hint);
+// The printer of the print buttons, the same picture on the main toolbar and in the windows.
+QIcon printerIcon();
 // Keeps a control (a drop-down, a check box) from changing anything while Tab and Enter still
 // move the focus on.
 void makeReadOnly(QWidget *control);

@@ -1,9 +1,12 @@
 // The print module: the only code that links the print support library (see print_module.h).
 #include "platform/report/print_module.h"
 
+#include <QAction>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 
 namespace {
 
@@ -15,6 +18,17 @@ class SharedPrinter final : public report::Printer {
     QPrintPreviewDialog dialog(&printer_);
     dialog.setWindowTitle(title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *p) { paint(*p); });
+    // Large enough to read a page: most of the screen, the page as wide as the view.
+    if (const QScreen *screen = dialog.screen()) {
+      const QRect room = screen->availableGeometry();
+      const QSize size(room.width() * 9 / 10, room.height() * 9 / 10);
+      dialog.resize(size);
+      dialog.move(room.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    if (auto *fitWidth = dialog.findChild<QAction *>(QStringLiteral("fitWidthAction")))
+      fitWidth->trigger();
+    else if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
+      view->fitToWidth();
     dialog.exec();
   }
 

@@ -1,9 +1,6 @@
 // veltrin: the slideshow program that kavrik starts with a picture folder and the launch token.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QScreen>
-#include <QTranslator>
 
 #include "slideshow/view/main_form.h"
 #include "slideshow/view/veltrin_seams.h"
@@ -29,11 +26,7 @@ class TVeltrinApplication : public QApplication {
 int main(int argc, char **argv) {
   TVeltrinApplication app(argc, argv);
   QApplication::setApplicationName("Ovta - Veltrin");
-  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  QTranslator qtTranslator;
-  if (qtTranslator.load(QLocale(QLocale::Hungarian), "qtbase", "_",
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    app.installTranslator(&qtTranslator);
+  veltrin::InstallHungarian(app);
 
   TMainForm form(app.arguments().mid(1));
   // A refused start, or a folder without pictures, ends the program after its message.

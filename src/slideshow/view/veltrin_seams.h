@@ -13,6 +13,8 @@
 
 #include "slideshow/fx/transition_fx.h"
 
+class QCoreApplication;
+
 namespace veltrin {
 
 // Message boxes with a single OK button.
@@ -65,6 +67,10 @@ void setMessages(Messages *m);  // nullptr restores the real one
 void setClock(Clock *c);
 void setRandom(Random *r);
 void setTerminator(Terminator *t);
+
+// The Hungarian locale as default and Qt's Hungarian translations for the platform's own
+// boxes and buttons; false when the translations are not installed.
+bool InstallHungarian(QCoreApplication &app);
 
 // The application's default error report: shows the error's own text with the application's
 // title as caption. Used wherever an error would otherwise escape the event loop.

@@ -7,6 +7,7 @@
 #include "qstring_print.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -443,14 +445,24 @@ TEST_F(ReportFixture, ThePreviewWindowIsTitledWithTheReportsTitle) {
   EXPECT_EQ(t->title(), QString("Fejléc"));
   t->labelNamed("Cim")->text = "Horgászat adatainak listája";
   QString shownTitle;
+  QSize shownSize;
+  bool fitToWidth = false;
   whenModalShows(
       "QPrintPreviewDialog",
       [&](QWidget *dialog) {
         shownTitle = dialog->windowTitle();
+        shownSize = dialog->size();
+        if (auto *fit = dialog->findChild<QAction *>(QStringLiteral("fitWidthAction")))
+          fitToWidth = fit->isChecked();
         dialog->close();
       },
       [&] { t->Preview(); });  // the real preview window
   EXPECT_EQ(shownTitle, QString("Horgászat adatainak listája"));
+  // Large enough to read: most of the screen, the page fitted to the width of the view.
+  const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+  EXPECT_GE(shownSize.width(), room.width() * 8 / 10);
+  EXPECT_GE(shownSize.height(), room.height() * 8 / 10);
+  EXPECT_TRUE(fitToWidth);
 }
 
 TEST_F(ReportFixture, ThePrinterSetUpDialogRunsOnTheSharedPrinter) {

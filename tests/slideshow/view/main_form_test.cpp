@@ -2,10 +2,12 @@
 // style, and switches to full screen and back.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -344,4 +346,13 @@ TEST_F(VeltrinWindow, ClosingInFullScreenLeavesNothingBehind) {
   form.reset();
   EXPECT_TRUE(view.isNull());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The platform's own boxes and buttons read in Hungarian, as in kavrik.
+TEST(VeltrinHungarian, TheLocaleAndQtsTranslationsAreInstalled) {
+  ASSERT_TRUE(veltrin::InstallHungarian(*qApp));
+  EXPECT_EQ(QLocale().language(), QLocale::Hungarian);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Ovta - Veltrin"), QStringLiteral("Nincs kép."),
+                  QMessageBox::Ok | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Mégse"));
 }

@@ -1,0 +1,406 @@
+#include "look_check.h"
+
+#include "platform/forms/deferred_icon_style.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace look {
+
+namespace {
+
+struct Context {
+  const QWidget &window;
+  QString name;
+  std::span<const Stacked> stacked;
+  QStringList faults;
+
+  void fault(const QWidget &w, const QString &what) {
+    faults << QStringLiteral("%1/%2: %3").arg(name, describe(w), what);
+  }
+  // The control's name, or its class and caption when it has none.
+  static QString describe(const QWidget &w) {
+    if (!w.objectName().isEmpty()) return w.objectName();
+    QString text;
+    if (auto *l = qobject_cast<const QLabel *>(&w)) text = l->text();
+    if (auto *b = qobject_cast<const QAbstractButton *>(&w)) text = b->text();
+    if (auto *g = qobject_cast<const QGroupBox *>(&w)) text = g->title();
+    QString parent;
+    if (w.parentWidget() && !w.parentWidget()->objectName().isEmpty() && !w.parentWidget()->isWindow())
+      parent = w.parentWidget()->objectName() + QLatin1Char('>');
+    return parent + QString::fromLatin1(w.metaObject()->className()) +
+           (text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(PaintedText(text)));
+  }
+  bool stackedOn(const QWidget &a, const QWidget &b) const {
+    const QString an = a.objectName(), bn = b.objectName();
+    if (an.isEmpty() || bn.isEmpty()) return false;
+    return std::any_of(stacked.begin(), stacked.end(), [&](const Stacked &s) {
+      return name == QLatin1String(s.window) &&
+             ((an == QLatin1String(s.first) && bn == QLatin1String(s.second)) ||
+              (an == QLatin1String(s.second) && bn == QLatin1String(s.first)));
+    });
+  }
+};
+
+// The height that lines of text need: their line spacing, and room above for the accents
+// (below too when the text is centred, as the block moves down by half).
+int neededHeight(const QFontMetrics &fm, int lines, Qt::Alignment align) {
+  const int rise = forms::accentRise(fm);
+  return fm.height() + (lines - 1) * fm.lineSpacing() + ((align & Qt::AlignVCenter) ? 2 * rise : rise);
+}
+
+// Whether lines of text placed in `place` by `align` keep their accents and descenders
+// inside `bound`, the part of the control that is painted and not a frame.
+bool fitsVertically(const QFontMetrics &fm, int lines, Qt::Alignment align, const QRect &place,
+                    const QRect &bound) {
+  const int block = fm.height() + (lines - 1) * fm.lineSpacing();
+  int top = place.top();
+  if (align & Qt::AlignVCenter)
+    top += (place.height() - block) / 2;
+  else if (align & Qt::AlignBottom)
+    top += place.height() - block;
+  return top - forms::accentRise(fm) >= bound.top() && top + block - 1 <= bound.bottom();
+}
+
+int widestLine(const QFontMetrics &fm, const QString &text) {
+  int w = 0;
+  for (const QString &line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+  return w;
+}
+
+QString sizeText(int w, int h) {
+  return QStringLiteral("%1x%2 px").arg(w).arg(h);
+}
+
+// A fault when the text is wider than its room or does not fit its height (see fitsVertically).
+void checkFits(Context &c, const QWidget &w, const QString &text, QSize needed, QSize has, bool fitsHeight) {
+  if (needed.width() <= has.width() && fitsHeight) return;
+  c.fault(w, QStringLiteral("text \"%1\" needs %2, has %3")
+                 .arg(text, sizeText(needed.width(), needed.height()), sizeText(has.width(), has.height())));
+}
+
+void checkElided(Context &c, const QWidget &w, const QString &text) {
+  if (text.contains(QChar(0x2026))) c.fault(w, QStringLiteral("text \"%1\" is elided").arg(text));
+}
+
+void checkLabel(Context &c, const QLabel &l) {
+  if (l.text().isEmpty() || !l.pixmap().isNull()) return;
+  const QFontMetrics fm(l.font());
+  QRect r = l.contentsRect();
+  const int m = l.margin();
+  r.adjust(m, m, -m, -m);
+  // The text is placed in the contents; it may reach out to the label's edge, or towards
+  // a frame (which surrounds the contents), keeping a pixel clear of its line.
+  const int fw = l.frameWidth();
+  const QRect bound = fw > 0 ? l.contentsRect().adjusted(1, 1, -1, -1) : l.rect();
+  const Qt::Alignment align = QStyle::visualAlignment(l.layoutDirection(), l.alignment());
+  // A framed label keeps half an "x" from its frame on the side it is aligned to.
+  if (l.indent() < 0 && fw > 0 && (align & (Qt::AlignLeft | Qt::AlignRight)))
+    r.setWidth(r.width() - fm.horizontalAdvance(QLatin1Char('x')) / 2);
+  const bool rich =
+      l.textFormat() == Qt::RichText || (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(l.text()));
+  if (rich) {
+    QTextDocument doc;
+    doc.setDefaultFont(l.font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(l.text());
+    if (l.wordWrap()) doc.setTextWidth(r.width());
+    const QString plain = doc.toPlainText();
+    checkElided(c, l, plain);
+    const QSize needed(int(std::ceil(l.wordWrap() ? doc.size().width() : doc.idealWidth())),
+                       int(std::ceil(doc.size().height())) + forms::accentRise(fm));
+    checkFits(c, l, plain, needed, bound.size(), needed.height() <= bound.height());
+    return;
+  }
+  const QString text = l.buddy() ? PaintedText(l.text()) : l.text();
+  checkElided(c, l, text);
+  int lines = int(text.count(QLatin1Char('\n'))) + 1;
+  int width = widestLine(fm, text);
+  if (l.wordWrap()) {
+    // A word wider than the line would be broken inside.
+    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+      if (fm.horizontalAdvance(word) > r.width())
+        c.fault(l, QStringLiteral("word \"%1\" needs %2 px, the line has %3")
+                       .arg(word)
+                       .arg(fm.horizontalAdvance(word))
+                       .arg(r.width()));
+    const QRect b = fm.boundingRect(QRect(0, 0, r.width(), 100000), int(align) | Qt::TextWordWrap, text);
+    lines = std::max(1, (b.height() - fm.height()) / std::max(1, fm.lineSpacing()) + 1);
+    width = 0;
+  }
+  checkFits(c, l, text, QSize(width, neededHeight(fm, lines, align)), QSize(r.width(), bound.height()),
+            fitsVertically(fm, lines, align, r, bound));
+}
+
+// The width an icon takes beside a button's text.
+int iconWidth(const QAbstractButton &b) {
+  return b.icon().isNull() ? 0 : b.iconSize().width() + 4;
+}
+
+void checkButton(Context &c, const QAbstractButton &b) {
+  const QString text = PaintedText(b.text());
+  if (text.isEmpty()) return;
+  checkElided(c, b, text);
+  const QFontMetrics fm(b.font());
+  QStyle *style = b.style();
+  QRect r;
+  if (auto *push = qobject_cast<const QPushButton *>(&b)) {
+    QStyleOptionButton opt;
+    opt.initFrom(&b);
+    opt.text = b.text();
+    opt.icon = b.icon();
+    opt.iconSize = b.iconSize();
+    if (push->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+    if (push->isFlat()) opt.features |= QStyleOptionButton::Flat;
+    if (push->menu()) opt.features |= QStyleOptionButton::HasMenu;
+    r = style->subElementRect(QStyle::SE_PushButtonContents, &opt, &b);
+    if (push->menu()) r.setWidth(r.width() - style->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, &b));
+  } else if (qobject_cast<const QCheckBox *>(&b) || qobject_cast<const QRadioButton *>(&b)) {
+    QStyleOptionButton opt;
+    opt.initFrom(&b);
+    opt.text = b.text();
+    opt.icon = b.icon();
+    opt.iconSize = b.iconSize();
+    r = style->subElementRect(
+        qobject_cast<const QCheckBox *>(&b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
+        &opt, &b);
+  } else if (auto *tool = qobject_cast<const QToolButton *>(&b)) {
+    if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly) return;
+    const int fw = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &b);
+    r = b.rect().adjusted(fw, fw, -fw, -fw);
+    if (tool->toolButtonStyle() != Qt::ToolButtonTextBesideIcon) {
+      checkFits(c, b, text, QSize(widestLine(fm, text), 0), r.size(), true);
+      return;
+    }
+  } else {
+    r = b.rect();
+  }
+  checkFits(c, b, text, QSize(widestLine(fm, text) + iconWidth(b), neededHeight(fm, 1, Qt::AlignVCenter)),
+            r.size(), fitsVertically(fm, 1, Qt::AlignVCenter, r, b.rect()));
+}
+
+void checkGroupBox(Context &c, const QGroupBox &g) {
+  if (g.title().isEmpty()) return;
+  QStyleOptionGroupBox opt;
+  opt.initFrom(&g);
+  opt.text = g.title();
+  opt.lineWidth = 1;
+  opt.midLineWidth = 0;
+  opt.textAlignment = g.alignment();
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  if (g.isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+  if (g.isFlat()) opt.features |= QStyleOptionFrame::Flat;
+  const QRect label = g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
+  // Blanks around a title only pad it.
+  const QString text = PaintedText(g.title()).trimmed();
+  const QFontMetrics fm(g.font());
+  checkElided(c, g, text);
+  if (!g.rect().contains(label)) c.fault(g, QStringLiteral("title \"%1\" lies outside its box").arg(text));
+  checkFits(c, g, text, QSize(fm.horizontalAdvance(text), neededHeight(fm, 1, Qt::AlignVCenter)),
+            label.size(), fitsVertically(fm, 1, Qt::AlignVCenter, label, g.rect()));
+  for (QObject *o : g.children()) {
+    auto *w = qobject_cast<QWidget *>(o);
+    if (w && w->isVisible() && !w->isWindow() && w->geometry().intersects(label))
+      c.fault(*w, QStringLiteral("covers the title of its box \"%1\"").arg(text));
+  }
+}
+
+void checkTabs(Context &c, const QTabBar &bar) {
+  const QFontMetrics fm(bar.font());
+  for (int i = 0; i < bar.count(); ++i) {
+    const QString text = PaintedText(bar.tabText(i));
+    checkElided(c, bar, text);
+    const QRect r = bar.tabRect(i);
+    if (!bar.rect().contains(r)) c.fault(bar, QStringLiteral("tab \"%1\" lies outside the bar").arg(text));
+    QStyleOptionTab opt;
+    opt.initFrom(&bar);
+    opt.shape = bar.shape();
+    opt.text = bar.tabText(i);
+    const int room = r.width() - bar.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, &bar) -
+                     (bar.tabIcon(i).isNull() ? 0 : bar.iconSize().width() + 4);
+    checkFits(c, bar, text, QSize(fm.horizontalAdvance(text), neededHeight(fm, 1, Qt::AlignVCenter)),
+              QSize(room, r.height()), fitsVertically(fm, 1, Qt::AlignVCenter, r, r));
+  }
+}
+
+// Charts elide their titles and axis labels with three dots where they do not fit.
+void checkScene(Context &c, const QGraphicsView &view) {
+  if (!view.scene()) return;
+  for (QGraphicsItem *item : view.scene()->items()) {
+    if (!item->isVisible()) continue;
+    QString text;
+    if (auto *t = qgraphicsitem_cast<QGraphicsTextItem *>(item))
+      text = t->toPlainText();
+    else if (auto *s = qgraphicsitem_cast<QGraphicsSimpleTextItem *>(item))
+      text = s->text();
+    if (text.endsWith(QLatin1String("...")) || text.contains(QChar(0x2026)))
+      c.fault(view, QStringLiteral("chart text \"%1\" is elided").arg(text));
+  }
+}
+
+void checkText(Context &c, const QWidget &w) {
+  if (auto *l = qobject_cast<const QLabel *>(&w))
+    checkLabel(c, *l);
+  else if (auto *b = qobject_cast<const QAbstractButton *>(&w))
+    checkButton(c, *b);
+  else if (auto *g = qobject_cast<const QGroupBox *>(&w))
+    checkGroupBox(c, *g);
+  else if (auto *t = qobject_cast<const QTabBar *>(&w))
+    checkTabs(c, *t);
+  else if (auto *v = qobject_cast<const QGraphicsView *>(&w))
+    checkScene(c, *v);
+}
+
+// Controls whose children are their own parts, not controls laid out by the window.
+bool isLeaf(const QWidget &w) {
+  return qobject_cast<const QAbstractButton *>(&w) || qobject_cast<const QLabel *>(&w) ||
+         qobject_cast<const QLineEdit *>(&w) || qobject_cast<const QComboBox *>(&w) ||
+         qobject_cast<const QAbstractSpinBox *>(&w) || qobject_cast<const QAbstractSlider *>(&w) ||
+         qobject_cast<const QProgressBar *>(&w) || qobject_cast<const QTabBar *>(&w) ||
+         qobject_cast<const QMenuBar *>(&w) ||
+         (qobject_cast<const QAbstractScrollArea *>(&w) && !qobject_cast<const QScrollArea *>(&w));
+}
+
+// Qt's own parts of a control (a scroll area's viewport, a tab widget's page stack).
+bool isInternal(const QWidget &w) {
+  return w.objectName().startsWith(QLatin1String("qt_"));
+}
+
+QList<QWidget *> visibleControls(const QWidget &parent) {
+  QList<QWidget *> out;
+  for (QObject *o : parent.children()) {
+    auto *w = qobject_cast<QWidget *>(o);
+    if (w && !w->isWindow() && w->isVisible() && !isInternal(*w)) out << w;
+  }
+  return out;
+}
+
+void walk(Context &c, const QWidget &parent);
+
+void walkChild(Context &c, const QWidget &w) {
+  checkText(c, w);
+  if (auto *tabs = qobject_cast<const QTabWidget *>(&w)) {
+    checkTabs(c, *tabs->tabBar());
+    if (QWidget *page = tabs->currentWidget()) walk(c, *page);
+    return;
+  }
+  if (auto *stack = qobject_cast<const QStackedWidget *>(&w)) {
+    if (QWidget *page = stack->currentWidget()) walk(c, *page);
+    return;
+  }
+  if (auto *area = qobject_cast<const QScrollArea *>(&w)) {
+    // The scrolled content may be larger than the area: that is what the scroll bars are for.
+    if (QWidget *content = area->widget(); content && content->isVisible()) {
+      checkText(c, *content);
+      walk(c, *content);
+    }
+    return;
+  }
+  if (!isLeaf(w)) walk(c, w);
+}
+
+void walk(Context &c, const QWidget &parent) {
+  const QList<QWidget *> controls = visibleControls(parent);
+  const QRect inside = parent.rect();
+  for (int i = 0; i < controls.size(); ++i) {
+    const QWidget &w = *controls[i];
+    const QRect g = w.geometry();
+    if (!inside.contains(g))
+      c.fault(w, QStringLiteral("lies partly outside its parent (%1,%2 %3 in %4)")
+                     .arg(g.x())
+                     .arg(g.y())
+                     .arg(sizeText(g.width(), g.height()), sizeText(inside.width(), inside.height())));
+    for (int j = i + 1; j < controls.size(); ++j) {
+      const QWidget &other = *controls[j];
+      const QRect both = g.intersected(other.geometry());
+      if (both.isEmpty() || c.stackedOn(w, other)) continue;
+      c.fault(w, QStringLiteral("overlaps %1 by %2")
+                     .arg(Context::describe(other), sizeText(both.width(), both.height())));
+    }
+    walkChild(c, w);
+  }
+}
+
+}  // namespace
+
+QString PaintedText(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+QStringList CheckWindow(const QWidget &window, const QString &name, std::span<const Stacked> stacked) {
+  Context c{window, name, stacked, {}};
+  walk(c, window);
+  return c.faults;
+}
+
+QString CheckFrame(const QWidget &window, const QString &name) {
+  const QSize frame = window.size() + QSize(2 * kBorder, kTitleBar + kBorder);
+  if (frame.width() <= kScreen.width() && frame.height() <= kScreen.height()) return {};
+  return QStringLiteral("%1: its frame of %2 does not fit a screen of %3")
+      .arg(name, sizeText(frame.width(), frame.height()), sizeText(kScreen.width(), kScreen.height()));
+}
+
+bool WritePictures(const QString &folder, const std::vector<std::pair<QString, QImage>> &pictures) {
+  if (!QDir().mkpath(folder)) return false;
+  for (const auto &[name, image] : pictures)
+    if (!image.save(QDir(folder).filePath(name + QStringLiteral(".png")))) return false;
+  // One page of thumbnails, each under its name, in the order the windows were opened.
+  const QSize cell(240, 200);
+  const int caption = 16;
+  const int columns = 10;
+  const int rows = std::max<int>(1, (int(pictures.size()) + columns - 1) / columns);
+  QImage page(columns * cell.width(), rows * cell.height(), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter p(&page);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (int i = 0; i < int(pictures.size()); ++i) {
+    const QRect box(QPoint((i % columns) * cell.width(), (i / columns) * cell.height()), cell);
+    const QRect room = box.adjusted(4, 4, -4, -4 - caption);
+    const QImage thumb =
+        pictures[std::size_t(i)].second.scaled(room.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    p.drawImage(room.topLeft() + QPoint((room.width() - thumb.width()) / 2, 0), thumb);
+    p.setPen(Qt::black);
+    p.drawText(QRect(box.left(), box.bottom() - caption - 2, box.width(), caption), Qt::AlignCenter,
+               pictures[std::size_t(i)].first);
+  }
+  p.end();
+  return page.save(QDir(folder).filePath(QStringLiteral("index.png")));
+}
+
+}  // namespace look

@@ -1,0 +1,46 @@
+// How a window reads to its user, checked from its laid-out controls: every control inside
+// its parent and clear of its siblings, every caption whole in the font it is painted in
+// (capital accents included), every window's frame on a small laptop screen.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <span>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace look {
+
+// Two controls of a window made to lie on one another (a picture under its caption, a
+// glyph on a field); names are object names, in either order.
+struct Stacked {
+  const char *window;
+  const char *first;
+  const char *second;
+};
+
+// The faults of a shown, laid-out window, each naming the window and the control:
+// "Form93/Panel10: text "ÉS" needs 70x19 px, has 64x15".
+QStringList CheckWindow(const QWidget &window, const QString &name, std::span<const Stacked> stacked = {});
+
+// The smallest screen the windows must fit: 1366x768 less a 40-pixel panel.
+inline constexpr QSize kScreen{1366, 768 - 40};
+// What a window manager adds around the client area: a title bar and thin borders.
+inline constexpr int kTitleBar = 30;
+inline constexpr int kBorder = 1;
+// A fault when the window's frame (its client area and the decoration) leaves the screen.
+QString CheckFrame(const QWidget &window, const QString &name);
+
+// The text as painted: mnemonic ampersands dropped, "&&" read as one.
+QString PaintedText(const QString &text);
+
+// Writes every picture as <folder>/<name>.png and all of them as thumbnails on one page,
+// <folder>/index.png, each under its name. False when a file cannot be written.
+bool WritePictures(const QString &folder, const std::vector<std::pair<QString, QImage>> &pictures);
+
+}  // namespace look

@@ -1,0 +1,256 @@
+// Every window of the program opened at its own size on a diary that fills its lists, and
+// checked as its user reads it: nothing outside its parent or on a sibling, every caption
+// whole, every frame on a 1366x768 screen. With TARKOLIN_LOOK_DIR set, the pictures of all
+// windows go to that folder, with a page of thumbnails (index.png).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "archive/backup_log.h"
+#include "kavrik_fixture.h"
+#include "look_check.h"
+#include "modal_steps.h"
+#include "platform/forms/deferred_icon_style.h"
+#include "queries/other_criteria_form.h"
+#include "sample_diary.h"
+
+namespace {
+
+// Controls made to lie on one another.
+const std::vector<look::Stacked> kStacked = {};
+
+// Fills in what a window shows only after its user has acted, before it is checked.
+struct Preparation {
+  const char *window;
+  void (*prepare)(QWidget *window);
+};
+
+const Preparation kPreparations[] = {
+    // Two conditions on the caught fish: the condition's preview and its logic word ("ÉS").
+    {"Form93",
+     [](QWidget *w) {
+       auto &f = *static_cast<TForm93 *>(w);
+       const auto choose = [](QComboBox *box, const QString &text) {
+         box->setCurrentIndex(box->findText(text));
+       };
+       choose(f.ComboBox1, QStringLiteral("Fogott hal neve"));
+       choose(f.ComboBox2, QStringLiteral("="));
+       f.Edit1->setText(QStringLiteral("Ponty"));
+       choose(f.ComboBox4, QStringLiteral("Fogott hal súlya"));
+       choose(f.ComboBox5, QStringLiteral(">="));
+       f.Edit2->setText(QStringLiteral("3"));
+       f.ComboBox1Exit();
+     }},
+};
+
+// A diary with every list filled: trips over more than a year, the master lists, the
+// books and a year of moon phases.
+const sample::DiaryShape kDiary{60, 12, QDate(2025, 3, 1), QDate(2026, 1, 1), QDate(2026, 12, 31), true};
+
+// The program's own style, which makes room for capital accents, as the program sets it.
+void useProgramStyle() {
+  if (!dynamic_cast<forms::DeferredIconStyle *>(QApplication::style()))
+    QApplication::setStyle(new forms::DeferredIconStyle);
+}
+
+class LookTest : public KavrikTest {
+ protected:
+  void SetUp() override {
+    useProgramStyle();
+    KavrikTest::SetUp();
+  }
+  // Entries in the backup log, for its view.
+  static void fillBackupLog() {
+    storage::Table &log = table("M_naplo");
+    for (int i = 0; i < 3; ++i) {
+      archive::AppendBackupLogRecord(
+          log, archive::BackupRecord(QStringLiteral("/home/horgász/Mentés %1.zip").arg(i), 113));
+      archive::AppendBackupLogRecord(
+          log, archive::RestoreRecord(QStringLiteral("/home/horgász/Mentés %1.zip").arg(i), i != 1));
+    }
+  }
+
+  void prepareFolder() override {
+    datastore::CreateOptions options;
+    options.overwrite = true;
+    options.fill = [](sqlite3 *db) { sample::fillDiary(db, kDiary); };
+    datastore::createDatabaseFiles(folder_, options);
+    for (const char *sub : {"Fotok", "Fotopcsh"}) QDir(folder_).mkpath(QString::fromLatin1(sub));
+  }
+
+  // Checks the window as it shows, each page of its tabs in turn, and keeps its pictures.
+  void inspect(QWidget *window, const QString &name) {
+    QCoreApplication::processEvents();
+    if (const QString f = look::CheckFrame(*window, name); !f.isEmpty()) faults_ << f;
+    const QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
+    if (tabs.isEmpty()) {
+      take(window, name);
+      return;
+    }
+    for (QTabWidget *t : tabs) {
+      const int current = t->currentIndex();
+      for (int i = 0; i < t->count(); ++i) {
+        t->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        take(window, QStringLiteral("%1-%2").arg(name).arg(i + 1));
+      }
+      t->setCurrentIndex(current);
+    }
+  }
+
+  void take(QWidget *window, const QString &name) {
+    faults_ << look::CheckWindow(*window, name, kStacked);
+    if (!pictureFolder_.isEmpty())
+      pictures_.emplace_back(QStringLiteral("%1-%2").arg(++shown_, 3, 10, QLatin1Char('0')).arg(name),
+                             window->grab().toImage());
+  }
+
+  QStringList faults_;
+  std::vector<std::pair<QString, QImage>> pictures_;
+  const QString pictureFolder_ = qEnvironmentVariable("TARKOLIN_LOOK_DIR");
+  int shown_ = 0;
+};
+
+TEST_F(LookTest, EveryWindowReadsWholeAndFitsTheScreen) {
+  messages_.onUnscripted = [](const forms::ScriptedMessages::Shown &) {};
+  fillBackupLog();
+  inspect(Form1, QStringLiteral("Form1"));
+  int windows = 1;
+  for (const app::Creation &c : app::creationOrder()) {
+    if (!c.create) continue;
+    const QString global = QString::fromLatin1(c.className + 1);
+    auto *form = qobject_cast<forms::TFormBase *>(app::createdObject(global));
+    if (!form) continue;
+    SCOPED_TRACE(global.toStdString());
+    whileModal(
+        form, [&] { app::openCreated(global); },
+        [&] {
+          for (const Preparation &p : kPreparations)
+            if (global == QLatin1String(p.window)) p.prepare(form);
+          inspect(form, global);
+        });
+    ++windows;
+  }
+  EXPECT_GT(windows, 100);
+  if (!pictureFolder_.isEmpty()) {
+    EXPECT_TRUE(look::WritePictures(pictureFolder_, pictures_));
+  }
+  EXPECT_TRUE(faults_.isEmpty()) << faults_.join(QLatin1Char('\n')).toStdString();
+}
+
+// ---- the check itself -----------------------------------------------------------------------
+
+// A small window whose faults are made on purpose.
+struct Probe {
+  QDialog window;
+  QLabel *caption = new QLabel(QStringLiteral("Beolvasott fotó"), &window);
+  QPushButton *first = new QPushButton(QStringLiteral("Beolvas"), &window);
+  QPushButton *second = new QPushButton(QStringLiteral("Mégse"), &window);
+  QGroupBox *box = new QGroupBox(QStringLiteral("ÉS"), &window);
+  QCheckBox *check = new QCheckBox(QStringLiteral("Védett hal"), box);
+
+  Probe() {
+    useProgramStyle();
+    window.setObjectName(QStringLiteral("Probe"));
+    caption->setObjectName(QStringLiteral("Label1"));
+    first->setObjectName(QStringLiteral("BitBtn1"));
+    second->setObjectName(QStringLiteral("BitBtn2"));
+    check->setObjectName(QStringLiteral("CheckBox1"));
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->addWidget(check);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(first);
+    buttons->addWidget(second);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(caption);
+    layout->addWidget(box);
+    layout->addLayout(buttons);
+  }
+  QStringList check_() {
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    return look::CheckWindow(window, QStringLiteral("Probe"));
+  }
+};
+
+TEST(LookCheck, AWindowLaidOutByItsLayoutsPasses) {
+  Probe p;
+  EXPECT_EQ(p.check_().join(QLatin1Char('\n')), QString());
+  EXPECT_EQ(look::CheckFrame(p.window, QStringLiteral("Probe")), QString());
+}
+
+TEST(LookCheck, AnOverlappedControlIsNamed) {
+  Probe p;
+  p.check_();
+  p.second->setGeometry(p.first->geometry().translated(p.first->width() / 2, 0));
+  const QStringList faults = look::CheckWindow(p.window, QStringLiteral("Probe"));
+  ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(faults[0].startsWith(QStringLiteral("Probe/BitBtn1: overlaps BitBtn2")))
+      << faults[0].toStdString();
+  // Unless the two are declared to lie on one another.
+  const look::Stacked stacked[] = {{"Probe", "BitBtn2", "BitBtn1"}};
+  EXPECT_EQ(look::CheckWindow(p.window, QStringLiteral("Probe"), stacked).join(QLatin1Char('\n')), QString());
+}
+
+TEST(LookCheck, AControlPartlyOutsideItsParentIsNamed) {
+  Probe p;
+  p.check_();
+  p.check->move(p.box->width() - p.check->width() / 2, p.check->y());
+  const QStringList faults = look::CheckWindow(p.window, QStringLiteral("Probe"));
+  ASSERT_FALSE(faults.isEmpty());
+  EXPECT_TRUE(faults[0].startsWith(QStringLiteral("Probe/CheckBox1: lies partly outside its parent")))
+      << faults[0].toStdString();
+}
+
+TEST(LookCheck, CutCaptionsAreNamed) {
+  struct Case {
+    const char *control;
+    std::function<void(Probe &)> cut;
+  };
+  const Case cases[] = {
+      {"Label1",
+       [](Probe &p) {
+         p.caption->setFixedWidth(p.caption->fontMetrics().horizontalAdvance(p.caption->text()) - 4);
+       }},
+      {"BitBtn1",
+       [](Probe &p) {
+         p.first->setFixedWidth(p.first->fontMetrics().horizontalAdvance(QStringLiteral("Beo")));
+       }},
+      {"CheckBox1", [](Probe &p) { p.check->setFixedWidth(30); }},
+      // The accents of capitals rise above the line: a label as high as its line cuts them.
+      {"Label1",
+       [](Probe &p) {
+         p.caption->setText(QStringLiteral("ŐSZI ÉS ŰRES"));
+         p.caption->setFrameShape(QFrame::Panel);
+         p.caption->setFixedHeight(p.caption->fontMetrics().ascent() + 2 * p.caption->frameWidth());
+       }},
+      {"Label1", [](Probe &p) { p.caption->setText(QStringLiteral("Beolvasott f%1").arg(QChar(0x2026))); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.control);
+    Probe p;
+    c.cut(p);
+    const QStringList faults = p.check_();
+    ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("Probe/%1: text").arg(QString::fromLatin1(c.control))))
+        << faults[0].toStdString();
+  }
+}
+
+TEST(LookCheck, AFrameTallerThanASmallLaptopsScreenIsNamed) {
+  QDialog window;
+  window.resize(940, 820);
+  EXPECT_EQ(look::CheckFrame(window, QStringLiteral("Form58")),
+            QStringLiteral("Form58: its frame of 942x851 px does not fit a screen of 1366x728 px"));
+  window.resize(745, 686);
+  EXPECT_EQ(look::CheckFrame(window, QStringLiteral("Form58")), QString());
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "look_checks.h"
 #include "statistics/catch_summary_form.h"
 #include "statistics/detail_list_distribution_form.h"
 #include "statistics/distribution_chart_form.h"
@@ -84,6 +85,31 @@ void expectReadsWhole(QWidget *chart, const QString &title, bool counts, const Q
     EXPECT_EQ(t.rotation, 0) << shown;
   }
   EXPECT_TRUE(titleSeen) << "the title is not shown whole: " << title.toStdString();
+}
+
+// Long captions on two lines, whatever the font: never broken after the hyphen of "half.-ok".
+TEST(CaptionLines, TwoLinesBrokenBetweenWords) {
+  for (const bool bold : {false, true})
+    for (const char *text : {"Fogás eredm. adatokban tárolt half.-ok száma",
+                             "Fogás eredm. adatokban tárolt horgász módszerek sz.",
+                             "Fogás eredmény adatokban tárolt horgászhelyek száma", "Egy-két-három-négy"}) {
+      QFont font = QApplication::font();
+      font.setBold(bold);
+      const QString caption = QString::fromUtf8(text);
+      const int width = statistics::TwoLineCaptionWidth(caption, font);
+      const QStringList lines = statistics::WrappedLines(caption, font, width);
+      EXPECT_EQ(lines.join(QString()), caption);
+      if (!caption.contains(QLatin1Char(' '))) {
+        // No blank to break at: one line.
+        EXPECT_EQ(lines.size(), 1) << text;
+        continue;
+      }
+      ASSERT_EQ(lines.size(), 2) << text;
+      EXPECT_TRUE(lines[0].endsWith(QLatin1Char(' '))) << lines[0].toStdString();
+      // The narrowest such width: one pixel less breaks elsewhere or takes a third line.
+      const QStringList narrower = statistics::WrappedLines(caption, font, width - 1);
+      EXPECT_TRUE(narrower.size() > 2 || !narrower[0].endsWith(QLatin1Char(' '))) << text;
+    }
 }
 
 class ChartLook : public StatisticsProgram {
@@ -174,6 +200,8 @@ TEST_F(ChartLook, TheSummarysPieAndBarsReadWhole) {
         typeDate(Form151->MaskEdit1, "20240101");
         typeDate(Form151->MaskEdit2, "20241231");
         click(Form151->BitBtn2);
+        expectBrokenBetweenWords(Form151->Label3);
+        expectShowsEveryColumn(Form151->DBGrid1);
         saveShot(Form151, "Form151");
         // The species caught once is a thin slice: its label still clears the title.
         inWindowOpenedBy(

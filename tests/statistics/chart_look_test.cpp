@@ -167,6 +167,48 @@ TEST_F(ChartLook, BarChartsOfADistributionReadWholeOverLongPlaceNames) {
   EXPECT_TRUE(messages_.shown.empty());
 }
 
+// So many places that a word is wider than its place: the labels turn, and stay whole.
+TEST_F(ChartLook, ManyPlacesTurnTheirLabelsAndKeepThemWhole) {
+  QStringList sql;
+  for (int i = 1; i <= 14; ++i) {
+    const QString place = QStringLiteral("Balaton Keszthelyi-öböl %1").arg(i);
+    const QString date = QStringLiteral("2024.10.%1").arg(i, 2, 10, QLatin1Char('0'));
+    sql << QStringLiteral("INSERT INTO T_Horgaszhely (NEV) VALUES ('%1')").arg(place);
+    write(sql);
+    sql.clear();
+    addTrip(date, QStringLiteral("06:00"), {{QStringLiteral("Ponty"), i, 2.5, true}});
+    write({QStringLiteral("UPDATE Fogas SET HHELY = '%1' WHERE DAT = '%2'").arg(place, date)});
+  }
+  auto *f = Form109;
+  inWindowOpenedBy(
+      f, [this] { action("Horgszhely7")->trigger(); },
+      [&] {
+        typeDate(f->MaskEdit1, "20241001");
+        typeDate(f->MaskEdit2, "20241031");
+        click(f->BitBtn2);
+        ASSERT_EQ(f->Label4->text(), "14");
+        inWindowOpenedBy(
+            Form110, [&] { click(f->BitBtn3); },
+            [&] {
+              ASSERT_TRUE(QTest::qWaitForWindowExposed(Form110));
+              QApplication::processEvents();
+              saveShot(Form110, "Form110-many");
+              auto *view = qobject_cast<QGraphicsView *>(Form110->Chart1.get());
+              const QRectF inside = QRectF(view->viewport()->rect()).adjusted(2, 2, -2, -2);
+              int turned = 0;
+              for (const ChartText &t : chartTexts(Form110->Chart1)) {
+                EXPECT_FALSE(t.text.contains(QStringLiteral("..."))) << t.text.toStdString();
+                EXPECT_TRUE(inside.contains(t.rect)) << t.text.toStdString();
+                if (t.text.startsWith(QStringLiteral("Balaton"))) {
+                  ++turned;
+                  EXPECT_EQ(t.rotation, -90) << t.text.toStdString();
+                }
+              }
+              EXPECT_EQ(turned, 14);
+            });
+      });
+}
+
 TEST_F(ChartLook, OneTripIsCountedInWholeSteps) {
   auto *f = Form109;
   inWindowOpenedBy(

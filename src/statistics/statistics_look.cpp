@@ -51,8 +51,11 @@ void WrapBetweenWords(QLabel *caption) {
   caption->setWordWrap(true);
   const int width = TwoLineCaptionWidth(caption->text(), caption->font());
   caption->setFixedWidth(width);
-  // The panel's height follows the label's size hint, which does not know the fixed width.
-  caption->setMinimumHeight(caption->heightForWidth(width));
+  // The panel's height follows the label's size hint, which does not know the fixed width;
+  // capital accents need room above the first line and below the last.
+  const QFontMetrics fm(caption->font());
+  const int rise = std::max(0, -fm.tightBoundingRect(QStringLiteral("ÁÉŐŰ")).top() - fm.ascent());
+  caption->setMinimumHeight(caption->heightForWidth(width) + 2 * rise);
 }
 
 int WidthShowingAllColumns(const dbctrls::DbGrid *grid, const QFrame *panel, int width) {

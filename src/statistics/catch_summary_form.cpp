@@ -170,8 +170,8 @@ void TForm151::buildControls() {
   Label3->setAlignment(Qt::AlignCenter);
   Label4->setAlignment(Qt::AlignCenter);
   // The caption is longer than the room between the buttons: it takes two lines.
-  Label3->setWordWrap(true);
-  count->addWidget(Label3);
+  statistics::WrapBetweenWords(Label3);
+  count->addWidget(Label3, 0, Qt::AlignHCenter);
   count->addWidget(Label4);
   top->addLayout(count, 1);
   BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");

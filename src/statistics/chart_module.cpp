@@ -58,11 +58,13 @@ QStringList wrapWords(const QString &text, const QFontMetricsF &fm, qreal width)
   return lines;
 }
 
-// Lines as the chart shows them: its texts are rich text, so each line is escaped.
-QString htmlLines(const QStringList &lines) {
+// Lines as the chart shows them: its texts are rich text, so each line is escaped; lines of a
+// wrapped text are centred under one another. The tail (zero-width spaces) ends the last line.
+QString htmlLines(const QStringList &lines, const QString &tail = QString()) {
   QStringList escaped;
   for (const QString &l : lines) escaped << l.toHtmlEscaped();
-  return escaped.join(QStringLiteral("<br>"));
+  const QString text = escaped.join(QStringLiteral("<br>")) + tail;
+  return lines.size() > 1 ? QStringLiteral("<center>") + text + QStringLiteral("</center>") : text;
 }
 
 template <class Interface>
@@ -187,11 +189,18 @@ class BarChartView final : public ChartView<statistics::BarChart> {
       while (end > 0 && label[end - 1] == QChar(0x200B)) --end;
       const QStringList lines = wrapWords(label.left(end), fm, room);
       for (const QString &l : lines) upright = upright || fm.horizontalAdvance(l) > room;
-      shown << htmlLines(lines) + label.mid(end);
+      shown << htmlLines(lines, label.mid(end));
     }
     if (upright) {
+      // Turned, a label runs down the chart; the axis is given about a third of its height
+      // (more is squeezed and cut), so a longer label takes lines side by side.
+      const qreal down = chart()->size().height() * 0.3;
       shown.clear();
-      for (const QString &label : labels_) shown << label.toHtmlEscaped();
+      for (const QString &label : labels_) {
+        qsizetype end = label.size();
+        while (end > 0 && label[end - 1] == QChar(0x200B)) --end;
+        shown << htmlLines(wrapWords(label.left(end), fm, down), label.mid(end));
+      }
     }
     showCategories(shown, upright ? -90 : 0);
   }

@@ -19,7 +19,7 @@ inline const QString kChartModule = QStringLiteral("tarkolin_charts");
 
 // A chart on the statistics look: a vertical gradient from bright green to pale green, a bold
 // underlined title, no legend, no animation, no zooming, axis numbers with the user's decimal
-// comma.
+// comma. Its texts are never cut short: a title wider than the chart wraps between words.
 class Chart {
  public:
   virtual ~Chart() = default;
@@ -45,8 +45,9 @@ class BarChart : public Chart {
   virtual std::vector<BarSet> sets() const = 0;
   // From 0 to top, in ticks lines, its numbers with the given decimals.
   virtual void setValueAxis(double top, int ticks, int decimals) = 0;
-  // One label per place, laid out at once. Labels wider than their place are turned upright
-  // rather than cut short.
+  // One label per place. They are laid out in the room the chart gives them once it is laid
+  // out (and again when that changes): wrapped between words where wider than their place,
+  // turned upright only where a word is; never cut short.
   virtual void setCategories(const QStringList &labels) = 0;
   virtual QStringList categories() const = 0;
 };
@@ -59,7 +60,8 @@ struct PieSlice {
   bool operator==(const PieSlice &) const = default;
 };
 
-// The pie chart: its slices, black bordered, clockwise from the top.
+// The pie chart: its slices, black bordered, clockwise from the top; the pie is made small
+// enough for every label to stay clear of the title and inside the frame.
 class PieChart : public Chart {
  public:
   // Replaces every slice.

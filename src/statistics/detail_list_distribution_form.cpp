@@ -166,6 +166,8 @@ void DetailListDistributionForm::buildControls() {
   DBGrid1->setAccessibleName(u(member_.itemWord));
   gridBox->addWidget(DBGrid1);
   outer->addWidget(Panel2, 1);
+  // The eight columns do not fit the window's own width: it grows just enough to show them all.
+  setFixedSize(WidthShowingAllColumns(DBGrid1, Panel2, kClientWidth), kClientHeight);
 
   OnGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });

@@ -20,6 +20,7 @@
 #include "platform/forms/idioms.h"
 #include "platform/storage/table.h"
 #include "platform/storage/transaction.h"
+#include "statistics/statistics_look.h"
 #include "statistics/statistics_rules.h"
 
 namespace statistics {
@@ -168,13 +169,13 @@ QFrame *CountPanel(QWidget *parent, const QString &caption, forms::Lazy<QFrame> 
   label3 = forms::named(new QLabel(caption, frame), "Label3");
   label3->setAlignment(Qt::AlignCenter);
   // The longer count captions take two lines between the buttons.
-  label3->setWordWrap(true);
+  WrapBetweenWords(label3);
   label4 = forms::named(new QLabel(QStringLiteral("0"), frame), "Label4");
   label4->setAlignment(Qt::AlignCenter);
   QFont bold = label4->font();
   bold.setBold(true);
   label4->setFont(bold);
-  count->addWidget(label3);
+  count->addWidget(label3, 0, Qt::AlignHCenter);
   count->addWidget(label4);
   top->addLayout(count, 1);
   close = forms::named(new QPushButton(QStringLiteral("Befejezés"), frame), "BitBtn1");

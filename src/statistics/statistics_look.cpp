@@ -1,6 +1,16 @@
 #include "statistics/statistics_look.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QStyle>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
 
 #include "platform/dbctrls/db_grid.h"
 
@@ -10,6 +20,51 @@ void StyleStatisticsGrid(dbctrls::DbGrid *grid) {
   grid->setTitleColor(QColor(0x00, 0x00, 0x80));
   grid->setTitleBold(true);
   grid->setCellColor(QColor(0x00, 0x00, 0xFF));
+}
+
+QStringList WrappedLines(const QString &text, const QFont &font, int width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    lines << text.mid(line.textStart(), line.textLength());
+  }
+  layout.endLayout();
+  return lines;
+}
+
+int TwoLineCaptionWidth(const QString &text, const QFont &font) {
+  const int oneLine = QFontMetrics(font).horizontalAdvance(text) + 1;
+  // A blank at the break hangs past its line, so a line may take a little less than half.
+  for (int width = oneLine / 3; width < oneLine; ++width) {
+    const QStringList lines = WrappedLines(text, font, width);
+    if (lines.size() == 2 && lines.first().endsWith(QLatin1Char(' '))) return width;
+  }
+  return oneLine;
+}
+
+void WrapBetweenWords(QLabel *caption) {
+  caption->setWordWrap(true);
+  const int width = TwoLineCaptionWidth(caption->text(), caption->font());
+  caption->setFixedWidth(width);
+  // The panel's height follows the label's size hint, which does not know the fixed width;
+  // capital accents need room above the first line and below the last.
+  const QFontMetrics fm(caption->font());
+  const int rise = std::max(0, -fm.tightBoundingRect(QStringLiteral("ÁÉŐŰ")).top() - fm.ascent());
+  caption->setMinimumHeight(caption->heightForWidth(width) + 2 * rise);
+}
+
+int WidthShowingAllColumns(const dbctrls::DbGrid *grid, const QFrame *panel, int width) {
+  int need = grid->horizontalHeader()->length() + 2 * grid->frameWidth() +
+             grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+  if (!grid->verticalHeader()->isHidden()) need += grid->verticalHeader()->sizeHint().width();
+  const QMargins m = panel->layout() ? panel->layout()->contentsMargins() : QMargins();
+  need += m.left() + m.right() + 2 * panel->frameWidth();
+  return std::max(width, need);
 }
 
 void OnGridDoubleClick(dbctrls::DbGrid *grid, std::function<void()> action) {

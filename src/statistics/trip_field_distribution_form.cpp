@@ -243,6 +243,8 @@ void TripFieldDistributionForm::buildControls() {
   DBGrid1->setAccessibleName(u(member_.captionWords));
   gridBox->addWidget(DBGrid1);
   outer->addWidget(Panel2, 1);
+  // The eight columns do not fit the window's own width: it grows just enough to show them all.
+  setFixedSize(WidthShowingAllColumns(DBGrid1, Panel2, width()), height());
 
   // The pies, on the grid's right click.
   PopupMenu1 = forms::named(new QMenu(DBGrid1), "PopupMenu1");

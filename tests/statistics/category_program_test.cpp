@@ -53,10 +53,10 @@ TEST_F(CategoryProgram, RefusalsComeInTheirOrderAndCountNothing) {
     // A missing upper bound in category 1 and a blank between the digits in category 5.
     typeAt(Form86->Edits[0], 0, "1,5");
     typeAt(Form86->Edits[8], 0, "1,");
-    typeAt(Form86->Edits[9], 0, "1");
-    QTest::keyClick(Form86->Edits[9], Qt::Key_Right);  // a place left empty
+    typeAt(Form86->Edits[9], 0, "1,");
+    QTest::keyClick(Form86->Edits[9], Qt::Key_Right);  // a place of the decimals left empty
     typeText(Form86->Edits[9], "5");
-    EXPECT_EQ(Form86->Edits[9]->text(), "1 ,5 ");
+    EXPECT_EQ(Form86->Edits[9]->text(), " 1, 5");
     click(Form86->BitBtn2);
     EXPECT_EQ(messages_.last().text, "Hibás formátumú az 5. súlykategória adat (helyes formátum: 99,99) !!!");
     EXPECT_EQ(messages_.last().caption, "Hiba történt:");

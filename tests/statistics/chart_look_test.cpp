@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "look_checks.h"
 #include "statistics/catch_summary_form.h"
 #include "statistics/detail_list_distribution_form.h"
 #include "statistics/distribution_chart_form.h"
@@ -86,6 +87,31 @@ void expectReadsWhole(QWidget *chart, const QString &title, bool counts, const Q
   EXPECT_TRUE(titleSeen) << "the title is not shown whole: " << title.toStdString();
 }
 
+// Long captions on two lines, whatever the font: never broken after the hyphen of "half.-ok".
+TEST(CaptionLines, TwoLinesBrokenBetweenWords) {
+  for (const bool bold : {false, true})
+    for (const char *text : {"Fogás eredm. adatokban tárolt half.-ok száma",
+                             "Fogás eredm. adatokban tárolt horgász módszerek sz.",
+                             "Fogás eredmény adatokban tárolt horgászhelyek száma", "Egy-két-három-négy"}) {
+      QFont font = QApplication::font();
+      font.setBold(bold);
+      const QString caption = QString::fromUtf8(text);
+      const int width = statistics::TwoLineCaptionWidth(caption, font);
+      const QStringList lines = statistics::WrappedLines(caption, font, width);
+      EXPECT_EQ(lines.join(QString()), caption);
+      if (!caption.contains(QLatin1Char(' '))) {
+        // No blank to break at: one line.
+        EXPECT_EQ(lines.size(), 1) << text;
+        continue;
+      }
+      ASSERT_EQ(lines.size(), 2) << text;
+      EXPECT_TRUE(lines[0].endsWith(QLatin1Char(' '))) << lines[0].toStdString();
+      // The narrowest such width: one pixel less breaks elsewhere or takes a third line.
+      const QStringList narrower = statistics::WrappedLines(caption, font, width - 1);
+      EXPECT_TRUE(narrower.size() > 2 || !narrower[0].endsWith(QLatin1Char(' '))) << text;
+    }
+}
+
 class ChartLook : public StatisticsProgram {
  protected:
   void SetUp() override {
@@ -141,6 +167,48 @@ TEST_F(ChartLook, BarChartsOfADistributionReadWholeOverLongPlaceNames) {
   EXPECT_TRUE(messages_.shown.empty());
 }
 
+// So many places that a word is wider than its place: the labels turn, and stay whole.
+TEST_F(ChartLook, ManyPlacesTurnTheirLabelsAndKeepThemWhole) {
+  QStringList sql;
+  for (int i = 1; i <= 14; ++i) {
+    const QString place = QStringLiteral("Balaton Keszthelyi-öböl %1").arg(i);
+    const QString date = QStringLiteral("2024.10.%1").arg(i, 2, 10, QLatin1Char('0'));
+    sql << QStringLiteral("INSERT INTO T_Horgaszhely (NEV) VALUES ('%1')").arg(place);
+    write(sql);
+    sql.clear();
+    addTrip(date, QStringLiteral("06:00"), {{QStringLiteral("Ponty"), i, 2.5, true}});
+    write({QStringLiteral("UPDATE Fogas SET HHELY = '%1' WHERE DAT = '%2'").arg(place, date)});
+  }
+  auto *f = Form109;
+  inWindowOpenedBy(
+      f, [this] { action("Horgszhely7")->trigger(); },
+      [&] {
+        typeDate(f->MaskEdit1, "20241001");
+        typeDate(f->MaskEdit2, "20241031");
+        click(f->BitBtn2);
+        ASSERT_EQ(f->Label4->text(), "14");
+        inWindowOpenedBy(
+            Form110, [&] { click(f->BitBtn3); },
+            [&] {
+              ASSERT_TRUE(QTest::qWaitForWindowExposed(Form110));
+              QApplication::processEvents();
+              saveShot(Form110, "Form110-many");
+              auto *view = qobject_cast<QGraphicsView *>(Form110->Chart1.get());
+              const QRectF inside = QRectF(view->viewport()->rect()).adjusted(2, 2, -2, -2);
+              int turned = 0;
+              for (const ChartText &t : chartTexts(Form110->Chart1)) {
+                EXPECT_FALSE(t.text.contains(QStringLiteral("..."))) << t.text.toStdString();
+                EXPECT_TRUE(inside.contains(t.rect)) << t.text.toStdString();
+                if (t.text.startsWith(QStringLiteral("Balaton"))) {
+                  ++turned;
+                  EXPECT_EQ(t.rotation, -90) << t.text.toStdString();
+                }
+              }
+              EXPECT_EQ(turned, 14);
+            });
+      });
+}
+
 TEST_F(ChartLook, OneTripIsCountedInWholeSteps) {
   auto *f = Form109;
   inWindowOpenedBy(
@@ -174,6 +242,8 @@ TEST_F(ChartLook, TheSummarysPieAndBarsReadWhole) {
         typeDate(Form151->MaskEdit1, "20240101");
         typeDate(Form151->MaskEdit2, "20241231");
         click(Form151->BitBtn2);
+        expectBrokenBetweenWords(Form151->Label3);
+        expectShowsEveryColumn(Form151->DBGrid1);
         saveShot(Form151, "Form151");
         // The species caught once is a thin slice: its label still clears the title.
         inWindowOpenedBy(

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "look_checks.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/mask_edit.h"
@@ -375,11 +376,15 @@ TEST_F(ScratchWalkProgram, EveryWindowCollectsAndLooksFinished) {
   for (const auto &[command, form] : windows) {
     inWindow(command, form, form->BitBtn1, [&] {
       collect(form, "20240501", "20240531");
+      expectShowsEveryColumn(form->DBGrid1);
+      expectBrokenBetweenWords(form->Label3);
       if (!shots.isEmpty()) form->grab().save(QDir(shots).filePath(form->objectName() + ".png"));
     });
   }
   inWindow("lhely5", Form85, Form85->BitBtn1, [&] {
     click(Form85->BitBtn2);
+    expectShowsEveryColumn(Form85->DBGrid1);
+    expectBrokenBetweenWords(Form85->Label3);
     if (!shots.isEmpty()) Form85->grab().save(QDir(shots).filePath("Form85.png"));
   });
   EXPECT_TRUE(messages_.shown.empty());

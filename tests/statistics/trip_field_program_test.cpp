@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 
+#include "look_checks.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/db_lookup_combo_box.h"
 #include "platform/forms/form_helpers.h"
@@ -442,6 +443,8 @@ TEST_F(TripFieldProgram, EveryWindowCollectsAndLooksFinished) {
     inWindow(commands[i], form, [&] {
       collect(form, "20240501", "20240531");
       EXPECT_NE(form->Label4->text(), "0") << m.globalName;
+      expectShowsEveryColumn(form->DBGrid1);
+      expectBrokenBetweenWords(form->Label3);
       if (!shots.isEmpty())
         form->grab().save(QDir(shots).filePath(QString::fromLatin1(m.globalName) + ".png"));
     });

@@ -30,7 +30,8 @@ if(TARGET mkdb)
       endif()
     endif()
   " COMPONENT data)
-  install(FILES ${TARKOLIN_REFDATA_ATTRIBUTION} ${TARKOLIN_REFDATA_DIR}/Apache-2.0.txt DESTINATION . COMPONENT data)
+  install(FILES ${TARKOLIN_REFDATA_ATTRIBUTION} ${TARKOLIN_REFDATA_DIR}/Apache-2.0.txt
+                ${TARKOLIN_REFDATA_DIR}/Unicode-DFS-2016.txt DESTINATION . COMPONENT data)
 endif()
 
 install(DIRECTORY DESTINATION Fotok)

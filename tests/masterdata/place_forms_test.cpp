@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 namespace {
 
@@ -357,6 +358,38 @@ TEST_F(PlaceMap, TheRealEngineDrawsTheMapWithTheInstalledLibrary) {
             .toString();
     EXPECT_EQ(centre, "19.05,47.50");
   });
+}
+
+// The web view arrives with the first map: the window it lies in must not be made again
+// (a new native window is placed anew and jumps to a corner of the screen).
+TEST_F(PlaceMap, TheWindowStaysWhereItIsWhenTheMapFirstShows) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    GTEST_SKIP() << "offscreen windows are never made again; the run on an X server checks it";
+  addPlace({"Balaton", "", "", "47.5", "19.05", ""});
+  places().first();
+  for (forms::TFormBase *form : std::initializer_list<forms::TFormBase *>{Form12, Form13}) {
+    SCOPED_TRACE(form->objectName().toStdString());
+    masterdata::MapArea *map = form == Form12 ? Form12->MapArea1 : Form13->MapArea1;
+    whileShowing(form, [&] {
+      if (form == Form12) {
+        Form12->Edit4->setText(QStringLiteral("47.5"));
+        Form12->Edit5->setText(QStringLiteral("19.05"));
+      }
+      form->move(150, 90);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+      const WId id = form->winId();
+      const QWindow *handle = form->windowHandle();
+      const QPoint at = form->pos();
+      QSignalSpy loaded(map->WebBrowser1, &web::WebBrowser::loadFinished);
+      clickMapLink(map);
+      ASSERT_NE(map->WebBrowser1->view(), nullptr);
+      ASSERT_TRUE(loaded.count() > 0 || loaded.wait(60000));
+      EXPECT_EQ(form->winId(), id);
+      EXPECT_EQ(form->windowHandle(), handle);
+      EXPECT_EQ(form->pos(), at);
+      EXPECT_TRUE(form->isVisible());
+    });
+  }
 }
 
 // ---- the modify window, its two dialogs ---------------------------------------------------

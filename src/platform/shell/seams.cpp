@@ -57,8 +57,9 @@ QString momentText(const QDateTime &t) {
 }
 
 bool SystemOnlineProbe::isOnline(const QString &server) {
-  const int reach = reachability();
-  if (reach >= 0) return reach == 1;
+  // A platform that knows it is offline saves the wait. Its "online" is not taken alone:
+  // some backends say so for any default route, reachable or not.
+  if (reachability() == 0) return false;
   return lookUp(server, kOnlineLookUpMs);
 }
 

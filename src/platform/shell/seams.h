@@ -65,9 +65,9 @@ class OnlineProbe {
 // The longest the online test waits for a server's name to resolve.
 inline constexpr int kOnlineLookUpMs = 2000;
 
-// The real online test: the platform's network information where a backend can tell, else
-// a look-up of the server's name, bounded by kOnlineLookUpMs. An interface that is up says
-// nothing of the web, so it is not asked.
+// The real online test: offline when the platform's network information says so; else
+// online only when the server's name resolves within kOnlineLookUpMs. An interface that is
+// up, or a backend that calls any default route online, says nothing of the web.
 class SystemOnlineProbe : public OnlineProbe {
  public:
   bool isOnline(const QString &server) override;

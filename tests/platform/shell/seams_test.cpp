@@ -90,14 +90,15 @@ class ScriptedSystemProbe : public shell::SystemOnlineProbe {
   bool resolves_;
 };
 
-TEST(OnlineSeam, ThePlatformDecidesWhereItCanTellElseTheServersNameMustResolve) {
+TEST(OnlineSeam, OfflineWhenThePlatformSaysSoElseOnlyWhenTheServersNameResolves) {
   const struct {
     const char *what;
     int reach;
     bool resolves, online, asked;
   } cases[] = {
-      {"platform online", 1, false, true, false},
       {"platform offline", 0, true, false, false},
+      {"platform online, name resolves", 1, true, true, true},
+      {"platform online, look-up fails", 1, false, false, true},
       {"platform cannot tell, name resolves", -1, true, true, true},
       {"platform cannot tell, look-up fails", -1, false, false, true},
   };

@@ -1,6 +1,6 @@
-// Storing a camera-sized JPEG (thumbnail and slideshow copy) against the same decoding,
-// scaling and encoding done directly with Qt. Both run alternately in each iteration, so
-// the ratio compares them under the same conditions.
+// Storing a camera's JPEG (thumbnail and slideshow copy) against the same decoding, scaling
+// and encoding done directly with Qt: a 12-megapixel photo and a 108-megapixel one. Both run
+// alternately in each iteration, so the ratio compares them under the same conditions.
 #include "photos/photo_store.h"
 
 #include <QCoreApplication>
@@ -16,24 +16,31 @@
 
 namespace {
 
-QImage cameraPicture() {
-  QImage image(4000, 3000, QImage::Format_RGB32);
+QImage cameraPicture(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB888);
   for (int y = 0; y < image.height(); ++y) {
-    auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x)
-      line[x] = qRgb((x * 255) / 4000, (y * 255) / 3000, ((x ^ y) * 37) & 0xff);
+    uchar *line = image.scanLine(y);
+    for (int x = 0; x < image.width(); ++x) {
+      line[3 * x] = static_cast<uchar>((x * 255) / w);
+      line[3 * x + 1] = static_cast<uchar>((y * 255) / h);
+      line[3 * x + 2] = static_cast<uchar>(((x ^ y) * 37) & 0xff);
+    }
   }
   return image;
 }
 
+// What the store does, written straight with Qt: decoded upright at the slideshow size,
+// the thumbnail scaled from that, both smoothly.
 void directWithQt(const QString &source, const QString &folder) {
   QImageReader reader(source, "jpeg");
+  reader.setAutoTransform(true);
+  reader.setScaledSize(QSize(600, 450));
   const QImage picture = reader.read();
   QImageWriter bmp(folder + QStringLiteral("/direct.bmp"), "bmp");
-  bmp.write(picture.scaled(161, 121, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  bmp.write(picture.scaled(161, 121, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   QImageWriter jpeg(folder + QStringLiteral("/direct.jpg"), "jpeg");
   jpeg.setQuality(90);
-  jpeg.write(picture.scaled(600, 450, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  jpeg.write(picture);
 }
 
 void BM_StoreCameraJpeg(benchmark::State &state) {
@@ -42,7 +49,7 @@ void BM_StoreCameraJpeg(benchmark::State &state) {
   QDir(dir.path()).mkpath(QStringLiteral("Fotopcsh"));
   QDir(dir.path()).mkpath(QStringLiteral("direct"));
   const QString source = dir.filePath(QStringLiteral("camera.jpg"));
-  cameraPicture().save(source, "JPEG", 90);
+  cameraPicture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))).save(source, "JPEG", 90);
 
   using Clock = std::chrono::steady_clock;
   double storeSeconds = 0, directSeconds = 0;
@@ -63,7 +70,12 @@ void BM_StoreCameraJpeg(benchmark::State &state) {
   state.counters["qt_ms"] = 1000 * directSeconds / state.iterations();
   state.counters["ratio"] = storeSeconds / directSeconds;
 }
-BENCHMARK(BM_StoreCameraJpeg)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_StoreCameraJpeg)
+    ->Args({4000, 3000})
+    ->Args({12000, 9000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
 

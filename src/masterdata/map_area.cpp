@@ -42,17 +42,26 @@ const QString kMapSettlement = QStringLiteral("Térkép: Település.");
 }  // namespace
 
 bool CheckGpsText(const QString &text, Coordinate which) {
-  if (GpsTextValid(text)) return true;
-  forms::showMessage(which == Coordinate::Latitude
-                         ? QStringLiteral("Nem megfelelő karakter van a GPS szélesség mezőben !!!")
-                         : QStringLiteral("Nem megfelelő karakter van a GPS hosszúság mezőben !!!"),
-                     kErrorCaption);
-  return false;
+  const bool latitude = which == Coordinate::Latitude;
+  if (!GpsTextValid(text)) {
+    forms::showMessage(latitude ? QStringLiteral("Nem megfelelő karakter van a GPS szélesség mezőben !!!")
+                                : QStringLiteral("Nem megfelelő karakter van a GPS hosszúság mezőben !!!"),
+                       kErrorCaption);
+    return false;
+  }
+  // A position off the globe would be stored and drawn somewhere else.
+  if (!GpsTextInRange(text, latitude ? kLatitudeLimit : kLongitudeLimit)) {
+    forms::showMessage(latitude ? QStringLiteral("A GPS szélesség -90 és 90 fok között lehet !!!")
+                                : QStringLiteral("A GPS hosszúság -180 és 180 fok között lehet !!!"),
+                       kErrorCaption);
+    return false;
+  }
+  return true;
 }
 
 bool IsInternetConnected() {
   try {
-    return shell::onlineProbe().isOnline();
+    return shell::onlineProbe().isOnline(kTileServer);
   } catch (...) {
     return false;
   }
@@ -178,7 +187,8 @@ void MapArea::showSettlementPage(const QString &settlement) {
   const QString longitude = settlements->fieldByName(QStringLiteral("LON")).asString();
   const QString latitude = settlements->fieldByName(QStringLiteral("LAT")).asString();
   // The table may come from anywhere (a restored archive): only numbers reach the script.
-  if (!IsScriptNumber(longitude) || !IsScriptNumber(latitude)) {
+  if (!IsScriptNumber(longitude) || !IsScriptNumber(latitude) || !GpsTextInRange(latitude, kLatitudeLimit) ||
+      !GpsTextInRange(longitude, kLongitudeLimit)) {
     forms::showMessage(QStringLiteral("Hibás a település koordinátája az adatállományban !!!"),
                        kWarningCaption);
     return;

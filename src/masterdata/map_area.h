@@ -18,11 +18,13 @@ namespace masterdata {
 
 enum class Coordinate { Latitude, Longitude };
 
-// The character check of a coordinate text (GpsTextValid) with its message, caption
-// "Hiba történt:"; false when the text is refused.
+// The character check of a coordinate text (GpsTextValid), then its range check
+// (GpsTextInRange), each with its message, caption "Hiba történt:"; false when the text is
+// refused.
 bool CheckGpsText(const QString &text, Coordinate which);
 
-// Whether the computer is online, asked afresh each time; false on any failure.
+// Whether the computer can reach the map tiles' server, asked afresh each time; false on
+// any failure.
 bool IsInternetConnected();
 
 // The folder of the map pages: the application's data folder of the user, made (owner

@@ -9,6 +9,8 @@ namespace masterdata {
 
 const QString kMapScriptFile = QStringLiteral("/usr/share/javascript/openlayers/OpenLayers.js");
 
+const QString kTileServer = QStringLiteral("a.tile.openstreetmap.org");
+
 QString MapScriptAddress() {
   // A local file: the map draws without any script server, and no script is fetched from
   // the web to run on the user's computer. The library finds its marker images beside it.
@@ -81,6 +83,12 @@ bool IsScriptNumber(const QString &text) {
   static const QRegularExpression number(
       QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")));
   return number.match(text.trimmed()).hasMatch();
+}
+
+bool GpsTextInRange(const QString &text, double limit) {
+  if (!IsScriptNumber(text)) return true;
+  const double value = text.trimmed().toDouble();
+  return value >= -limit && value <= limit;
 }
 
 bool GpsTextValid(const QString &text) {

@@ -25,14 +25,10 @@ const PictureSlot::Names PictureSlot::kSlot2 = {
     "PopupMenu2",
     {"MenuItem1", "MenuItem2", "MenuItem3", "MenuItem4", "MenuItem5", "MenuItem6", "MenuItem7"}};
 
-QSize SlotPictureSize(photos::PictureKind kind, QSize size) {
-  const int widest = kind == photos::PictureKind::Bmp ? kSlotSide : kSlotWideSide;
+QSize SlotPictureSize(const QByteArray &format, QSize size) {
+  const int widest = format == "bmp" ? kSlotSide : kSlotWideSide;
   if (size.width() <= widest && size.height() <= kSlotSide) return size;
   return photos::LongerSideSize(size.width(), size.height(), kSlotSide);
-}
-
-void LoadTiffIntoImage(const QString &fileName, forms::ImageView &image) {
-  image.setPicture(photos::ReadTiffBitmap(fileName));
 }
 
 forms::ImageView *MakeWorkImage(QWidget *form) {
@@ -92,23 +88,16 @@ void PictureSlot::LoadPictureFromFile() {
     dialog.fileName.clear();
     if (!dialog.execute(image_->window()) || dialog.fileName.isEmpty()) return;
     const QString fileName = dialog.fileName;
-    const std::optional<photos::PictureKind> kind = photos::PictureKindOf(fileName);
-    if (!kind) return;
     QImage picture;
     try {
-      if (*kind == photos::PictureKind::Tif) {
-        LoadTiffIntoImage(fileName, *shared_.workImage);
-        picture = shared_.workImage->picture();
-      } else {
-        picture = photos::ReadPictureFile(fileName, *kind);
-      }
+      // Any picture Qt reads, told by its content, decoded at the size the slot keeps.
+      picture = photos::ReadPictureFile(fileName, SlotPictureSize);
     } catch (const photos::PictureError &e) {
       // An empty picture here would erase a stored one at the next post.
       forms::showMessage(e.message(), kErrorCaption);
       return;
     }
-    const QSize size = SlotPictureSize(*kind, picture.size());
-    putPicture(size == picture.size() ? picture : photos::ScaleToLongerSide(picture, kSlotSide));
+    putPicture(picture);
   });
 }
 

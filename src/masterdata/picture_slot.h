@@ -4,8 +4,8 @@
 // modify window it is bound to the picture field of the table's current record and a
 // change puts the record into edit state, stored by the next post.
 //
-// The slots of one window share the hidden work image Image1 (a TIFF is read into it) and
-// the open-picture dialog OpenPictureDialog1.
+// The slots of one window share the hidden work image Image1 and the open-picture dialog
+// OpenPictureDialog1. A file is read by its content, at the size the slot keeps.
 #pragma once
 
 #include "photos/picture_io.h"
@@ -35,16 +35,12 @@ namespace masterdata {
 extern const QString kPictureFilter;
 
 inline constexpr int kSlotSide = 161;      // a reduced picture's longer side
-inline constexpr int kSlotWideSide = 361;  // the widest JPEG or TIFF taken as it is
+inline constexpr int kSlotWideSide = 361;  // the widest picture but a bitmap taken as it is
 
-// The size at which a picture of this kind and size goes into a slot: its own when small (a
-// bitmap up to 161 x 161, a JPEG or TIFF up to 361 wide and 161 high), else reduced to 161
-// pixels on its longer side.
-QSize SlotPictureSize(photos::PictureKind kind, QSize size);
-
-// Reads a TIFF file into the image's picture. Throws photos::PictureError when the file
-// cannot be read; the image then keeps the picture it had.
-void LoadTiffIntoImage(const QString &fileName, forms::ImageView &image);
+// The size at which a picture of this format ("bmp", "jpeg", "png", "tiff", ...) and upright
+// size goes into a slot: its own when small (a bitmap up to 161 x 161, any other up to 361
+// wide and 161 high), else reduced to 161 pixels on its longer side.
+QSize SlotPictureSize(const QByteArray &format, QSize size);
 
 // The hidden work image Image1 of a window with slots (105 x 105, never shown).
 forms::ImageView *MakeWorkImage(QWidget *form);

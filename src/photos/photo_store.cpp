@@ -49,8 +49,8 @@ void saveJpeg(const QImage &image, const QString &target) {
     throw PictureError(QStringLiteral("A(z) '%1' fájl nem írható !!!\n%2").arg(target, writer.errorString()));
 }
 
-bool fitsIn(const QImage &image, int side) {
-  return image.width() <= side && image.height() <= side;
+bool fitsIn(QSize size, int side) {
+  return size.width() <= side && size.height() <= side;
 }
 
 }  // namespace
@@ -76,20 +76,30 @@ CatchPhotoFields MakeCatchPhotoFiles(const QString &programDir, const QString &p
       SlideshowFolder(programDir) + QLatin1Char('/') + number + QLatin1String(".jpg");
 
   try {
-    const QImage picture = ReadPictureFile(path, *kind);
+    // Decoded once, at the larger of the two sizes kept (a camera's photo never at its own).
+    QSize original;
+    const QImage picture = ReadPictureFile(
+        path,
+        [&original](const QByteArray &, QSize size) {
+          original = size;
+          return fitsIn(size, kSlideshowSide) ? size
+                                              : LongerSideSize(size.width(), size.height(), kSlideshowSide);
+        },
+        *kind);
 
-    if (fitsIn(picture, kThumbnailSide)) {
+    if (fitsIn(original, kThumbnailSide)) {
       const QString name = number + QLatin1Char('.') + PictureExtension(*kind);
       CopyFileBlocks(path, thumbnails + name);
       fields.PRFOTO = name;
       return fields;  // a small picture needs no slideshow copy
     }
     const QString name = number + QLatin1String(".bmp");
-    saveBmp(ScaleToLongerSide(picture, kThumbnailSide), thumbnails + name);
+    saveBmp(ScaleSmoothly(picture, LongerSideSize(original.width(), original.height(), kThumbnailSide)),
+            thumbnails + name);
     fields.PRFOTO = name;
 
-    if (!fitsIn(picture, kSlideshowSide))
-      saveJpeg(ScaleToLongerSide(picture, kSlideshowSide), slideshowCopy);
+    if (!fitsIn(original, kSlideshowSide))
+      saveJpeg(picture, slideshowCopy);
     else if (*kind == PictureKind::Jpg)
       CopyFileBlocks(path, slideshowCopy);
     else

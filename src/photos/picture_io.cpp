@@ -33,17 +33,72 @@ QLatin1StringView PictureExtension(PictureKind kind) {
   return QLatin1StringView("tif");
 }
 
-QImage ReadPictureFile(const QString &path, PictureKind kind) {
-  if (kind == PictureKind::Tif) return ReadTiffBitmap(path);
-  // The extension decides the decoder, as it names the kind of file the user chose.
-  QImageReader reader(path, kind == PictureKind::Bmp ? "bmp" : "jpeg");
-  reader.setAutoDetectImageFormat(false);
-  reader.setAutoTransform(false);
+namespace {
+
+// The reader's fault in the user's words.
+QString readerReason(const QImageReader &reader) {
+  switch (reader.error()) {
+    case QImageReader::FileNotFoundError:
+      return QStringLiteral("A fájl nem található.");
+    case QImageReader::DeviceError:
+      return QStringLiteral("A fájl nem olvasható.");
+    case QImageReader::UnsupportedFormatError:
+      return QStringLiteral("A fájl nem ismert formátumú kép.");
+    case QImageReader::InvalidDataError:
+    case QImageReader::UnknownError:
+      break;
+  }
+  return QStringLiteral("A képadatok hibásak, csonkák, vagy a kép túl nagy.");
+}
+
+PictureError unreadable(const QString &path, const QString &reason) {
+  return PictureError(QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2").arg(path, reason));
+}
+
+QByteArray fileHead(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.read(4) : QByteArray();
+}
+
+QImage readTiff(const QString &path, const PictureSizeRule &sizeFor) {
+  const QImage image = ReadTiffBitmap(path);
+  return ScaleSmoothly(image, sizeFor(QByteArrayLiteral("tiff"), image.size()));
+}
+
+}  // namespace
+
+bool IsTiffData(const QByteArray &head) {
+  return head.startsWith(QByteArrayLiteral("II*\0")) || head.startsWith(QByteArrayLiteral("MM\0*"));
+}
+
+QImage ReadPictureFile(const QString &path, std::optional<PictureKind> kind) {
+  return ReadPictureFile(
+      path, [](const QByteArray &, QSize size) { return size; }, kind);
+}
+
+QImage ReadPictureFile(const QString &path, const PictureSizeRule &sizeFor, std::optional<PictureKind> kind) {
+  if (kind ? *kind == PictureKind::Tif : IsTiffData(fileHead(path))) return readTiff(path, sizeFor);
+
+  QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes / (1024 * 1024)));
+  QImageReader reader(path);
+  if (kind) {
+    // The kind named by the extension decides the decoder.
+    reader.setFormat(*kind == PictureKind::Bmp ? "bmp" : "jpeg");
+    reader.setAutoDetectImageFormat(false);
+  }
+  reader.setAutoTransform(true);
+  const QSize stored = reader.size();
+  if (!stored.isValid()) throw unreadable(path, readerReason(reader));
+  // The orientation turns the stored picture a quarter when it swaps the sides.
+  const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+  const QSize upright = turned ? stored.transposed() : stored;
+  const QSize wanted = sizeFor(reader.format(), upright);
+  if (!wanted.isValid() || wanted.isEmpty()) throw unreadable(path, readerReason(reader));
+  // The reader scales before it turns: it is given the stored picture's size.
+  if (wanted != upright) reader.setScaledSize(turned ? wanted.transposed() : wanted);
   QImage image = reader.read();
-  if (image.isNull())
-    throw PictureError(
-        QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2").arg(path, reader.errorString()));
-  return image;
+  if (image.isNull()) throw unreadable(path, readerReason(reader));
+  return ScaleSmoothly(image, wanted);
 }
 
 void SwapRedBlue(int width, int height, std::uint32_t *pixels) {
@@ -78,9 +133,13 @@ QSize LongerSideSize(int w, int h, int L) {
   return {L, L};
 }
 
+QImage ScaleSmoothly(const QImage &source, QSize size) {
+  if (source.size() == size) return source;
+  return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QImage ScaleToLongerSide(const QImage &source, int L) {
-  return source.scaled(LongerSideSize(source.width(), source.height(), L), Qt::IgnoreAspectRatio,
-                       Qt::FastTransformation);
+  return ScaleSmoothly(source, LongerSideSize(source.width(), source.height(), L));
 }
 
 void CopyFileBlocks(const QString &source, const QString &target) {

@@ -1,11 +1,13 @@
 // Small stateless picture routines shared by the catch log and the master data: reading a
-// TIFF through libtiff, reducing a picture to a given longer side, copying a file as is.
+// picture file upright at the size it is kept at, reading a TIFF through libtiff, reducing a
+// picture to a given longer side, copying a file as is.
 #pragma once
 
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -22,8 +24,12 @@ class PictureError : public std::runtime_error {
   QString message_;
 };
 
-// The largest TIFF we decode: the same 256 MiB of pixels that Qt's own image readers allow.
-inline constexpr std::int64_t kMaxTiffBytes = 256LL * 1024 * 1024;
+// The most memory one decoded picture may take, for every decoder (Qt's and libtiff): room
+// for the largest photos cameras make today (200 megapixels at 4 bytes a pixel), refusing
+// a file that claims more before its pixels are read. A JPEG is decoded at the size it is
+// kept at, so this bounds only the formats that decode at full size.
+inline constexpr std::int64_t kMaxPictureBytes = 1024LL * 1024 * 1024;
+inline constexpr std::int64_t kMaxTiffBytes = kMaxPictureBytes;
 
 // The picture files the program reads, by their extension.
 enum class PictureKind { Bmp, Jpg, Tif };
@@ -34,9 +40,22 @@ std::optional<PictureKind> PictureKindOf(const QString &path);
 // "bmp", "jpg" or "tif".
 QLatin1StringView PictureExtension(PictureKind kind);
 
-// Reads a picture file with the decoder its kind names (not by its content), a TIFF through
-// ReadTiffBitmap. Throws PictureError when it is missing, cannot be decoded or is too large.
-QImage ReadPictureFile(const QString &path, PictureKind kind);
+// The size a picture is to be read at, from its format ("jpeg", "png", "bmp", "tiff", ...)
+// and its upright size as stored; its own size keeps it as it is.
+using PictureSizeRule = std::function<QSize(const QByteArray &format, QSize size)>;
+
+// Reads a picture file upright (its EXIF orientation applied) at the size the rule gives,
+// decoding at that size where the format allows it (libjpeg scales while decoding), and
+// scaling smoothly where not. The format is told by the file's content, a TIFF read through
+// ReadTiffBitmap; a kind given forces that decoder instead. Throws PictureError, naming the
+// file and the reason, when it is missing, cannot be decoded or is too large.
+QImage ReadPictureFile(const QString &path, const PictureSizeRule &sizeFor,
+                       std::optional<PictureKind> kind = std::nullopt);
+// The same at the picture's own (upright) size.
+QImage ReadPictureFile(const QString &path, std::optional<PictureKind> kind = std::nullopt);
+
+// Whether the bytes begin as a TIFF file does ("II*\0" or "MM\0*").
+bool IsTiffData(const QByteArray &head);
 
 // Exchanges bits 0-7 and 16-23 of each of width * height values in place, turning
 // libtiff's red-green-blue-alpha words into QImage's 0xAARRGGBB.
@@ -46,12 +65,14 @@ void SwapRedBlue(int width, int height, std::uint32_t *pixels);
 // Throws PictureError when the file cannot be opened, is too large or cannot be decoded.
 QImage ReadTiffBitmap(const QString &fileName);
 
-// A copy of source whose longer side is L pixels (nearest-pixel sampling, sizes rounded
-// half to even). Callers use it only to reduce.
+// A copy of source whose longer side is L pixels (smooth scaling, sizes rounded half to
+// even). Callers use it only to reduce.
 QImage ScaleToLongerSide(const QImage &source, int L);
 
 // The size ScaleToLongerSide gives a w x h picture.
 QSize LongerSideSize(int w, int h, int L);
+// The picture smoothly scaled to exactly this size; itself when it has it already.
+QImage ScaleSmoothly(const QImage &source, QSize size);
 
 // Copies source to target byte for byte in 4,096-byte blocks, creating or truncating the
 // target. Throws PictureError on any read or write failure.

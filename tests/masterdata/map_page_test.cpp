@@ -32,8 +32,7 @@ TEST(MapPage, IsTheGoldenPageLineForLine) {
   EXPECT_TRUE(lines[23].endsWith(");\t\t"));
   EXPECT_TRUE(lines[21].startsWith("\t\tvar markers"));
   for (int i = 15; i <= 19; ++i) EXPECT_EQ(lines[i].indexOf('='), 27) << "line " << i + 1;
-  EXPECT_EQ(lines[11],
-            "    <script src=\"file:///usr/share/javascript/openlayers/OpenLayers.js\"></script>");
+  EXPECT_EQ(lines[11], "    <script src=\"file:///usr/share/javascript/openlayers/OpenLayers.js\"></script>");
   EXPECT_EQ(lines[18],
             "        var position       = new OpenLayers.LonLat(19.05,47.5).transform( fromProjection, "
             "toProjection);");
@@ -73,6 +72,20 @@ TEST(MapPage, WhichTextsPassTheCharacterCheckAndWhichAreNumbers) {
     EXPECT_EQ(masterdata::GpsTextValid(text), c.characters) << c.text;
     EXPECT_EQ(masterdata::IsScriptNumber(text), c.number) << c.text;
   }
+}
+
+TEST(MapPage, ANumberMustLieOnTheGlobeOtherTextsAreLeftToTheOtherRules) {
+  const struct {
+    const char *text;
+    double limit;
+    bool inRange;
+  } cases[] = {
+      {"90", 90, true},           {"-90", 90, true},    {"90.0001", 90, false}, {"-90.5", 90, false},
+      {" 147.5 ", 90, false},     {"147.5", 180, true}, {"180", 180, true},     {"-180.01", 180, false},
+      {"00000000091", 90, false}, {"", 90, true},       {"1-2", 90, true},      {"47,5", 90, true},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(masterdata::GpsTextInRange(QString::fromLatin1(c.text), c.limit), c.inRange) << c.text;
 }
 
 }  // namespace

@@ -3,13 +3,15 @@
 
 #include "platform/shell/seams.h"
 
-// Answers the online test as told and counts how often it was asked.
+// Answers the online test as told, counts how often it was asked and keeps the server.
 class CountingOnlineProbe : public shell::OnlineProbe {
  public:
-  bool isOnline() override {
+  bool isOnline(const QString &s) override {
     ++calls;
+    server = s;
     return online;
   }
   bool online = true;
   int calls = 0;
+  QString server;
 };

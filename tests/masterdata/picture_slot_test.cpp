@@ -1,28 +1,28 @@
 // The picture slot: which files it takes, at which size, and what a bad file leaves behind.
 #include "habitat_fixture.h"
 
+#include <QImageWriter>
 #include <QMenu>
+
+#include <cstring>
 
 namespace {
 
 using masterdata::PictureSlot;
-using photos::PictureKind;
-
 TEST(SlotPictureSize, KeepsSmallPicturesAndReducesTheOthersTo161) {
   const struct {
-    PictureKind kind;
+    const char *format;
     QSize size;
     QSize expected;
   } cases[] = {
-      {PictureKind::Bmp, {161, 161}, {161, 161}}, {PictureKind::Bmp, {162, 100}, {161, 99}},
-      {PictureKind::Bmp, {300, 161}, {161, 86}},  {PictureKind::Bmp, {322, 161}, {161, 80}},
-      {PictureKind::Jpg, {361, 161}, {361, 161}}, {PictureKind::Jpg, {362, 161}, {161, 72}},
-      {PictureKind::Tif, {200, 500}, {64, 161}},  {PictureKind::Jpg, {400, 400}, {161, 161}},
-      {PictureKind::Tif, {361, 162}, {161, 72}},
+      {"bmp", {161, 161}, {161, 161}}, {"bmp", {162, 100}, {161, 99}},     {"bmp", {300, 161}, {161, 86}},
+      {"bmp", {322, 161}, {161, 80}},  {"jpeg", {361, 161}, {361, 161}},   {"jpeg", {362, 161}, {161, 72}},
+      {"tiff", {200, 500}, {64, 161}}, {"jpeg", {400, 400}, {161, 161}},   {"tiff", {361, 162}, {161, 72}},
+      {"png", {361, 161}, {361, 161}}, {"png", {12000, 9000}, {161, 121}},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(masterdata::SlotPictureSize(c.kind, c.size), c.expected)
-        << c.size.width() << "x" << c.size.height();
+    EXPECT_EQ(masterdata::SlotPictureSize(c.format, c.size), c.expected)
+        << c.format << " " << c.size.width() << "x" << c.size.height();
 }
 
 class PictureSlots : public HabitatWindows {
@@ -91,12 +91,67 @@ TEST_F(PictureSlots, EachFileGoesInAtTheSizeItsKindAllows) {
   EXPECT_EQ(messages.count(), 0u);
 }
 
-TEST_F(PictureSlots, OtherExtensionsDoNothing) {
-  load(writePicture(QStringLiteral("elso.bmp"), QSize(20, 10), "bmp"));
-  for (const char *name : {"kep.jpeg", "kep.tiff", "kep.png", "kep"}) {
-    SCOPED_TRACE(name);
-    load(writePicture(QString::fromLatin1(name), QSize(40, 40), "png"));
-    EXPECT_EQ(slotPicture().size(), QSize(20, 10));
+TEST_F(PictureSlots, AnyPictureQtReadsGoesInByItsContentWhateverItsName) {
+  const struct {
+    const char *name, *format;
+    QSize size, expected;
+  } cases[] = {
+      {"kep.png", "png", {40, 30}, {40, 30}},     {"kep.PNG", "png", {800, 600}, {161, 121}},
+      {"kep.jpeg", "jpg", {362, 100}, {161, 44}}, {"kep.tiff", "tif", {400, 100}, {161, 40}},
+      {"kep", "png", {361, 161}, {361, 161}},     {"png.jpg", "png", {300, 170}, {161, 91}},
+      {"bmp.png", "bmp", {300, 161}, {161, 86}},  {"kep.webp", "webp", {50, 20}, {50, 20}},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool blue = ++n % 2 == 1;
+    load(writePicture(QString::fromLatin1(c.name), c.size, c.format, blue ? Qt::blue : Qt::red));
+    EXPECT_EQ(slotPicture().size(), c.expected);
+    EXPECT_EQ(QColor(slotPicture().pixel(0, 0)).blue() > 200, blue);
+  }
+  EXPECT_EQ(messages.count(), 0u);
+}
+
+// A phone's photo: 108 megapixels, far beyond what a picture may take decoded at full size;
+// the slot decodes it at the size it keeps, smoothly.
+TEST_F(PictureSlots, AHundredMegapixelPhotoGoesInReducedAndSmooth) {
+  const QString path = folder.file("telefon.jpg");
+  {
+    QImage photo(12000, 9000, QImage::Format_RGB888);
+    // Left half red, right half blue, row by row.
+    QByteArray row(12000 * 3, '\0');
+    for (int x = 0; x < 12000; ++x) row[x * 3 + (x < 6000 ? 0 : 2)] = static_cast<char>(255);
+    for (int y = 0; y < 9000; ++y) std::memcpy(photo.scanLine(y), row.constData(), row.size());
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(50);
+    ASSERT_TRUE(writer.write(photo)) << writer.errorString().toStdString();
+  }
+  load(path);
+  EXPECT_EQ(messages.count(), 0u);
+  const QImage picture = slotPicture();
+  ASSERT_EQ(picture.size(), QSize(161, 121));
+  EXPECT_TRUE(QColor(picture.pixel(10, 60)).red() > 200 && QColor(picture.pixel(10, 60)).blue() < 60);
+  EXPECT_TRUE(QColor(picture.pixel(150, 60)).blue() > 200 && QColor(picture.pixel(150, 60)).red() < 60);
+  // Where the halves meet the colours blend: no block of either colour stands there.
+  const QColor seam = picture.pixelColor(80, 60);
+  EXPECT_GT(seam.red(), 40);
+  EXPECT_GT(seam.blue(), 40);
+}
+
+// An upright phone photo is stored turned, with its orientation tag: it stands upright in
+// the slot, at the size of the upright picture.
+TEST_F(PictureSlots, AnUprightPhotoStandsUpright) {
+  const struct { QSize stored, expected; } cases[] = {{{40, 20}, {20, 40}}, {{400, 300}, {121, 161}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.stored.width());
+    const QString path = folder.file(QStringLiteral("allo%1.jpg").arg(c.stored.width()));
+    photos_test::WriteTurnedJpeg(path, photos_test::RedBlueImage(c.stored.width(), c.stored.height()), 6);
+    load(path);
+    const QImage picture = slotPicture();
+    ASSERT_EQ(picture.size(), c.expected);
+    // The stored left edge (red) is the top.
+    EXPECT_GT(QColor(picture.pixel(picture.width() / 2, 2)).red(), 200);
+    EXPECT_GT(QColor(picture.pixel(picture.width() / 2, picture.height() - 3)).blue(), 200);
   }
   EXPECT_EQ(messages.count(), 0u);
 }
@@ -105,14 +160,23 @@ TEST_F(PictureSlots, AFileThatCannotBeReadIsReportedAndTheSlotKeepsItsPicture) {
   load(writePicture(QStringLiteral("elso.bmp"), QSize(20, 10), "bmp"));
   photos_test::WriteBytes(folder.file("rossz.tif"), "not a tiff");
   photos_test::WriteBytes(folder.file("rossz.jpg"), "not a jpeg");
-  for (const char *name : {"rossz.tif", "rossz.jpg", "eltunt.bmp", "eltunt.tif"}) {
-    SCOPED_TRACE(name);
+  const struct {
+    const char *name, *reason;
+  } cases[] = {
+      {"rossz.tif", "A fájl nem ismert formátumú kép."},
+      {"rossz.jpg", "A fájl nem ismert formátumú kép."},
+      {"eltunt.bmp", "A fájl nem található."},
+      {"eltunt.tif", "A fájl nem található."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
     messages.clear();
-    load(folder.file(QString::fromLatin1(name)));
+    load(folder.file(QString::fromLatin1(c.name)));
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last().caption, "Hiba történt:");
-    EXPECT_TRUE(messages.last().text.contains(QString::fromLatin1(name)))
-        << messages.last().text.toStdString();
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2")
+                  .arg(folder.file(QString::fromLatin1(c.name)), QString::fromUtf8(c.reason)));
     EXPECT_EQ(slotPicture().size(), QSize(20, 10));
   }
 }

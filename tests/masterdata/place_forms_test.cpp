@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 namespace {
 
@@ -78,6 +79,10 @@ TEST_F(PlaceAdd, ARefusedPlaceIsNotStoredAndKeepsItsInputs) {
       {"  ", "47.5", "19", "A horgászhely nevének megadása kötelező !!!"},
       {"Tó", "47,5", "19", "Nem megfelelő karakter van a GPS szélesség mezőben !!!"},
       {"Tó", "47.5", "19x", "Nem megfelelő karakter van a GPS hosszúság mezőben !!!"},
+      {"Tó", "147.5", "19", "A GPS szélesség -90 és 90 fok között lehet !!!"},
+      {"Tó", "-90.01", "19", "A GPS szélesség -90 és 90 fok között lehet !!!"},
+      {"Tó", "47.5", "180.5", "A GPS hosszúság -180 és 180 fok között lehet !!!"},
+      {"Tó", "90", "-181", "A GPS hosszúság -180 és 180 fok között lehet !!!"},
       {"BALATON", "47.5", "19", "Már szerepel ilyen nevű horgászhely az adatbázisban !!!"},
   };
   for (const auto &c : cases) {
@@ -118,6 +123,14 @@ TEST_F(PlaceAdd, LeavingACoordinateWithABadCharacterSaysSoOnceAndTheFocusMovesOn
     typeInto(Form12->Edit4, QStringLiteral("-47.5"));
     QTest::keyClick(Form12->Edit4, Qt::Key_Tab);
     EXPECT_EQ(messages.count(), 2u);
+    // A latitude off the globe is refused on leaving too.
+    Form12->Edit5->clear();
+    Form12->Edit4->clear();
+    typeInto(Form12->Edit4, QStringLiteral("147.5"));
+    QTest::keyClick(Form12->Edit4, Qt::Key_Tab);
+    ASSERT_EQ(messages.count(), 3u);
+    EXPECT_EQ(messages.last().text, "A GPS szélesség -90 és 90 fok között lehet !!!");
+    EXPECT_EQ(messages.last().caption, "Hiba történt:");
   });
 }
 
@@ -128,6 +141,7 @@ class PlaceMap : public PlaceWindows {};
 TEST_F(PlaceMap, EachRequestWritesTheRightPageOrSaysWhyNot) {
   addSettlement(QStringLiteral("Szentendre"), QStringLiteral("47.6696"), QStringLiteral("19.0763"));
   addSettlement(QStringLiteral("Rossz"), QStringLiteral("47.5);alert(1"), QStringLiteral("19"));
+  addSettlement(QStringLiteral("Messze"), QStringLiteral("147.5"), QStringLiteral("19"));
   const struct {
     const char *settlement, *latitude, *longitude;
     bool online;
@@ -154,6 +168,12 @@ TEST_F(PlaceMap, EachRequestWritesTheRightPageOrSaysWhyNot) {
        "Hiba történt:", "Térkép: NINCS BETÖLTVE.", nullptr},
       {"Rossz", "", "", true, "Hibás a település koordinátája az adatállományban !!!",
        "Figyelem:", "Térkép: Település.", nullptr},
+      {"Messze", "", "", true, "Hibás a település koordinátája az adatállományban !!!",
+       "Figyelem:", "Térkép: Település.", nullptr},
+      {"", "147.5", "19.05", true, "A GPS szélesség -90 és 90 fok között lehet !!!",
+       "Hiba történt:", "Térkép: NINCS BETÖLTVE.", nullptr},
+      {"", "47.5", "-190", true, "A GPS hosszúság -180 és 180 fok között lehet !!!",
+       "Hiba történt:", "Térkép: NINCS BETÖLTVE.", nullptr},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.settlement) + "|" + c.latitude + "|" + c.longitude);
@@ -175,8 +195,11 @@ TEST_F(PlaceMap, EachRequestWritesTheRightPageOrSaysWhyNot) {
       }
       EXPECT_EQ(map.Label9->text(), QString::fromUtf8(c.mapState));
       EXPECT_EQ(map.Label8->text(), c.online ? kOnline : kOffline);
-      // A bad character ends the request before the online test; the others ask twice.
-      EXPECT_EQ(probe.calls - asked, QString::fromUtf8(c.latitude).contains(',') ? 0 : 2);
+      // A refused coordinate ends the request before the online test; the others ask twice,
+      // for the tiles' server.
+      EXPECT_EQ(probe.calls - asked,
+                QString::fromUtf8(c.caption ? c.caption : "") == "Hiba történt:" ? 0 : 2);
+      if (probe.calls > asked) EXPECT_EQ(probe.server, "a.tile.openstreetmap.org");
       for (const QString &page : {masterdata::kGpsPage, masterdata::kSettlementPage})
         EXPECT_EQ(pageExists(page), c.page && page == QLatin1String(c.page)) << page.toStdString();
       if (c.page) {
@@ -187,6 +210,38 @@ TEST_F(PlaceMap, EachRequestWritesTheRightPageOrSaysWhyNot) {
       }
     });
   }
+}
+
+// The system's own online test on a machine whose platform cannot tell and where the tiles'
+// server's name does not resolve (no network).
+class NoNetworkProbe : public shell::SystemOnlineProbe {
+ public:
+  QStringList lookedUp;
+
+ protected:
+  int reachability() override { return -1; }
+  bool lookUp(const QString &server, int) override {
+    lookedUp << server;
+    return false;
+  }
+};
+
+TEST_F(PlaceMap, WithoutANetworkTheWindowSaysSoAndShowsNoPage) {
+  NoNetworkProbe offline;
+  shell::ScopedOnlineProbe guard(offline);
+  whileShowing(Form12, [&] {
+    EXPECT_EQ(Form12->MapArea1->Label8->text(), kOffline);
+    Form12->Edit4->setText(QStringLiteral("47.5"));
+    Form12->Edit5->setText(QStringLiteral("19.05"));
+    clickMapLink(Form12->MapArea1);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text, "Térkép nem jeleníthető meg, mert nincs internet kapcsolat !!!");
+    EXPECT_EQ(Form12->MapArea1->Label8->text(), kOffline);
+    EXPECT_EQ(Form12->MapArea1->WebBrowser1->url(), kBlank);
+    EXPECT_FALSE(pageExists(masterdata::kGpsPage));
+  });
+  EXPECT_EQ(offline.lookedUp.size(), 3);
+  EXPECT_EQ(offline.lookedUp.value(0), "a.tile.openstreetmap.org");
 }
 
 TEST_F(PlaceMap, AStorageErrorInTheSettlementSearchCountsAsNotFound) {
@@ -305,6 +360,38 @@ TEST_F(PlaceMap, TheRealEngineDrawsTheMapWithTheInstalledLibrary) {
   });
 }
 
+// The web view arrives with the first map: the window it lies in must not be made again
+// (a new native window is placed anew and jumps to a corner of the screen).
+TEST_F(PlaceMap, TheWindowStaysWhereItIsWhenTheMapFirstShows) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    GTEST_SKIP() << "offscreen windows are never made again; the run on an X server checks it";
+  addPlace({"Balaton", "", "", "47.5", "19.05", ""});
+  places().first();
+  for (forms::TFormBase *form : std::initializer_list<forms::TFormBase *>{Form12, Form13}) {
+    SCOPED_TRACE(form->objectName().toStdString());
+    masterdata::MapArea *map = form == Form12 ? Form12->MapArea1 : Form13->MapArea1;
+    whileShowing(form, [&] {
+      if (form == Form12) {
+        Form12->Edit4->setText(QStringLiteral("47.5"));
+        Form12->Edit5->setText(QStringLiteral("19.05"));
+      }
+      form->move(150, 90);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+      const WId id = form->winId();
+      const QWindow *handle = form->windowHandle();
+      const QPoint at = form->pos();
+      QSignalSpy loaded(map->WebBrowser1, &web::WebBrowser::loadFinished);
+      clickMapLink(map);
+      ASSERT_NE(map->WebBrowser1->view(), nullptr);
+      ASSERT_TRUE(loaded.count() > 0 || loaded.wait(60000));
+      EXPECT_EQ(form->winId(), id);
+      EXPECT_EQ(form->windowHandle(), handle);
+      EXPECT_EQ(form->pos(), at);
+      EXPECT_TRUE(form->isVisible());
+    });
+  }
+}
+
 // ---- the modify window, its two dialogs ---------------------------------------------------
 
 class PlaceModify : public PlaceWindows {
@@ -398,7 +485,7 @@ TEST_F(PlaceModify, ARenameClashKeepsBothPlacesComesBackAndBlanksTheMapASuccessL
   EXPECT_EQ(storedPlaceNames(), QStringList({"Duna-part", "Tisza-part"}));
 }
 
-TEST_F(PlaceModify, TheCoordinatesDialogRefusesBadCharactersPutsBackAndRemovesBothCoordinates) {
+TEST_F(PlaceModify, TheCoordinatesDialogRefusesBadCharactersAndRangesPutsBackAndRemovesBothCoordinates) {
   places().last();
   whileShowing(Form13, [&] {
     showMap();
@@ -413,13 +500,19 @@ TEST_F(PlaceModify, TheCoordinatesDialogRefusesBadCharactersPutsBackAndRemovesBo
       EXPECT_EQ(messages.last().text, "Nem megfelelő karakter van a GPS szélesség mezőben !!!");
       EXPECT_EQ(storedPlace(QStringLiteral("Tisza-part")).place.latitude, "46.25");
       EXPECT_EQ(Form13->MapArea1->Label9->text(), "Térkép: GPS.");
+      Form15->Edit1->clear();
+      typeInto(Form15->Edit1, QStringLiteral("-91"));
+      click(Form15->BitBtn2);
+      ASSERT_EQ(messages.count(), 2u);
+      EXPECT_EQ(messages.last().text, "A GPS szélesség -90 és 90 fok között lehet !!!");
+      EXPECT_EQ(storedPlace(QStringLiteral("Tisza-part")).place.latitude, "46.25");
 
       click(Form15->BitBtn3);
       EXPECT_EQ(Form15->Edit1->text(), "46.25");
       Form15->Edit1->clear();
       Form15->Edit2->clear();
       click(Form15->BitBtn2);
-      EXPECT_EQ(messages.count(), 1u);
+      EXPECT_EQ(messages.count(), 2u);
       EXPECT_EQ(Form13->MapArea1->Label9->text(), kNoMap);
       EXPECT_EQ(Form13->MapArea1->WebBrowser1->url(), kBlank);
       ran = true;

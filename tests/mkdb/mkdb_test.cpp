@@ -294,9 +294,15 @@ TEST(Mkdb, InstallLaysOutAReadyProgramFolder) {
   const QByteArray apache = contentsOf(folder.file("Apache-2.0.txt"));
   EXPECT_TRUE(apache.contains("Version 2.0, January 2004"));
   EXPECT_EQ(apache, contentsOf(TARKOLIN_REFDATA_DIR "/Apache-2.0.txt"));
+  // The permission notice the country names' licence asks to travel with them.
+  const QByteArray unicode = contentsOf(folder.file("Unicode-DFS-2016.txt"));
+  EXPECT_TRUE(unicode.startsWith("UNICODE, INC. LICENSE AGREEMENT - DATA FILES AND SOFTWARE\n"));
+  EXPECT_TRUE(unicode.contains("Copyright \xc2\xa9 1991-2022 Unicode, Inc."));
+  EXPECT_EQ(unicode, contentsOf(TARKOLIN_REFDATA_DIR "/Unicode-DFS-2016.txt"));
   const QByteArray attribution = contentsOf(folder.file("ATTRIBUTION.txt"));
   EXPECT_TRUE(attribution.startsWith("Reference data\n- Postal codes")) << attribution.toStdString();
-  for (const char *source : {"Magyar Posta", "GeoNames", "libphonenumber", "Unicode CLDR", "iso-flags"})
+  for (const char *source :
+       {"Magyar Posta", "GeoNames", "libphonenumber", "Unicode CLDR", "Unicode-DFS-2016.txt", "iso-flags"})
     EXPECT_TRUE(attribution.contains(source)) << source;
   EXPECT_TRUE(contentsOf(TARKOLIN_SOURCE_DIR "/README.md").contains(attribution));
 

@@ -153,6 +153,16 @@ TEST(ReferenceData, FieldRules) {
       {mkdb::checkCoordinate, ".5", false},
       {mkdb::checkCoordinate, "47.5;alert(1)", false},
       {mkdb::checkCoordinate, "", false},
+      {mkdb::checkLatitude, "90.0", true},
+      {mkdb::checkLatitude, "-90.0000", true},
+      {mkdb::checkLatitude, "90.0001", false},
+      {mkdb::checkLatitude, "147.5", false},
+      {mkdb::checkLatitude, "-147.5", false},
+      {mkdb::checkLatitude, "47,5", false},
+      {mkdb::checkLongitude, "147.5", true},
+      {mkdb::checkLongitude, "-180.0", true},
+      {mkdb::checkLongitude, "180.5", false},
+      {mkdb::checkLongitude, "19", false},
       {mkdb::checkCountryCode, "HU", true},
       {mkdb::checkCountryCode, "hu", false},
       {mkdb::checkCountryCode, "HUN", false},
@@ -183,6 +193,10 @@ TEST(ReferenceData, RefusesABrokenCopyNamingFileLineAndReason) {
       {"terk_telep.csv", "Budapest,47.4984,19.0404\r\n", "Budapest,47.4984,19\r\n",
        "LON nem előjeles tizedes", "Budapest,"},
       {"terk_telep.csv", "Abaliget,", "ABA,", "„ABA” település már szerepel a(z) 2. sorban", "ABA,"},
+      {"terk_telep.csv", "Budapest,47.4984,19.0404\r\n", "Budapest,147.4984,19.0404\r\n",
+       "LAT kívül esik a -90..90 fokos tartományon: „147.4984”", "Budapest,"},
+      {"terk_telep.csv", "Budapest,47.4984,19.0404\r\n", "Budapest,47.4984,-190.0404\r\n",
+       "LON kívül esik a -180..180 fokos tartományon: „-190.0404”", "Budapest,"},
       {"zaszlo.csv", "Magyarország,HU\r\n", ",HU\r\n", "ORSZ üres", ",HU"},
       {"zaszlo.csv", "Magyarország,HU\r\n", "Magyarország,../HU\r\n", "ISO nem két nagybetű",
        "Magyarország,"},
@@ -205,6 +219,22 @@ TEST(ReferenceData, RefusesABrokenCopyNamingFileLineAndReason) {
       EXPECT_EQ(e.line(), line) << e.message().toStdString();
       EXPECT_TRUE(e.reason().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
     }
+  }
+}
+
+// A settlement of the postal codes whose coordinate row is gone: named where it first stands.
+TEST(ReferenceData, RefusesASettlementWithoutCoordinatesNamingItsFirstPostalCodeLine) {
+  DataCopy copy;
+  copy.replace("terk_telep.csv", "Abaliget,46.1426,18.1168\r\n", "");
+  const int line = copy.lineOf("irsz.csv", "7678,Abaliget,");
+  ASSERT_GT(line, 1);
+  try {
+    mkdb::readReferenceData(copy.path());
+    ADD_FAILURE() << "accepted";
+  } catch (const DataFileError &e) {
+    EXPECT_EQ(e.file(), copy.file("irsz.csv"));
+    EXPECT_EQ(e.line(), line);
+    EXPECT_EQ(e.reason(), "a(z) „Abaliget” településnek nincs sora a(z) terk_telep.csv fájlban");
   }
 }
 

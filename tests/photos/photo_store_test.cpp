@@ -50,6 +50,24 @@ class PhotoStoreTest : public ::testing::Test {
   shell::ScopedRandom guard_;
 };
 
+// A phone's upright photo, stored turned with its orientation tag, gives an upright
+// thumbnail and slideshow copy.
+TEST_F(PhotoStoreTest, ATurnedPhotoIsStoredUpright) {
+  WriteTurnedJpeg(picture("allo.jpg"), RedBlueImage(1200, 900), 6);
+  random_.push(4711);
+  const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), picture("allo.jpg"));
+  EXPECT_EQ(fields.PRFOTO, "4711.bmp");
+  const QImage thumbnail = load(thumb("4711.bmp"));
+  const QImage copy = load(slide("4711.jpg"));
+  ASSERT_EQ(thumbnail.size(), QSize(121, 161));
+  ASSERT_EQ(copy.size(), QSize(450, 600));
+  // The stored left edge (red) stands on top.
+  for (const QImage &image : {thumbnail, copy}) {
+    EXPECT_TRUE(IsRed(image.pixel(image.width() / 2, 3)));
+    EXPECT_TRUE(IsBlue(image.pixel(image.width() / 2, image.height() - 4)));
+  }
+}
+
 // Which files a picture gets, by size and kind.
 TEST_F(PhotoStoreTest, WritesThumbnailAndSlideshowCopyBySize) {
   const struct {

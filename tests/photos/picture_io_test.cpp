@@ -188,18 +188,130 @@ TEST(ScaleToLongerSide, SizesRoundHalfToEven) {
   }
 }
 
-// Nearest-pixel sampling: every pixel of the result is one of the source's colours.
-TEST(ScaleToLongerSide, SamplesNearestPixelWithoutBlending) {
+// Smooth scaling: a fine pattern of red and blue reduces to the colours between them, not to
+// blocks of either.
+TEST(ScaleToLongerSide, ScalesSmoothly) {
   QImage source(300, 200, QImage::Format_RGB32);
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 300; ++x) source.setPixel(x, y, (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
   const QImage scaled = ScaleToLongerSide(source, 161);
   ASSERT_EQ(scaled.size(), QSize(161, 107));
-  for (int y = 0; y < scaled.height(); ++y)
-    for (int x = 0; x < scaled.width(); ++x) {
-      const QRgb p = scaled.pixel(x, y);
-      ASSERT_TRUE(p == qRgb(255, 0, 0) || p == qRgb(0, 0, 255)) << x << "," << y;
+  for (const QPoint p : {QPoint(0, 0), QPoint(80, 53), QPoint(160, 106), QPoint(33, 71)}) {
+    const QColor c = scaled.pixelColor(p);
+    EXPECT_GT(c.red(), 60) << p.x() << "," << p.y();
+    EXPECT_GT(c.blue(), 60) << p.x() << "," << p.y();
+  }
+}
+
+// Reads a file through the size rule, keeping what the rule was told.
+struct RuleCall {
+  QByteArray format;
+  QSize size;
+};
+
+QImage readReduced(const QString &path, RuleCall &call, int L = 161) {
+  return ReadPictureFile(path, [&call, L](const QByteArray &format, QSize size) {
+    call = {format, size};
+    return LongerSideSize(size.width(), size.height(), L);
+  });
+}
+
+bool isRed(QRgb p) {
+  return qRed(p) > 200 && qBlue(p) < 60;
+}
+bool isBlue(QRgb p) {
+  return qBlue(p) > 200 && qRed(p) < 60;
+}
+
+TEST_F(PictureIoTest, APhotoTakenTurnedStandsUprightAtTheSizeAsked) {
+  // Stored 400 x 200, left red, right blue; the tag says how it stands.
+  const struct {
+    quint16 orientation;
+    QSize upright, reduced;
+    bool redOnTop, redOnLeft;
+  } cases[] = {
+      {1, {400, 200}, {161, 80}, false, true},   // as stored
+      {6, {200, 400}, {80, 161}, true, false},   // turned a quarter clockwise: the left edge on top
+      {8, {200, 400}, {80, 161}, false, false},  // a quarter anticlockwise: the left edge below
+      {3, {400, 200}, {161, 80}, false, false},  // half a turn
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.orientation);
+    const QString file = path(QStringLiteral("turned%1.jpg").arg(c.orientation));
+    WriteTurnedJpeg(file, RedBlueImage(400, 200), c.orientation);
+    RuleCall call;
+    const QImage image = readReduced(file, call);
+    EXPECT_EQ(call.format, "jpeg");
+    EXPECT_EQ(call.size, c.upright);
+    ASSERT_EQ(image.size(), c.reduced);
+    const int w = image.width(), h = image.height();
+    if (c.upright.height() > c.upright.width()) {
+      EXPECT_EQ(isRed(image.pixel(w / 2, 5)), c.redOnTop);
+      EXPECT_EQ(isBlue(image.pixel(w / 2, h - 6)), c.redOnTop);
+      EXPECT_EQ(isBlue(image.pixel(w / 2, 5)), !c.redOnTop);
+    } else {
+      EXPECT_EQ(isRed(image.pixel(5, h / 2)), c.redOnLeft);
+      EXPECT_EQ(isBlue(image.pixel(w - 6, h / 2)), c.redOnLeft);
+      EXPECT_EQ(isBlue(image.pixel(5, h / 2)), !c.redOnLeft);
     }
+    // At its own size too.
+    EXPECT_EQ(ReadPictureFile(file).size(), c.upright);
+  }
+}
+
+TEST_F(PictureIoTest, TheContentNotTheNameTellsTheFormat) {
+  const QImage source = RedBlueImage(300, 150);
+  ASSERT_TRUE(source.save(path("png.jpg"), "png"));
+  ASSERT_TRUE(source.save(path("bmp"), "bmp"));
+  ASSERT_TRUE(source.save(path("jpeg.png"), "jpeg"));
+  WriteTiff(path("tiff.bmp"), source);
+  const struct {
+    const char *name, *format;
+  } cases[] = {{"png.jpg", "png"}, {"bmp", "bmp"}, {"jpeg.png", "jpeg"}, {"tiff.bmp", "tiff"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    RuleCall call;
+    const QImage image = readReduced(path(QString::fromLatin1(c.name)), call);
+    EXPECT_EQ(call.format, c.format);
+    EXPECT_EQ(call.size, QSize(300, 150));
+    ASSERT_EQ(image.size(), QSize(161, 80));
+    EXPECT_TRUE(isRed(image.pixel(10, 40)));
+    EXPECT_TRUE(isBlue(image.pixel(150, 40)));
+  }
+  // A kind given decides the decoder: a PNG named .jpg is no JPEG then.
+  EXPECT_THROW(ReadPictureFile(path("png.jpg"), PictureKind::Jpg), PictureError);
+  EXPECT_EQ(ReadPictureFile(path("jpeg.png"), PictureKind::Jpg).size(), QSize(300, 150));
+}
+
+TEST_F(PictureIoTest, AFileThatCannotBeReadIsNamedWithTheReason) {
+  WriteBytes(path("szoveg.jpg"), "not a picture at all");
+  ASSERT_TRUE(RedBlueImage(64, 64).save(path("ures.png"), "png"));
+  WriteBytes(path("csonka.png"), ReadAll(path("ures.png")).left(40));
+  const struct {
+    const char *name, *reason;
+  } cases[] = {
+      {"szoveg.jpg", "A fájl nem ismert formátumú kép."},
+      {"nincs.jpg", "A fájl nem található."},
+      {"csonka.png", "A képadatok hibásak, csonkák, vagy a kép túl nagy."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadPictureFile(path(QString::fromLatin1(c.name)));
+      ADD_FAILURE() << "no error";
+    } catch (const PictureError &e) {
+      EXPECT_EQ(e.message(), QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2")
+                                 .arg(path(QString::fromLatin1(c.name)), QString::fromUtf8(c.reason)));
+    }
+  }
+}
+
+TEST(IsTiffData, KnowsBothByteOrdersAndNothingElse) {
+  EXPECT_TRUE(IsTiffData(QByteArray("II*\0rest", 8)));
+  EXPECT_TRUE(IsTiffData(QByteArray("MM\0*", 4)));
+  EXPECT_FALSE(IsTiffData(QByteArray("II*", 3)));
+  EXPECT_FALSE(IsTiffData(QByteArray("\xff\xd8\xff\xe0", 4)));
+  EXPECT_FALSE(IsTiffData(QByteArray()));
 }
 
 TEST_F(PictureIoTest, CopyFileBlocksCopiesExactlyAndTruncates) {

@@ -1,6 +1,7 @@
 // Pictures made by the tests: plain patterns saved as BMP, JPEG or (through libtiff) TIFF.
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
@@ -58,6 +59,44 @@ inline void WriteBytes(const QString &path, const QByteArray &bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Top half red, bottom half blue.
+inline QImage RedOverBlueImage(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, y < h / 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+  return image;
+}
+
+// The JPEG's bytes with an EXIF block (APP1) holding only the orientation tag, put right
+// after the start marker, as a camera marks a photo taken turned. 6: the stored picture is
+// to be turned a quarter clockwise to stand upright.
+inline QByteArray WithExifOrientation(const QByteArray &jpeg, quint16 orientation) {
+  QByteArray tiff("II*\0", 4);                         // little-endian TIFF header
+  tiff.append("\x08\0\0\0", 4);                        // the first IFD right after it
+  tiff.append("\x01\0", 2);                            // one entry:
+  tiff.append("\x12\x01\x03\0\x01\0\0\0", 8);          // Orientation, SHORT, count 1,
+  tiff.append(static_cast<char>(orientation & 0xff));  // its value,
+  tiff.append(static_cast<char>(orientation >> 8));
+  tiff.append("\0\0", 2);      // padded to four bytes
+  tiff.append("\0\0\0\0", 4);  // no next IFD
+  const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+  const int length = body.size() + 2;
+  QByteArray app1("\xff\xe1", 2);
+  app1.append(static_cast<char>(length >> 8));
+  app1.append(static_cast<char>(length & 0xff));
+  app1.append(body);
+  return jpeg.left(2) + app1 + jpeg.mid(2);
+}
+
+// A JPEG file of the picture, saved through Qt, with the orientation tag.
+inline void WriteTurnedJpeg(const QString &path, const QImage &stored, quint16 orientation) {
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(stored.save(&buffer, "jpeg", 95));
+  WriteBytes(path, WithExifOrientation(jpeg, orientation));
 }
 
 }  // namespace photos_test

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <set>
 
 namespace mkdb {
 
@@ -46,7 +47,7 @@ struct DataFile {
 const DataFile kPostalCodes{"irsz.csv",
                             {{"IRSZ", checkPostalCode}, {"TELEP", checkSettlement}, {"TELK", checkAreaCode}}};
 const DataFile kSettlements{"terk_telep.csv",
-                            {{"TELEP", checkSettlement}, {"LAT", checkCoordinate}, {"LON", checkCoordinate}}};
+                            {{"TELEP", checkSettlement}, {"LAT", checkLatitude}, {"LON", checkLongitude}}};
 const DataFile kCountries{"zaszlo.csv", {{"ORSZ", checkCountry}, {"ISO", checkCountryCode}}};
 
 QString dataPath(const QDir &folder, const DataFile &dataFile) {
@@ -80,6 +81,28 @@ void checkUniqueSettlements(const QDir &folder, const QList<CsvRecord> &records)
                           QStringLiteral("a(z) „%1” település már szerepel a(z) %2. sorban")
                               .arg(r.values[0], QString::number(it->second)));
   }
+}
+
+// A settlement of the postal codes without a point could never be shown on a map: its
+// first line is named.
+void checkEverySettlementHasAPoint(const QDir &folder, const QList<CsvRecord> &postalCodes,
+                                   const QList<CsvRecord> &settlements) {
+  const auto less = [](const QString &a, const QString &b) { return storage::compareHungarian(a, b) < 0; };
+  std::set<QString, decltype(less)> points(less);
+  for (const CsvRecord &r : settlements) points.insert(r.values[0]);
+  for (const CsvRecord &r : postalCodes)
+    if (!points.contains(r.values[1]))
+      throw DataFileError(dataPath(folder, kPostalCodes), r.line,
+                          QStringLiteral("a(z) „%1” településnek nincs sora a(z) %2 fájlban")
+                              .arg(r.values[1], QString::fromLatin1(kSettlements.name)));
+}
+
+QString checkRange(const QString &value, double limit) {
+  const QString reason = checkCoordinate(value);
+  if (!reason.isEmpty()) return reason;
+  const double v = value.toDouble();
+  return v >= -limit && v <= limit ? QString()
+                                   : QStringLiteral("kívül esik a -%1..%1 fokos tartományon").arg(limit);
 }
 
 QByteArray flagOf(const QDir &folder, const CsvRecord &r) {
@@ -126,6 +149,14 @@ QString checkCoordinate(const QString &value) {
                                          : QStringLiteral("nem előjeles tizedes szám tizedesponttal");
 }
 
+QString checkLatitude(const QString &value) {
+  return checkRange(value, 90);
+}
+
+QString checkLongitude(const QString &value) {
+  return checkRange(value, 180);
+}
+
 // The code names a file in the flags folder, so nothing but two letters may reach the path.
 QString checkCountryCode(const QString &value) {
   static const QRegularExpression code(QStringLiteral("^[A-Z]{2}$"));
@@ -135,11 +166,13 @@ QString checkCountryCode(const QString &value) {
 ReferenceData readReferenceData(const QString &folderPath) {
   const QDir folder(folderPath);
   ReferenceData data;
-  for (const CsvRecord &r : readChecked(folder, kPostalCodes))
+  const QList<CsvRecord> postalCodes = readChecked(folder, kPostalCodes);
+  for (const CsvRecord &r : postalCodes)
     data.postalCodes << PostalCode{r.values[0], r.values[1], r.values[2]};
 
   const QList<CsvRecord> settlements = readChecked(folder, kSettlements);
   checkUniqueSettlements(folder, settlements);
+  checkEverySettlementHasAPoint(folder, postalCodes, settlements);
   for (const CsvRecord &r : settlements)
     data.settlements << SettlementPoint{r.values[0], r.values[1], r.values[2]};
 

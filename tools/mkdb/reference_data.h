@@ -36,10 +36,13 @@ QString checkAreaCode(const QString &value);     // digits, or empty
 QString checkSettlement(const QString &value);   // 1-20 characters
 QString checkCountry(const QString &value);      // 1-35 characters
 QString checkCoordinate(const QString &value);   // signed decimal with a point
+QString checkLatitude(const QString &value);     // a coordinate within -90..90
+QString checkLongitude(const QString &value);    // a coordinate within -180..180
 QString checkCountryCode(const QString &value);  // two capital letters A-Z
 
-// Reads and checks the three files and every flag they name. Throws DataFileError naming
-// the file, the line and the reason of the first fault.
+// Reads and checks the three files and every flag they name, and that every settlement of
+// the postal codes has its coordinates. Throws DataFileError naming the file, the line and
+// the reason of the first fault.
 ReferenceData readReferenceData(const QString &folder);
 
 // Fills Irsz, Terk_Telep and Zaszlo, which must be empty. Throws storage::StorageError.

@@ -1,9 +1,14 @@
 // The network module: the only code that links the network layer (see modules.h).
 #include "platform/shell/network_module.h"
 
+#include <QHostInfo>
 #include <QNetworkInformation>
-#include <QNetworkInterface>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 
 extern "C" Q_DECL_EXPORT int tarkolinReachability() {
@@ -14,15 +19,23 @@ extern "C" Q_DECL_EXPORT int tarkolinReachability() {
   return reach == QNetworkInformation::Reachability::Online ? 1 : 0;
 }
 
-extern "C" Q_DECL_EXPORT void tarkolinInterfaces(std::vector<shell::InterfaceState> &out) {
-  out.clear();
-  for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
-    const auto flags = i.flags();
-    out.push_back({flags.testFlag(QNetworkInterface::IsUp), flags.testFlag(QNetworkInterface::IsRunning),
-                   flags.testFlag(QNetworkInterface::IsLoopBack), !i.addressEntries().isEmpty()});
+extern "C" Q_DECL_EXPORT bool tarkolinLookUp(const QString &host, int milliseconds) {
+  // The resolver may wait far longer than a window should: it answers on its own thread,
+  // and a late answer is dropped with the thread that waited for it.
+  auto answer = std::make_shared<std::promise<bool>>();
+  std::future<bool> resolved = answer->get_future();
+  try {
+    std::thread([host, answer] {
+      const QHostInfo info = QHostInfo::fromName(host);
+      answer->set_value(info.error() == QHostInfo::NoError && !info.addresses().isEmpty());
+    }).detach();
+  } catch (const std::system_error &) {
+    return false;
   }
+  return resolved.wait_for(std::chrono::milliseconds(milliseconds)) == std::future_status::ready &&
+         resolved.get();
 }
 
 // Both ends must agree on the shapes of the two functions.
 static_assert(std::is_same_v<decltype(&tarkolinReachability), shell::ReachabilityFn>);
-static_assert(std::is_same_v<decltype(&tarkolinInterfaces), shell::InterfacesFn>);
+static_assert(std::is_same_v<decltype(&tarkolinLookUp), shell::LookUpFn>);

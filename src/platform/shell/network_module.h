@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <vector>
-
 #include "platform/shell/seams.h"
 
 namespace shell {
@@ -16,8 +14,8 @@ inline const QString kNetworkModule = QStringLiteral("tarkolin_network");
 using ReachabilityFn = int (*)();
 inline constexpr char kReachability[] = "tarkolinReachability";
 
-// The computer's network interfaces.
-using InterfacesFn = void (*)(std::vector<InterfaceState> &out);
-inline constexpr char kInterfaces[] = "tarkolinInterfaces";
+// Whether the host name resolves within the milliseconds; false on any failure.
+using LookUpFn = bool (*)(const QString &host, int milliseconds);
+inline constexpr char kLookUp[] = "tarkolinLookUp";
 
 }  // namespace shell

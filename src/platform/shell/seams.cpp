@@ -56,10 +56,19 @@ QString momentText(const QDateTime &t) {
   return dateTimeText(t);
 }
 
-bool HasConnectedInterface(const std::vector<InterfaceState> &interfaces) {
-  for (const InterfaceState &i : interfaces)
-    if (i.up && i.running && !i.loopback && i.hasAddress) return true;
-  return false;
+bool SystemOnlineProbe::isOnline(const QString &server) {
+  // A platform that knows it is offline saves the wait. Its "online" is not taken alone:
+  // some backends say so for any default route, reachable or not.
+  if (reachability() == 0) return false;
+  return lookUp(server, kOnlineLookUpMs);
+}
+
+int SystemOnlineProbe::reachability() {
+  return moduleFunction<ReachabilityFn>(kNetworkModule, kReachability)();
+}
+
+bool SystemOnlineProbe::lookUp(const QString &server, int milliseconds) {
+  return moduleFunction<LookUpFn>(kNetworkModule, kLookUp)(server, milliseconds);
 }
 
 namespace {
@@ -88,18 +97,6 @@ class RealLauncher : public Launcher {
   }
   bool startProgram(const QString &program, const QStringList &args, const QString &workingDir) override {
     return QProcess::startDetached(program, args, workingDir);
-  }
-};
-
-class RealOnlineProbe : public OnlineProbe {
- public:
-  bool isOnline() override {
-    const int reach = moduleFunction<ReachabilityFn>(kNetworkModule, kReachability)();
-    if (reach >= 0) return reach == 1;
-    // The platform cannot tell: a connected interface is the best answer, and none is false.
-    std::vector<InterfaceState> interfaces;
-    moduleFunction<InterfacesFn>(kNetworkModule, kInterfaces)(interfaces);
-    return HasConnectedInterface(interfaces);
   }
 };
 
@@ -135,7 +132,7 @@ Launcher &launcher() {
   return pick<Launcher, RealLauncher>(g_launcher);
 }
 OnlineProbe &onlineProbe() {
-  return pick<OnlineProbe, RealOnlineProbe>(g_probe);
+  return pick<OnlineProbe, SystemOnlineProbe>(g_probe);
 }
 
 void setClock(Clock *c) {

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <vector>
 
 namespace shell {
 
@@ -59,21 +58,26 @@ bool IsLinkUrl(const QUrl &url);
 class OnlineProbe {
  public:
   virtual ~OnlineProbe() = default;
-  virtual bool isOnline() = 0;
+  // Whether the computer can reach the named server now; false on any failure.
+  virtual bool isOnline(const QString &server) = 0;
 };
 
-// What the online test needs to know of one network interface.
-struct InterfaceState {
-  bool up = false;
-  bool running = false;
-  bool loopback = false;
-  bool hasAddress = false;
-};
+// The longest the online test waits for a server's name to resolve.
+inline constexpr int kOnlineLookUpMs = 2000;
 
-// The computer has a network connection when an interface other than the loopback is up,
-// running and has an address. The real probe falls back on this when the platform cannot
-// say whether it is online.
-bool HasConnectedInterface(const std::vector<InterfaceState> &interfaces);
+// The real online test: offline when the platform's network information says so; else
+// online only when the server's name resolves within kOnlineLookUpMs. An interface that is
+// up, or a backend that calls any default route online, says nothing of the web.
+class SystemOnlineProbe : public OnlineProbe {
+ public:
+  bool isOnline(const QString &server) override;
+
+ protected:
+  // What the platform says: -1 cannot tell, 0 offline, 1 online.
+  virtual int reachability();
+  // Whether the name resolves within the time.
+  virtual bool lookUp(const QString &server, int milliseconds);
+};
 
 Clock &clock();
 Random &random();
@@ -152,7 +156,7 @@ class RecordingLauncher : public Launcher {
 class FixedOnlineProbe : public OnlineProbe {
  public:
   explicit FixedOnlineProbe(bool online) : online_(online) {}
-  bool isOnline() override { return online_; }
+  bool isOnline(const QString &) override { return online_; }
 
  private:
   bool online_;

@@ -3,7 +3,10 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "platform/shell/modules.h"
+#include "platform/web/texture_host_module.h"
 #include "platform/web/web_view_module.h"
 
 namespace web {
@@ -20,6 +23,13 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent), url_(BlankPage()) {
   setPalette(p);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  // The window this control lies in is made ready for the web view before it is first
+  // created, so that the view's arrival does not re-create it (it would jump to a corner
+  // of the screen). Without the module the window still works; it only jumps.
+  try {
+    shell::moduleFunction<CreateTextureHostFn>(kTextureHostModule, kCreateTextureHost)(this);
+  } catch (const std::runtime_error &) {
+  }
 }
 
 void WebBrowser::navigate(const QUrl &url) {

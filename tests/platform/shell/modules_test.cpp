@@ -5,19 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
-TEST(Modules, TheNetworkModuleListsTheInterfaces) {
-  std::vector<shell::InterfaceState> interfaces;
-  shell::moduleFunction<shell::InterfacesFn>(shell::kNetworkModule, shell::kInterfaces)(interfaces);
-  // Every Linux machine has its loopback interface, up.
-  EXPECT_TRUE(std::any_of(interfaces.begin(), interfaces.end(),
-                          [](const shell::InterfaceState &i) { return i.loopback && i.up; }));
+TEST(Modules, TheNetworkModuleAnswersItsTwoQuestions) {
+  const auto lookUp = shell::moduleFunction<shell::LookUpFn>(shell::kNetworkModule, shell::kLookUp);
+  // Every machine resolves its own loopback name; a name under ".invalid" never resolves.
+  EXPECT_TRUE(lookUp(QStringLiteral("localhost"), shell::kOnlineLookUpMs));
+  EXPECT_FALSE(lookUp(QStringLiteral("tarkolin.invalid"), shell::kOnlineLookUpMs));
   const int reach =
       shell::moduleFunction<shell::ReachabilityFn>(shell::kNetworkModule, shell::kReachability)();
   EXPECT_TRUE(reach == -1 || reach == 0 || reach == 1) << reach;

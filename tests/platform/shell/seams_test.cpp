@@ -70,22 +70,57 @@ TEST(LauncherSeam, RecordsOpenedLinksApartFromDocuments) {
   EXPECT_TRUE(rec.opened.isEmpty());
 }
 
-TEST(OnlineSeam, OnlyAnInterfaceUpRunningAddressedAndNotLoopbackCounts) {
-  using shell::InterfaceState;
-  const InterfaceState connected{true, true, false, true};
+// The system probe with the platform's answer and the look-up given.
+class ScriptedSystemProbe : public shell::SystemOnlineProbe {
+ public:
+  ScriptedSystemProbe(int reach, bool resolves) : reach_(reach), resolves_(resolves) {}
+  QStringList lookedUp;
+  int waited = 0;
+
+ protected:
+  int reachability() override { return reach_; }
+  bool lookUp(const QString &server, int milliseconds) override {
+    lookedUp << server;
+    waited = milliseconds;
+    return resolves_;
+  }
+
+ private:
+  int reach_;
+  bool resolves_;
+};
+
+TEST(OnlineSeam, OfflineWhenThePlatformSaysSoElseOnlyWhenTheServersNameResolves) {
   const struct {
     const char *what;
-    std::vector<InterfaceState> interfaces;
-    bool online;
+    int reach;
+    bool resolves, online, asked;
   } cases[] = {
-      {"no interface", {}, false},
-      {"loopback only", {{true, true, true, true}}, false},
-      {"down", {{false, true, false, true}}, false},
-      {"up, not running", {{true, false, false, true}}, false},
-      {"no address", {{true, true, false, false}}, false},
-      {"one connected beside a loopback", {{true, true, true, true}, connected}, true},
+      {"platform offline", 0, true, false, false},
+      {"platform online, name resolves", 1, true, true, true},
+      {"platform online, look-up fails", 1, false, false, true},
+      {"platform cannot tell, name resolves", -1, true, true, true},
+      {"platform cannot tell, look-up fails", -1, false, false, true},
   };
-  for (const auto &c : cases) EXPECT_EQ(shell::HasConnectedInterface(c.interfaces), c.online) << c.what;
+  for (const auto &c : cases) {
+    ScriptedSystemProbe probe(c.reach, c.resolves);
+    shell::ScopedOnlineProbe guard(probe);
+    EXPECT_EQ(shell::onlineProbe().isOnline(QStringLiteral("a.tile.example")), c.online) << c.what;
+    EXPECT_EQ(probe.lookedUp, c.asked ? QStringList{"a.tile.example"} : QStringList{}) << c.what;
+    if (c.asked) EXPECT_EQ(probe.waited, shell::kOnlineLookUpMs) << c.what;
+  }
+}
+
+// The real look-up where the platform cannot tell: a name that never resolves is offline.
+class UndecidedPlatformProbe : public shell::SystemOnlineProbe {
+ protected:
+  int reachability() override { return -1; }
+};
+
+TEST(OnlineSeam, AServerWhoseNameDoesNotResolveIsOffline) {
+  UndecidedPlatformProbe probe;
+  EXPECT_FALSE(probe.isOnline(QStringLiteral("tarkolin.invalid")));
+  EXPECT_TRUE(probe.isOnline(QStringLiteral("localhost")));
 }
 
 }  // namespace

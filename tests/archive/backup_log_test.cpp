@@ -162,6 +162,8 @@ TEST_F(BackupLog, TheViewShowsEveryFieldInItsColumnAndTheCountWithoutMovingTheCu
     }
     EXPECT_TRUE(grid->isReadOnly());
     EXPECT_EQ(log().recNo(), before);
+    const QString shot = qEnvironmentVariable("TARKOLIN_SCREENSHOTS");
+    if (!shot.isEmpty()) Form124->grab().save(shot + "/Form124.png");
   });
   EXPECT_EQ(log().recNo(), before);
   EXPECT_EQ(storedRows("M_naplo"), 2);

@@ -114,8 +114,13 @@ void TForm125::lookUp(books::PostalKey left) {
     else
       Edit2->setText(found.row.code);
   }
-  Edit6->setText(books::PhoneWithAreaCode(Edit6->text(), found.row.areaCode));
-  Edit7->setText(books::PhoneWithAreaCode(Edit7->text(), found.row.areaCode));
+  const std::pair<QLineEdit *, QString *> phones[] = {{Edit6, &lookupPhone_}, {Edit7, &lookupFax_}};
+  for (const auto &[edit, wrote] : phones) {
+    const QString before = edit->text();
+    const QString after = books::PhoneWithAreaCode(before, found.row.areaCode, *wrote);
+    if (after != before || after.isEmpty()) *wrote = after;
+    edit->setText(after);
+  }
 }
 
 void TForm125::SpeedButton1Click() {
@@ -134,6 +139,8 @@ void TForm125::clearInputs(bool) {
     if (auto *e = qobject_cast<QLineEdit *>(card_[std::size_t(i)])) e->clear();
   Memo1->clear();
   DBLookupComboBox1->clearChoice();
+  lookupPhone_.clear();
+  lookupFax_.clear();
 }
 
 void TForm125::writeRecord(storage::Table &t) {

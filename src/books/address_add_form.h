@@ -48,6 +48,10 @@ class TForm125 : public masterdata::MasterAddForm {
   void lookUp(books::PostalKey left);
 
   books::AddressCard card_{};
+  // What the last lookups wrote into the phone and fax fields, so that a later lookup can
+  // take back a prefix of theirs (and never one the user typed).
+  QString lookupPhone_;
+  QString lookupFax_;
 };
 
 extern TForm125 *Form125;

@@ -47,9 +47,14 @@ QString DecodeLawText(const QByteArray &bytes) {
     QStringDecoder decoder(*marked);  // skips the mark
     text = decoder.decode(bytes);
   } else {
-    // Never the locale's UTF-8: that would mangle every accented letter of an ANSI file.
-    QStringDecoder decoder("windows-1250");
-    text = decoder.decode(bytes);
+    // Texts downloaded today are UTF-8 without a mark; older ones come from Windows. An ANSI
+    // text with accented letters is practically never valid UTF-8, so validity decides.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+      QStringDecoder decoder("windows-1250");
+      text = decoder.decode(bytes);
+    }
   }
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

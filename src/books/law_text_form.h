@@ -23,8 +23,9 @@ QString LawTextFile(const QString &v_jogsz);
 // The viewer's caption while that law is shown; empty for any other value.
 QString LawTextCaption(const QString &v_jogsz);
 
-// A law file's bytes as text: with a byte-order mark as the mark says, without one as
-// Windows-1250 (the files come from Windows). CR LF and lone CR become line feeds.
+// A law file's bytes as text: with a byte-order mark as the mark says, without one as UTF-8
+// when the bytes are valid UTF-8, else as Windows-1250 (the older files come from Windows). CR LF and lone CR
+// become line feeds.
 QString DecodeLawText(const QByteArray &bytes);
 // The lines of a text as the view counts them: a final line break starts no line of its
 // own, and an empty text has none.

@@ -29,7 +29,9 @@ struct PostalLookup {
 PostalLookup PostalCodeLookup(PostalKey left, const QString &code, const QString &settlement);
 
 // A phone or fax field after a lookup: "(" + area code + ") - " when the field is empty or
-// holds nothing but such a prefix and there is an area code; otherwise the field as it is.
-QString PhoneWithAreaCode(const QString &field, const QString &areaCode);
+// holds nothing but such a prefix and there is an area code. Without an area code a field
+// that still holds just what an earlier lookup wrote there (lookupWrote) is emptied, since
+// that prefix belongs to the earlier place; otherwise the field stays as it is.
+QString PhoneWithAreaCode(const QString &field, const QString &areaCode, const QString &lookupWrote = {});
 
 }  // namespace books

@@ -34,6 +34,11 @@ bool editing(const storage::Table *t) {
   return t && (t->state() == storage::DataSetState::Edit || t->state() == storage::DataSetState::Insert);
 }
 
+// The stored name of the dish the table stands on; empty when it stands on none.
+QString shownName(storage::Table &recipes) {
+  return recipes.isEmpty() ? QString() : recipes.fieldByName(kKey).asString();
+}
+
 dbctrls::DbEdit *dishEdit(QWidget *parent, const char *name, const char *field) {
   auto *e = forms::named(new dbctrls::DbEdit(parent), name);
   e->setDataSource(QStringLiteral("dsr_Recept"));
@@ -116,8 +121,7 @@ void TForm149::FormShow() {
     showCount();
     clearIngredientInputs();
     showIngredientCount();
-    if (storage::Table *recipes = books::recipeTable())
-      storedName_ = recipes->isEmpty() ? QString() : recipes->fieldByName(kKey).asString();
+    if (storage::Table *recipes = books::recipeTable()) storedName_ = shownName(*recipes);
   });
 }
 
@@ -190,7 +194,9 @@ bool TForm149::postDish(const std::function<void(storage::Database &)> &change) 
         books::kErrorCaption);
     return false;
   }
-  storedName_ = name;
+  // A dish that the store moved out of the active filter is no longer shown: the form goes
+  // on with the dish it now stands on, under that dish's stored name.
+  storedName_ = shownName(*recipes);
   return true;
 }
 

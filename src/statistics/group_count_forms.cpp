@@ -219,6 +219,8 @@ void GroupCountForm::buildControls() {
       {QStringLiteral("C") + member_.field, QStringLiteral("Tárolva"), 89, Qt::AlignCenter, true},
   });
   DBGrid1->setReadOnly(true);
+  // A group of a Boolean field is named by the storage's own text, the same the pie is given.
+  DBGrid1->setBooleanWords(dbctrls::BooleanWords::Storage);
   statistics::StyleStatisticsGrid(DBGrid1);
   DBGrid1->setDataSource(DataSource1.get());
   const QString hint =

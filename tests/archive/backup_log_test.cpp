@@ -152,16 +152,18 @@ TEST_F(BackupLog, TheViewShowsEveryFieldInItsColumnAndTheCountWithoutMovingTheCu
     EXPECT_EQ(Form124->Label2->text(), "2");
     dbctrls::DbGrid *grid = Form124->DBGrid1;
     ASSERT_EQ(grid->rowCount(), 2);
-    const QStringList first = {"2025.03.07 9:05:03",    "Mentés készítése", "/mentés/a.zip", "4096", "False",
+    const QStringList first = {"2025.03.07 9:05:03",    "Mentés készítése", "/mentés/a.zip", "4096", "Nem",
                                "5 állomány tömörítve !"};
     const QStringList second = {"2025.03.08", "Mentés visszaállítása",         "/mentés/b.zip", "5000000000",
-                                "False",      "Adatállományok visszaállítva !"};
+                                "Nem",        "Adatállományok visszaállítva !"};
     for (int c = 0; c < 6; ++c) {
       EXPECT_EQ(grid->cellText(0, c), first[c]) << c;
       EXPECT_EQ(grid->cellText(1, c), second[c]) << c;
     }
     EXPECT_TRUE(grid->isReadOnly());
     EXPECT_EQ(log().recNo(), before);
+    const QString shot = qEnvironmentVariable("TARKOLIN_SCREENSHOTS");
+    if (!shot.isEmpty()) Form124->grab().save(shot + "/Form124.png");
   });
   EXPECT_EQ(log().recNo(), before);
   EXPECT_EQ(storedRows("M_naplo"), 2);

@@ -24,7 +24,7 @@ const QString kCaptionB = QStringLiteral("2013. évi CII. törvény a halgazdál
 // "őűŐŰáé" in Windows-1250.
 const QByteArray kAccents1250("\xF5\xFB\xD5\xDB\xE1\xE9");
 
-TEST(LawText, DecodesByTheMarkOrElseAsWindows1250) {
+TEST(LawText, DecodesByTheMarkElseAsUtf8WhenValidElseAsWindows1250) {
   const QString accents = QStringLiteral("őűŐŰáé");
   QByteArray utf16le("\xFF\xFE", 2);
   for (QChar c : accents) utf16le.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
@@ -34,6 +34,12 @@ TEST(LawText, DecodesByTheMarkOrElseAsWindows1250) {
     QString text;
   } cases[] = {
       {"Windows-1250", kAccents1250 + "\r\nx", accents + "\nx"},
+      {"UTF-8 without a mark", accents.toUtf8() + "\r\n1. \xC2\xA7", accents + "\n1. §"},
+      // "Ã©" in Windows-1250 happens to be the UTF-8 of "é": valid UTF-8 wins.
+      {"Windows-1250 that looks like UTF-8", "\xC3\xA9", QStringLiteral("é")},
+      {"Windows-1250 with a stray UTF-8 sequence", "\xC3\xA9 " + kAccents1250,
+       QStringLiteral("Ă© ") + accents},
+      {"plain ASCII", "abc", "abc"},
       {"UTF-8 mark", QByteArray("\xEF\xBB\xBF") + accents.toUtf8(), accents},
       {"UTF-16 mark", utf16le, accents},
       {"lone CR", "a\rb\r\n", "a\nb\n"},
@@ -85,7 +91,8 @@ class LawViewer : public BooksWindows {
 
 TEST_F(LawViewer, ShowsEitherLawDecodedWithItsLineCountAndCaption) {
   write("1997XLI.txt", "1. \xA7 Hal\r\n" + kAccents1250 + "\r\nharmadik sor\r\n");
-  write("2003CII.txt", QByteArray("\xEF\xBB\xBF") + QStringLiteral("Első\nMásodik\nŐsz\nŰr\nvége").toUtf8());
+  // The second as downloaded today: UTF-8 without a mark.
+  write("2003CII.txt", QStringLiteral("Első\nMásodik\nŐsz\nŰr\nvége").toUtf8());
   show("A", [&] {
     EXPECT_EQ(shownText(), QStringLiteral("1. § Hal\nőűŐŰáé\nharmadik sor\n"));
     EXPECT_EQ(Form200->Label2->text(), "3");

@@ -154,6 +154,10 @@ TEST_F(MoonSearch, TypingFindsTheFirstDayAtOrAfterTheTextAndEachShowingStartsAfr
     typeText(Form139->Edit1, "5xyz");
     EXPECT_EQ(Form139->Edit1->text(), "2024.07.15");
     EXPECT_EQ(currentDay(), "2024.07.15");
+    // "Növekvő" in Hungarian: the waxing flag reads "Igen" or "Nem".
+    const int row = Form139->DBGrid1->currentIndex().row();
+    const bool waxing = dm->tbl_T_Holdf->fieldByName("NOV").asBoolean();
+    EXPECT_EQ(Form139->DBGrid1->cellText(row, 2), waxing ? "Igen" : "Nem");
   });
   whileShowing(Form139, [&] {
     EXPECT_EQ(Form139->Edit1->text(), "");

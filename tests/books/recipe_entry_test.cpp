@@ -499,6 +499,47 @@ TEST_F(RecipeEntry, ADeleteThatFailsAfterTheFirstIngredientLeavesTheDishWhole) {
   EXPECT_EQ(storedRows("Recept"), 4);
 }
 
+// A store that moves the dish out of the active fish filter: the window goes on with the
+// dish it now stands on, and its changes and ingredients are that dish's.
+TEST_F(RecipeEntry, ModifyGoesOnWithTheShownDishAfterTheStoredOneLeftTheFilter) {
+  addRecord(table("T_Hal"), {{"NEV", "Csuka"}});
+  inBrowser([this] {
+    setFishFilter("<>", "Csuka");
+    ASSERT_TRUE(recipes().filtered());
+    ASSERT_TRUE(recipes().findKey(QVariant(QStringLiteral("Harcsapaprikás"))));
+    whileShown(
+        Form149, [] { click(Form144->BitBtn3); },
+        [this] {
+          EXPECT_EQ(Form149->DBEdit1->text(), "Harcsapaprikás");
+          choose(Form149->DBLookupComboBox1, "Csuka");
+          click(Form149->BitBtn2);
+          ASSERT_EQ(messages_.count(), 1u);
+          EXPECT_EQ(messages_.last().text, "A módosítások rögzítve lettek !");
+          // Out of the filter: the window shows the dish the table now stands on.
+          EXPECT_EQ(currentDish(), "Rántott ponty");
+          EXPECT_EQ(Form149->DBEdit1->text(), "Rántott ponty");
+          EXPECT_EQ(recipes().state(), storage::DataSetState::Browse);
+
+          Form149->DBEdit4->selectAll();
+          typeInto(Form149->DBEdit4, "700");
+          click(Form149->BitBtn2);
+          EXPECT_EQ(messages_.last().text, "A módosítások rögzítve lettek !");
+          addIngredient(Form149, "Citrom", "1,");
+          EXPECT_EQ(messages_.count(), 2u) << messages_.last().text.toStdString();
+          EXPECT_EQ(recipes().state(), storage::DataSetState::Browse);
+          EXPECT_EQ(Form149->Label13->text(), "4");
+          click(Form149->BitBtn1);
+        });
+  });
+  EXPECT_EQ(storedField("Harcsapaprikás", "JHAL"), "Csuka");
+  EXPECT_EQ(storedField("Harcsapaprikás", "ENERG"), "<üres>");
+  EXPECT_EQ(storedRowsOf("Recept_hv", "Harcsapaprikás"), 1);
+  EXPECT_EQ(storedField("Rántott ponty", "ENERG"), "700");
+  EXPECT_EQ(storedField("Rántott ponty", "HVALOSZ"), "4");
+  EXPECT_EQ(storedRowsOf("Recept_hv", "Rántott ponty"), 4);
+  EXPECT_EQ(storedRows("Recept"), 4);
+}
+
 TEST_F(EmptyRecipeBook, ModifyAndDeleteNeedADish) {
   inBrowser([this] {
     click(Form144->BitBtn3);

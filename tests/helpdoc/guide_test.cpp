@@ -13,6 +13,7 @@
 
 #include "app/main_menu.h"
 #include "guide_pdf.h"
+#include "photos/photo_store.h"
 #include "qstring_print.h"
 #include "screenshots.h"
 
@@ -114,6 +115,24 @@ TEST(Guide, NamesEveryMenuAndHasEveryChapter) {
   };
   for (const char *chapter : chapters) EXPECT_TRUE(text.contains(QString::fromUtf8(chapter))) << chapter;
   expectContentsPointAtTheirPages(kGuide);
+}
+
+// The guide says what the program does: photo copies only of the picture kinds the photo
+// store takes, a slideshow copy once the longer side exceeds the thumbnail's, at most as large
+// as the slideshow's; the re-dating button where the window has it.
+TEST(Guide, DescribesThePhotoCopiesAndTheRedatingButtonAsTheProgramHasThem) {
+  const QString text = textOf(kGuide).simplified();
+  const QString sentences[] = {
+      QStringLiteral(
+          "Ha a képállomány kiterjesztése .bmp, .jpg vagy .tif, a program azonnal másolatot készít"),
+      QStringLiteral("ha a kép hosszabbik oldala %1 képpontnál nagyobb").arg(photos::kThumbnailSide),
+      QStringLiteral("hosszabbik oldala legfeljebb %1 képpont").arg(photos::kSlideshowSide),
+      QStringLiteral("Más kiterjesztésű képről nem készül másolat."),
+      QStringLiteral("a felső sávban, a rekordszám mellett álló „D” gombot"),
+  };
+  for (const QString &s : sentences) EXPECT_TRUE(text.contains(s)) << s.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("képpont széles")));
+  EXPECT_FALSE(text.contains(QStringLiteral("a dátum melletti")));
 }
 
 // Every picture the program's windows gave is in the guide, at the size it was grabbed.

@@ -205,6 +205,8 @@ TEST_F(OldSet, AWriteThatFailsAtTheEndSaysSoInTheLabelsAndLeavesTheOldSet) {
     EXPECT_EQ(Form44->Label10->text(), "0");
     EXPECT_EQ(Form44->Label12->text(), "Sikertelen");
     EXPECT_EQ(Form44->ProgressBar1->value(), 0);
+    const QString shot = qEnvironmentVariable("TARKOLIN_SCREENSHOTS");
+    if (!shot.isEmpty()) Form44->grab().save(shot + "/Form44-failed.png");
     // A second start after the folder is gone writes the set.
     ASSERT_TRUE(QDir(out("naplo.csv")).removeRecursively());
     messages.clear();

@@ -127,6 +127,8 @@ TEST_F(GeneralCatchFilterProgram, AFilterThatLeavesNoTripEmptiesTheTripsPlaceAnd
     for (dbctrls::DbText *t : {view.DBText1, view.DBText2, view.DBText3, view.DBText4})
       EXPECT_EQ(t->text(), "") << t->objectName().toStdString();
     for (dbctrls::DbGrid *g : grids) EXPECT_EQ(g->rowCount(), 0) << g->objectName().toStdString();
+    const QString shot = qEnvironmentVariable("TARKOLIN_SCREENSHOTS");
+    if (!shot.isEmpty()) Form64->grab().save(shot + "/Form64-no-trip.png");
 
     // Switched off again: the trip and its place come back.
     EXPECT_TRUE(whenOpen([&] { QTest::mouseClick(Form64->SpeedButton2, Qt::LeftButton); },

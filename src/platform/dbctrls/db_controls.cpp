@@ -53,7 +53,7 @@ void DbEdit::showField() {
     return;
   }
   const storage::Field f = link_->field();
-  const QString t = fieldText(f);
+  const QString t = fieldDisplayText(f);
   setText(isNumber(f) && !editMask().isEmpty() ? forms::fitNumberToMask(t, editMask()) : t);
 }
 
@@ -108,7 +108,7 @@ DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent), DataBinding(this) {
 }
 
 void DbMemo::showField() {
-  QString t = link_->hasField() ? fieldText(link_->field()) : QString();
+  QString t = link_->hasField() ? fieldDisplayText(link_->field()) : QString();
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   guarded(busy_, [&] { setPlainText(t); });
 }
@@ -186,7 +186,7 @@ DbText::DbText(QWidget *parent) : QLabel(parent), DataBinding(this) {
 }
 
 void DbText::showField() {
-  setText(link_->hasField() ? fieldText(link_->field()) : QString());
+  setText(link_->hasField() ? fieldDisplayText(link_->field()) : QString());
 }
 
 // ---- DbImage ----------------------------------------------------------------------------

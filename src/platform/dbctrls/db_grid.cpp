@@ -87,7 +87,8 @@ const std::vector<QString> &DbGridModel::rowTexts(int row) const {
     // Painting goes on with an empty row; the next re-read reports what is wrong.
   }
   for (std::size_t c = 0; c < values.size() && c < texts.size(); ++c)
-    if (fieldIndexes_[c] >= 0) texts[c] = valueText(values[c], ds->fieldInfo(fieldIndexes_[c]).type);
+    if (fieldIndexes_[c] >= 0)
+      texts[c] = valueText(values[c], ds->fieldInfo(fieldIndexes_[c]).type, grid_->booleanWords_);
   return cache_.emplace(row, std::move(texts)).first->second;
 }
 
@@ -103,7 +104,7 @@ QVariant DbGridModel::data(const QModelIndex &index, int role) const {
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   storage::DataSet *ds = reader_->dataSet();
   if (!ds || !ds->isActive() || fieldIndexes_[col] < 0) return {};
-  if (isCurrentRow(index.row())) return fieldText(ds->field(fieldIndexes_[col]));
+  if (isCurrentRow(index.row())) return fieldDisplayText(ds->field(fieldIndexes_[col]), grid_->booleanWords_);
   if (index.row() >= count_) return {};
   return rowTexts(index.row())[col];
 }
@@ -236,6 +237,12 @@ void DbGrid::setTitleBold(bool on) {
 void DbGrid::setCellColor(const QColor &c) {
   cellColor_ = c;
   viewport()->update();
+}
+
+void DbGrid::setBooleanWords(BooleanWords words) {
+  if (booleanWords_ == words) return;
+  booleanWords_ = words;
+  resetModel();
 }
 
 QString DbGrid::cellText(int row, int column) const {

@@ -52,6 +52,10 @@ class DbGrid : public QTableView, public DataBinding {
   bool titleBold() const { return titleBold_; }
   const QColor &cellColor() const { return cellColor_; }
 
+  // Booleans read "Igen"/"Nem" unless the window shows the storage's own words.
+  void setBooleanWords(BooleanWords words);
+  BooleanWords booleanWords() const { return booleanWords_; }
+
   // Text of a shown cell (row 0-based), as the grid shows it.
   QString cellText(int row, int column) const;
   int rowCount() const;
@@ -71,6 +75,7 @@ class DbGrid : public QTableView, public DataBinding {
   QColor titleColor_;
   bool titleBold_ = false;
   QColor cellColor_;
+  BooleanWords booleanWords_ = BooleanWords::Hungarian;
   bool moving_ = false;
   int column_ = 0;
   // A cell written just before the record is: its conversion error stops the post.

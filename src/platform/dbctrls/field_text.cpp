@@ -14,8 +14,18 @@ QString fieldText(const storage::Field &f) {
   return f.asString();
 }
 
+QString fieldDisplayText(const storage::Field &f, BooleanWords words) {
+  if (f.type() == FieldType::Boolean && words == BooleanWords::Hungarian) return f.asBoolean() ? kYes : kNo;
+  return fieldText(f);
+}
+
 void setFieldText(const storage::Field &f, const QString &text) {
   const FieldType type = f.type();
+  if (type == FieldType::Boolean) {
+    const QString t = text.trimmed();
+    if (t.compare(kYes, Qt::CaseInsensitive) == 0) return f.setAsBoolean(true);
+    if (t.compare(kNo, Qt::CaseInsensitive) == 0) return f.setAsBoolean(false);
+  }
   if (type != FieldType::Integer && type != FieldType::Float) {
     f.setAsString(text);
     return;

@@ -14,17 +14,21 @@ namespace {
 const char *const kTwinName = "tarkolin_reader_twin";
 }
 
-QString valueText(const Value &v, storage::FieldType type) {
+QString valueText(const Value &v, storage::FieldType type, BooleanWords words) {
   using storage::FieldType;
+  const auto boolean = [words](bool on) {
+    if (words == BooleanWords::Hungarian) return on ? kYes : kNo;
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+  };
   if (std::holds_alternative<std::monostate>(v))
-    return type == FieldType::Boolean ? QStringLiteral("False") : QString();
+    return type == FieldType::Boolean ? boolean(false) : QString();
   if (type == FieldType::Picture) return {};
   if (type == FieldType::Boolean) {
     bool on = false;
     if (auto *i = std::get_if<std::int64_t>(&v)) on = *i != 0;
     if (auto *d = std::get_if<double>(&v)) on = *d != 0;
     if (auto *s = std::get_if<QString>(&v)) on = s->compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
-    return on ? QStringLiteral("True") : QStringLiteral("False");
+    return boolean(on);
   }
   if (auto *i = std::get_if<std::int64_t>(&v)) return QString::number(*i);
   if (auto *d = std::get_if<double>(&v)) return storage::formatFloat(*d);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/dbctrls/field_text.h"
 #include "platform/storage/dataset.h"
 #include "platform/storage/table.h"
 
@@ -52,7 +53,9 @@ class RecordReader {
 };
 
 // Text of a stored value as the controls show it: integers in decimal, reals with a decimal
-// comma, Booleans "True"/"False", pictures empty.
-QString valueText(const storage::Value &v, storage::FieldType type);
+// comma, Booleans "Igen"/"Nem" (or the storage's "True"/"False" when asked), an empty
+// Boolean as false, pictures empty.
+QString valueText(const storage::Value &v, storage::FieldType type,
+                  BooleanWords words = BooleanWords::Hungarian);
 
 }  // namespace dbctrls

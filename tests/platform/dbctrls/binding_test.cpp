@@ -164,6 +164,49 @@ TEST(Binding, TypingEditsAndMovingWithTheNavigatorPostsThePendingChange) {
   EXPECT_EQ(db.stored("T_Hal", "NEV", "Csuká", "IVARE"), QStringLiteral("2"));
 }
 
+// A Boolean shows "Igen"/"Nem" in an edit and a label, and what is typed in those words (or
+// the storage's) is stored as the Boolean it says.
+TEST(Binding, ABooleanReadsIgenOrNemAndTakesThemTyped) {
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  forms::TFormBase form;
+  auto *edit = new DbEdit(&form);
+  auto *text = new DbText(&form);
+  auto *nav = new DbNavigator(&form);
+  auto *lay = new QVBoxLayout(&form);
+  for (QWidget *w : std::initializer_list<QWidget *>{nav, edit, text}) lay->addWidget(w);
+  for (DataBinding *b : std::initializer_list<DataBinding *>{edit, text}) {
+    b->setDataSource(QStringLiteral("dsr_T_Hal"));
+    b->setDataField(QStringLiteral("VEDETT"));
+  }
+  nav->setDataSource(QStringLiteral("dsr_T_Hal"));
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(db.tbl_T_Hal.fieldByName(QStringLiteral("NEV")).asString(), QStringLiteral("Amur"));
+  EXPECT_EQ(edit->text(), QStringLiteral("Igen"));
+  EXPECT_EQ(text->text(), QStringLiteral("Igen"));
+  QTest::mouseClick(nav->button(NavButton::Next), Qt::LeftButton);
+  EXPECT_EQ(edit->text(), QStringLiteral("Nem"));  // Csuka
+  EXPECT_EQ(text->text(), QStringLiteral("Nem"));
+
+  QTest::mouseClick(edit, Qt::LeftButton);
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, "igen");
+  QTest::mouseClick(nav->button(NavButton::Post), Qt::LeftButton);
+  EXPECT_EQ(db.stored("T_Hal", "NEV", "Csuka", "VEDETT"), QStringLiteral("True"));
+  EXPECT_EQ(text->text(), QStringLiteral("Igen"));
+  QTest::mouseClick(edit, Qt::LeftButton);
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, "False");
+  QTest::mouseClick(nav->button(NavButton::Post), Qt::LeftButton);
+  EXPECT_EQ(db.stored("T_Hal", "NEV", "Csuka", "VEDETT"), QStringLiteral("False"));
+  EXPECT_EQ(edit->text(), QStringLiteral("Nem"));
+}
+
 TEST(Binding, InsertedRecordNeedsAChangeToBeStored) {
   TinyDb db;
   db.registerSources();

@@ -73,12 +73,34 @@ TEST(Grid, ShowsTitledColumnsWithoutMovingTheCursor) {
                                                  QStringLiteral("Őn"), QStringLiteral("Ponty")}));
   EXPECT_EQ(w.column(w.DBGrid1, 1), (QStringList{QStringLiteral("20"), QStringLiteral("8,25"),
                                                  QStringLiteral("1,5"), QStringLiteral("12,5")}));
-  EXPECT_EQ(w.DBGrid1->cellText(0, 2), QStringLiteral("True"));
+  EXPECT_EQ(w.DBGrid1->cellText(0, 2), QStringLiteral("Igen"));
   EXPECT_EQ(
       w.DBGrid1->model()->data(w.DBGrid1->model()->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
       Qt::AlignCenter);
   EXPECT_EQ(afterScrolls, opened) << "reading the rows must not move the shared cursor";
   EXPECT_EQ(db.tbl_T_Hal.recNo(), 1);
+}
+
+// A Boolean reads "Igen"/"Nem" in the current row and the others alike (an empty one as
+// "Nem"); a grid that shows the storage's own words reads "True"/"False".
+TEST(Grid, BooleansReadIgenOrNemUnlessTheStoragesWordsAreAsked) {
+  GridWindow w;
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  db.tbl_T_Hal.insert();
+  db.tbl_T_Hal.fieldByName(QStringLiteral("NEV")).setAsString(QStringLiteral("Bodorka"));
+  db.tbl_T_Hal.post();
+  db.tbl_T_Hal.first();
+  w.show();
+  // Amur (the current row), Bodorka (never written), Csuka, Őn, Ponty.
+  EXPECT_EQ(w.column(w.DBGrid1, 2), (QStringList{"Igen", "Nem", "Nem", "Igen", "Nem"}));
+  w.clickRow(w.DBGrid1, 3);
+  EXPECT_EQ(db.tbl_T_Hal.fieldByName(QStringLiteral("NEV")).asString(), QStringLiteral("Őn"));
+  EXPECT_EQ(w.column(w.DBGrid1, 2), (QStringList{"Igen", "Nem", "Nem", "Igen", "Nem"}));
+  w.DBGrid1->setBooleanWords(BooleanWords::Storage);
+  EXPECT_EQ(w.column(w.DBGrid1, 2), (QStringList{"True", "False", "False", "True", "False"}));
+  EXPECT_EQ(db.stored("T_Hal", "NEV", "Amur", "VEDETT"), QStringLiteral("True"));
 }
 
 TEST(Grid, ColumnBackgroundsTitleAndCellColours) {

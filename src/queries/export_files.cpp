@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 #include <cerrno>
@@ -14,6 +15,10 @@ namespace queries {
 namespace {
 // Lines gather in memory and reach the file in pieces of about this size.
 constexpr qsizetype kFlushSize = 1 << 16;
+// Every so many bytes the disk is asked to start writing what was written (without waiting),
+// so that the sync before the files replace the old ones has only the last piece left to wait
+// for instead of the whole file.
+constexpr qint64 kWriteBehind = 4 << 20;
 }  // namespace
 
 ExportFileError::ExportFileError(const QString &name, const QString &problem)
@@ -96,7 +101,14 @@ void ExportFiles::flush(Out &out) {
   if (out.buffer.isEmpty()) return;
   if (out.file->write(out.buffer) != out.buffer.size() || !out.file->flush())
     throw ExportFileError(out.file->fileName());
+  out.written += out.buffer.size();
   out.buffer.clear();
+  if (out.written - out.sentToDisk >= kWriteBehind) {
+    // Only a request: a failure shows in the sync at the end.
+    ::sync_file_range(out.file->handle(), out.sentToDisk, out.written - out.sentToDisk,
+                      SYNC_FILE_RANGE_WRITE);
+    out.sentToDisk = out.written;
+  }
 }
 
 void ExportFiles::commit() {

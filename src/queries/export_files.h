@@ -55,6 +55,8 @@ class ExportFiles {
   struct Out {
     std::unique_ptr<QSaveFile> file;
     QByteArray buffer;
+    qint64 written = 0;     // bytes handed to the file
+    qint64 sentToDisk = 0;  // of those, the bytes whose writing to the disk has been started
   };
   void flush(Out &out);
   std::vector<Out> outs_;

@@ -22,6 +22,8 @@ struct BackupLogRecord {
 
 inline const QString kBackupOperation = QStringLiteral("Mentés készítése");
 inline const QString kRestoreOperation = QStringLiteral("Mentés visszaállítása");
+// The start's own line: an index the file lacked was built again from its table.
+inline const QString kIndexRepairOperation = QStringLiteral("Index helyreállítása");
 inline const QString kRestoredText = QStringLiteral("Adatállományok visszaállítva !");
 inline const QString kRestoreFailedText = QStringLiteral("Hiba történt adatvisszaállítás közben !!!");
 

@@ -400,6 +400,10 @@ void TForm1::FormShow() {
   v_prdir = QDir::currentPath();
   storeProgramFolder();
   reportInterruptedRestore();
+  for (const QString &index : std::exchange(recreatedIndexes_, {}))
+    archive::AppendBackupLogRecord(*DataModule2->tbl_M_naplo,
+                                   {archive::kIndexRepairOperation, QString(), 0,
+                                    QStringLiteral("Hiányzó index újra létrehozva: %1").arg(index)});
 }
 
 // A restore cut short by a crash was finished or undone before the database was opened;
@@ -435,6 +439,9 @@ bool TForm1::openDatabase() {
     // undone, so that the program never runs on half of one.
     interruptedRestore_ = archive::RecoverInterruptedRestore(folder);
     try {
+      // An index the file lacks would stop its table from opening: it is built again first.
+      DataModule2->openDatabase();
+      recreatedIndexes_ = DataModule2->RecreateMissingIndexes();
       DataModule2->ReopenAllTables();
       return true;
     } catch (const storage::StorageError &e) {

@@ -133,6 +133,7 @@ class TForm1 : public QMainWindow, public datastore::MainWindowFields {
   bool startFailed_ = false;
   bool terminated_ = false;
   archive::InterruptedRestoreResult interruptedRestore_;
+  QStringList recreatedIndexes_;  // by the start, for the backup log
   bool closing_ = false;
 };
 

@@ -5,8 +5,12 @@
 #include "photos/photo_store.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <set>
 
@@ -70,14 +74,36 @@ bool IsLiveDataPath(const QString &path, const QString &baseFolder) {
   return false;
 }
 
-void ListFolderFiles(const QString &folder, QStringList &names) {
-  // System takes in what is neither file nor folder (dangling links, pipes): the run then
-  // meets them and fails, rather than leaving a file out unseen.
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
-  while (it.hasNext()) {
-    it.next();
-    names << it.fileName();
+void ListFolderFiles(const QString &folder, QStringList &names, QStringList *leftOut) {
+  // The names are read as the bytes the file system holds: a name that is no valid UTF-8
+  // would otherwise come back changed and its file be missed. What is neither file nor
+  // folder (dangling links, pipes) is listed: the run then meets it and fails, rather than
+  // leaving a file out unseen.
+  const QByteArray path = QFile::encodeName(folder);
+  DIR *dir = ::opendir(path.constData());
+  if (!dir) return;
+  while (const dirent *entry = ::readdir(dir)) {
+    const QByteArray raw(entry->d_name);
+    if (raw == "." || raw == "..") continue;
+    struct stat st;
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)) continue;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString name = utf8.decode(raw);
+    if (!utf8.hasError() && QFile::encodeName(name) == raw) {
+      names << name;
+      continue;
+    }
+    if (!leftOut) continue;
+    QString shown;
+    for (const char c : raw) {
+      const uchar b = uchar(c);
+      shown += b >= 0x20 && b < 0x7f
+                   ? QString(QLatin1Char(c))
+                   : QStringLiteral("\\x") + QString::number(b, 16).toUpper().rightJustified(2, u'0');
+    }
+    *leftOut << shown;
   }
+  ::closedir(dir);
 }
 
 QStringList ReservedEntryNames() {

@@ -45,8 +45,10 @@ inline const QString kLiveDataPathMessage = QStringLiteral(
     "Az archív állomány nem lehet adatállomány, és nem kerülhet a Fotok vagy a Fotopcsh könyvtárba !!!");
 
 // Appends the names of every entry of the folder that is not a folder, hidden ones
-// included, in the order the file system gives them. A missing folder adds nothing.
-void ListFolderFiles(const QString &folder, QStringList &names);
+// included, in the order the file system gives them. A missing folder adds nothing. A name
+// whose bytes are no valid UTF-8 cannot be named in the archive or in Archfoto: it goes to
+// `leftOut` instead, shown with its odd bytes as \xNN.
+void ListFolderFiles(const QString &folder, QStringList &names, QStringList *leftOut = nullptr);
 
 // The names of the database files: the fixed list of an archive and the backup log's
 // file. A photo of such a name could not be told from them in a flat archive.

@@ -177,8 +177,8 @@ void TForm122::run() {
   const QString base = v_prdir;
   std::optional<forms::HourglassCursor> hourglass(std::in_place);
 
-  QStringList listed;
-  ListFolderFiles(photos::ThumbnailFolder(base), listed);
+  QStringList listed, leftOut;
+  ListFolderFiles(photos::ThumbnailFolder(base), listed, &leftOut);
   const QStringList photoNames = ArchivedPhotoNames(listed);
   ListBox1->clear();
   ListBox1->addItems(photoNames);
@@ -236,6 +236,14 @@ void TForm122::run() {
 
   hourglass.reset();
   DataModule2->ReopenAllTables(TableSequence::Archiving);
+  // An archive without some photos is no whole backup: the message and the log say which.
+  if (!leftOut.isEmpty()) {
+    forms::showMessage(BackupLeftOutMessage(leftOut), kWarningCaption);
+    BackupLogRecord record = BackupRecord(path, counter);
+    record.EREDM = BackupLeftOutResult(counter, leftOut);
+    AppendBackupLogRecord(*DataModule2->tbl_M_naplo, record);
+    return;
+  }
   forms::showMessage(kBackupDone, kRunCaption);
   AppendBackupLogRecord(*DataModule2->tbl_M_naplo, BackupRecord(path, counter));
 }

@@ -17,6 +17,21 @@ BackupLogRecord BackupRecord(const QString &archivePath, int filesAdded) {
           QString::number(filesAdded) + QStringLiteral(" állomány tömörítve !")};
 }
 
+QString BackupLeftOutMessage(const QStringList &leftOut) {
+  return QStringLiteral(
+             "Az archív állomány elkészült, de %1 fotó kimaradt belőle, mert a neve nem érvényes UTF-8 "
+             "szöveg; nevezze át, és mentsen újra: %2 !!!")
+      .arg(leftOut.size())
+      .arg(leftOut.join(QStringLiteral(", ")));
+}
+
+QString BackupLeftOutResult(int filesAdded, const QStringList &leftOut) {
+  return QStringLiteral("%1 állomány tömörítve, %2 kimaradt: %3 !")
+      .arg(filesAdded)
+      .arg(leftOut.size())
+      .arg(leftOut.join(QStringLiteral(", ")));
+}
+
 BackupLogRecord RestoreRecord(const QString &archivePath, bool succeeded) {
   return {kRestoreOperation, archivePath, ArchiveFileSize(archivePath),
           succeeded ? kRestoredText : kRestoreFailedText};

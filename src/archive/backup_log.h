@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -22,6 +23,8 @@ struct BackupLogRecord {
 
 inline const QString kBackupOperation = QStringLiteral("Mentés készítése");
 inline const QString kRestoreOperation = QStringLiteral("Mentés visszaállítása");
+// The start's own line: an index the file lacked was built again from its table.
+inline const QString kIndexRepairOperation = QStringLiteral("Index helyreállítása");
 inline const QString kRestoredText = QStringLiteral("Adatállományok visszaállítva !");
 inline const QString kRestoreFailedText = QStringLiteral("Hiba történt adatvisszaállítás közben !!!");
 
@@ -32,6 +35,10 @@ std::int64_t ArchiveFileSize(const QString &archivePath);
 // The record of a finished backup: filesAdded counts the photos and the table files added,
 // not the slideshow copies. The size is read from the closed archive now.
 BackupLogRecord BackupRecord(const QString &archivePath, int filesAdded);
+// A backup that had to leave photos out (their names are no valid UTF-8): the message and
+// the log's result text name each of them.
+QString BackupLeftOutMessage(const QStringList &leftOut);
+QString BackupLeftOutResult(int filesAdded, const QStringList &leftOut);
 // The record of a restore that reached its end, with or without errors.
 BackupLogRecord RestoreRecord(const QString &archivePath, bool succeeded);
 

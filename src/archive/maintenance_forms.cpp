@@ -31,12 +31,24 @@ storage::Table &groupTable(const MaintenanceGroup &g) {
 
 }  // namespace
 
-void RunGroupOperation(Maintenance kind, storage::Table &table, const MaintenanceGroup &group) {
-  if (kind == Maintenance::Repair) {
-    table.repairTable();
-    return;
-  }
+storage::Table::RepairReport RunGroupOperation(Maintenance kind, storage::Table &table,
+                                               const MaintenanceGroup &group) {
+  if (kind == Maintenance::Repair) return table.repairTable();
   for (const QString &index : group.indexes) table.updateIndex(index);
+  return {};
+}
+
+QString RepairDetailLine(const QString &tableName, const storage::Table::RepairReport &report) {
+  if (report.damagedCopy.isEmpty()) return {};
+  QString line = QStringLiteral("A(z) %1 tábla sérült volt: ").arg(tableName);
+  if (report.rebuilt)
+    line += QStringLiteral("%1 rekord megmentve, %2 rekord nem menthető.").arg(report.saved).arg(report.lost);
+  else if (!report.rebuiltIndexes.isEmpty())
+    line += QStringLiteral("az index újraépítve (%1), minden rekord megmaradt.")
+                .arg(report.rebuiltIndexes.join(QStringLiteral(", ")));
+  else
+    line += QStringLiteral("az indexek újraépítve, minden rekord megmaradt.");
+  return line + QStringLiteral(" A sérült állomány másolata: %1").arg(report.damagedCopy);
 }
 
 MaintenanceForm::MaintenanceForm(const char *objectName, const QString &caption, Maintenance kind,
@@ -103,7 +115,15 @@ void MaintenanceForm::run() {
     Memo1->appendPlainText(startLine(g));
     storage::Table &table = groupTable(g);
     try {
-      RunGroupOperation(kind_, table, g);
+      const storage::Table::RepairReport report = RunGroupOperation(kind_, table, g);
+      const QString detail = RepairDetailLine(table.tableName(), report);
+      if (!detail.isEmpty()) Memo1->appendPlainText(detail);
+      // Rows that could not be saved are errors, each of them, whatever else went well.
+      if (report.lost > 0) {
+        Memo1->appendPlainText(errorLine(g));
+        errors += report.lost;
+        failed = true;
+      }
     } catch (const std::exception &) {
       Memo1->appendPlainText(errorLine(g));
       ++errors;

@@ -6,6 +6,7 @@
 #include "archive/archive_window_parts.h"
 #include "archive/maintenance_groups.h"
 #include "platform/forms/form_base.h"
+#include "platform/storage/table.h"
 
 #include <span>
 
@@ -23,8 +24,14 @@ namespace archive {
 enum class Maintenance { Reindex, Repair };
 
 // Runs one group's operation on its table: each index rebuilt in turn (the first failure
-// ends the group), or the table repaired. Throws what the table layer throws.
-void RunGroupOperation(Maintenance kind, storage::Table &table, const MaintenanceGroup &group);
+// ends the group), or the table repaired, with what the repair did. Throws what the table
+// layer throws.
+storage::Table::RepairReport RunGroupOperation(Maintenance kind, storage::Table &table,
+                                               const MaintenanceGroup &group);
+
+// The memo's line on what a repair had to do to a damaged table (the rows saved and lost,
+// the indexes built anew, the copy of the damaged file kept); empty when it found no damage.
+QString RepairDetailLine(const QString &tableName, const storage::Table::RepairReport &report);
 
 // The design both windows share.
 class MaintenanceForm : public forms::TFormBase {

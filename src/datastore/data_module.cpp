@@ -1,10 +1,13 @@
 #include "datastore/data_module.h"
 
 #include "datastore/database_files.h"
+#include "datastore/schema.h"
 
 #include "platform/storage/storage_error.h"
 
 #include <QDir>
+
+#include <sqlite3.h>
 
 #include <array>
 #include <stdexcept>
@@ -157,6 +160,33 @@ QStringList TDataModule2::reopenOrder(TableSequence sequence) {
 void TDataModule2::openDatabase() {
   TdbDatabase1->open(location_, datastore::mainDatabaseFile(),
                      {{datastore::logSchemaName(), datastore::logDatabaseFile()}});
+}
+
+QStringList TDataModule2::RecreateMissingIndexes() {
+  sqlite3 *db = TdbDatabase1->handle();
+  QStringList created;
+  for (const datastore::TableDef &t : datastore::tableSchema()) {
+    const QString schema = datastore::schemaNameOf(t.file);
+    const QStringList statements = datastore::createIndexSql(t, schema);
+    for (qsizetype i = 0; i < t.indexes.size() && i < statements.size(); ++i) {
+      const QByteArray name = datastore::storedIndexName(t, t.indexes[i]).toUtf8();
+      const QByteArray lookUp =
+          "SELECT 1 FROM \"" + schema.toUtf8() + "\".sqlite_schema WHERE type = 'index' AND name = ?1";
+      sqlite3_stmt *st = nullptr;
+      if (sqlite3_prepare_v2(db, lookUp.constData(), -1, &st, nullptr) != SQLITE_OK) continue;
+      sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+      const int rc = sqlite3_step(st);
+      sqlite3_finalize(st);
+      if (rc != SQLITE_DONE) continue;  // there, or the schema is unreadable
+      if (sqlite3_exec(db, statements[i].toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        created << QStringLiteral("%1 (%2 tábla)").arg(t.indexes[i].name, t.name);
+    }
+  }
+  if (!created.isEmpty()) {
+    closeDatabase();
+    openDatabase();
+  }
+  return created;
 }
 
 void TDataModule2::closeDatabase() {

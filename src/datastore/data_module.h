@@ -45,6 +45,11 @@ class TDataModule2 : public QObject {
 
   void openDatabase();  // Tarkolin.db in the location, M_naplo.db attached
   void closeDatabase();
+  // Creates every index the schema expects and the open database lacks (each built from its
+  // table's rows); the database is opened afresh afterwards so that every component sees
+  // them. Names each created index as "NEV (T_Csali tábla)". An index that cannot be created
+  // (its table is missing) is left out and left to the tables' own opening to report.
+  QStringList RecreateMissingIndexes();
   const QString &databaseLocation() const { return location_; }
 
   // Finds the Config row of `key` with an exact search on index A (or inserts it) and

@@ -21,6 +21,8 @@
 #include <QTreeView>
 #include "platform/forms/image_view.h"
 
+#include <sqlite3.h>
+
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -207,6 +209,61 @@ TEST_F(ProgramTest, MissingOrDamagedDatabaseIsNamedAndTheProgramEndsWithAFailure
     EXPECT_TRUE(messages_.last().text.endsWith(QStringLiteral(" !!!")) ||
                 messages_.last().text.contains(QStringLiteral(" !!!\n")));
   }
+}
+
+// Runs statements on the program folder's database before the program starts.
+void execOnFile(const QString &folder, const char *sql) {
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(folder + u'/' + datastore::mainDatabaseFile()).constData(), &db,
+                            SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  char *error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// An index the file has lost is built again at the start, which says so in the backup log;
+// the program then finds by it as ever.
+TEST_F(ProgramTest, AnIndexTheFileLacksIsCreatedAgainAtTheStartAndLogged) {
+  makeDatabase();
+  execOnFile(folder_,
+             "DROP INDEX T_Csali__NEV; INSERT INTO T_Csali(NEV) VALUES ('kukorica'), ('Giliszta'); "
+             "DROP INDEX Fogas__DATTOLIG");
+  start();
+  ASSERT_FALSE(Form1->startFailed()) << messages_.last().text.toStdString();
+  EXPECT_EQ(messages_.count(), 0u);
+  EXPECT_EQ(activeTables(), 40);
+  storage::Table &log = *DataModule2->tbl_M_naplo;
+  QStringList lines;
+  for (log.first(); !log.eof(); log.next())
+    lines << log.fieldByName(QStringLiteral("MUC")).asString() + " / " +
+                 log.fieldByName(QStringLiteral("EREDM")).asString();
+  lines.sort();
+  EXPECT_EQ(lines,
+            QStringList({"Index helyreállítása / Hiányzó index újra létrehozva: DATTOLIG (Fogas tábla)",
+                         "Index helyreállítása / Hiányzó index újra létrehozva: NEV (T_Csali tábla)"}));
+  storage::Table &baits = *DataModule2->tableByName(QStringLiteral("T_Csali"));
+  baits.setIndexName(QStringLiteral("NEV"));
+  baits.first();
+  EXPECT_EQ(baits.fieldByName(QStringLiteral("NEV")).asString(), "Giliszta");
+  ASSERT_TRUE(baits.findKey(QStringLiteral("KUKORICA")));
+  // The next start finds nothing to mend.
+  app::FreeForms();
+  start();
+  EXPECT_EQ(DataModule2->tbl_M_naplo->recordCount(), 2);
+}
+
+// A file that re-creating an index cannot mend (its table is gone) ends the start as before.
+TEST_F(ProgramTest, AFileThatCannotBeMendedSoStillEndsTheStart) {
+  makeDatabase();
+  execOnFile(folder_, "DROP TABLE T_Csali");
+  messages_.clear();
+  EXPECT_EQ(app::runKavrik(*qApp), 1);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_TRUE(messages_.last().text.startsWith("Nem nyitható meg az adatbázis"))
+      << messages_.last().text.toStdString();
+  EXPECT_TRUE(messages_.last().text.contains("T_Csali")) << messages_.last().text.toStdString();
 }
 
 // ---- window, menu, toolbar, status bar ---------------------------------------------------

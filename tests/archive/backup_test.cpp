@@ -9,6 +9,7 @@
 
 #include <QListWidget>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <map>
@@ -199,6 +200,31 @@ TEST_F(Backup, NoPhotoFolderGivesTheDatabaseAlone) {
   EXPECT_TRUE(archfotoOf(entries[0].bytes, dir_.path()).isEmpty());
   log().last();
   EXPECT_EQ(log().fieldByName("EREDM").asString(), "1 állomány tömörítve !");
+}
+
+// A photo whose name is no valid UTF-8 cannot be named in the archive: the backup says
+// which it left out, in its message and its log, and does not call itself complete.
+TEST_F(Backup, APhotoWhoseNameIsNoValidUtf8IsNamedAsLeftOut) {
+  photo(QStringLiteral("1.bmp"), true);
+  const QByteArray odd = QFile::encodeName(fotok()) + "/r\xe9gi \xff.bmp";
+  const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "x", 1), 1);
+  ::close(fd);
+  const QString path = outside(QStringLiteral("m.zip"));
+  backUp(path);
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().text,
+            "Az archív állomány elkészült, de 1 fotó kimaradt belőle, mert a neve nem érvényes UTF-8 szöveg; "
+            "nevezze át, és mentsen újra: r\\xE9gi \\xFF.bmp !!!");
+  EXPECT_EQ(boxes_.last().caption, "Figyelem:");
+  const std::vector<ZipEntry> entries = readZip(path);
+  EXPECT_EQ(names(entries), QStringList({"1.bmp", "1.jpg", databaseName()}));
+  QString muc, cfall, eredm;
+  qint64 meret = 0;
+  lastLog(&muc, &cfall, &meret, &eredm);
+  EXPECT_EQ(muc, "Mentés készítése");
+  EXPECT_EQ(eredm, "2 állomány tömörítve, 1 kimaradt: r\\xE9gi \\xFF.bmp !");
 }
 
 TEST_F(Backup, FiltersAreOffAfterwardsWhileTheCatchFilterFlagAndMarksStay) {

@@ -3,6 +3,7 @@
 
 #include "archive/maintenance_forms.h"
 #include "datastore/schema.h"
+#include "platform/storage/query.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -241,6 +242,101 @@ TEST_F(Maintenance, ARepairThatFailsAndARefreshThatRaisesEndTheRunWithTheRefresh
     // The storage's own text, naming the table.
     EXPECT_TRUE(messages_.last().text.contains("Stat_tmp")) << messages_.last().text.toStdString();
   });
+}
+
+// Damaged pages of Fogas, as a disk leaves them: the repair keeps a copy of the file first,
+// then says what it saved and what it could not, and counts what it could not.
+class DamagedRepair : public Maintenance {
+ protected:
+  static QString scalar(const char *sql) {
+    storage::Query q(DataModule2->TdbDatabase1);
+    q.setSql({QString::fromUtf8(sql)});
+    q.open();
+    return q.fieldByName(QStringLiteral("V")).asString();
+  }
+  // Fills Fogas with trips and zeroes pages of `object` (a table or an index) at the given
+  // shares of its leaf pages; the program's connection is closed meanwhile.
+  void damage(const char *object, std::initializer_list<double> at) {
+    exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5002) "
+        "INSERT INTO Fogas(DATTOLIG, HHELY) SELECT printf('2020.01.01 %05d', i), printf('hely %05d', i) FROM "
+        "n");
+    const QStringList leaves =
+        scalar(QStringLiteral(
+                   "SELECT group_concat(pageno) AS V FROM (SELECT pageno FROM dbstat WHERE name = '%1' "
+                   "AND pagetype = 'leaf' ORDER BY pageno)")
+                   .arg(QString::fromLatin1(object))
+                   .toUtf8()
+                   .constData())
+            .split(',');
+    ASSERT_GT(leaves.size(), 4);
+    const int pageSize = scalar("SELECT page_size AS V FROM pragma_page_size").toInt();
+    DataModule2->CloseAllTables();
+    {
+      QFile f(file(datastore::mainDatabaseFile()));
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      for (double share : at) {
+        const qint64 offset = qint64(leaves[int(share * leaves.size())].toInt() - 1) * pageSize;
+        ASSERT_TRUE(f.seek(offset));
+        f.write(QByteArray(pageSize, '\0'));
+        zeroed_.push_back({offset, pageSize});
+      }
+    }
+    DataModule2->ReopenAllTables();
+  }
+  static QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  std::vector<std::pair<qint64, int>> zeroed_;  // offset and size of each damaged page
+};
+
+TEST_F(DamagedRepair, LostRowsAreNamedAndCountedAndTheDamagedFileIsKept) {
+  damage("Fogas", {0.3, 0.6});
+  open("Helyrellts1", Form202, [&] {
+    QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
+    const QStringList lines = memo(Form202);
+    const QStringList detail = lines.filter("A(z) Fogas tábla sérült volt: ");
+    ASSERT_EQ(detail.size(), 1) << lines.join('\n').toStdString();
+    const int saved = storedRows("Fogas");
+    const int lost = 5002 - saved;
+    ASSERT_GT(lost, 0);
+    const QString copy = file("Tarkolin_serult.db");
+    EXPECT_EQ(detail[0],
+              QStringLiteral("A(z) Fogas tábla sérült volt: %1 rekord megmentve, %2 rekord nem menthető. "
+                             "A sérült állomány másolata: %3")
+                  .arg(saved)
+                  .arg(lost)
+                  .arg(copy));
+    EXPECT_TRUE(lines.contains("Hiba történt a fogás adattábla helyreállítása közben !"))
+        << lines.join('\n').toStdString();
+    EXPECT_FALSE(lines.contains("Fogás adattábla helyreállítása rendben megtörtént."));
+    EXPECT_EQ(lines.last(), QStringLiteral("Fellépett hibák száma: %1").arg(lost));
+    // The copy holds the damage as it was found.
+    const QByteArray kept = readFile(copy);
+    for (const auto &[offset, size] : zeroed_) EXPECT_EQ(kept.mid(offset, size), QByteArray(size, '\0'));
+    EXPECT_TRUE(kept.startsWith("SQLite format 3"));
+  });
+}
+
+TEST_F(DamagedRepair, AnIndexWithADamagedPageIsBuiltAnewAndNoRowIsLost) {
+  damage("Fogas__DATTOLIG", {0.5});
+  open("Helyrellts1", Form202, [&] {
+    QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
+    const QStringList lines = memo(Form202);
+    EXPECT_EQ(
+        lines.filter("A(z) Fogas tábla sérült volt: az index újraépítve (DATTOLIG), minden rekord megmaradt.")
+            .size(),
+        1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), "Fellépett hibák száma: 0");
+  });
+  EXPECT_EQ(storedRows("Fogas"), 5002);
+  EXPECT_EQ(scalar("SELECT integrity_check AS V FROM pragma_integrity_check"), "ok");
+  storage::Table &trips = table("Fogas");
+  trips.setIndexName("DATTOLIG");
+  ASSERT_TRUE(trips.findKey("2020.01.01 02501"));
+  EXPECT_EQ(trips.fieldByName("HHELY").asString(), "hely 02501");
 }
 
 TEST_F(Maintenance, AnotherShowingStartsAfreshAndOneRunPerShowing) {

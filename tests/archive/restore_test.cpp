@@ -617,3 +617,43 @@ TEST_F(Restore, TheWindowRepaintsAndShowsItsProgressWhileItUnpacks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run cut short earlier and not yet settled (the program kept running): the next restore
+// settles it first, so that emptying the staging folder never takes the old database with it.
+TEST_F(Restore, ARestoreSettlesARunCutShortBeforeItEmptiesTheStagingFolder) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  writeFile(fotok("1.bmp"), "régi");
+  DataModule2->CloseAllTables(TableSequence::Archiving);
+  {
+    struct Crash {};
+    const QString staging = archive::RestoreStagingFolder(folder_);
+    writeFile(QDir(staging).filePath("Tarkolin.db"), "félbehagyott");
+    writeFile(QDir(staging).filePath("Fotok/1.bmp"), "félbehagyott");
+    archive::RestoreHooks hooks;
+    hooks.beforeStep = [](int step) {
+      if (step == 3) throw Crash{};  // the old photo set aside, the new one not yet in place
+    };
+    archive::ScopedRestoreHooks scoped(hooks);
+    archive::RestoreTransaction run(folder_, staging, QStringLiteral("korábbi.zip"));
+    try {
+      run.prepare();
+      run.commit();
+    } catch (const Crash &) {
+    }
+  }
+  ASSERT_FALSE(QFileInfo::exists(fotok("1.bmp")));
+  DataModule2->ReopenAllTables(TableSequence::Archiving);
+  restore(path);
+  ASSERT_EQ(boxes_.count(), 2u);
+  EXPECT_TRUE(boxes_.shown[0].text.contains("korábbi.zip"));
+  EXPECT_TRUE(boxes_.shown[0].text.contains("visszavonva"));
+  EXPECT_EQ(boxes_.shown[1].text, "Adatvisszaállítás véget ért !!!");
+  EXPECT_EQ(readBytes(fotok("1.bmp")), "thumb:1.bmp");
+  EXPECT_EQ(table("T_Hal").recordCount(), 1);
+  expectNothingLeft();
+}
+
+}  // namespace

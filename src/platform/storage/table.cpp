@@ -3,6 +3,10 @@
 #include "platform/storage/collation.h"
 #include "platform/storage/table_impl.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -1473,6 +1477,26 @@ class Salvage {
 
 }  // namespace
 
+namespace {
+
+// Copies the file of a schema beside it before a repair changes it, under a name that says
+// so and is not taken yet; the path of the copy, or empty when none could be made.
+QString keepDamagedCopy(Database::Impl &db, const QString &schema) {
+  const char *file = sqlite3_db_filename(db.db, schema.toUtf8().constData());
+  if (!file || !*file) return {};
+  const QFileInfo info(QString::fromUtf8(file));
+  for (int n = 1; n < 1000; ++n) {
+    const QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral("_serult") +
+                                             (n > 1 ? QStringLiteral("_%1").arg(n) : QString()) +
+                                             QLatin1Char('.') + info.suffix());
+    if (QFileInfo::exists(copy)) continue;
+    return QFile::copy(info.filePath(), copy) ? copy : QString();
+  }
+  return {};
+}
+
+}  // namespace
+
 Table::RepairReport Table::repairTable() {
   if (isActive()) post();
   Database::Impl &db = requireDatabase();
@@ -1498,14 +1522,68 @@ Table::RepairReport Table::repairTable() {
     return StorageError(QStringLiteral("A(z) %1 tábla helyreállítása nem sikerült: %2").arg(tableName_, why));
   };
   const QString reindex = QStringLiteral("REINDEX %1.%2").arg(schemaName, quoteIdentifier(schema->name));
+  // Builds the indexes anew from the table's rows, never reading their old pages (which a
+  // re-index or a drop would free, and so read): each is created under a temporary name and
+  // takes over the old one's entry in the schema; a vacuum then drops the old pages.
+  auto buildAnew = [&](const std::vector<const IndexSchema *> &indexes) {
+    if (indexes.empty()) return;
+    db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+      std::vector<std::pair<QString, std::int64_t>> roots;
+      for (const IndexSchema *i : indexes) {
+        StmtPtr s =
+            db.prepare(QStringLiteral("SELECT sql FROM %1.sqlite_schema WHERE type = 'index' AND name = %2")
+                           .arg(schemaName, literal(i->fullName)));
+        if (sqlite3_step(s.get()) != SQLITE_ROW) db.fail(i->fullName);
+        const QString sql =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
+        s.reset();
+        const qsizetype index = sql.indexOf(QLatin1String("INDEX"), 0, Qt::CaseInsensitive);
+        const qsizetype on = sql.indexOf(QLatin1String(" ON "), 0, Qt::CaseInsensitive);
+        if (index < 0 || on < index) db.fail(i->fullName);
+        const QString tempName = i->fullName + QStringLiteral("__javitas");
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(schemaName, quoteIdentifier(tempName)));
+        db.exec(sql.left(index) + QStringLiteral("INDEX %1.%2").arg(schemaName, quoteIdentifier(tempName)) +
+                sql.mid(on));
+        StmtPtr root = db.prepare(QStringLiteral("SELECT rootpage FROM %1.sqlite_schema WHERE name = %2")
+                                      .arg(schemaName, literal(tempName)));
+        if (sqlite3_step(root.get()) != SQLITE_ROW) db.fail(tempName);
+        roots.emplace_back(i->fullName, sqlite3_column_int64(root.get(), 0));
+      }
+      StmtPtr version = db.prepare(QStringLiteral("PRAGMA %1.schema_version").arg(schemaName));
+      if (sqlite3_step(version.get()) != SQLITE_ROW) db.fail(QStringLiteral("schema_version"));
+      const std::int64_t cookie = sqlite3_column_int64(version.get(), 0);
+      version.reset();
+      db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+      for (const auto &[name, root] : roots) {
+        db.exec(QStringLiteral("UPDATE %1.sqlite_schema SET rootpage = %2 WHERE type = 'index' AND name = %3")
+                    .arg(schemaName)
+                    .arg(root)
+                    .arg(literal(name)));
+        db.exec(QStringLiteral("DELETE FROM %1.sqlite_schema WHERE name = %2")
+                    .arg(schemaName, literal(name + QStringLiteral("__javitas"))));
+      }
+      db.exec(QStringLiteral("PRAGMA %1.schema_version = %2").arg(schemaName).arg(cookie + 1));
+      db.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+      db.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+      sqlite3_exec(db.db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
+      sqlite3_exec(db.db, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  };
   RepairReport report;
   std::set<std::int64_t> known;
   bool indexed = false;
+  std::vector<const IndexSchema *> unreadable;
   try {
     if (problems().isEmpty()) {
       db.exec(reindex);
       return report;
     }
+    report.damagedCopy = keepDamagedCopy(db, schema->schema);
+    if (report.damagedCopy.isEmpty())
+      throw failed(QStringLiteral("a sérült állományról nem készíthető másolat."));
     // A fully readable index names the rows the table really holds (read before the
     // re-index rebuilds it from the damaged table): a "row" decoded from a
     // damaged page that no index knows is dropped, and the index tells how many were lost.
@@ -1516,14 +1594,20 @@ Table::RepairReport Table::repairTable() {
                                    .arg(schema->qualified, quoteIdentifier(i.fullName)));
         int rc;
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) ids.insert(sqlite3_column_int64(s.get(), 0));
-        if (rc != SQLITE_DONE) continue;
+        if (rc != SQLITE_DONE) {
+          unreadable.push_back(&i);
+          continue;
+        }
       } catch (const StorageError &) {
+        unreadable.push_back(&i);
         continue;  // a damaged index tells nothing
       }
       known.merge(ids);
       indexed = true;
     }
     try {
+      buildAnew(unreadable);
+      for (const IndexSchema *i : unreadable) report.rebuiltIndexes << i->name;
       db.exec(reindex);
     } catch (const StorageError &) {
       // A damaged data page stops the re-index too: the rows are saved below.
@@ -1531,7 +1615,13 @@ Table::RepairReport Table::repairTable() {
   } catch (const StorageError &e) {
     throw failed(e.message());
   }
-  if (problems().isEmpty()) return report;
+  if (problems().isEmpty()) {
+    if (!report.rebuiltIndexes.isEmpty())
+      sqlite3_exec(db.db, QStringLiteral("VACUUM %1").arg(schemaName).toUtf8().constData(), nullptr, nullptr,
+                   nullptr);
+    return report;
+  }
+  report.rebuiltIndexes.clear();
 
   // Damaged data pages: salvage what can be read into a new table and put it in place of
   // the old one. The old table's pages cannot be freed (freeing reads them), so the new
@@ -1598,7 +1688,10 @@ Table::RepairReport Table::repairTable() {
       sqlite3_exec(db.db, "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
-    db.exec(reindex);
+    // Every index is built anew for the new table: the old ones may lie on damaged pages.
+    std::vector<const IndexSchema *> all;
+    for (const IndexSchema &i : schema->indexes) all.push_back(&i);
+    buildAnew(all);
   } catch (const StorageError &e) {
     throw failed(e.message());
   }

@@ -95,10 +95,14 @@ class Table : public DataSet {
   // rebuilt table. Returns how many rows the indexes knew of that could not be saved;
   // throws StorageError when nothing could be saved or the table is still damaged.
   // Not inside a transaction.
+  // Before it changes a damaged table it keeps a copy of the database file beside it; an
+  // index whose pages cannot be read is built anew from the rows rather than re-indexed.
   struct RepairReport {
     int saved = 0;  // rows in the rebuilt table (0 when it needed no rebuild)
     int lost = 0;
     bool rebuilt = false;
+    QStringList rebuiltIndexes;  // indexes built anew because their pages were damaged
+    QString damagedCopy;         // the copy of the file kept before the repair; empty when sound
   };
   RepairReport repairTable();
 

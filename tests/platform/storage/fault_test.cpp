@@ -201,6 +201,7 @@ TEST_F(FaultTest, RepairSavesTheReadableRowsAroundADamagedPage) {
       f.write(QByteArray(pageSize, '\0'));
     }
   }
+  const qint64 damagedSize = QFile(dbPath()).size();
   db_.open(dir_.path(), "Tarkolin.db");
   auto other = table("T_Hal", "NEV");  // an open component on the same table
   Table t(&db_, "T_Hal");
@@ -220,10 +221,49 @@ TEST_F(FaultTest, RepairSavesTheReadableRowsAroundADamagedPage) {
   EXPECT_EQ(t.fieldByName("NEV").asString(), "Hal 02999");
   other->first();
   EXPECT_EQ(other->fieldByName("NEV").asString(), "Hal 00000");
-  // Repairing again finds nothing to mend.
+  // The damaged file was kept beside the database before anything changed.
+  ASSERT_EQ(report.damagedCopy, dir_.filePath("Tarkolin_serult.db"));
+  EXPECT_EQ(QFile(report.damagedCopy).size(), damagedSize);
+  // Repairing again finds nothing to mend and keeps no copy.
   const Table::RepairReport again = t.repairTable();
   EXPECT_FALSE(again.rebuilt);
   EXPECT_EQ(again.lost, 0);
+  EXPECT_TRUE(again.damagedCopy.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("Tarkolin_serult_2.db")));
+}
+
+// One zeroed page of an index: the index cannot be re-indexed (that reads its old pages),
+// so it is built anew from the rows, which all read fine.
+TEST_F(FaultTest, RepairBuildsAnIndexWithADamagedPageAnew) {
+  openWith(fishRows(3000));
+  const QStringList leaves =
+      scalar(
+          "SELECT group_concat(pageno) FROM (SELECT pageno FROM dbstat WHERE name = 'T_Hal__NEV' "
+          "AND pagetype = 'leaf' ORDER BY pageno)")
+          .split(',');
+  ASSERT_GT(leaves.size(), 3);
+  const int pageSize = scalar("PRAGMA page_size").toInt();
+  db_.close();
+  {
+    QFile f(dbPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(leaves[leaves.size() / 2].toInt() - 1) * pageSize));
+    f.write(QByteArray(pageSize, '\0'));
+  }
+  db_.open(dir_.path(), "Tarkolin.db");
+  Table t(&db_, "T_Hal");
+  const Table::RepairReport report = t.repairTable();
+  EXPECT_FALSE(report.rebuilt);
+  EXPECT_EQ(report.lost, 0);
+  EXPECT_EQ(report.rebuiltIndexes, QStringList{"NEV"});
+  EXPECT_TRUE(QFileInfo::exists(report.damagedCopy));
+  EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal INDEXED BY T_Hal__NEV WHERE NEV > ''"), "3000");
+  t.setIndexName("NEV");
+  t.open();
+  EXPECT_EQ(t.recordCount(), 3000);
+  ASSERT_TRUE(t.findKey("Hal 01500"));
+  EXPECT_EQ(t.fieldByName("IVARE").asInteger(), 1500);
 }
 
 }  // namespace

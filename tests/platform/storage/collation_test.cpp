@@ -73,6 +73,8 @@ const Pair kDictionaryPairs[] = {
     // Accented vowels after their base letter on a tie; ö and ü are letters of their own.
     {"a", "á", -1},
     {"ár", "az", -1},
+    {"ar", "ár", -1},
+    {"é", "z", -1},
     {"o", "ó", -1},
     {"ó", "ö", -1},
     {"ö", "ő", -1},

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -31,7 +33,7 @@ void ReindexProgressWindow::report(qint64 done, qint64 total) {
     dialog_->setValue(0);
     clock_.start();
   }
-  const int step = total > 0 ? int(qBound<qint64>(0, done * kSteps / total, kSteps)) : 0;
+  const int step = total > 0 ? int(std::clamp<qint64>(done * kSteps / total, 0, kSteps)) : 0;
   // A new value shows the window when the work looks like lasting, and lets it paint.
   if (step != dialog_->value()) {
     dialog_->setValue(step);

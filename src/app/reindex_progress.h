@@ -4,9 +4,9 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QtGlobal>
 
-class QProgressDialog;
 class QWidget;
 
 namespace app {

@@ -350,7 +350,7 @@ TEST_F(Restore, AnArchiveOfTheOldTextOrderIsRestoredInTheCurrentOne) {
   for (const QString &name : fish) EXPECT_TRUE(hal.findKey(name.toUpper())) << name.toStdString();
   EXPECT_EQ(lastLog().last(), "Adatállományok visszaállítva !");
 
-  // The same archive with a data page of T_Hal scribbled over.
+  // The same archive with the first page of T_Hal zeroed.
   const QByteArray pageSizeBytes = old.mid(16, 2);
   const int pageSize = (quint8(pageSizeBytes[0]) << 8 | quint8(pageSizeBytes[1])) == 1
                            ? 65536
@@ -369,7 +369,7 @@ TEST_F(Restore, AnArchiveOfTheOldTextOrderIsRestoredInTheCurrentOne) {
   }
   ASSERT_GT(root, 0);
   QByteArray damaged = old;
-  damaged.replace(qsizetype(root - 1) * pageSize + 8, 40, QByteArray(40, '\xff'));
+  damaged.replace(qsizetype(root - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
   entries.back().bytes = damaged;
   const QString broken = outside(QStringLiteral("sérült.zip"));
   writeZip(broken, entries);

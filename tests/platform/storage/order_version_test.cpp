@@ -153,11 +153,11 @@ TEST_F(OrderVersion, AFileThatCannotBeReindexedOpensUnchangedAndSaysWhy) {
     const qint64 root = sqlite3_column_int64(s, 0), pageSize = sqlite3_column_int64(s, 1);
     sqlite3_finalize(s);
     sqlite3_close(raw);
-    // Scribble over the cell pointers of the table's first page.
+    // The table's first page zeroed.
     QFile f(dir_.filePath("Tarkolin.db"));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek((root - 1) * pageSize + 8));
-    f.write(QByteArray(40, '\xff'));
+    ASSERT_TRUE(f.seek((root - 1) * pageSize));
+    ASSERT_EQ(f.write(QByteArray(pageSize, '\0')), pageSize);
   }
   ASSERT_NO_THROW(open());
   EXPECT_TRUE(db_.isOpen());

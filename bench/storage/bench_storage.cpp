@@ -23,8 +23,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -65,12 +67,26 @@ void bindText(sqlite3_stmt *s, int i, const QString &v) {
   sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
-DbHandle openRaw(const QString &folder) {
+// SQLite's built-in order (BINARY): a byte comparison.
+int builtinOrder(void *, int na, const void *a, int nb, const void *b) {
+  const int c = std::memcmp(a, b, std::size_t(std::min(na, nb)));
+  return c != 0 ? c : na - nb;
+}
+
+// The raw connection compares in "HU" as ours does, or at the cost of SQLite's built-in
+// order: the keys the benchmarks search and filter on are dates and times of fixed width,
+// whose Hungarian order is their byte order, so both find the same rows.
+enum class RawOrder { Hungarian, Builtin };
+
+DbHandle openRaw(const QString &folder, RawOrder order = RawOrder::Hungarian) {
   sqlite3 *db = nullptr;
   sqlite3_open_v2(QFile::encodeName(QDir(folder).filePath("Tarkolin.db")).constData(), &db,
                   SQLITE_OPEN_READWRITE, nullptr);
   DbHandle handle(db);
-  storage::registerHungarianCollation(db);
+  if (order == RawOrder::Builtin)
+    sqlite3_create_collation(db, "HU", SQLITE_UTF8, nullptr, &builtinOrder);
+  else
+    storage::registerHungarianCollation(db);
   const QString attach =
       QStringLiteral("ATTACH DATABASE '%1' AS naplo").arg(QDir(folder).filePath("M_naplo.db"));
   exec(db, attach.toUtf8().constData());
@@ -96,14 +112,19 @@ class OurDiary {
 
 // ---- benchmarks ----------------------------------------------------------------------------------
 
+RawOrder rawOrder(const benchmark::State &state, int arg) {
+  return state.range(arg) != 0 ? RawOrder::Builtin : RawOrder::Hungarian;
+}
+
 // state.range(0): 1 re-reads the table before each walk (a walk after opening, a new
-// filter or a refresh), 0 walks the rows read before again.
+// filter or a refresh), 0 walks the rows read before again. state.range(1): 1 the raw
+// walk in SQLite's built-in order, 0 in "HU".
 void BM_WalkFogas(benchmark::State &state) {
   const bool reread = state.range(0) != 0;
   const QString folder = bench::heavyDiaryFolder();
   OurDiary diary(folder);
   storage::Table &trips = diary.table("Fogas", "DATTOLIG");
-  DbHandle raw = openRaw(folder);
+  DbHandle raw = openRaw(folder, rawOrder(state, 1));
   Statement walk = prepare(raw.get(), "SELECT rowid, * FROM Fogas ORDER BY DATTOLIG");
   double ours = 0, baseline = 0;
   qint64 sumOurs = 0, sumRaw = 0;
@@ -169,11 +190,12 @@ std::vector<QString> randomDays(int n) {
   return keys;
 }
 
+// state.range(0): 1 the raw search in SQLite's built-in order, 0 in "HU".
 void BM_FindKeyMoonDay(benchmark::State &state) {
   const QString folder = bench::heavyDiaryFolder();
   OurDiary diary(folder);
   storage::Table &moon = diary.table("T_Holdf", "DAT");
-  DbHandle raw = openRaw(folder);
+  DbHandle raw = openRaw(folder, rawOrder(state, 0));
   Statement lookup = prepare(raw.get(), "SELECT rowid, * FROM T_Holdf WHERE DAT = ?1 ORDER BY DAT LIMIT 1");
   const std::vector<QString> keys = randomDays(1000);
   double ours = 0, baseline = 0;
@@ -196,12 +218,13 @@ void BM_FindKeyMoonDay(benchmark::State &state) {
   report(state, ours, baseline, 3.0);
 }
 
+// state.range(0): 1 the raw count in SQLite's built-in order, 0 in "HU".
 void BM_FilteredCount(benchmark::State &state) {
   const QString folder = bench::heavyDiaryFolder();
   OurDiary diary(folder);
   storage::Table &trips = diary.table("Fogas", "DATTOLIG");
   trips.setFiltered(true);
-  DbHandle raw = openRaw(folder);
+  DbHandle raw = openRaw(folder, rawOrder(state, 0));
   // Two different ranges in turn, so that nothing can be served from the last count.
   const QString ranges[2][2] = {{"2000.01.01", "2010.12.31"}, {"2001.01.01", "2011.12.31"}};
   double ours = 0, baseline = 0;
@@ -584,10 +607,16 @@ void BM_PostWithGrid(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_WalkFogas)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WalkFogas)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ActivateAllTables)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FindKeyMoonDay)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FilteredCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindKeyMoonDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FilteredCount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AppendDetailRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LastFromFirst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PriorAfterFindKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

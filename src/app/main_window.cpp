@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -23,6 +24,7 @@
 
 #include "app/create_forms.h"
 #include "app/printer_setup.h"
+#include "app/reindex_progress.h"
 #include "app/toolbar_glyphs.h"
 #include "archive/backup_log.h"
 #include "datastore/data_module.h"
@@ -37,6 +39,7 @@
 #include "platform/report/preview.h"
 #include "platform/shell/maker.h"
 #include "platform/shell/seams.h"
+#include "platform/storage/database.h"
 #include "platform/storage/query.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
@@ -439,10 +442,22 @@ bool TForm1::openDatabase() {
     // undone, so that the program never runs on half of one.
     interruptedRestore_ = archive::RecoverInterruptedRestore(folder);
     try {
+      // A database made in another version of the text order is re-indexed as it opens.
+      app::ReindexProgressWindow progress(this);
+      storage::Database &database = *DataModule2->TdbDatabase1;
+      database.setReindexProgress([&progress](qint64 done, qint64 total) { progress.report(done, total); });
+      const auto unhook = qScopeGuard([&database] { database.setReindexProgress({}); });
       // An index the file lacks would stop its table from opening: it is built again first.
       DataModule2->openDatabase();
       recreatedIndexes_ = DataModule2->RecreateMissingIndexes();
       DataModule2->ReopenAllTables();
+      if (!database.reindexProblem().isEmpty())
+        forms::showMessage(
+            QStringLiteral("Az adatállományok indexei nem rendezhetők át a magyar ábécérend szerint, ezért "
+                           "a keresések hibásak lehetnek. Futtassa az Adatbázis karbantartás > Helyreállítás "
+                           "menüpontot !!!\n%1")
+                .arg(database.reindexProblem()),
+            kAttention);
       return true;
     } catch (const storage::StorageError &e) {
       problem = QStringLiteral("Nem nyitható meg az adatbázis (%1, %2) a program könyvtárában (%3) !!!\n%4")

@@ -16,6 +16,7 @@
 #include "platform/forms/idioms.h"
 #include "platform/forms/messages.h"
 #include "platform/storage/collation.h"
+#include "platform/storage/storage_error.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -122,7 +123,8 @@ QStringList checkDatabase(const QString &path) {
       invalid();
   }
   sqlite3 *raw = nullptr;
-  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  // Read-write on the staged copy alone: it may need re-indexing below.
+  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   DbHandle db(raw);
   if (rc != SQLITE_OK) invalid();
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -131,6 +133,13 @@ QStringList checkDatabase(const QString &path) {
   storage::registerHungarianCollation(raw);
   // The schema first: nothing else is read from a file whose schema is not ours.
   if (rows(raw, kSchemaRows) != expectedSchema()) invalid();
+  // An archive made in another text order (one from before the current order records
+  // none) gets its indexes rebuilt in this order, so that only damaged rows refuse it.
+  try {
+    storage::reindexForHungarianOrder(raw, {QStringLiteral("main")});
+  } catch (const storage::StorageError &) {
+    invalid();
+  }
   if (rows(raw, "PRAGMA integrity_check") != QStringList{QStringLiteral("ok")}) invalid();
   const QStringList listed = rows(raw, "SELECT FILE FROM Archfoto");
   const QStringList reserved = ReservedEntryNames();

@@ -131,6 +131,9 @@ void createDatabaseFiles(const QString &folder, const CreateOptions &options) {
         for (const QString &sql : createIndexSql(t, schema)) exec(db.get(), sql);
       }
       if (options.fill) options.fill(db.get());
+      // Made in the current text order: opening them re-indexes nothing.
+      for (DbFile file : {DbFile::Main, DbFile::Log})
+        storage::recordHungarianOrder(db.get(), schemaNameOf(file));
       exec(db.get(), QStringLiteral("COMMIT"));
     } catch (...) {
       sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,7 @@
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/printer_setup.h"
+#include "app/reindex_progress.h"
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
 #include "platform/forms/file_dialogs.h"
@@ -39,6 +41,7 @@
 #include "platform/forms/messages.h"
 #include "platform/report/preview.h"
 #include "platform/shell/seams.h"
+#include "platform/storage/collation.h"
 #include "platform/storage/database.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
@@ -170,6 +173,88 @@ TEST_F(ProgramTest, EveryStartRewritesTheStoredProgramFolder) {
   again.first();
   EXPECT_EQ(again.fieldByName(QStringLiteral("B")).asString(), otherFolder);
   app::FreeForms();
+}
+
+namespace {
+
+// Stands in for the order of another version: every "HU" index built backwards.
+int reverseOrder(void *, int na, const void *a, int nb, const void *b) {
+  return -storage::compareHungarian(QString::fromUtf8(static_cast<const char *>(a), na),
+                                    QString::fromUtf8(static_cast<const char *>(b), nb));
+}
+
+}  // namespace
+
+// A database from before the current text order: its indexes are rebuilt as the program
+// starts, before any window reads them, and only once.
+TEST_F(ProgramTest, ADatabaseOfTheOldOrderIsReindexedOnceAtStart) {
+  makeDatabase();
+  const QStringList fish = {"Ponty", "Csuka", "Cukorkeszeg", "Zsivány", "Zúgókeszeg", "Compó", "Őn", "Ökle"};
+  {
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datastore::mainDatabaseFile()).constData(), &raw), SQLITE_OK);
+    sqlite3_create_collation(raw, "HU", SQLITE_UTF8, nullptr, &reverseOrder);
+    QString sql = QStringLiteral("BEGIN;");
+    for (qsizetype i = 0; i < fish.size(); ++i)
+      sql += QStringLiteral("INSERT INTO T_Hal (NEV, IVARE) VALUES ('%1', %2);").arg(fish[i]).arg(i);
+    sql += QStringLiteral("REINDEX \"HU\"; PRAGMA user_version = 0; COMMIT;");
+    ASSERT_EQ(sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  start();
+  ASSERT_FALSE(Form1->startFailed());
+  EXPECT_EQ(messages_.count(), 0u);
+  sqlite3 *db = DataModule2->TdbDatabase1->handle();
+  EXPECT_EQ(storage::recordedOrderVersion(db), storage::hungarianOrderVersion());
+
+  storage::Table &hal = *DataModule2->tbl_T_Hal;
+  QStringList names;
+  for (hal.first(); !hal.eof(); hal.next()) names << hal.fieldByName(QStringLiteral("NEV")).asString();
+  EXPECT_EQ(names,
+            QStringList({"Compó", "Cukorkeszeg", "Csuka", "Ökle", "Őn", "Ponty", "Zúgókeszeg", "Zsivány"}));
+  for (qsizetype i = 0; i < fish.size(); ++i) {
+    ASSERT_TRUE(hal.findKey(fish[i].toLower())) << fish[i].toStdString();
+    EXPECT_EQ(hal.fieldByName(QStringLiteral("IVARE")).asInteger(), i);
+  }
+  EXPECT_FALSE(Form1->findChild<QWidget *>(QStringLiteral("ReindexProgress")));
+
+  // The next start finds the file in the current order: nothing to rebuild, nothing written.
+  app::FreeForms();
+  const QByteArray before = [] {
+    QFile f(datastore::mainDatabaseFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  start();
+  ASSERT_FALSE(Form1->startFailed());
+  app::FreeForms();
+  QFile after(datastore::mainDatabaseFile());
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(after.readAll().mid(100) == before.mid(100));  // the header's change counter aside
+}
+
+TEST(ReindexProgress, ShowsOnlyWhenTheWorkLastsLongerThanAMoment) {
+  QWidget parent;
+  {
+    app::ReindexProgressWindow quick(&parent);
+    quick.report(0, 10);
+    quick.report(10, 10);
+    ASSERT_TRUE(quick.window());
+    EXPECT_FALSE(quick.window()->isVisible());
+  }
+  app::ReindexProgressWindow slow(&parent);
+  slow.report(0, 100);
+  QTest::qWait(app::ReindexProgressWindow::kMomentMs + 100);
+  slow.report(0, 100);  // one large index: no new value yet
+  ASSERT_TRUE(slow.window()->isVisible());
+  slow.report(40, 100);
+  EXPECT_EQ(slow.window()->value(), 400);
+  EXPECT_EQ(slow.window()->windowTitle(), "Adatbázis frissítése:");
+  // The label is not cut short.
+  const auto *label = slow.window()->findChild<QLabel *>();
+  ASSERT_TRUE(label);
+  EXPECT_GE(label->width(), label->sizeHint().width());
+  slow.report(100, 100);
+  EXPECT_FALSE(slow.window()->isVisible());
 }
 
 TEST_F(ProgramTest, MissingOrDamagedDatabaseIsNamedAndTheProgramEndsWithAFailure) {

@@ -8,6 +8,7 @@
 #include "archive/zip_archive.h"
 #include "datastore/database_files.h"
 #include "platform/forms/app_errors.h"
+#include "platform/storage/collation.h"
 
 #include <QDirIterator>
 
@@ -293,6 +294,91 @@ TEST_F(Restore, HostileOrBrokenArchivesChangeNothingLiveAndAreLogged) {
     EXPECT_EQ(table("T_Hal").recordCount(), 1);
     expectNothingLeft();
   }
+}
+
+// Stands in for the order of another version: every "HU" index built backwards.
+int reverseOrder(void *, int na, const void *a, int nb, const void *b) {
+  return -storage::compareHungarian(QString::fromUtf8(static_cast<const char *>(a), na),
+                                    QString::fromUtf8(static_cast<const char *>(b), nb));
+}
+
+// A copy of a database file as a program of the old text order left it: its fish added,
+// every "HU" index in that order, no version recorded.
+QByteArray inOldOrder(const QByteArray &databaseBytes, const QString &scratchFolder,
+                      const QStringList &fish) {
+  const QString path = QDir(scratchFolder).filePath(QStringLiteral("old.db"));
+  QFile::remove(path);
+  {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(databaseBytes);
+  }
+  sqlite3 *db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_create_collation(db, "HU", SQLITE_UTF8, nullptr, &reverseOrder);
+  QString sql = QStringLiteral("BEGIN;");
+  for (const QString &name : fish) sql += QStringLiteral("INSERT INTO T_Hal (NEV) VALUES ('%1');").arg(name);
+  sql += QStringLiteral("REINDEX \"HU\"; PRAGMA user_version = 0; COMMIT;");
+  EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  const QByteArray out = readBytes(path);
+  QFile::remove(path);
+  return out;
+}
+
+// An archive backed up before the text order changed: its index order differs from
+// today's, which the integrity check would take for damage; the restore re-indexes the
+// staged copy first. A copy damaged in its rows is still refused.
+TEST_F(Restore, AnArchiveOfTheOldTextOrderIsRestoredInTheCurrentOne) {
+  const QString good = outside(QStringLiteral("régi.zip"));
+  std::vector<ZipEntry> entries = goodEntries(good);
+  const QStringList fish = {"Csuka", "Cukorkeszeg", "Zsivány", "Zúgókeszeg", "Compó"};
+  const QByteArray old = inOldOrder(entries.back().bytes, dir_.path(), fish);
+
+  entries.back().bytes = old;
+  const QString path = outside(QStringLiteral("régi rend.zip"));
+  writeZip(path, entries);
+  restore(path);
+  ASSERT_EQ(boxes_.count(), 1u) << boxes_.shown[0].text.toStdString();
+  EXPECT_EQ(boxes_.last().text, "Adatvisszaállítás véget ért !!!");
+  EXPECT_EQ(storage::recordedOrderVersion(DataModule2->TdbDatabase1->handle()),
+            storage::hungarianOrderVersion());
+  storage::Table &hal = table("T_Hal");
+  QStringList names;
+  for (hal.first(); !hal.eof(); hal.next()) names << hal.fieldByName("NEV").asString();
+  EXPECT_EQ(names, QStringList({"Compó", "Cukorkeszeg", "Csuka", "Ponty", "Zúgókeszeg", "Zsivány"}));
+  for (const QString &name : fish) EXPECT_TRUE(hal.findKey(name.toUpper())) << name.toStdString();
+  EXPECT_EQ(lastLog().last(), "Adatállományok visszaállítva !");
+
+  // The same archive with the first page of T_Hal zeroed.
+  const QByteArray pageSizeBytes = old.mid(16, 2);
+  const int pageSize = (quint8(pageSizeBytes[0]) << 8 | quint8(pageSizeBytes[1])) == 1
+                           ? 65536
+                           : (quint8(pageSizeBytes[0]) << 8 | quint8(pageSizeBytes[1]));
+  const QString probe = QDir(dir_.path()).filePath(QStringLiteral("probe.db"));
+  writeFile(probe, old);
+  int root = 0;
+  {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(probe).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'T_Hal'", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) root = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  ASSERT_GT(root, 0);
+  QByteArray damaged = old;
+  damaged.replace(qsizetype(root - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+  entries.back().bytes = damaged;
+  const QString broken = outside(QStringLiteral("sérült.zip"));
+  writeZip(broken, entries);
+  const std::map<QString, QByteArray> before = liveFiles();
+  boxes_.clear();
+  restore(broken);
+  ASSERT_EQ(boxes_.count(), 2u);
+  EXPECT_EQ(boxes_.shown[0].text, kInvalid);
+  EXPECT_TRUE(liveFiles() == before);
 }
 
 TEST_F(Restore, AStaleJournalBesideTheDatabaseIsRefused) {

@@ -2,6 +2,7 @@
 // files, which the data module then opens; broken data stops it before it writes.
 #include "data_copy.h"
 #include "datastore/data_module.h"
+#include "platform/storage/collation.h"
 #include "program_folder.h"
 #include "qstring_print.h"
 #include "reference_data.h"
@@ -15,6 +16,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QSet>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -166,6 +170,33 @@ TEST_F(ReferenceTables, FillsThePostalCodes) {
   EXPECT_TRUE(irsz.fieldByName("TELK").asString().isEmpty());
 }
 
+// The settlements as a Hungarian gazetteer lists them: Cún before Csabacsűd, Zsámbék
+// after every Z.
+TEST_F(ReferenceTables, SettlementsReadInDictionaryOrder) {
+  storage::Table &irsz = *m.tbl_T_Irsz;
+  irsz.setIndexName("TELEP");
+  QStringList names;
+  for (irsz.first(); !irsz.eof(); irsz.next()) names << irsz.fieldByName("TELEP").asString();
+  ASSERT_EQ(names.size(), 3571);
+  for (qsizetype i = 1; i < names.size(); ++i)
+    ASSERT_LE(storage::compareHungarian(names[i - 1], names[i]), 0)
+        << names[i - 1].toStdString() << " > " << names[i].toStdString();
+  auto first = [&](const QString &prefix) {
+    return std::find_if(names.begin(), names.end(), [&](const QString &n) { return n.startsWith(prefix); }) -
+           names.begin();
+  };
+  auto last = [&](auto &&matches) {
+    return names.rend() - std::find_if(names.rbegin(), names.rend(), matches) - 1;
+  };
+  const auto cNotCs = last([](const QString &n) { return n.startsWith('C') && !n.startsWith("Cs"); });
+  const auto zNotZs = last([](const QString &n) { return n.startsWith('Z') && !n.startsWith("Zs"); });
+  ASSERT_LT(first("Cs"), names.size());
+  ASSERT_LT(first("Zs"), names.size());
+  EXPECT_LT(cNotCs, first("Cs")) << names[cNotCs].toStdString();
+  EXPECT_LT(zNotZs, first("Zs")) << names[zNotZs].toStdString();
+  EXPECT_GT(first("Cs"), first("Cu"));
+}
+
 TEST_F(ReferenceTables, OneCoordinatePairForEverySettlement) {
   QSet<QString> settlements;
   for (m.tbl_T_Irsz->first(); !m.tbl_T_Irsz->eof(); m.tbl_T_Irsz->next())
@@ -272,6 +303,12 @@ TEST(Mkdb, InstallLaysOutAReadyProgramFolder) {
   // timeout bounds a hang.
   ASSERT_TRUE(cmake.waitForFinished(-1));
   ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAll().toStdString();
+  // Made in the current text order (the version in the header's user_version field), so
+  // that the first start re-indexes nothing.
+  for (const char *file : {"Tarkolin.db", "M_naplo.db"})
+    EXPECT_EQ(qFromBigEndian<qint32>(contentsOf(folder.file(file)).mid(60, 4).constData()),
+              storage::hungarianOrderVersion())
+        << file;
   {
     TDataModule2 m;
     m.ReopenAllTables();

@@ -70,12 +70,12 @@ QList<CsvRecord> readChecked(const QDir &folder, const DataFile &dataFile) {
 }
 
 // Settlements are looked up by key in Hungarian order, letter case ignored, so a second
-// row that compares equal could never be found.
+// row that compares equal could never be found. Each name is weighed once, into its sort
+// key, rather than at every comparison of the search tree.
 void checkUniqueSettlements(const QDir &folder, const QList<CsvRecord> &records) {
-  const auto less = [](const QString &a, const QString &b) { return storage::compareHungarian(a, b) < 0; };
-  std::map<QString, int, decltype(less)> seen(less);
+  std::map<QByteArray, int> seen;
   for (const CsvRecord &r : records) {
-    const auto [it, added] = seen.emplace(r.values[0], r.line);
+    const auto [it, added] = seen.emplace(storage::hungarianSortKey(r.values[0]), r.line);
     if (!added)
       throw DataFileError(dataPath(folder, kSettlements), r.line,
                           QStringLiteral("a(z) „%1” település már szerepel a(z) %2. sorban")

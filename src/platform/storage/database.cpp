@@ -303,6 +303,10 @@ bool Database::inTransaction() const {
   return d_->db && !sqlite3_get_autocommit(d_->db);
 }
 
+void Database::setReindexProgress(std::function<void(qint64 done, qint64 total)> progress) {
+  reindexProgress_ = std::move(progress);
+}
+
 namespace {
 
 // A letter or "_", then letters, digits and "_" (ASCII only): checked by hand, since a
@@ -401,6 +405,15 @@ void Database::open(const QString &folder, const QString &mainFile,
         nullptr, nullptr, nullptr);
     d_->schemaOrder.append(a.schema);
   }
+  // Indexes built in another order would misplace key searches: rebuilt before any read.
+  // A file too damaged for that still opens, so that the repair can reach it; it keeps
+  // its old version, and the next opening tries again.
+  reindexProblem_.clear();
+  try {
+    reindexForHungarianOrder(db, d_->schemaOrder, reindexProgress_);
+  } catch (const StorageError &e) {
+    reindexProblem_ = e.message();
+  }
   d_->mainPath = mainPath;
   folder_ = dir.absolutePath();
   d_->schemaLoaded = false;
@@ -443,6 +456,13 @@ void Database::createFile(const QString &path, const QStringList &statements) {
         error = QStringLiteral("%1: %2").arg(s, QString::fromUtf8(err ? err : ""));
         sqlite3_free(err);
         break;
+      }
+    }
+    if (error.isEmpty()) {
+      try {
+        recordHungarianOrder(db);
+      } catch (const StorageError &e) {
+        error = e.message();
       }
     }
     if (error.isEmpty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,8 @@ class Database : public QObject {
   ~Database() override;  // deactivates every data set still open on it
 
   // Opens <folder>/<mainFile> read-write and attaches the others. Registers the HU
-  // collation, turns off the double-quoted string fallback, journal_mode=DELETE.
+  // collation, turns off the double-quoted string fallback, journal_mode=DELETE. A file
+  // made with another version of the HU order is re-indexed before anything reads it.
   void open(const QString &folder, const QString &mainFile, const std::vector<AttachedFile> &attached = {});
   // Deactivates every data set on this database, then closes the connection, so the
   // files can be copied or replaced.
@@ -48,6 +50,13 @@ class Database : public QObject {
 
   bool inTransaction() const;
 
+  // Told the rows done and in all while an opening re-indexes a file for the current
+  // HU order (a window shows it); nothing by default.
+  void setReindexProgress(std::function<void(qint64 done, qint64 total)> progress);
+  // Why the last opening could not re-index a file for the current HU order (it was
+  // rolled back; key searches may miss until a repair); empty when nothing failed.
+  const QString &reindexProblem() const { return reindexProblem_; }
+
   // Layer internals (tables, queries, transactions).
   struct Impl;
   Impl &impl() const { return *d_; }
@@ -56,6 +65,8 @@ class Database : public QObject {
   friend class Transaction;
   std::unique_ptr<Impl> d_;
   QString folder_;
+  std::function<void(qint64, qint64)> reindexProgress_;
+  QString reindexProblem_;
 };
 
 }  // namespace storage

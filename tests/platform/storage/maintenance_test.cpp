@@ -19,7 +19,8 @@ int reverseOrder(void *, int na, const void *a, int nb, const void *b) {
 
 class MaintenanceTest : public StorageFixture {
  protected:
-  // A file whose NEV index was built in the wrong order, as a damaged index file would be.
+  // A file of the current order whose NEV index was built in the wrong order, as a
+  // damaged index file would be.
   void createWithMisorderedIndex() {
     const QByteArray path = QFile::encodeName(dir_.filePath("Tarkolin.db"));
     sqlite3 *raw = nullptr;
@@ -30,6 +31,7 @@ class MaintenanceTest : public StorageFixture {
       ddl += QStringLiteral("INSERT INTO T_Hal (NEV, IVARE) VALUES ('Hal %1', %2);\n")
                  .arg(i, 3, 10, QLatin1Char('0'))
                  .arg(i);
+    ddl += QStringLiteral("PRAGMA user_version = %1;\n").arg(hungarianOrderVersion());
     ddl += "COMMIT;";
     ASSERT_EQ(sqlite3_exec(raw, ddl.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);

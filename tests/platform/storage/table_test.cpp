@@ -341,7 +341,7 @@ TEST_F(TableTest, KeySearchesUseTheCurrentIndex) {
     const char *key;
     const char *expected;
   };
-  const Case cases[] = {{"B", "Csuka"}, {"csuka", "Csuka"}, {"Cz", "Ökle"},   {"Öz", "Ponty"}, {"Ön", "Őn"},
+  const Case cases[] = {{"B", "Csuka"}, {"csuka", "Csuka"}, {"Cz", "Csuka"},   {"Öz", "Ponty"}, {"Ön", "Őn"},
                         {"O", "Ökle"},  {"Ő", "Ökle"},      {"Zzz", "Ponty"}, {"", "Amur"}};
   for (const Case &c : cases) {
     t->findNearest(QString::fromUtf8(c.key));

@@ -92,6 +92,7 @@ TEST_F(CategoryProgram, CategoriesCountTheSpeciesInTheirRangesAndListInLabelOrde
     typeCategory(Form86, 2, "10,00", "20,00");
     typeCategory(Form86, 3, ",50", "1,00");
     typeCategory(Form86, 4, "1,00", "2,00");
+    // A whole number reads with zeros after the comma, and the label shows it so.
     typeCategory(Form86, 5, "20,", "30,");
     inWindowOpenedBy(
         Form87, [] { click(Form86->BitBtn2); },
@@ -101,7 +102,7 @@ TEST_F(CategoryProgram, CategoriesCountTheSpeciesInTheirRangesAndListInLabelOrde
           EXPECT_EQ(Form87->Label2->text(), "5");
           // By label text, not by category number; a 1.0 fish in both of the ranges it bounds.
           EXPECT_EQ(gridRows(Form87->DBGrid1),
-                    QStringList({",50 - 1,00|2", "1,00 - 2,00|2", "10,00 - 20,00|1", "20, - 30,|0",
+                    QStringList({",50 - 1,00|2", "1,00 - 2,00|2", "10,00 - 20,00|1", "20,00 - 30,00|0",
                                  "5,00 - 10,00|1"}));
           EXPECT_EQ(Form87->keptTotal(), 6) << "more than the five species with a weight";
           inWindowOpenedBy(
@@ -117,7 +118,7 @@ TEST_F(CategoryProgram, CategoriesCountTheSpeciesInTheirRangesAndListInLabelOrde
         });
     // The rows stay once the view is closed; sums are kept too.
     EXPECT_EQ(statTmpRows(true), QStringList({"5,00 - 10,00|1|7,5", "10,00 - 20,00|1|15", ",50 - 1,00|2|1,75",
-                                              "1,00 - 2,00|2|2,5", "20, - 30,|0|0"}));
+                                              "1,00 - 2,00|2|2,5", "20,00 - 30,00|0|0"}));
 
     // Equal bounds count exactly the 1.5 fish; a second run replaces the rows.
     for (forms::MaskEdit *e : Form86->Edits) e->setText(QString());
@@ -142,9 +143,9 @@ TEST_F(CategoryProgram, AWholeOfZeroHasNoShare) {
     inWindowOpenedBy(
         Form87, [] { click(Form86->BitBtn2); },
         [this] {
-          EXPECT_EQ(gridRows(Form87->DBGrid1), QStringList({"50, - 60,|0"}));
+          EXPECT_EQ(gridRows(Form87->DBGrid1), QStringList({"50,00 - 60,00|0"}));
           Form83->Label6->setText(QStringLiteral("earlier"));
-          doubleClickRow(Form87->DBGrid1, "50, - 60,");
+          doubleClickRow(Form87->DBGrid1, "50,00 - 60,00");
           ASSERT_EQ(messages_.count(), 1u);
           EXPECT_EQ(messages_.last().text, "Az eljárás nem hajtható végre !!!");
           EXPECT_EQ(messages_.last().caption, "Egészhez viszonyítás:");
@@ -183,7 +184,7 @@ TEST_F(CategoryProgram, AStorageErrorDuringTheRunShowsNoViewAndKeepsTheRowsWritt
     inWindowOpenedBy(
         Form87, [] { click(Form86->BitBtn2); },
         [] {
-          EXPECT_EQ(gridRows(Form87->DBGrid1), QStringList({",50 - 1,00|2", "2, - 3,|0"}));
+          EXPECT_EQ(gridRows(Form87->DBGrid1), QStringList({",50 - 1,00|2", "2,00 - 3,00|0"}));
         });
   });
   EXPECT_EQ(statTmpRows(), QStringList());
@@ -254,16 +255,16 @@ TEST_F(CategoryProgram, AMeasureLeftEmptyFallsInNoCategory) {
     inWindowOpenedBy(
         Form87, [] { click(Form86->BitBtn2); },
         [this] {
-          EXPECT_EQ(gridRows(Form87->DBGrid1), QStringList({"0, - 0,|0", "0,00 - 1,00|3"}));
+          EXPECT_EQ(gridRows(Form87->DBGrid1), QStringList({"0,00 - 0,00|0", "0,00 - 1,00|3"}));
           EXPECT_EQ(Form87->keptTotal(), 3);
         });
-    EXPECT_EQ(statTmpRows(true), QStringList({"0,00 - 1,00|3|2", "0, - 0,|0|0"}));
+    EXPECT_EQ(statTmpRows(true), QStringList({"0,00 - 1,00|3|2", "0,00 - 0,00|0|0"}));
   });
   inDialog(Form88, "Legnagyobbhossz1", [this] {
     typeCategory(Form88, 1, "0,", "100,");
     inWindowOpenedBy(
         Form89, [] { click(Form88->BitBtn2); },
-        [] { EXPECT_EQ(gridRows(Form89->DBGrid1), QStringList({"0, - 100,|0"})); });
+        [] { EXPECT_EQ(gridRows(Form89->DBGrid1), QStringList({"0,00 - 100,00|0"})); });
   });
 }
 

@@ -474,7 +474,8 @@ void TForm123::run() {
       QCoreApplication::processEvents();
       transaction.commit();  // on failure it has put everything back
     } catch (const std::exception &) {
-      QDir(staging.path()).removeRecursively();
+      // Each has cleared up after itself; an undo that failed left its journal for the next
+      // start, and that must stay.
       DataModule2->ReopenAllTables(TableSequence::Archiving);
       throw;
     }
@@ -483,7 +484,11 @@ void TForm123::run() {
     } catch (const std::exception &) {
       // A new database that does not open is undone like any other failure.
       DataModule2->CloseAllTables(TableSequence::Archiving);
-      transaction.undo();
+      try {
+        transaction.undo();
+      } catch (const std::exception &) {
+        // Its journal stays: the next start undoes what is left.
+      }
       DataModule2->ReopenAllTables(TableSequence::Archiving);
       throw;
     }

@@ -65,7 +65,7 @@ struct Context {
     const QString an = a.objectName(), bn = b.objectName();
     if (an.isEmpty() || bn.isEmpty()) return false;
     return std::any_of(stacked.begin(), stacked.end(), [&](const Stacked &s) {
-      return name == QLatin1String(s.window) &&
+      return window.objectName() == QLatin1String(s.window) &&
              ((an == QLatin1String(s.first) && bn == QLatin1String(s.second)) ||
               (an == QLatin1String(s.second) && bn == QLatin1String(s.first)));
     });

@@ -23,7 +23,8 @@
 
 namespace {
 
-// Controls made to lie on one another.
+// Controls made to lie on one another ({window, control, control}); none of the windows
+// needs one now.
 const std::vector<look::Stacked> kStacked = {};
 
 // Fills in what a window shows only after its user has acted, before it is checked.

@@ -2,11 +2,15 @@
 // texture_host_module.h).
 #include "platform/web/texture_host_module.h"
 
+#include <QGuiApplication>
 #include <QOpenGLWidget>
 
 #include <type_traits>
 
 extern "C" Q_DECL_EXPORT QWidget *tarkolinCreateTextureHost(QWidget *parent) {
+  // Offscreen windows are never made again, and there the host's window could not be
+  // flushed (no OpenGL): painting the window would crash.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return nullptr;
   // Never shown, so it never makes a graphics context of its own.
   auto *host = new QOpenGLWidget(parent);
   host->setObjectName(QStringLiteral("TextureHost"));

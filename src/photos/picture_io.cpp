@@ -88,7 +88,12 @@ QImage ReadPictureFile(const QString &path, const PictureSizeRule &sizeFor, std:
   }
   reader.setAutoTransform(true);
   const QSize stored = reader.size();
-  if (!stored.isValid()) throw unreadable(path, readerReason(reader));
+  if (!stored.isValid()) {
+    // A format that cannot tell its size before decoding is read whole, then scaled.
+    const QImage whole = reader.read();
+    if (whole.isNull()) throw unreadable(path, readerReason(reader));
+    return ScaleSmoothly(whole, sizeFor(reader.format(), whole.size()));
+  }
   // The orientation turns the stored picture a quarter when it swaps the sides.
   const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
   const QSize upright = turned ? stored.transposed() : stored;

@@ -10,9 +10,10 @@ namespace web {
 
 inline const QString kTextureHostModule = QStringLiteral("tarkolin_texturehost");
 
-// Puts a hidden widget that is drawn through the graphics card into the parent. A window
-// is made for such widgets when it is first created; without one it is destroyed and made
-// again when the first of them (the web view) arrives, and jumps on the screen.
+// Puts a hidden widget that is drawn through the graphics card into the parent, and returns
+// it; nullptr where the platform has no OpenGL. A window is made for such widgets when it
+// is first created; without one it is destroyed and made again when the first of them (the
+// web view) arrives, and jumps on the screen.
 using CreateTextureHostFn = QWidget *(*)(QWidget *parent);
 inline constexpr char kCreateTextureHost[] = "tarkolinCreateTextureHost";
 

@@ -305,10 +305,16 @@ void MaskEdit::alignWholeParts() {
   const QString shown = blankedText();
   const QString aligned = wholeNumbersRead(shown, mask_);
   if (aligned == shown) return;
+  // Only what the user typed is reported as typed: a number laid in by the program and
+  // merely passed through is shown as it reads, its record left untouched.
+  const bool typed = isModified();
   const int cursor = cursorPosition();
   setShownText(aligned);
   setCursorPosition(cursor);
-  emit textEdited(displayText());
+  if (typed) {
+    setModified(true);
+    emit textEdited(displayText());
+  }
 }
 
 void MaskEdit::setEditMask(const QString &platformMask) {

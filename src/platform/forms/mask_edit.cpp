@@ -255,6 +255,7 @@ void MaskEdit::keyPressEvent(QKeyEvent *e) {
       if (entry->text != blankedText()) {
         setShownText(entry->text);
         setCursorPosition(entry->cursor);
+        setModified(true);
         emit textEdited(displayText());
       } else {
         setCursorPosition(entry->cursor);

@@ -97,8 +97,7 @@ class RecipeEntry : public RecipeBook {
   }
 
   // Types an ingredient into the add or modify window and clicks its add button. A whole
-  // amount is typed with its comma ("3,"), as the mask takes it: "3" alone leaves blanks
-  // before the comma, which the amount check refuses.
+  // amount reads the same typed with its comma ("3,") or without ("3").
   static void addIngredient(books::RecipeEntryForm *f, const QString &name, const QString &amount,
                             const QString &unit = {}, const QString &note = {}) {
     f->Edit2->clear();
@@ -243,8 +242,8 @@ TEST_F(RecipeEntry, RefusedInputsStoreNothingAndKeepTheStagedIngredients) {
        [] {
          Form148->Edit2->clear();
          typeInto(Form148->Edit2, "Bors");
-         typeAt(Form148->MaskEdit3, 0, "2");
-         typeAt(Form148->MaskEdit3, 2, "5");
+         typeAt(Form148->MaskEdit3, 0, ",");
+         typeAt(Form148->MaskEdit3, 5, "5");  // a blank between the comma and the 5
          click(Form148->SpeedButton1);
        },
        "Hibás mennyiség adat !!!"},
@@ -274,6 +273,7 @@ TEST_F(RecipeEntry, RefusedInputsStoreNothingAndKeepTheStagedIngredients) {
             EXPECT_EQ(stagedNames(), QStringList({"Hagyma"})) << c.what;
             EXPECT_EQ(Form148->Label13->text(), "1") << c.what;
             EXPECT_FALSE(Form148->Edit1->text().isEmpty()) << c.what;
+            messages_.answerYes();  // closing with the staged ingredient asks first
           });
       EXPECT_EQ(storedRows("Recept_hv_tmp"), 0) << c.what << ": closing empties the staging";
     }

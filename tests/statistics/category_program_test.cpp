@@ -50,7 +50,7 @@ TEST_F(CategoryProgram, RefusalsComeInTheirOrderAndCountNothing) {
     EXPECT_EQ(messages_.last().text, "Nincs megadva súlykategória !!!");
     EXPECT_EQ(messages_.last().caption, "Hiba:");
 
-    // A missing upper bound in category 1 and a blank between the digits in category 5.
+    // A missing upper bound in category 1 and a blank after the comma in category 5.
     typeAt(Form86->Edits[0], 0, "1,5");
     typeAt(Form86->Edits[8], 0, "1,");
     typeAt(Form86->Edits[9], 0, "1,");

@@ -255,6 +255,7 @@ void MaskEdit::keyPressEvent(QKeyEvent *e) {
       if (entry->text != blankedText()) {
         setShownText(entry->text);
         setCursorPosition(entry->cursor);
+        setModified(true);
         emit textEdited(displayText());
       } else {
         setCursorPosition(entry->cursor);
@@ -305,10 +306,16 @@ void MaskEdit::alignWholeParts() {
   const QString shown = blankedText();
   const QString aligned = wholeNumbersRead(shown, mask_);
   if (aligned == shown) return;
+  // Only what the user typed is reported as typed: a number laid in by the program and
+  // merely passed through is shown as it reads, its record left untouched.
+  const bool typed = isModified();
   const int cursor = cursorPosition();
   setShownText(aligned);
   setCursorPosition(cursor);
-  emit textEdited(displayText());
+  if (typed) {
+    setModified(true);
+    emit textEdited(displayText());
+  }
 }
 
 void MaskEdit::setEditMask(const QString &platformMask) {

@@ -240,6 +240,19 @@ TEST(MaskEdit, DigitsBeforeTheCommaStandAsTheWholePart) {
   }
 }
 
+TEST(MaskEdit, ANumberLaidInByTheProgramIsNoTypedChange) {
+  MaskEdit e;
+  e.setEditMask(QStringLiteral("99,99"));
+  int edits = 0;
+  QObject::connect(&e, &QLineEdit::textEdited, [&] { ++edits; });
+  e.setText(QStringLiteral("20,  "));
+  e.setFocus();
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(&e, &out);
+  EXPECT_EQ(e.displayText(), QStringLiteral("20,00"));
+  EXPECT_EQ(edits, 0);
+}
+
 TEST(MaskEdit, AKeyTheMaskCannotTakeBeepsAndChangesNothing) {
   forms::ScriptedMessages messages;
   forms::ScopedMessages scoped(messages);

@@ -194,7 +194,7 @@ TEST_F(ReferenceTables, SettlementsReadInDictionaryOrder) {
   ASSERT_LT(first("Zs"), names.size());
   EXPECT_LT(cNotCs, first("Cs")) << names[cNotCs].toStdString();
   EXPECT_LT(zNotZs, first("Zs")) << names[zNotZs].toStdString();
-  EXPECT_GT(first("Cs"), first("Cu"));
+  EXPECT_GT(first("Cs"), first("Cún"));
 }
 
 TEST_F(ReferenceTables, OneCoordinatePairForEverySettlement) {

@@ -25,8 +25,8 @@ struct GridColumn {
   int width = -1;  // pixels; -1: the grid's default
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
   bool readOnly = false;
-  QColor color = QColor();  // background of the column's cells; invalid: the grid's own
-  QString widest;           // a value as wide as the column's widest: the width is never less
+  QColor color = QColor();     // background of the column's cells; invalid: the grid's own
+  QString widest = QString();  // a value as wide as the column's widest: the width is never less
 };
 
 class DbGridModel;

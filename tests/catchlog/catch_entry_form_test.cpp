@@ -141,6 +141,13 @@ class CatchEntry : public ::testing::Test {
     choose(form->DBLookupComboBox2, name);
     click(form->SpeedButton2);
   }
+  // One carp with the given picture chosen for it: a staged fish row and its photo files.
+  void addPhotographedCarp(const QString &picture) {
+    dialogs.choose(picture);
+    form->PageControl1->setCurrentIndex(3);
+    click(form->SpeedButton6);
+    addFish(QStringLiteral("Ponty"), 2, QStringLiteral("5,0"), QStringLiteral("1"));
+  }
   QString photo(int w, int h, const QString &name = QStringLiteral("hal.jpg")) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(QColor(30, 120, 200));
@@ -707,10 +714,7 @@ TEST_F(CatchEntry, DiscardAndCloseThrowAwayTheStagedRowsAndTheirPhotos) {
   typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
   typeInto(form->Edit1, QStringLiteral("Borús"));
   addMethod(QStringLiteral("Úszózás"));
-  dialogs.choose(photo(700, 500));
-  form->PageControl1->setCurrentIndex(3);
-  click(form->SpeedButton6);
-  addFish(QStringLiteral("Ponty"), 2, QStringLiteral("5,0"), QStringLiteral("1"));
+  addPhotographedCarp(photo(700, 500));
   ASSERT_EQ(files("Fotok").size(), 1);
   ASSERT_EQ(files("Fotopcsh").size(), 1);
 
@@ -725,10 +729,7 @@ TEST_F(CatchEntry, DiscardAndCloseThrowAwayTheStagedRowsAndTheirPhotos) {
   EXPECT_TRUE(rows(QStringLiteral("Fogas")).empty());
 
   typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
-  dialogs.choose(photo(700, 500, QStringLiteral("masik.jpg")));
-  form->PageControl1->setCurrentIndex(3);
-  click(form->SpeedButton6);
-  addFish(QStringLiteral("Ponty"), 2, QStringLiteral("5,0"), QStringLiteral("1"));
+  addPhotographedCarp(photo(700, 500, QStringLiteral("masik.jpg")));
   ASSERT_EQ(files("Fotok").size(), 1);
   messages.answerYes();
   click(form->BitBtn1);  // "Befejezés !", asked and answered "Igen"
@@ -791,10 +792,7 @@ TEST_F(CatchEntry, EscapeLosesNothing) {
   typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
   typeInto(form->Edit1, QStringLiteral("Borús"));
   addMethod(QStringLiteral("Úszózás"));
-  dialogs.choose(photo(700, 500));
-  form->PageControl1->setCurrentIndex(3);
-  click(form->SpeedButton6);
-  addFish(QStringLiteral("Ponty"), 2, QStringLiteral("5,0"), QStringLiteral("1"));
+  addPhotographedCarp(photo(700, 500));
   ASSERT_EQ(staged(), 2);
 
   QTest::keyClick(form->DBLookupComboBox6, Qt::Key_Escape);
@@ -899,10 +897,7 @@ TEST_F(CatchEntry, AKeyTheWeightCannotTakeBeepsAndLeavesTheWeight) {
 TEST_F(CatchEntry, StagedRowsLeftBehindAreGoneWhenTheWindowOpens) {
   typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
   addMethod(QStringLiteral("Úszózás"));
-  dialogs.choose(photo(700, 500));
-  form->PageControl1->setCurrentIndex(3);
-  click(form->SpeedButton6);
-  addFish(QStringLiteral("Ponty"), 2, QStringLiteral("5,0"), QStringLiteral("1"));
+  addPhotographedCarp(photo(700, 500));
   ASSERT_EQ(staged(), 2);
   ASSERT_EQ(files("Fotok").size(), 1);
 
@@ -927,10 +922,7 @@ TEST_F(CatchEntry, FinishingWithStagedRowsAsksFirst) {
   typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
   typeInto(form->Edit1, QStringLiteral("Borús"));
   addMethod(QStringLiteral("Úszózás"));
-  dialogs.choose(photo(700, 500));
-  form->PageControl1->setCurrentIndex(3);
-  click(form->SpeedButton6);
-  addFish(QStringLiteral("Ponty"), 2, QStringLiteral("5,0"), QStringLiteral("1"));
+  addPhotographedCarp(photo(700, 500));
   ASSERT_EQ(staged(), 2);
 
   messages.answerNo();

@@ -141,12 +141,25 @@ class OldSet : public ExportForm {
          {".csv", "_Hmodsz.csv", "_Felsz.csv", "_Eanyag.csv", "_Csali.csv", "_Halak.csv", "_Halak_Ossz.csv"})
       writeBytes(out(QStringLiteral("naplo") + suffix), QByteArray("old ") + suffix);
   }
-  void expectOldSet() {
+  // Every old file of the set is as it was, but for `gone` (a name now taken by a folder).
+  void expectOldSet(const char *gone = nullptr) {
     for (const char *suffix :
          {".csv", "_Hmodsz.csv", "_Felsz.csv", "_Eanyag.csv", "_Csali.csv", "_Halak.csv", "_Halak_Ossz.csv"})
-      EXPECT_EQ(bytes(out(QStringLiteral("naplo") + suffix)), QByteArray("old ") + suffix) << suffix;
-    EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files).size(), 7) << "no temporary file is left";
+      if (!gone || qstrcmp(suffix, gone) != 0)
+        EXPECT_EQ(bytes(out(QStringLiteral("naplo") + suffix)), QByteArray("old ") + suffix) << suffix;
+    EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files).size(), gone ? 6 : 7)
+        << "no temporary file is left";
   }
+  // Once the set is being written (the overwrite question answered), the main file's name is
+  // taken by a folder, so that it cannot replace the old one at the end.
+  QMetaObject::Connection takeTheMainFileWhileWriting() {
+    return QObject::connect(dm->tbl_F, &storage::DataSet::scrolled, [this] {
+      if (mainFileTaken || !Form44->isVisible() || messages.count() == 0) return;
+      mainFileTaken = QFile::remove(out("naplo.csv")) && QDir().mkpath(out("naplo.csv"));
+      writeBytes(out("naplo.csv/x"), "x");
+    });
+  }
+  bool mainFileTaken = false;
 };
 
 TEST_F(OldSet, NoToTheOverwriteQuestionWritesNothing) {
@@ -178,26 +191,18 @@ TEST_F(OldSet, AnUnwritableCompanionLeavesTheOldSet) {
     EXPECT_EQ(messages.last().caption, "Hiba történt:");
     EXPECT_EQ(Form44->Label10->text(), "0");
   });
-  for (const char *suffix :
-       {".csv", "_Hmodsz.csv", "_Felsz.csv", "_Eanyag.csv", "_Halak.csv", "_Halak_Ossz.csv"})
-    EXPECT_EQ(bytes(out(QStringLiteral("naplo") + suffix)), QByteArray("old ") + suffix) << suffix;
-  EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files).size(), 6) << "no temporary file is left";
+  expectOldSet("_Csali.csv");
 }
 
 // The set is written but the main file cannot replace its old one at the end (its name was
 // taken by a folder meanwhile): the message, the labels say that nothing was exported, and
 // the old companions stay as they were.
 TEST_F(OldSet, AWriteThatFailsAtTheEndSaysSoInTheLabelsAndLeavesTheOldSet) {
-  bool taken = false;
-  const QMetaObject::Connection c = QObject::connect(dm->tbl_F, &storage::DataSet::scrolled, [&] {
-    if (taken || !Form44->isVisible() || messages.count() == 0) return;
-    taken = QFile::remove(out("naplo.csv")) && QDir().mkpath(out("naplo.csv"));
-    writeBytes(out("naplo.csv/x"), "x");
-  });
+  const QMetaObject::Connection c = takeTheMainFileWhileWriting();
   whileShowing(Form44, [&] {
     messages.answerYes();
     exportTo(Form44, out("naplo.csv"));
-    ASSERT_TRUE(taken);
+    ASSERT_TRUE(mainFileTaken);
     ASSERT_EQ(messages.count(), 2u);
     EXPECT_EQ(messages.last().text,
               "Az állomány nem hozható létre vagy nem írható: " + out("naplo.csv") + " !!!");
@@ -219,22 +224,14 @@ TEST_F(OldSet, AWriteThatFailsAtTheEndSaysSoInTheLabelsAndLeavesTheOldSet) {
 }
 
 TEST_F(OldSet, AFailedWriteLeavesEveryOldCompanion) {
-  bool taken = false;
-  const QMetaObject::Connection c = QObject::connect(dm->tbl_F, &storage::DataSet::scrolled, [&] {
-    if (taken || !Form44->isVisible() || messages.count() == 0) return;
-    taken = QFile::remove(out("naplo.csv")) && QDir().mkpath(out("naplo.csv"));
-    writeBytes(out("naplo.csv/x"), "x");
-  });
+  const QMetaObject::Connection c = takeTheMainFileWhileWriting();
   whileShowing(Form44, [&] {
     messages.answerYes();
     exportTo(Form44, out("naplo.csv"));
   });
   QObject::disconnect(c);
-  ASSERT_TRUE(taken);
-  for (const char *suffix :
-       {"_Hmodsz.csv", "_Felsz.csv", "_Eanyag.csv", "_Csali.csv", "_Halak.csv", "_Halak_Ossz.csv"})
-    EXPECT_EQ(bytes(out(QStringLiteral("naplo") + suffix)), QByteArray("old ") + suffix) << suffix;
-  EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files).size(), 6) << "no temporary file is left";
+  ASSERT_TRUE(mainFileTaken);
+  expectOldSet(".csv");
 }
 
 // A file whose folder takes no temporary file beside it (here: a name so long that the

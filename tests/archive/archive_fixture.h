@@ -89,37 +89,44 @@ inline void renameInZip(const QString &path, const QByteArray &from, const QByte
   f.write(bytes);
 }
 
-// Runs statements on a database file of its own (a copy taken out of an archive).
-inline QByteArray changedDatabase(const QByteArray &databaseBytes, const QString &scratchFolder,
-                                  const char *statements) {
-  const QString path = QDir(scratchFolder).filePath(QStringLiteral("changed.db"));
+// Writes bytes to a file of the given name in the scratch folder, replacing any there.
+inline QString scratchCopy(const QByteArray &bytes, const QString &scratchFolder, const char *name) {
+  const QString path = QDir(scratchFolder).filePath(QString::fromLatin1(name));
   QFile::remove(path);
-  {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(databaseBytes);
-  }
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  return path;
+}
+
+// A database file's bytes after `change` has worked on a copy of it opened for writing.
+template <typename Change>
+QByteArray changedCopy(const QByteArray &databaseBytes, const QString &scratchFolder, const char *name,
+                       Change change) {
+  const QString path = scratchCopy(databaseBytes, scratchFolder, name);
   sqlite3 *db = nullptr;
   sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  storage::registerHungarianCollation(db);  // for statements that touch a text index
-  char *error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
+  change(db);
   sqlite3_close(db);
   const QByteArray out = readBytes(path);
   QFile::remove(path);
   return out;
 }
 
+// Runs statements on a database file of its own (a copy taken out of an archive).
+inline QByteArray changedDatabase(const QByteArray &databaseBytes, const QString &scratchFolder,
+                                  const char *statements) {
+  return changedCopy(databaseBytes, scratchFolder, "changed.db", [&](sqlite3 *db) {
+    storage::registerHungarianCollation(db);  // for statements that touch a text index
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+  });
+}
+
 // The FILE values of Archfoto in a database file read on its own.
 inline QStringList archfotoOf(const QByteArray &databaseBytes, const QString &scratchFolder) {
-  const QString path = QDir(scratchFolder).filePath(QStringLiteral("archived.db"));
-  QFile::remove(path);
-  {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(databaseBytes);
-  }
+  const QString path = scratchCopy(databaseBytes, scratchFolder, "archived.db");
   QStringList names;
   sqlite3 *db = nullptr;
   EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr),

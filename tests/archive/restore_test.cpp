@@ -306,24 +306,14 @@ int reverseOrder(void *, int na, const void *a, int nb, const void *b) {
 // every "HU" index in that order, no version recorded.
 QByteArray inOldOrder(const QByteArray &databaseBytes, const QString &scratchFolder,
                       const QStringList &fish) {
-  const QString path = QDir(scratchFolder).filePath(QStringLiteral("old.db"));
-  QFile::remove(path);
-  {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(databaseBytes);
-  }
-  sqlite3 *db = nullptr;
-  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_create_collation(db, "HU", SQLITE_UTF8, nullptr, &reverseOrder);
-  QString sql = QStringLiteral("BEGIN;");
-  for (const QString &name : fish) sql += QStringLiteral("INSERT INTO T_Hal (NEV) VALUES ('%1');").arg(name);
-  sql += QStringLiteral("REINDEX \"HU\"; PRAGMA user_version = 0; COMMIT;");
-  EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
-  const QByteArray out = readBytes(path);
-  QFile::remove(path);
-  return out;
+  return changedCopy(databaseBytes, scratchFolder, "old.db", [&](sqlite3 *db) {
+    sqlite3_create_collation(db, "HU", SQLITE_UTF8, nullptr, &reverseOrder);
+    QString sql = QStringLiteral("BEGIN;");
+    for (const QString &name : fish)
+      sql += QStringLiteral("INSERT INTO T_Hal (NEV) VALUES ('%1');").arg(name);
+    sql += QStringLiteral("REINDEX \"HU\"; PRAGMA user_version = 0; COMMIT;");
+    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+  });
 }
 
 // An archive backed up before the text order changed: its index order differs from

@@ -20,6 +20,7 @@
 #include "platform/forms/deferred_icon_style.h"
 #include "queries/other_criteria_form.h"
 #include "sample_diary.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -37,17 +38,8 @@ const Preparation kPreparations[] = {
     // Two conditions on the caught fish: the condition's preview and its logic word ("ÉS").
     {"Form93",
      [](QWidget *w) {
-       auto &f = *static_cast<TForm93 *>(w);
-       const auto choose = [](QComboBox *box, const QString &text) {
-         box->setCurrentIndex(box->findText(text));
-       };
-       choose(f.ComboBox1, QStringLiteral("Fogott hal neve"));
-       choose(f.ComboBox2, QStringLiteral("="));
-       f.Edit1->setText(QStringLiteral("Ponty"));
-       choose(f.ComboBox4, QStringLiteral("Fogott hal súlya"));
-       choose(f.ComboBox5, QStringLiteral(">="));
-       f.Edit2->setText(QStringLiteral("3"));
-       f.ComboBox1Exit();
+       helpdoc::chooseConditions(w);
+       static_cast<TForm93 *>(w)->ComboBox1Exit();
      }},
 };
 

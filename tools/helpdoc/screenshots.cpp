@@ -51,18 +51,6 @@ void collectApril(QWidget *window) {
   f.BitBtn2->click();
 }
 
-// Two conditions on the caught fish, chosen as a user would, not yet applied.
-void chooseConditions(QWidget *window) {
-  auto &f = *static_cast<TForm93 *>(window);
-  const auto choose = [](QComboBox *box, const QString &text) { box->setCurrentIndex(box->findText(text)); };
-  choose(f.ComboBox1, QStringLiteral("Fogott hal neve"));
-  choose(f.ComboBox2, QStringLiteral("="));
-  f.Edit1->setText(QStringLiteral("Ponty"));
-  choose(f.ComboBox4, QStringLiteral("Fogott hal súlya"));
-  choose(f.ComboBox5, QStringLiteral(">="));
-  f.Edit2->setText(QStringLiteral("3"));
-}
-
 const Shot kShots[] = {
     {"foablak", nullptr},
     {"fogas_felvetel", "Felvtel8", typeTrip},
@@ -116,6 +104,17 @@ QImage grabWindowOf(const char *command, void (*prepare)(QWidget *)) {
 
 std::span<const Shot> shots() {
   return kShots;
+}
+
+void chooseConditions(QWidget *window) {
+  auto &f = *static_cast<TForm93 *>(window);
+  const auto choose = [](QComboBox *box, const QString &text) { box->setCurrentIndex(box->findText(text)); };
+  choose(f.ComboBox1, QStringLiteral("Fogott hal neve"));
+  choose(f.ComboBox2, QStringLiteral("="));
+  f.Edit1->setText(QStringLiteral("Ponty"));
+  choose(f.ComboBox4, QStringLiteral("Fogott hal súlya"));
+  choose(f.ComboBox5, QStringLiteral(">="));
+  f.Edit2->setText(QStringLiteral("3"));
 }
 
 QMap<QString, QImage> TakeScreenshots(const QString &folder) {

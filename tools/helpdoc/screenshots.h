@@ -21,6 +21,10 @@ struct Shot {
 
 std::span<const Shot> shots();
 
+// Two conditions on the caught fish in the other-criteria window (a TForm93), chosen as a
+// user would, not yet applied; the look check shows the same.
+void chooseConditions(QWidget *window);
+
 // Lays out the program folder in `folder` (which must be empty), starts the program there
 // and returns every picture of shots() by name. Throws std::runtime_error when the program
 // cannot start or a window does not open.

@@ -89,12 +89,10 @@ void TForm148::FormShow() {
 bool TForm148::FormCloseQuery() {
   bool close = true;
   forms::RunGuarded(this, [&] {
-    storage::Table *staged = books::stagingTable();
-    if (staged && staged->isActive() && !staged->isEmpty())
-      close = forms::askYesNo(
-          QStringLiteral(
-              "A felvett, de még nem tárolt hozzávalók elvesznek. Biztosan befejezi a felvételt ?"),
-          books::kAttention);
+    close = dbctrls::MayDiscardStaged(
+        books::stagingTable(),
+        QStringLiteral("A felvett, de még nem tárolt hozzávalók elvesznek. Biztosan befejezi a felvételt ?"),
+        books::kAttention);
   });
   return close;
 }

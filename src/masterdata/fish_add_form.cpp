@@ -292,12 +292,11 @@ void TForm7::discardStaged() {
 bool TForm7::FormCloseQuery() {
   bool close = true;
   forms::RunGuarded(this, [&] {
-    storage::Table *staged = masterdata::StagedLinkTable();
-    if (staged && staged->isActive() && !staged->isEmpty())
-      close = forms::askYesNo(
-          QStringLiteral(
-              "A halhoz társított, de még nem tárolt élőhelyek elvesznek. Biztosan befejezi a felvételt ?"),
-          masterdata::kWarningCaption);
+    close = dbctrls::MayDiscardStaged(
+        masterdata::StagedLinkTable(),
+        QStringLiteral(
+            "A halhoz társított, de még nem tárolt élőhelyek elvesznek. Biztosan befejezi a felvételt ?"),
+        masterdata::kWarningCaption);
   });
   return close;
 }

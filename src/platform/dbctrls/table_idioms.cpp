@@ -29,6 +29,10 @@ void ClearTable(storage::Table &table) {
   table.setActive(true);
 }
 
+bool MayDiscardStaged(storage::Table *staged, const QString &question, const QString &caption) {
+  return !staged || !staged->isActive() || staged->isEmpty() || forms::askYesNo(question, caption);
+}
+
 void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessage, const QString &caption) {
   if (table.isEmpty()) {
     forms::showMessage(nothingToDeleteMessage, caption);

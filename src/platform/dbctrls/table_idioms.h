@@ -31,6 +31,11 @@ void ClearTable(storage::Table &table);
 void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessage,
                      const QString &caption = QStringLiteral("Hiba történt:"));
 
+// The closing question of a window that stages rows before storing them: with a staged row
+// (the table open and not empty) the user is asked whether to let them go; with none (or no
+// table) the window may close without a question.
+bool MayDiscardStaged(storage::Table *staged, const QString &question, const QString &caption);
+
 // After a multi-row store, committed or rolled back: each table drops a half-written record
 // and reads its rows again (an inactive one is opened again), so it shows what is stored.
 // Errors here are swallowed: after a failure the caller reports the one that led here.

@@ -7,12 +7,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QStyle>
-#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
 
 #include "platform/dbctrls/db_grid.h"
+#include "platform/forms/form_helpers.h"
 
 namespace statistics {
 
@@ -23,18 +23,7 @@ void StyleStatisticsGrid(dbctrls::DbGrid *grid) {
 }
 
 QStringList WrappedLines(const QString &text, const QFont &font, int width) {
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(option);
-  QStringList lines;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    lines << text.mid(line.textStart(), line.textLength());
-  }
-  layout.endLayout();
-  return lines;
+  return forms::LaidOutLines(text, font, width, QTextOption::WordWrap);
 }
 
 int TwoLineCaptionWidth(const QString &text, const QFont &font) {

@@ -3,10 +3,10 @@
 #include <QFocusEvent>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextLayout>
 
 #include "platform/dbctrls/field_text.h"
 #include "platform/forms/app_errors.h"
+#include "platform/forms/form_helpers.h"
 #include "platform/storage/storage_error.h"
 
 namespace dbctrls {
@@ -139,16 +139,7 @@ QStringList DbMemo::lines() const {
       out << QString();
       continue;
     }
-    QTextLayout layout(para, font());
-    QTextOption opt;
-    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(opt);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(width);
-      out << para.mid(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
+    out << forms::LaidOutLines(para, font(), width, QTextOption::WrapAtWordBoundaryOrAnywhere);
   }
   return out;
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -44,6 +45,21 @@ class ReadOnlyInput : public QObject {
 
 void makeReadOnly(QWidget *control) {
   control->installEventFilter(new ReadOnlyInput(control));
+}
+
+QStringList LaidOutLines(const QString &text, const QFont &font, qreal width, QTextOption::WrapMode wrap) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(wrap);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    lines << text.mid(line.textStart(), line.textLength());
+  }
+  layout.endLayout();
+  return lines;
 }
 
 QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent) {

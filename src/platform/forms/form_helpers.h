@@ -9,11 +9,13 @@
 #include <QIcon>
 #include <QString>
 #include <QStringList>
+#include <QTextOption>
 
 #include <exception>
 #include <utility>
 
 class QComboBox;
+class QFont;
 class QLabel;
 class QLineEdit;
 class QObject;
@@ -32,6 +34,9 @@ W *named(W *w, const char *name) {
   w->setObjectName(QString::fromLatin1(name));
   return w;
 }
+
+// The lines a text of one paragraph breaks into at this width in this font, as Qt lays it out.
+QStringList LaidOutLines(const QString &text, const QFont &font, qreal width, QTextOption::WrapMode wrap);
 
 // A caption label; with a buddy, its accelerator moves the focus there.
 QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent);

@@ -138,32 +138,40 @@ class ChartLook : public StatisticsProgram {
     addTrip(QStringLiteral("2024.11.30"), QStringLiteral("07:00"),
             {{QStringLiteral("Compó"), 1, 0.25, false}, {QStringLiteral("Ponty"), 30, 50, true}});
   }
+  // The place distribution over the days typed ("yyyyMMdd"), its count of places checked,
+  // and its chart opened for `look`. With a shot name, the distribution is saved first.
+  void inPlaceChart(const char *from, const char *to, const char *places, const std::function<void()> &look,
+                    const char *distributionShot = nullptr) {
+    auto *f = Form109;
+    inWindowOpenedBy(
+        f, [this] { action("Horgszhely7")->trigger(); },
+        [&] {
+          typeDate(f->MaskEdit1, from);
+          typeDate(f->MaskEdit2, to);
+          click(f->BitBtn2);
+          ASSERT_EQ(f->Label4->text(), places);
+          if (distributionShot) saveShot(f, QString::fromLatin1(distributionShot));
+          inWindowOpenedBy(
+              Form110, [&] { click(f->BitBtn3); }, look);
+        });
+  }
 };
 
 TEST_F(ChartLook, BarChartsOfADistributionReadWholeOverLongPlaceNames) {
-  auto *f = Form109;
-  inWindowOpenedBy(
-      f, [this] { action("Horgszhely7")->trigger(); },
+  inPlaceChart(
+      "20240101", "20241231", "4",
       [&] {
-        typeDate(f->MaskEdit1, "20240101");
-        typeDate(f->MaskEdit2, "20241231");
-        click(f->BitBtn2);
-        ASSERT_EQ(f->Label4->text(), "4");
-        saveShot(f, "Form109");
-        inWindowOpenedBy(
-            Form110, [&] { click(f->BitBtn3); },
-            [&] {
-              // The first showing, then every column of the distribution.
-              expectReadsWhole(Form110->Chart1, Form110->chartTitle(), true, "Összes.");
-              saveShot(Form110, "Form110-occurrence");
-              for (int i = 0; i < 7; ++i) {
-                click(Form110->ChartButtons[std::size_t(i)]);
-                expectReadsWhole(Form110->Chart1, Form110->chartTitle(), true,
-                                 Form110->ChartButtons[std::size_t(i)]->text());
-              }
-              saveShot(Form110, "Form110-EHS");
-            });
-      });
+        // The first showing, then every column of the distribution.
+        expectReadsWhole(Form110->Chart1, Form110->chartTitle(), true, "Összes.");
+        saveShot(Form110, "Form110-occurrence");
+        for (int i = 0; i < 7; ++i) {
+          click(Form110->ChartButtons[std::size_t(i)]);
+          expectReadsWhole(Form110->Chart1, Form110->chartTitle(), true,
+                           Form110->ChartButtons[std::size_t(i)]->text());
+        }
+        saveShot(Form110, "Form110-EHS");
+      },
+      "Form109");
   EXPECT_TRUE(messages_.shown.empty());
 }
 
@@ -179,60 +187,38 @@ TEST_F(ChartLook, ManyPlacesTurnTheirLabelsAndKeepThemWhole) {
     addTrip(date, QStringLiteral("06:00"), {{QStringLiteral("Ponty"), i, 2.5, true}});
     write({QStringLiteral("UPDATE Fogas SET HHELY = '%1' WHERE DAT = '%2'").arg(place, date)});
   }
-  auto *f = Form109;
-  inWindowOpenedBy(
-      f, [this] { action("Horgszhely7")->trigger(); },
-      [&] {
-        typeDate(f->MaskEdit1, "20241001");
-        typeDate(f->MaskEdit2, "20241031");
-        click(f->BitBtn2);
-        ASSERT_EQ(f->Label4->text(), "14");
-        inWindowOpenedBy(
-            Form110, [&] { click(f->BitBtn3); },
-            [&] {
-              ASSERT_TRUE(QTest::qWaitForWindowExposed(Form110));
-              QApplication::processEvents();
-              saveShot(Form110, "Form110-many");
-              auto *view = qobject_cast<QGraphicsView *>(Form110->Chart1.get());
-              const QRectF inside = QRectF(view->viewport()->rect()).adjusted(2, 2, -2, -2);
-              int turned = 0;
-              for (const ChartText &t : chartTexts(Form110->Chart1)) {
-                EXPECT_FALSE(t.text.contains(QStringLiteral("..."))) << t.text.toStdString();
-                EXPECT_TRUE(inside.contains(t.rect)) << t.text.toStdString();
-                if (t.text.startsWith(QStringLiteral("Balaton"))) {
-                  ++turned;
-                  EXPECT_EQ(t.rotation, -90) << t.text.toStdString();
-                }
-              }
-              EXPECT_EQ(turned, 14);
-            });
-      });
+  inPlaceChart("20241001", "20241031", "14", [&] {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form110));
+    QApplication::processEvents();
+    saveShot(Form110, "Form110-many");
+    auto *view = qobject_cast<QGraphicsView *>(Form110->Chart1.get());
+    const QRectF inside = QRectF(view->viewport()->rect()).adjusted(2, 2, -2, -2);
+    int turned = 0;
+    for (const ChartText &t : chartTexts(Form110->Chart1)) {
+      EXPECT_FALSE(t.text.contains(QStringLiteral("..."))) << t.text.toStdString();
+      EXPECT_TRUE(inside.contains(t.rect)) << t.text.toStdString();
+      if (t.text.startsWith(QStringLiteral("Balaton"))) {
+        ++turned;
+        EXPECT_EQ(t.rotation, -90) << t.text.toStdString();
+      }
+    }
+    EXPECT_EQ(turned, 14);
+  });
 }
 
 TEST_F(ChartLook, OneTripIsCountedInWholeSteps) {
-  auto *f = Form109;
-  inWindowOpenedBy(
-      f, [this] { action("Horgszhely7")->trigger(); },
-      [&] {
-        typeDate(f->MaskEdit1, "20240301");
-        typeDate(f->MaskEdit2, "20240301");
-        click(f->BitBtn2);
-        ASSERT_EQ(f->Label4->text(), "1");
-        inWindowOpenedBy(
-            Form110, [&] { click(f->BitBtn3); },
-            [&] {
-              expectReadsWhole(Form110->Chart1, Form110->chartTitle(), true, "one trip");
-              QStringList numbers;
-              for (const ChartText &t : chartTexts(Form110->Chart1)) {
-                bool number = false;
-                t.text.toDouble(&number);
-                if (number) numbers << t.text;
-              }
-              numbers.sort();
-              EXPECT_EQ(numbers, QStringList({"0", "1"}));
-              saveShot(Form110, "Form110-one-trip");
-            });
-      });
+  inPlaceChart("20240301", "20240301", "1", [&] {
+    expectReadsWhole(Form110->Chart1, Form110->chartTitle(), true, "one trip");
+    QStringList numbers;
+    for (const ChartText &t : chartTexts(Form110->Chart1)) {
+      bool number = false;
+      t.text.toDouble(&number);
+      if (number) numbers << t.text;
+    }
+    numbers.sort();
+    EXPECT_EQ(numbers, QStringList({"0", "1"}));
+    saveShot(Form110, "Form110-one-trip");
+  });
 }
 
 TEST_F(ChartLook, TheSummarysPieAndBarsReadWhole) {

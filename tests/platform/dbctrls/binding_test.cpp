@@ -191,18 +191,18 @@ TEST(Binding, ABooleanReadsIgenOrNemAndTakesThemTyped) {
   EXPECT_EQ(edit->text(), QStringLiteral("Nem"));  // Csuka
   EXPECT_EQ(text->text(), QStringLiteral("Nem"));
 
-  QTest::mouseClick(edit, Qt::LeftButton);
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, "igen");
-  QTest::mouseClick(nav->button(NavButton::Post), Qt::LeftButton);
+  // Clicked into, typed over and stored.
+  const auto typeAndPost = [&](const char *typed) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    QTest::mouseClick(nav->button(NavButton::Post), Qt::LeftButton);
+  };
+  typeAndPost("igen");
   EXPECT_EQ(db.stored("T_Hal", "NEV", "Csuka", "VEDETT"), QStringLiteral("True"));
   EXPECT_EQ(text->text(), QStringLiteral("Igen"));
-  QTest::mouseClick(edit, Qt::LeftButton);
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, "False");
-  QTest::mouseClick(nav->button(NavButton::Post), Qt::LeftButton);
+  typeAndPost("False");
   EXPECT_EQ(db.stored("T_Hal", "NEV", "Csuka", "VEDETT"), QStringLiteral("False"));
   EXPECT_EQ(edit->text(), QStringLiteral("Nem"));
 }

@@ -79,6 +79,14 @@ class Restore : public ArchiveTest {
     return {log.fieldByName("MUC").asString(), log.fieldByName("EREDM").asString()};
   }
 
+  // The backed-up photo and its copy are back, the log says the restore is done, and nothing
+  // of the restore is left over.
+  void expectTheOnePhotoRestored() {
+    EXPECT_EQ(readBytes(fotok("1.bmp")), "thumb:1.bmp");
+    EXPECT_EQ(readBytes(fotopcsh("1.jpg")), "copy:1.bmp");
+    EXPECT_EQ(lastLog().last(), "Adatállományok visszaállítva !");
+    expectNothingLeft();
+  }
   void expectNothingLeft() {
     EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_ + '/')));
     const QStringList names = QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -161,10 +169,7 @@ TEST_F(Restore, MissingPhotoFoldersAreCreatedThenFilled) {
   ASSERT_TRUE(QDir(fotok()).removeRecursively());
   ASSERT_TRUE(QDir(fotopcsh()).removeRecursively());
   restore(path);
-  EXPECT_EQ(readBytes(fotok("1.bmp")), "thumb:1.bmp");
-  EXPECT_EQ(readBytes(fotopcsh("1.jpg")), "copy:1.bmp");
-  EXPECT_EQ(lastLog().last(), "Adatállományok visszaállítva !");
-  expectNothingLeft();
+  expectTheOnePhotoRestored();
 }
 
 TEST_F(Restore, TwoEntriesOfOneNameAreThePhotoThenItsCopy) {
@@ -481,10 +486,7 @@ TEST_F(Restore, PhotosOnAnotherFileSystemAreRestoredByCopying) {
   EXPECT_EQ(crossings, 2);
   ASSERT_EQ(boxes_.count(), 1u);
   EXPECT_EQ(boxes_.last().text, "Adatvisszaállítás véget ért !!!");
-  EXPECT_EQ(readBytes(fotok("1.bmp")), "thumb:1.bmp");
-  EXPECT_EQ(readBytes(fotopcsh("1.jpg")), "copy:1.bmp");
-  EXPECT_EQ(lastLog().last(), "Adatállományok visszaállítva !");
-  expectNothingLeft();
+  expectTheOnePhotoRestored();
 }
 
 // A failure met after the new database took the old one's place: the old one and the old

@@ -10,11 +10,12 @@
 #include "app/kavrik_application.h"
 #include "app/main_window.h"
 #include "catchlog/catch_modify_form.h"
+#include "platform/shell/hungarian.h"
 #include "shown.h"
 
 int main(int argc, char **argv) {
   app::KavrikApplication application(argc, argv);
-  app::installHungarian(application);
+  shell::installHungarian(application);
   app::CreateForms();
   std::vector<std::unique_ptr<TForm34>> copies;
   if (argc == 3 && QString::fromLatin1(argv[1]) == QStringLiteral("--copies"))

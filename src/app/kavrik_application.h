@@ -32,10 +32,6 @@ class KavrikApplication : public QApplication {
 // handler with the receiver as sender, and the event counts as not handled.
 bool deliverGuarded(QObject *receiver, const std::function<bool()> &deliver);
 
-// The Hungarian locale as default and Qt's Hungarian translations for the platform's own
-// dialogs and buttons; false when the translations are not installed.
-bool installHungarian(QApplication &app);
-
 // Runs the program in the current directory: creates every object, shows the main window
 // and runs the event loop. Returns the exit status (non-zero when the start failed).
 int runKavrik(QApplication &app);

@@ -1,6 +1,7 @@
 // kavrik: the angling diary's main program. It takes no command-line option; the program
 // folder is the current directory.
 #include "app/kavrik_application.h"
+#include "platform/shell/hungarian.h"
 
 #include <unistd.h>
 
@@ -11,6 +12,6 @@ int main(int argc, char **argv) {
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   app::KavrikApplication application(argc, argv);
-  app::installHungarian(application);
+  shell::installHungarian(application);
   return app::runKavrik(application);
 }

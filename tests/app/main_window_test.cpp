@@ -40,6 +40,7 @@
 #include "platform/forms/form_base.h"
 #include "platform/forms/messages.h"
 #include "platform/report/preview.h"
+#include "platform/shell/hungarian.h"
 #include "platform/shell/seams.h"
 #include "platform/storage/collation.h"
 #include "platform/storage/database.h"
@@ -790,7 +791,7 @@ TEST_F(ProgramTest, ConversionErrorsOfTheCatchModifyNumberFieldsGetTheirFormatMe
 // ---- Hungarian platform texts -------------------------------------------------------------------
 
 TEST(Hungarian, LocaleAndQtTranslationsAreInstalled) {
-  ASSERT_TRUE(app::installHungarian(*qApp));
+  ASSERT_TRUE(shell::installHungarian(*qApp));
   EXPECT_EQ(QLocale().language(), QLocale::Hungarian);
   EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Mégse"));
@@ -798,7 +799,7 @@ TEST(Hungarian, LocaleAndQtTranslationsAreInstalled) {
 
 // The buttons Qt names itself, read off the real boxes as they show.
 TEST(Hungarian, TheMessageBoxsStandardButtonsReadInHungarian) {
-  ASSERT_TRUE(app::installHungarian(*qApp));
+  ASSERT_TRUE(shell::installHungarian(*qApp));
   QMessageBox box(
       QMessageBox::Question, QStringLiteral("Kérdés"), QStringLiteral("Mentsük?"),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Save | QMessageBox::Cancel | QMessageBox::Close);
@@ -814,7 +815,7 @@ TEST(Hungarian, TheMessageBoxsStandardButtonsReadInHungarian) {
 }
 
 TEST(Hungarian, TheFileDialogReadsInHungarianWithHungarianDates) {
-  ASSERT_TRUE(app::installHungarian(*qApp));
+  ASSERT_TRUE(shell::installHungarian(*qApp));
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Fotók")));

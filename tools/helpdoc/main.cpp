@@ -2,6 +2,7 @@
 // the program itself.  mkhelp <source.md> <output.pdf> [--shots <folder for the PNGs>]
 #include "app/kavrik_application.h"
 #include "guide_pdf.h"
+#include "platform/shell/hungarian.h"
 #include "screenshots.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@ int main(int argc, char **argv) {
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   app::KavrikApplication application(argc, argv);
-  app::installHungarian(application);
+  shell::installHungarian(application);
 
   QStringList args = QCoreApplication::arguments().mid(1);
   QString shotFolder;

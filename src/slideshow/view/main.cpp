@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "platform/shell/hungarian.h"
 #include "slideshow/view/main_form.h"
 #include "slideshow/view/veltrin_seams.h"
 
@@ -26,7 +27,7 @@ class TVeltrinApplication : public QApplication {
 int main(int argc, char **argv) {
   TVeltrinApplication app(argc, argv);
   QApplication::setApplicationName("Ovta - Veltrin");
-  veltrin::InstallHungarian(app);
+  shell::installHungarian(app);
 
   TMainForm form(app.arguments().mid(1));
   // A refused start, or a folder without pictures, ends the program after its message.

@@ -3,10 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
-#include <QTranslator>
 
 #include <atomic>
 #include <stdexcept>
@@ -105,17 +102,6 @@ QString ExceptionText(std::exception_ptr error) {
   } catch (...) {
   }
   return QStringLiteral("Ismeretlen hiba.");
-}
-
-bool InstallHungarian(QCoreApplication &app) {
-  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  auto *translator = new QTranslator(&app);
-  if (!translator->load(QStringLiteral("qtbase_hu"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete translator;
-    return false;
-  }
-  app.installTranslator(translator);
-  return true;
 }
 
 void HandleException(std::exception_ptr error) {

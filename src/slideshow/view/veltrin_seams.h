@@ -1,7 +1,8 @@
 // veltrin's own seams to the world outside the process: message boxes, the clock and the
 // program's one random generator. Each has a real implementation and a test double; tests
-// install a double with the matching Scoped* guard. veltrin shares no code with kavrik, so
-// these are its own.
+// install a double with the matching Scoped* guard, the platform's ScopedSeam. Their
+// interfaces are veltrin's own: the clock must be readable from the transition thread and the
+// effects draw from the generator behind the window's draws.
 #pragma once
 
 #include <QString>
@@ -11,9 +12,8 @@
 #include <exception>
 #include <vector>
 
+#include "platform/shell/seams.h"
 #include "slideshow/fx/transition_fx.h"
-
-class QCoreApplication;
 
 namespace veltrin {
 
@@ -67,10 +67,6 @@ void setMessages(Messages *m);  // nullptr restores the real one
 void setClock(Clock *c);
 void setRandom(Random *r);
 void setTerminator(Terminator *t);
-
-// The Hungarian locale as default and Qt's Hungarian translations for the platform's own
-// boxes and buttons; false when the translations are not installed.
-bool InstallHungarian(QCoreApplication &app);
 
 // The application's default error report: shows the error's own text with the application's
 // title as caption. Used wherever an error would otherwise escape the event loop.
@@ -134,14 +130,7 @@ class RecordingTerminator : public Terminator {
   int requests = 0;
 };
 
-template <class T, void (*Set)(T *)>
-class ScopedSeam {
- public:
-  explicit ScopedSeam(T &d) { Set(&d); }
-  ~ScopedSeam() { Set(nullptr); }
-  ScopedSeam(const ScopedSeam &) = delete;
-  ScopedSeam &operator=(const ScopedSeam &) = delete;
-};
+using shell::ScopedSeam;
 using ScopedMessages = ScopedSeam<Messages, setMessages>;
 using ScopedClock = ScopedSeam<Clock, setClock>;
 using ScopedRandom = ScopedSeam<Random, setRandom>;

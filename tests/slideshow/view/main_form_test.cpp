@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "launch_token.h"
+#include "platform/shell/hungarian.h"
 #include "qstring_print.h"
 #include "slideshow/view/main_form.h"
 #include "slideshow/view/veltrin_seams.h"
@@ -350,7 +351,7 @@ TEST_F(VeltrinWindow, ClosingInFullScreenLeavesNothingBehind) {
 
 // The platform's own boxes and buttons read in Hungarian, as in kavrik.
 TEST(VeltrinHungarian, TheLocaleAndQtsTranslationsAreInstalled) {
-  ASSERT_TRUE(veltrin::InstallHungarian(*qApp));
+  ASSERT_TRUE(shell::installHungarian(*qApp));
   EXPECT_EQ(QLocale().language(), QLocale::Hungarian);
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Ovta - Veltrin"), QStringLiteral("Nincs kép."),
                   QMessageBox::Ok | QMessageBox::Cancel);

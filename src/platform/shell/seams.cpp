@@ -11,28 +11,22 @@
 
 namespace shell {
 
-std::uint32_t Random::next() {
-  seed_ = seed_ * 0x08088405u + 1u;
-  return seed_;
-}
-
 int Random::random(int n) {
   if (n <= 0) return 0;
-  const std::uint64_t r = next();
-  return static_cast<int>((r * static_cast<std::uint64_t>(n)) >> 32);
+  return gen_.random(n);
 }
 
 double Random::randomFloat() {
-  return static_cast<double>(next()) / 4294967296.0;
+  return static_cast<double>(gen_.next()) / 4294967296.0;
 }
 
 void Random::randomize() {
-  seed_ = static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch() & 0xffffffffu);
+  gen_.setSeed(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch() & 0xffffffffu));
 }
 
 ScriptedRandom::ScriptedRandom(std::vector<int> values, std::uint32_t seed)
     : values_(values.begin(), values.end()) {
-  seed_ = seed;
+  gen_.setSeed(seed);
 }
 
 int ScriptedRandom::random(int n) {

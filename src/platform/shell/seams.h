@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "platform/shell/generator.h"
+
 namespace shell {
 
 class Clock {
@@ -22,22 +24,20 @@ class Clock {
   virtual std::int64_t msecsSinceStart() const = 0;
 };
 
-// The program's one random-number generator: a 32-bit linear congruential generator
-// (seed * 0x08088405 + 1) so that a given seed always gives the same sequence.
+// The program's one random-number generator, drawing from the shared Generator sequence.
 class Random {
  public:
   virtual ~Random() = default;
-  // 0 <= result < n; 0 when n <= 0.
+  // 0 <= result < n; 0 when n <= 0 (without a step of the sequence).
   virtual int random(int n);
   // 0 <= result < 1.
   virtual double randomFloat();
   virtual void randomize();  // seeds from the clock
-  std::uint32_t seed() const { return seed_; }
-  void setSeed(std::uint32_t s) { seed_ = s; }
+  std::uint32_t seed() const { return gen_.seed(); }
+  void setSeed(std::uint32_t s) { gen_.setSeed(s); }
 
  protected:
-  std::uint32_t next();
-  std::uint32_t seed_ = 0;
+  Generator gen_;
 };
 
 // Opens documents, files and links with the desktop's associated program, and starts

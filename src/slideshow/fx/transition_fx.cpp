@@ -255,12 +255,6 @@ Extents ProgressExtents(int W, int H, int progress) {
   return e;
 }
 
-int FxRandom::random(int n) {
-  seed_ = seed_ * 0x08088405u + 1u;
-  if (n <= 0) return 0;
-  return static_cast<int>((static_cast<std::uint64_t>(seed_) * static_cast<std::uint32_t>(n)) >> 32);
-}
-
 bool IsImplemented(int style) {
   return style >= 1 && style <= kStyleCount && routines()[static_cast<std::size_t>(style)] != nullptr;
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "platform/shell/generator.h"
+
 namespace fx {
 
 inline constexpr int kStyleCount = 176;  // styles 1..176; style 0 is the custom style
@@ -33,18 +35,9 @@ struct Extents {
 };
 Extents ProgressExtents(int W, int H, int progress);
 
-// veltrin's pseudo-random generator: 32-bit linear congruential, seed * 0x08088405 + 1;
-// random(n) is uniform in 0..n-1 and 0 for n <= 0.
-class FxRandom {
- public:
-  explicit FxRandom(std::uint32_t seed = 0) : seed_(seed) {}
-  int random(int n);
-  std::uint32_t seed() const { return seed_; }
-  void setSeed(std::uint32_t s) { seed_ = s; }
-
- private:
-  std::uint32_t seed_;
-};
+// The effects' generator: the platform's sequence, which kavrik draws from too; random(n) is
+// uniform in 0..n-1 and 0 for n <= 0.
+using FxRandom = shell::Generator;
 
 // Whether the style's effect routine exists in this build.
 bool IsImplemented(int style);

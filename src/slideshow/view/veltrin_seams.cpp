@@ -1,8 +1,6 @@
 #include "slideshow/view/veltrin_seams.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QElapsedTimer>
 #include <QMessageBox>
 
 #include <atomic>
@@ -23,20 +21,20 @@ class BoxMessages : public Messages {
   }
 };
 
-class SteadyClock : public Clock {
+// The ticks and the seed read the platform's clock: the steady one wrapped to 32 bits, and the
+// moment in milliseconds.
+class PlatformClock : public Clock {
  public:
-  SteadyClock() { timer_.start(); }
-  std::uint32_t tickCount() const override { return static_cast<std::uint32_t>(timer_.elapsed()); }
-  std::uint32_t seedValue() const override {
-    return static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
+  std::uint32_t tickCount() const override {
+    return static_cast<std::uint32_t>(shell::clock().msecsSinceStart());
   }
-
- private:
-  QElapsedTimer timer_;
+  std::uint32_t seedValue() const override {
+    return static_cast<std::uint32_t>(shell::clock().now().toMSecsSinceEpoch());
+  }
 };
 
 BoxMessages realMessages;
-SteadyClock realClock;
+PlatformClock realClock;
 Random realRandom;
 Terminator realTerminator;
 

@@ -24,19 +24,6 @@ void Random::randomize() {
   gen_.setSeed(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch() & 0xffffffffu));
 }
 
-ScriptedRandom::ScriptedRandom(std::vector<int> values, std::uint32_t seed)
-    : values_(values.begin(), values.end()) {
-  gen_.setSeed(seed);
-}
-
-int ScriptedRandom::random(int n) {
-  if (values_.empty()) return Random::random(n);
-  const int v = values_.front();
-  values_.pop_front();
-  if (n <= 0) return 0;
-  return ((v % n) + n) % n;
-}
-
 bool IsLinkUrl(const QUrl &url) {
   return url.isValid() && !url.isRelative() && !url.isLocalFile() && url.scheme().size() > 1;
 }

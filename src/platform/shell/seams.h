@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "platform/shell/generator.h"
 
@@ -115,11 +116,23 @@ class FixedClock : public Clock {
   std::int64_t msecs_ = 0;
 };
 
-// Returns the scripted values first (each taken modulo n), then the generator's own.
-class ScriptedRandom : public Random {
+// Returns the scripted values first (each taken modulo n, 0 <= result < n), then the
+// generator's own. Base is a random seam with a virtual random(n) and randomize() and a
+// setSeed(); veltrin scripts its own seam with it too.
+template <class Base, std::uint32_t DefaultSeed = 0>
+class ScriptedRandomOf : public Base {
  public:
-  explicit ScriptedRandom(std::vector<int> values = {}, std::uint32_t seed = 0);
-  int random(int n) override;
+  explicit ScriptedRandomOf(std::vector<int> values = {}, std::uint32_t seed = DefaultSeed)
+      : values_(values.begin(), values.end()) {
+    Base::setSeed(seed);
+  }
+  int random(int n) override {
+    if (values_.empty()) return Base::random(n);
+    const int v = values_.front();
+    values_.pop_front();
+    if (n <= 0) return 0;
+    return ((v % n) + n) % n;
+  }
   void randomize() override {}  // a test decides the seed
   void push(int v) { values_.push_back(v); }
   std::size_t remaining() const { return values_.size(); }
@@ -127,6 +140,7 @@ class ScriptedRandom : public Random {
  private:
   std::deque<int> values_;
 };
+using ScriptedRandom = ScriptedRandomOf<Random>;
 
 class RecordingLauncher : public Launcher {
  public:

@@ -54,13 +54,6 @@ void Random::randomize() {
   gen_.setSeed(clock().seedValue());
 }
 
-int ScriptedRandom::random(int n) {
-  if (values_.empty()) return gen_.random(n);
-  int v = values_.front();
-  values_.pop_front();
-  return n > 0 ? v % n : 0;
-}
-
 Messages &messages() {
   Messages *m = currentMessages.load();
   return m ? *m : realMessages;

@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <vector>
 
@@ -46,6 +45,7 @@ class Random {
   // Seeds the generator from the clock.
   virtual void randomize();
   fx::FxRandom &generator() { return gen_; }
+  void setSeed(std::uint32_t s) { gen_.setSeed(s); }
 
  protected:
   fx::FxRandom gen_;
@@ -108,21 +108,9 @@ class ManualClock : public Clock {
   mutable std::uint32_t ticks_ = 1000;
 };
 
-// Returns the scripted values first (each taken modulo n), then the generator's own.
-class ScriptedRandom : public Random {
- public:
-  explicit ScriptedRandom(std::vector<int> values = {}, std::uint32_t seed = 1)
-      : values_(values.begin(), values.end()) {
-    gen_.setSeed(seed);
-  }
-  int random(int n) override;
-  void randomize() override {}  // a test decides the seed
-  void push(int v) { values_.push_back(v); }
-  std::size_t remaining() const { return values_.size(); }
-
- private:
-  std::deque<int> values_;
-};
+// Returns the scripted values first (each taken modulo n), then the generator's own, which
+// starts from seed 1.
+using ScriptedRandom = shell::ScriptedRandomOf<Random, 1>;
 
 class RecordingTerminator : public Terminator {
  public:

@@ -512,22 +512,8 @@ void Table::Impl::moveFirst() {
 // Stands on the n-th record (0-based) in the current order, counted from the nearer end.
 bool Table::Impl::positionAt(int p) {
   releaseLive();
-  if (OrderIndex *index = positionIndex()) {
-    const int n = index->size();
-    if (n == 0) {
-      has = false;
-      rowid = -1;
-      pos.reset();
-      return false;
-    }
-    p = std::clamp(p, 0, n - 1);
-    has = true;
-    rowid = index->at(p);
-    keyKnown = false;
-    pos = p;
-    return true;
-  }
-  const int n = q->recordCount();
+  OrderIndex *index = positionIndex();
+  const int n = index ? index->size() : q->recordCount();
   if (n == 0) {
     has = false;
     rowid = -1;
@@ -535,6 +521,13 @@ bool Table::Impl::positionAt(int p) {
     return false;
   }
   p = std::clamp(p, 0, n - 1);
+  if (index) {
+    has = true;
+    rowid = index->at(p);
+    keyKnown = false;
+    pos = p;
+    return true;
+  }
   const bool fromEnd = p > n / 2;
   StmtPtr &slot = offsetStmt[fromEnd ? 1 : 0];
   sqlite3_stmt *s = ownStatement(slot, [&] {

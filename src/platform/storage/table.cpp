@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -1488,6 +1489,21 @@ QString keepDamagedCopy(Database::Impl &db, const QString &schema) {
   return {};
 }
 
+// Rewrites rows of a schema's own table inside the caller's transaction and commits it:
+// edits runs while the schema is writable, then the schema's version moves on, so every
+// connection, this one included, reads the schema again.
+void rewriteSchema(Database::Impl &db, const QString &schemaName, const std::function<void()> &edits) {
+  StmtPtr version = db.prepare(QStringLiteral("PRAGMA %1.schema_version").arg(schemaName));
+  if (sqlite3_step(version.get()) != SQLITE_ROW) db.fail(QStringLiteral("schema_version"));
+  const std::int64_t cookie = sqlite3_column_int64(version.get(), 0);
+  version.reset();
+  db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+  edits();
+  db.exec(QStringLiteral("PRAGMA %1.schema_version = %2").arg(schemaName).arg(cookie + 1));
+  db.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+  db.exec(QStringLiteral("COMMIT"));
+}
+
 }  // namespace
 
 Table::RepairReport Table::repairTable() {
@@ -1543,22 +1559,17 @@ Table::RepairReport Table::repairTable() {
         if (sqlite3_step(root.get()) != SQLITE_ROW) db.fail(tempName);
         roots.emplace_back(i->fullName, sqlite3_column_int64(root.get(), 0));
       }
-      StmtPtr version = db.prepare(QStringLiteral("PRAGMA %1.schema_version").arg(schemaName));
-      if (sqlite3_step(version.get()) != SQLITE_ROW) db.fail(QStringLiteral("schema_version"));
-      const std::int64_t cookie = sqlite3_column_int64(version.get(), 0);
-      version.reset();
-      db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
-      for (const auto &[name, root] : roots) {
-        db.exec(QStringLiteral("UPDATE %1.sqlite_schema SET rootpage = %2 WHERE type = 'index' AND name = %3")
-                    .arg(schemaName)
-                    .arg(root)
-                    .arg(literal(name)));
-        db.exec(QStringLiteral("DELETE FROM %1.sqlite_schema WHERE name = %2")
-                    .arg(schemaName, literal(name + QStringLiteral("__javitas"))));
-      }
-      db.exec(QStringLiteral("PRAGMA %1.schema_version = %2").arg(schemaName).arg(cookie + 1));
-      db.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
-      db.exec(QStringLiteral("COMMIT"));
+      rewriteSchema(db, schemaName, [&] {
+        for (const auto &[name, root] : roots) {
+          db.exec(
+              QStringLiteral("UPDATE %1.sqlite_schema SET rootpage = %2 WHERE type = 'index' AND name = %3")
+                  .arg(schemaName)
+                  .arg(root)
+                  .arg(literal(name)));
+          db.exec(QStringLiteral("DELETE FROM %1.sqlite_schema WHERE name = %2")
+                      .arg(schemaName, literal(name + QStringLiteral("__javitas"))));
+        }
+      });
     } catch (...) {
       sqlite3_exec(db.db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
       sqlite3_exec(db.db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -1661,21 +1672,14 @@ Table::RepairReport Table::repairTable() {
       if (sqlite3_step(root.get()) != SQLITE_ROW) db.fail(tempName);
       const std::int64_t newRoot = sqlite3_column_int64(root.get(), 0);
       root.reset();
-      StmtPtr version = db.prepare(QStringLiteral("PRAGMA %1.schema_version").arg(schemaName));
-      if (sqlite3_step(version.get()) != SQLITE_ROW) db.fail(QStringLiteral("schema_version"));
-      const std::int64_t cookie = sqlite3_column_int64(version.get(), 0);
-      version.reset();
-      db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
-      db.exec(QStringLiteral("UPDATE %1.sqlite_schema SET rootpage = %2 WHERE type = 'table' AND name = %3")
-                  .arg(schemaName)
-                  .arg(newRoot)
-                  .arg(literal(schema->name)));
-      db.exec(
-          QStringLiteral("DELETE FROM %1.sqlite_schema WHERE name = %2").arg(schemaName, literal(tempName)));
-      // Every connection, this one included, re-reads the schema.
-      db.exec(QStringLiteral("PRAGMA %1.schema_version = %2").arg(schemaName).arg(cookie + 1));
-      db.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
-      db.exec(QStringLiteral("COMMIT"));
+      rewriteSchema(db, schemaName, [&] {
+        db.exec(QStringLiteral("UPDATE %1.sqlite_schema SET rootpage = %2 WHERE type = 'table' AND name = %3")
+                    .arg(schemaName)
+                    .arg(newRoot)
+                    .arg(literal(schema->name)));
+        db.exec(QStringLiteral("DELETE FROM %1.sqlite_schema WHERE name = %2")
+                    .arg(schemaName, literal(tempName)));
+      });
     } catch (...) {
       sqlite3_exec(db.db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
       sqlite3_exec(db.db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -1,6 +1,7 @@
 #include "platform/storage/collation.h"
 
 #include "platform/storage/storage_error.h"
+#include "platform/storage/storage_internal.h"
 
 #include <sqlite3.h>
 #include <unicode/uchar.h>
@@ -264,12 +265,6 @@ int hungarianOrderVersion() {
 
 namespace {
 
-QString quoted(const QString &name) {
-  QString q = name;
-  q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-  return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 QString literal(const QString &text) {
   QString q = text;
   q.replace(QLatin1Char('\''), QLatin1String("''"));
@@ -308,7 +303,7 @@ struct StaleIndex {
 
 // The indexes of one attached file that compare a key column in "HU".
 std::vector<StaleIndex> hungarianIndexes(sqlite3 *db, const QString &schema) {
-  const QString q = quoted(schema), lit = literal(schema);
+  const QString q = quoteIdentifier(schema), lit = literal(schema);
   const QStringList pairs = column(
       db,
       QStringLiteral("SELECT m.name || char(31) || m.tbl_name FROM %1.sqlite_schema AS m "
@@ -321,11 +316,13 @@ std::vector<StaleIndex> hungarianIndexes(sqlite3 *db, const QString &schema) {
     const QString index = pair.section(QChar(31), 0, 0), table = pair.section(QChar(31), 1);
     auto it = rows.find(table);
     if (it == rows.end())
-      it = rows.emplace(table, column(db, QStringLiteral("SELECT count(*) FROM %1.%2").arg(q, quoted(table)))
-                                   .value(0)
-                                   .toLongLong())
-               .first;
-    out.push_back({q + QLatin1Char('.') + quoted(index), it->second});
+      it =
+          rows.emplace(table,
+                       column(db, QStringLiteral("SELECT count(*) FROM %1.%2").arg(q, quoteIdentifier(table)))
+                           .value(0)
+                           .toLongLong())
+              .first;
+    out.push_back({q + QLatin1Char('.') + quoteIdentifier(index), it->second});
   }
   return out;
 }
@@ -372,11 +369,13 @@ class ProgressPump {
 }  // namespace
 
 int recordedOrderVersion(sqlite3 *db, const QString &schema) {
-  return column(db, QStringLiteral("PRAGMA %1.user_version").arg(quoted(schema))).value(0).toInt();
+  return column(db, QStringLiteral("PRAGMA %1.user_version").arg(quoteIdentifier(schema))).value(0).toInt();
 }
 
 void recordHungarianOrder(sqlite3 *db, const QString &schema) {
-  run(db, QStringLiteral("PRAGMA %1.user_version = %2").arg(quoted(schema)).arg(hungarianOrderVersion()));
+  run(db, QStringLiteral("PRAGMA %1.user_version = %2")
+              .arg(quoteIdentifier(schema))
+              .arg(hungarianOrderVersion()));
 }
 
 bool reindexForHungarianOrder(sqlite3 *db, const QStringList &schemas, const ReindexProgress &progress) {

@@ -62,6 +62,14 @@ std::vector<MaskPlace> readMask(const QString &mask) {
   return out;
 }
 
+// The places that show a character, one per character of the shown text.
+std::vector<MaskPlace> shownPlaces(const QString &mask) {
+  std::vector<MaskPlace> out;
+  for (const auto &p : readMask(mask))
+    if (!p.caseOnly) out.push_back(p);
+  return out;
+}
+
 bool isQtMaskMeta(QChar c) {
   static const QString meta = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{}");
   return meta.contains(c);
@@ -177,9 +185,7 @@ QString fitNumberToMask(const QString &number, const QString &platformMask) {
 }
 
 std::optional<MaskedEntry> commaTyped(const QString &text, const QString &platformMask, int cursor) {
-  std::vector<MaskPlace> places;
-  for (const auto &p : readMask(platformMask))
-    if (!p.caseOnly) places.push_back(p);
+  const std::vector<MaskPlace> places = shownPlaces(platformMask);
   if (qsizetype(places.size()) != text.size() || cursor < 0) return std::nullopt;
   // The run of input places the cursor stands in, up to the next fixed character.
   qsizetype comma = cursor;
@@ -200,9 +206,7 @@ std::optional<MaskedEntry> commaTyped(const QString &text, const QString &platfo
 }
 
 QString wholeNumbersRead(const QString &text, const QString &platformMask) {
-  std::vector<MaskPlace> places;
-  for (const auto &p : readMask(platformMask))
-    if (!p.caseOnly) places.push_back(p);
+  const std::vector<MaskPlace> places = shownPlaces(platformMask);
   if (qsizetype(places.size()) != text.size()) return text;
   const auto input = [&](qsizetype i) { return places[std::size_t(i)].slot == Slot::Input; };
   QString out = text;
@@ -225,9 +229,7 @@ QString wholeNumbersRead(const QString &text, const QString &platformMask) {
 }
 
 int clickedPlace(const QString &text, const QString &platformMask, int clicked) {
-  std::vector<MaskPlace> places;
-  for (const auto &p : readMask(platformMask))
-    if (!p.caseOnly) places.push_back(p);
+  const std::vector<MaskPlace> places = shownPlaces(platformMask);
   if (qsizetype(places.size()) != text.size() || clicked < 0) return clicked;
   const auto filled = [&](qsizetype i) {
     return places[std::size_t(i)].slot == Slot::Input && text.at(i) != QLatin1Char(' ');
@@ -280,9 +282,7 @@ void MaskEdit::keyPressEvent(QKeyEvent *e) {
 // The cursor moves over a fixed character by itself ("2024" then "." in a date): typing it
 // then is no refusal, nothing is lost.
 bool MaskEdit::justPassed(QChar c, int cursor) const {
-  std::vector<MaskPlace> places;
-  for (const auto &p : readMask(mask_))
-    if (!p.caseOnly) places.push_back(p);
+  const std::vector<MaskPlace> places = shownPlaces(mask_);
   return cursor > 0 && cursor <= qsizetype(places.size()) &&
          places[std::size_t(cursor - 1)].slot == Slot::Fixed && places[std::size_t(cursor - 1)].ch == c;
 }

@@ -100,12 +100,14 @@ void DeferredIconStyle::polish(QWidget *widget) {
 QSize DeferredIconStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
                                           const QWidget *widget) const {
   QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
-  if (!option) return s;
+  // Only these three take room for accents: every other size is asked for too often to
+  // measure the accents each time.
+  if (!option || (type != CT_CheckBox && type != CT_RadioButton && type != CT_GroupBox)) return s;
   const int rise = accentRise(option->fontMetrics);
-  if (type == CT_CheckBox || type == CT_RadioButton)
-    s.rheight() = std::max(s.height(), option->fontMetrics.height() + 2 * rise);
-  else if (type == CT_GroupBox)
+  if (type == CT_GroupBox)
     s.rheight() += rise;
+  else
+    s.rheight() = std::max(s.height(), option->fontMetrics.height() + 2 * rise);
   return s;
 }
 

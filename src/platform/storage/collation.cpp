@@ -243,9 +243,7 @@ void registerHungarianCollation(sqlite3 *db) {
   CollatorPtr collator = cloneHungarian();
   const int rc =
       sqlite3_create_collation_v2(db, "HU", SQLITE_UTF8, collator.get(), &sqliteCompare, &closeCollator);
-  if (rc != SQLITE_OK)
-    throw StorageError(QStringLiteral("A magyar rendezési sorrend nem állítható be: %1")
-                           .arg(QString::fromUtf8(sqlite3_errstr(rc))));
+  if (rc != SQLITE_OK) unavailable(sqlite3_errstr(rc));
   collator.release();  // the connection owns it now
 }
 

@@ -60,6 +60,20 @@ struct CloseDb {
 };
 using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
 
+// A staged database file opened read-write, defensive, without double-quoted strings and
+// with the text order its indexes use; null when it does not open.
+DbHandle openStaged(const QString &path) {
+  sqlite3 *raw = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  DbHandle db(raw);
+  if (rc != SQLITE_OK) return nullptr;
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  storage::registerHungarianCollation(raw);
+  return db;
+}
+
 struct Failure {
   StageResult result;
 };
@@ -122,15 +136,10 @@ QStringList checkDatabase(const QString &path) {
         header.at(19) != 1)
       invalid();
   }
-  sqlite3 *raw = nullptr;
   // Read-write on the staged copy alone: it may need re-indexing below.
-  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  DbHandle db(raw);
-  if (rc != SQLITE_OK) invalid();
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-  storage::registerHungarianCollation(raw);
+  const DbHandle db = openStaged(path);
+  if (!db) invalid();
+  sqlite3 *raw = db.get();
   // The schema first: nothing else is read from a file whose schema is not ours.
   if (rows(raw, kSchemaRows) != expectedSchema()) invalid();
   // An archive made in another text order (one from before the current order records
@@ -380,14 +389,9 @@ QString RunningProgramFolder(const QString &base) {
 // an archive decides which folder or program is used; and its photo list, which the restore
 // itself carries out, is emptied. False when the file cannot be written.
 bool AdoptStagedDatabase(const QString &path, const QString &programFolder) {
-  sqlite3 *raw = nullptr;
-  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  DbHandle db(raw);
-  if (rc != SQLITE_OK) return false;
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-  storage::registerHungarianCollation(raw);
+  const DbHandle db = openStaged(path);
+  if (!db) return false;
+  sqlite3 *raw = db.get();
   const QByteArray folder = programFolder.toUtf8();
   auto run = [&](const char *sql, bool bindFolder) {
     sqlite3_stmt *st = nullptr;

@@ -10,6 +10,9 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <map>
+#include <optional>
+#include <set>
 #include <stdexcept>
 
 TDataModule2 *DataModule2 = nullptr;
@@ -164,20 +167,30 @@ void TDataModule2::openDatabase() {
 
 QStringList TDataModule2::RecreateMissingIndexes() {
   sqlite3 *db = TdbDatabase1->handle();
+  // The stored index names of each file are read once: this runs at every start.
+  std::map<QString, std::optional<std::set<QByteArray>>> stored;
+  const auto storedIndexes = [&](const QString &schema) -> const std::optional<std::set<QByteArray>> & {
+    auto [it, added] = stored.try_emplace(schema);
+    if (!added) return it->second;
+    const QByteArray list = "SELECT name FROM \"" + schema.toUtf8() + "\".sqlite_schema WHERE type = 'index'";
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, list.constData(), -1, &st, nullptr) != SQLITE_OK) return it->second;
+    std::set<QByteArray> names;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+      names.emplace(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE) it->second = std::move(names);  // else the schema is unreadable
+    return it->second;
+  };
   QStringList created;
   for (const datastore::TableDef &t : datastore::tableSchema()) {
     const QString schema = datastore::schemaNameOf(t.file);
+    const std::optional<std::set<QByteArray>> &present = storedIndexes(schema);
+    if (!present) continue;
     const QStringList statements = datastore::createIndexSql(t, schema);
     for (qsizetype i = 0; i < t.indexes.size() && i < statements.size(); ++i) {
-      const QByteArray name = datastore::storedIndexName(t, t.indexes[i]).toUtf8();
-      const QByteArray lookUp =
-          "SELECT 1 FROM \"" + schema.toUtf8() + "\".sqlite_schema WHERE type = 'index' AND name = ?1";
-      sqlite3_stmt *st = nullptr;
-      if (sqlite3_prepare_v2(db, lookUp.constData(), -1, &st, nullptr) != SQLITE_OK) continue;
-      sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-      const int rc = sqlite3_step(st);
-      sqlite3_finalize(st);
-      if (rc != SQLITE_DONE) continue;  // there, or the schema is unreadable
+      if (present->count(datastore::storedIndexName(t, t.indexes[i]).toUtf8())) continue;
       if (sqlite3_exec(db, statements[i].toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
         created << QStringLiteral("%1 (%2 tábla)").arg(t.indexes[i].name, t.name);
     }

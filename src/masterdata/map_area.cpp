@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,6 +58,12 @@ bool CheckGpsText(const QString &text, Coordinate which) {
     return false;
   }
   return true;
+}
+
+void TightenBesideMap(QGridLayout *fields, QBoxLayout *photos) {
+  fields->setContentsMargins(6, 4, 6, 4);
+  fields->setVerticalSpacing(4);
+  photos->setSpacing(3);
 }
 
 bool IsInternetConnected() {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+class QBoxLayout;
+class QGridLayout;
 class QLabel;
 
 namespace web {
@@ -26,6 +28,10 @@ bool CheckGpsText(const QString &text, Coordinate which);
 // Whether the computer can reach the map tiles' server, asked afresh each time; false on
 // any failure.
 bool IsInternetConnected();
+
+// Tighter than the pattern's spacing, for the fields and the photo column of a window with
+// the map: the two photos over the map fit a 768-pixel screen.
+void TightenBesideMap(QGridLayout *fields, QBoxLayout *photos);
 
 // The folder of the map pages: the application's data folder of the user, made (owner
 // only) when missing. Empty when there is none and it cannot be made.

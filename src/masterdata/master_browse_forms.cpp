@@ -263,12 +263,7 @@ void MasterBrowseForm::buildFields(QWidget *panel) {
 
   // The photos and the fish's habitats in a column beside the fields.
   auto *side = new QVBoxLayout;
-  if (member_.mapArea) {
-    // Tighter than the pattern's spacing: the two photos over the map fit a 768-pixel screen.
-    g->setContentsMargins(6, 4, 6, 4);
-    g->setVerticalSpacing(4);
-    side->setSpacing(3);
-  }
+  if (member_.mapArea) TightenBesideMap(g, side);
   if (!member_.photos.empty()) side->addWidget(new QLabel(QString::fromUtf8(member_.photosCaption), panel));
   for (std::size_t i = 0; i < member_.photos.size() && i < 2; ++i) {
     const QByteArray name = QByteArray("DBImage") + QByteArray::number(int(i) + 1);

@@ -31,9 +31,6 @@ MasterTable PlaceTable() {
 void layOutPlace(QWidget *panel, const std::array<QWidget *, kPlaceFieldCount> &fields, QWidget *memo,
                  QWidget *photo1, QWidget *photo2, MapArea *map) {
   auto *g = new QGridLayout(panel);
-  // Tighter than the pattern's spacing: the two photos over the map fit a 768-pixel screen.
-  g->setContentsMargins(6, 4, 6, 4);
-  g->setVerticalSpacing(4);
   int row = 0;
   for (std::size_t i = 0; i < fields.size(); ++i, ++row) {
     g->addWidget(forms::caption(QString::fromUtf8(kPlaceFields[i].caption), fields[i], panel), row, 0);
@@ -44,7 +41,7 @@ void layOutPlace(QWidget *panel, const std::array<QWidget *, kPlaceFieldCount> &
   g->setRowStretch(row, 1);
 
   auto *photos = new QVBoxLayout;
-  photos->setSpacing(3);
+  TightenBesideMap(g, photos);
   photos->addWidget(new QLabel(QStringLiteral("Fotók"), panel));
   photos->addWidget(photoFrame(panel, photo1, QStringLiteral("Fotó 1")));
   photos->addWidget(photoFrame(panel, photo2, QStringLiteral("Fotó 2")));

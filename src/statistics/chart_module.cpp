@@ -14,6 +14,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -65,6 +66,14 @@ QString htmlLines(const QStringList &lines, const QString &tail = QString()) {
   for (const QString &l : lines) escaped << l.toHtmlEscaped();
   const QString text = escaped.join(QStringLiteral("<br>")) + tail;
   return lines.size() > 1 ? QStringLiteral("<center>") + text + QStringLiteral("</center>") : text;
+}
+
+// A category label's text and its trailing zero-width spaces: the spaces stay after the
+// lines, so that equal labels stay apart.
+std::pair<QString, QString> splitLabel(const QString &label) {
+  qsizetype end = label.size();
+  while (end > 0 && label[end - 1] == QChar(0x200B)) --end;
+  return {label.left(end), label.mid(end)};
 }
 
 template <class Interface>
@@ -184,12 +193,10 @@ class BarChartView final : public ChartView<statistics::BarChart> {
     QStringList shown;
     bool upright = false;
     for (const QString &label : labels_) {
-      // The trailing zero-width spaces stay after the lines, so that equal labels stay apart.
-      qsizetype end = label.size();
-      while (end > 0 && label[end - 1] == QChar(0x200B)) --end;
-      const QStringList lines = wrapWords(label.left(end), fm, room);
+      const auto [text, tail] = splitLabel(label);
+      const QStringList lines = wrapWords(text, fm, room);
       for (const QString &l : lines) upright = upright || fm.horizontalAdvance(l) > room;
-      shown << htmlLines(lines, label.mid(end));
+      shown << htmlLines(lines, tail);
     }
     if (upright) {
       // Turned, a label runs down the chart; the axis is given about a third of its height
@@ -197,9 +204,8 @@ class BarChartView final : public ChartView<statistics::BarChart> {
       const qreal down = chart()->size().height() * 0.3;
       shown.clear();
       for (const QString &label : labels_) {
-        qsizetype end = label.size();
-        while (end > 0 && label[end - 1] == QChar(0x200B)) --end;
-        shown << htmlLines(wrapWords(label.left(end), fm, down), label.mid(end));
+        const auto [text, tail] = splitLabel(label);
+        shown << htmlLines(wrapWords(text, fm, down), tail);
       }
     }
     showCategories(shown, upright ? -90 : 0);

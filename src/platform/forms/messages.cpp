@@ -126,8 +126,9 @@ bool ScriptedMessages::askYesNo(const QString &text, const QString &caption) {
   return s.answer;
 }
 
+// The caption is the one the real plain box shows: the program's name.
 void ScriptedMessages::showPlain(const QString &text) {
-  shown.push_back({MessageKind::Plain, text, QString()});
+  shown.push_back({MessageKind::Plain, text, QApplication::applicationDisplayName()});
 }
 
 const ScriptedMessages::Shown &ScriptedMessages::last() const {

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <atomic>
+
 #include "platform/shell/modules.h"
 #include "platform/shell/network_module.h"
 
@@ -81,8 +83,10 @@ class RealLauncher : public Launcher {
   }
 };
 
-Clock *g_clock = nullptr;
-Random *g_random = nullptr;
+// veltrin's transition thread reads the clock and draws from the generator while the GUI
+// thread may install a double, so these two pointers are atomic.
+std::atomic<Clock *> g_clock{nullptr};
+std::atomic<Random *> g_random{nullptr};
 Launcher *g_launcher = nullptr;
 OnlineProbe *g_probe = nullptr;
 
@@ -104,10 +108,11 @@ Random &realRandom() {
 }  // namespace
 
 Clock &clock() {
-  return pick<Clock, RealClock>(g_clock);
+  return pick<Clock, RealClock>(g_clock.load());
 }
 Random &random() {
-  return g_random ? *g_random : realRandom();
+  Random *r = g_random.load();
+  return r ? *r : realRandom();
 }
 Launcher &launcher() {
   return pick<Launcher, RealLauncher>(g_launcher);

@@ -36,6 +36,9 @@ class Random {
   virtual void randomize();  // seeds from the clock
   std::uint32_t seed() const { return gen_.seed(); }
   void setSeed(std::uint32_t s) { gen_.setSeed(s); }
+  // The sequence itself, for code that draws many numbers in a row (veltrin's effects, frame
+  // by frame) from the same sequence as random().
+  Generator &generator() { return gen_; }
 
  protected:
   Generator gen_;
@@ -117,8 +120,7 @@ class FixedClock : public Clock {
 };
 
 // Returns the scripted values first (each taken modulo n, 0 <= result < n), then the
-// generator's own. Base is a random seam with a virtual random(n) and randomize() and a
-// setSeed(); veltrin scripts its own seam with it too.
+// generator's own, which starts from DefaultSeed unless the seed is given.
 template <class Base, std::uint32_t DefaultSeed = 0>
 class ScriptedRandomOf : public Base {
  public:

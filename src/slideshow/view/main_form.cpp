@@ -18,6 +18,8 @@
 #include <stdexcept>
 
 #include "launch_token.h"
+#include "platform/forms/messages.h"
+#include "platform/shell/seams.h"
 #include "slideshow/view/veltrin_seams.h"
 
 TMainForm *MainForm = nullptr;
@@ -133,7 +135,7 @@ void TMainForm::Guarded(F &&f) {
 }
 
 void TMainForm::FormCreate(const QStringList &params) {
-  veltrin::random().randomize();
+  shell::random().randomize();
   Pictures.clear();
   TCustomTransitionView::GetStyleNames(fStyleList);
   fNormalBgMode = TransitionView->BgMode();
@@ -158,7 +160,7 @@ void TMainForm::RequestEnd() {
 }
 
 void TMainForm::ShowWarning(const QString &text) {
-  veltrin::messages().showMessage(kCaptionWarning, text);
+  forms::showMessage(text, kCaptionWarning);
 }
 
 QString TMainForm::FolderListingProblem(const QString &folder) {
@@ -209,9 +211,9 @@ void TMainForm::LoadRandomPicture() {
   LoadedImage.clear();
   if (Pictures.isEmpty()) return;
   while (!Pictures.isEmpty()) {
-    int index = veltrin::random().random(Pictures.size());
+    int index = shell::random().random(Pictures.size());
     if (Pictures.size() >= 2)
-      while (Pictures[index] == ShowingImage) index = veltrin::random().random(Pictures.size());
+      while (Pictures[index] == ShowingImage) index = shell::random().random(Pictures.size());
     const QString name = Pictures[index];
     if (LoadPictureFile(name)) {
       LoadedImage = name;
@@ -228,7 +230,7 @@ void TMainForm::ShowNextPicture() {
   Timer->stop();
   if (Pictures.isEmpty() || fEndRequested) return;
   if (TransitionView->Busy()) TransitionView->Stop();
-  TransitionView->SetStyle(veltrin::random().random(fStyleList.size()) + 1);
+  TransitionView->SetStyle(shell::random().random(fStyleList.size()) + 1);
   ShowingImage = LoadedImage;
   TransitionView->Execute();
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/shell/seams.h"
 #include "slideshow/fx/raster.h"
 #include "slideshow/fx/transition_fx.h"
 #include "slideshow/view/veltrin_seams.h"
@@ -38,7 +39,7 @@ class TransitionEvent : public QEvent {
 // The generator's high bits are its good ones (its low bits repeat in short cycles), so
 // the seed is a draw of 16 bits rather than a wide one whose parity would follow a low bit.
 std::uint32_t DrawTransitionSeed() {
-  return static_cast<std::uint32_t>(veltrin::random().random(0x10000));
+  return static_cast<std::uint32_t>(shell::random().random(0x10000));
 }
 
 QImage To32Bit(const QImage &image) {
@@ -497,7 +498,7 @@ void TCustomTransitionView::ComposeFrame() {
     if (style == 0)
       DoCustomDraw(Pic, Display);
     else
-      fx::DrawEffect(Display, Pic, style, progress, fSeed, &veltrin::random().generator());
+      fx::DrawEffect(Display, Pic, style, progress, fSeed, &shell::random().generator());
   }
   if (OnAfterNewFrame) OnAfterNewFrame(this, Pic, Display);
 }
@@ -678,5 +679,5 @@ bool TCustomTransitionView::OnWindowThread() const {
 }
 
 std::uint32_t TCustomTransitionView::TickCount() const {
-  return veltrin::clock().tickCount();
+  return veltrin::tickCount();
 }

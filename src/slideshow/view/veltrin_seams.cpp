@@ -1,70 +1,26 @@
 #include "slideshow/view/veltrin_seams.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 #include <atomic>
 #include <stdexcept>
 
+#include "platform/forms/messages.h"
+
 namespace veltrin {
 namespace {
 
-class BoxMessages : public Messages {
- public:
-  void showMessage(const QString &caption, const QString &text) override {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
-    box.exec();
-  }
-  void showError(const QString &caption, const QString &text) override {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
-    box.exec();
-  }
-};
-
-// The ticks and the seed read the platform's clock: the steady one wrapped to 32 bits, and the
-// moment in milliseconds.
-class PlatformClock : public Clock {
- public:
-  std::uint32_t tickCount() const override {
-    return static_cast<std::uint32_t>(shell::clock().msecsSinceStart());
-  }
-  std::uint32_t seedValue() const override {
-    return static_cast<std::uint32_t>(shell::clock().now().toMSecsSinceEpoch());
-  }
-};
-
-BoxMessages realMessages;
-PlatformClock realClock;
-Random realRandom;
 Terminator realTerminator;
-
-// The timer thread reads the clock, so the pointers are atomic.
-std::atomic<Messages *> currentMessages{nullptr};
-std::atomic<Clock *> currentClock{nullptr};
-std::atomic<Random *> currentRandom{nullptr};
 std::atomic<Terminator *> currentTerminator{nullptr};
 
 }  // namespace
 
+std::uint32_t tickCount() {
+  return static_cast<std::uint32_t>(shell::clock().msecsSinceStart());
+}
+
 void Terminator::terminate() {
   QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-void Random::randomize() {
-  gen_.setSeed(clock().seedValue());
-}
-
-Messages &messages() {
-  Messages *m = currentMessages.load();
-  return m ? *m : realMessages;
-}
-Clock &clock() {
-  Clock *c = currentClock.load();
-  return c ? *c : realClock;
-}
-Random &random() {
-  Random *r = currentRandom.load();
-  return r ? *r : realRandom;
 }
 
 Terminator &terminator() {
@@ -72,15 +28,6 @@ Terminator &terminator() {
   return t ? *t : realTerminator;
 }
 
-void setMessages(Messages *m) {
-  currentMessages = m;
-}
-void setClock(Clock *c) {
-  currentClock = c;
-}
-void setRandom(Random *r) {
-  currentRandom = r;
-}
 void setTerminator(Terminator *t) {
   currentTerminator = t;
 }
@@ -96,7 +43,7 @@ QString ExceptionText(std::exception_ptr error) {
 }
 
 void HandleException(std::exception_ptr error) {
-  messages().showError(QCoreApplication::applicationName(), ExceptionText(error));
+  forms::showPlain(ExceptionText(error));
 }
 
 }  // namespace veltrin

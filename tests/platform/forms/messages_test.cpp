@@ -157,6 +157,8 @@ TEST(AppErrors, DefaultShowsPlainBoxAndInstalledHandlerGetsTheSender) {
   ASSERT_EQ(msgs.count(), 1u);
   EXPECT_EQ(msgs.last().kind, MessageKind::Plain);
   EXPECT_EQ(msgs.last().text, QStringLiteral("Valami hiba"));
+  // The double records the caption the real plain box shows.
+  EXPECT_EQ(msgs.last().caption, QApplication::applicationDisplayName());
 
   QObject *seen = nullptr;
   QString what;

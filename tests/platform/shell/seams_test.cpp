@@ -27,6 +27,18 @@ TEST(RandomSeam, LinearCongruentialStep) {
   EXPECT_EQ(r.random(1 << 16), static_cast<int>(0x08088406u >> 16));
 }
 
+// Draws straight from the sequence (as veltrin's effects make, frame by frame) move the one
+// sequence that random() goes on with.
+TEST(RandomSeam, TheGeneratorIsTheSequenceRandomDrawsFrom) {
+  shell::Random r;
+  r.setSeed(99);
+  shell::Generator alone(99);
+  EXPECT_EQ(r.generator().next(), alone.next());
+  EXPECT_EQ(r.seed(), alone.seed());
+  EXPECT_EQ(r.random(1000), alone.random(1000));
+  EXPECT_EQ(r.generator().random(50), alone.random(50));
+}
+
 TEST(RandomSeam, ScriptedValuesComeFirstAndTheSeamCanBeSwapped) {
   shell::ScriptedRandom s({5, 12, -1});
   shell::ScopedRandom guard(s);

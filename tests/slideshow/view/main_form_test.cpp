@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "launch_token.h"
+#include "platform/forms/messages.h"
 #include "platform/shell/hungarian.h"
+#include "platform/shell/seams.h"
 #include "qstring_print.h"
 #include "slideshow/view/main_form.h"
 #include "slideshow/view/veltrin_seams.h"
@@ -64,11 +66,11 @@ class VeltrinWindow : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  veltrin::RecordingMessages messages;
+  forms::ScriptedMessages messages;
   veltrin::ScriptedRandom random;
   veltrin::RecordingTerminator terminator;
-  veltrin::ScopedMessages useMessages;
-  veltrin::ScopedRandom useRandom;
+  forms::ScopedMessages useMessages;
+  shell::ScopedRandom useRandom;
   veltrin::ScopedTerminator useTerminator;
 };
 
@@ -162,7 +164,7 @@ TEST_F(VeltrinWindow, FolderThatCannotBeListedIsReportedAndTheWindowStaysOpen) {
     terminator.requests = 0;
     auto form = Start({c.folder, kToken});
     ASSERT_EQ(messages.shown.size(), 1u) << c.what.toStdString();
-    EXPECT_TRUE(messages.shown[0].error) << "the application's error report";
+    EXPECT_EQ(messages.shown[0].kind, forms::MessageKind::Plain) << "the application's error report";
     EXPECT_EQ(messages.shown[0].caption, QCoreApplication::applicationName());
     EXPECT_EQ(messages.shown[0].text, c.text);
     EXPECT_FALSE(form->EndRequested()) << c.what.toStdString();

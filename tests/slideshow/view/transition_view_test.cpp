@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/messages.h"
+#include "platform/shell/seams.h"
 #include "qstring_print.h"
 #include "slideshow/fx/transition_fx.h"
 #include "slideshow/view/transition_view.h"
@@ -418,7 +420,7 @@ TEST(TransitionViewManual, RotatingShapesTurnByASeedDrawnAtEveryTransition) {
     }
   const std::uint32_t seeds[] = {4, 7, 7, 10, 3};
   veltrin::ScriptedRandom random;
-  veltrin::ScopedRandom scoped(random);
+  shell::ScopedRandom scoped(random);
   for (int style : {150, 151, 152}) {
     TTransitionView v;
     v.SetColor(Qt::black);
@@ -458,7 +460,7 @@ class TransitionViewLoop : public ::testing::Test {
     v.SetPicture(Solid(20, 10, Qt::white));
   }
   veltrin::ManualClock clock;
-  veltrin::ScopedClock scoped;
+  shell::ScopedClock scoped;
   TTransitionView v;
 };
 
@@ -482,14 +484,14 @@ TEST_F(TransitionViewLoop, ExactTimingScalesTheStepToTheTimeThatPassed) {
   v.SetExactTiming(true);
   std::vector<std::pair<std::uint32_t, int>> seen;  // tick of the step, progress reached
   std::uint32_t lastTick = 0;
-  struct TickingClock : veltrin::Clock {
+  struct TickingClock : shell::Clock {
     std::uint32_t *last = nullptr;
     mutable std::uint32_t t = 0;
-    std::uint32_t tickCount() const override { return *last = t += 7; }
-    std::uint32_t seedValue() const override { return 1; }
+    QDateTime now() const override { return {}; }
+    std::int64_t msecsSinceStart() const override { return *last = t += 7; }
   } ticking;
   ticking.last = &lastTick;
-  veltrin::ScopedClock useTicking(ticking);
+  shell::ScopedClock useTicking(ticking);
   v.OnProgress = [&](TCustomTransitionView *s) { seen.emplace_back(lastTick, s->Progress()); };
   v.Execute();
   ASSERT_GE(seen.size(), 3u);
@@ -630,14 +632,14 @@ TEST(TransitionViewThreaded, ALateCompletionOfAnEarlierRunFinishesNothing) {
 }
 
 TEST(TransitionViewThreaded, AnErrorOnTheTimerThreadStopsTheTransitionAndIsReported) {
-  struct ThreadMessages : veltrin::RecordingMessages {
+  struct ThreadMessages : forms::ScriptedMessages {
     QThread *thread = nullptr;
-    void showError(const QString &caption, const QString &text) override {
+    void showPlain(const QString &text) override {
       thread = QThread::currentThread();
-      RecordingMessages::showError(caption, text);
+      ScriptedMessages::showPlain(text);
     }
   } messages;
-  veltrin::ScopedMessages scoped(messages);
+  forms::ScopedMessages scoped(messages);
   TTransitionView v;
   v.SetDelay(2);
   v.SetStep(10);
@@ -652,7 +654,7 @@ TEST(TransitionViewThreaded, AnErrorOnTheTimerThreadStopsTheTransitionAndIsRepor
   EXPECT_EQ(log.names().back(), "stop");
   EXPECT_FALSE(log.has("complete"));
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_TRUE(messages.shown[0].error);
+  EXPECT_EQ(messages.shown[0].kind, forms::MessageKind::Plain);
   EXPECT_EQ(messages.shown[0].text, "A képkocka nem készült el.");
   EXPECT_EQ(messages.thread, QThread::currentThread());
 

@@ -1,55 +1,53 @@
-// The parts the backup and the restore windows share: the group of the chosen archive (the
-// file-dialog button, "Név:" and "Típus:" with their texts) and the row of the three buttons.
+// The parts the archive windows share: their fixed frame, their buttons, the panel of a count
+// with the closing button, and the base of the windows whose run lets events through.
 #pragma once
 
+#include "platform/forms/form_base.h"
 #include "platform/forms/lazy.h"
 
+#include <QSize>
 #include <QString>
-#include <QStyle>
 
 #include <functional>
 #include <initializer_list>
 
 class QCloseEvent;
-class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QToolButton;
 class QWidget;
 
 namespace archive {
 
-struct ArchiveFileControls {
-  forms::Lazy<QGroupBox> &GroupBox1;
-  forms::Lazy<QToolButton> &SpeedButton1;
-  forms::Lazy<QLabel> &Label1;
-  forms::Lazy<QLabel> &Label2;
-  forms::Lazy<QLabel> &Label3;
-  forms::Lazy<QLabel> &Label4;
-};
+// Names the window, gives it its caption and its fixed size, and a title bar with the
+// minimise and close boxes and no other.
+void SetUpFixedWindow(QWidget *form, const char *objectName, const QString &caption, QSize size);
 
-// Builds the group titled as given; the button shows the icon and is named after the dialog.
-QGroupBox *ArchiveFileGroup(QWidget *form, const QString &title, QStyle::StandardPixmap icon,
-                            const QString &dialogTitle, const ArchiveFileControls &c);
+// A button of the row at the window's edge, wide enough for its text and its neighbours'.
+QPushButton *WindowButton(QWidget *form, const char *objectName, const QString &text);
 
-// "Indul", "Alaphelyzet" and, at the right, "Befejezés".
-QHBoxLayout *RunButtons(QWidget *form, forms::Lazy<QPushButton> &BitBtn2, forms::Lazy<QPushButton> &BitBtn3,
-                        forms::Lazy<QPushButton> &BitBtn1);
+// The count (its caption above it) in the middle of a row, "Befejezés" at its right end.
+QHBoxLayout *CountPanel(QWidget *form, const QString &caption, forms::Lazy<QLabel> &Label1,
+                        forms::Lazy<QLabel> &Label2, forms::Lazy<QPushButton> &BitBtn1);
 
-// A run of an archive or maintenance window that lets events through while it works: never
-// entered twice, the given controls off meanwhile, and a close asked for during it carried out
-// once it has ended.
-class WindowRun {
+// An archive or maintenance window whose run lets events through while it works: the run is
+// never entered twice, the given controls are off meanwhile, and while it is under way the
+// window stays: a close asked for during it is carried out once it has ended.
+class RunWindow : public forms::TFormBase {
+  Q_OBJECT
+
  public:
-  bool running() const { return running_; }
+  bool isRunning() const { return running_; }
+  void BitBtn1Click();  // "Befejezés"
+
+ protected:
+  using forms::TFormBase::TFormBase;
   // A new showing forgets a close asked for before.
   void forgetClose() { closeAfterRun_ = false; }
   // Runs body with the controls off; an error it does not handle goes to the application's
   // handler. Does nothing while a run is under way.
-  void run(QWidget *form, std::initializer_list<QWidget *> off, const std::function<void()> &body);
-  // During a run the close is held back until the run ends; true when it was.
-  bool holdClose(QCloseEvent *e);
+  void runGuarded(std::initializer_list<QWidget *> off, const std::function<void()> &body);
+  void closeEvent(QCloseEvent *e) override;
 
  private:
   bool running_ = false;

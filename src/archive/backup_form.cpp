@@ -1,7 +1,6 @@
 #include "archive/backup_form.h"
 
 #include "archive/archive_rules.h"
-#include "archive/archive_window_parts.h"
 #include "archive/backup_log.h"
 #include "archive/zip_archive.h"
 #include "datastore/data_module.h"
@@ -12,20 +11,16 @@
 #include "platform/forms/messages.h"
 #include "platform/storage/transaction.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QStyle>
 #include <QTemporaryFile>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -86,30 +81,27 @@ struct ProgressMap {
 
 }  // namespace archive
 
-TForm122::TForm122(QWidget *parent) : forms::TFormBase(parent) {
-  setObjectName(QStringLiteral("Form122"));
-  setWindowTitle(QStringLiteral(" Mentés készítése az adatállományokról:"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(520, 240);
+TForm122::TForm122(QWidget *parent)
+    : archive::ArchiveWindow({"Form122", QStringLiteral(" Mentés készítése az adatállományokról:"), 240,
+                              QStringLiteral(" Létrehozandó állomány "), QStyle::SP_DialogSaveButton},
+                             parent) {}
+
+void TForm122::FormShow() {
+  archive::ArchiveWindow::FormShow();
+  ListBox1->clear();
 }
 
-void TForm122::buildControls() {
-  auto *layout = new QVBoxLayout(this);
+void TForm122::resetProcedure() {
+  Label8->setText(QStringLiteral("0%"));
+}
 
-  layout->addWidget(archive::ArchiveFileGroup(this, QStringLiteral(" Létrehozandó állomány "),
-                                              QStyle::SP_DialogSaveButton, SaveDialog1.title,
-                                              {GroupBox1, SpeedButton1, Label1, Label2, Label3, Label4}));
-
+void TForm122::buildProcedure(QVBoxLayout *layout) {
   GroupBox3 = forms::named(new QGroupBox(QStringLiteral(" Eljárás "), this), "GroupBox3");
   auto *procedure = new QGridLayout(GroupBox3);
   Label7 = forms::named(new QLabel(QStringLiteral("Akt. állomány:"), GroupBox3), "Label7");
   Label8 = forms::named(new QLabel(QStringLiteral("0%"), GroupBox3), "Label8");
   Label9 = forms::named(new QLabel(QStringLiteral("Teljes eljárás:"), GroupBox3), "Label9");
-  ProgressBar1 = forms::named(new QProgressBar(GroupBox3), "ProgressBar1");
-  ProgressBar1->setTextVisible(false);
-  ProgressBar1->setAccessibleName(Label9->text());
-  Label9->setBuddy(ProgressBar1);
+  ProgressBar1 = CaptionedProgressBar(Label9, GroupBox3);
   procedure->addWidget(Label7, 0, 0);
   procedure->addWidget(Label8, 0, 1);
   procedure->addWidget(Label9, 1, 0);
@@ -119,56 +111,16 @@ void TForm122::buildControls() {
 
   ListBox1 = forms::named(new QListWidget(this), "ListBox1");
   ListBox1->setVisible(false);
-
-  layout->addStretch();
-  layout->addLayout(archive::RunButtons(this, BitBtn2, BitBtn3, BitBtn1));
-
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
-void TForm122::resetLabels() {
-  Label2->setText(archive::kNotGiven);
-  Label4->setText(archive::kNotGiven);
-  Label8->setText(QStringLiteral("0%"));
-  ProgressBar1->setValue(0);
-  BitBtn2->setEnabled(false);
-}
-
-void TForm122::FormShow() {
-  v_prdir = archive::ArchiveBaseFolder();
-  resetLabels();
-  ListBox1->clear();
-  run_.forgetClose();
-}
-
-void TForm122::BitBtn3Click() {
-  if (run_.running()) return;
-  resetLabels();
-}
-
-void TForm122::SpeedButton1Click() {
-  if (run_.running()) return;
-  SaveDialog1.fileName.clear();
-  SaveDialog1.execute(this);
-  const std::optional<archive::ArchiveName> name = archive::NameArchive(SaveDialog1.fileName);
-  if (!name) return;
+std::optional<archive::ArchiveName> TForm122::chosenArchive(const QString &fileName) {
+  std::optional<archive::ArchiveName> name = archive::NameArchive(fileName);
   // An archive written over a database file or into a photo folder would destroy what it saves.
-  if (archive::IsLiveDataPath(name->path, v_prdir)) {
+  if (name && archive::IsLiveDataPath(name->path, v_prdir)) {
     forms::showMessage(archive::kLiveDataPathMessage, archive::kWarningCaption);
-    return;
+    return std::nullopt;
   }
-  Label2->setText(name->path);
-  Label4->setText(name->typeText);
-  if (Label2->text() != archive::kNotGiven) BitBtn2->setEnabled(true);
-}
-
-void TForm122::BitBtn2Click() {
-  // The run lets events through: it is never entered twice.
-  if (!BitBtn2->isEnabled()) return;
-  run_.run(this, {BitBtn2, BitBtn3, SpeedButton1}, [this] { run(); });
+  return name;
 }
 
 void TForm122::run() {
@@ -248,10 +200,6 @@ void TForm122::run() {
   AppendBackupLogRecord(*DataModule2->tbl_M_naplo, BackupRecord(path, counter));
 }
 
-void TForm122::BitBtn1Click() {
-  forms::CloseFormClick(this);
-}
-
 void TForm122::FormClose() {
   forms::HourglassCursor hourglass;
   ListBox1->clear();
@@ -259,9 +207,4 @@ void TForm122::FormClose() {
     storage::Table *archfoto = DataModule2 ? DataModule2->tbl_Archfoto : nullptr;
     if (archfoto && archfoto->isActive()) dbctrls::ClearTable(*archfoto);
   });
-}
-
-void TForm122::closeEvent(QCloseEvent *e) {
-  if (run_.holdClose(e)) return;
-  forms::TFormBase::closeEvent(e);
 }

@@ -1,5 +1,6 @@
 #include "archive/backup_log_form.h"
 
+#include "archive/archive_window_parts.h"
 #include "archive/backup_log.h"
 #include "datastore/data_module.h"
 #include "platform/dbctrls/db_grid.h"
@@ -8,7 +9,6 @@
 #include "platform/forms/idioms.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -38,27 +38,14 @@ std::vector<dbctrls::GridColumn> BackupLogColumns() {
 }  // namespace archive
 
 TForm124::TForm124(QWidget *parent) : forms::TFormBase(parent) {
-  setObjectName(QStringLiteral("Form124"));
-  setWindowTitle(QStringLiteral(" Mentési napló megtekintése:"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(1221, 481);
+  archive::SetUpFixedWindow(this, "Form124", QStringLiteral(" Mentési napló megtekintése:"),
+                            QSize(1221, 481));
 }
 
 void TForm124::buildControls() {
   auto *layout = new QVBoxLayout(this);
-  auto *top = new QHBoxLayout;
-  layout->addLayout(top);
-
-  // The count stands in the middle of the panel, the button on the right.
-  top->addStretch();
-  QVBoxLayout *count = forms::CountLabels(this, QStringLiteral("Napló sorainak száma"), Label1, Label2, true);
-  top->addLayout(count);
-  top->addStretch();
-
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), this), "BitBtn1");
-  BitBtn1->setMinimumWidth(100);
-  top->addWidget(BitBtn1, 0, Qt::AlignVCenter);
+  layout->addLayout(
+      archive::CountPanel(this, QStringLiteral("Napló sorainak száma"), Label1, Label2, BitBtn1));
 
   DBGrid1 = forms::named(new dbctrls::DbGrid(this), "DBGrid1");
   DBGrid1->setAccessibleName(QStringLiteral("Mentési napló"));

@@ -7,7 +7,6 @@
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,34 +52,20 @@ QString RepairDetailLine(const QString &tableName, const storage::Table::RepairR
 
 MaintenanceForm::MaintenanceForm(const char *objectName, const QString &caption, Maintenance kind,
                                  QWidget *parent)
-    : forms::TFormBase(parent),
+    : RunWindow(parent),
       kind_(kind),
       groups_(kind == Maintenance::Reindex ? reindexGroups() : repairGroups()) {
-  setObjectName(QString::fromLatin1(objectName));
-  setWindowTitle(caption);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(577, 473);
+  SetUpFixedWindow(this, objectName, caption, QSize(577, 473));
 }
 
 void MaintenanceForm::buildControls() {
   auto *layout = new QVBoxLayout(this);
-  auto *top = new QHBoxLayout;
-  layout->addLayout(top);
-
-  BitBtn2 = forms::named(new QPushButton(QStringLiteral("Indul"), this), "BitBtn2");
-  BitBtn2->setMinimumWidth(100);
-  top->addWidget(BitBtn2, 0, Qt::AlignVCenter);
-  top->addStretch();
-
-  QVBoxLayout *count = forms::CountLabels(this, QStringLiteral("Adattáblák száma"), Label1, Label2, true);
+  BitBtn2 = WindowButton(this, "BitBtn2", QStringLiteral("Indul"));
+  QHBoxLayout *top = CountPanel(this, QStringLiteral("Adattáblák száma"), Label1, Label2, BitBtn1);
   Label2->setText(QStringLiteral("40"));
-  top->addLayout(count);
-  top->addStretch();
-
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), this), "BitBtn1");
-  BitBtn1->setMinimumWidth(100);
-  top->addWidget(BitBtn1, 0, Qt::AlignVCenter);
+  // "Indul" stands at the left end, before the count.
+  top->insertWidget(0, BitBtn2, 0, Qt::AlignVCenter);
+  layout->addLayout(top);
 
   Memo1 = forms::named(new QPlainTextEdit(this), "Memo1");
   Memo1->setReadOnly(true);
@@ -97,15 +82,15 @@ void MaintenanceForm::FormShow() {
   Label2->setText(QString::number(DataModule2 ? DataModule2->tables().size() : 40));
   BitBtn2->setEnabled(true);
   Memo1->clear();
-  run_.forgetClose();
+  forgetClose();
 }
 
 void MaintenanceForm::BitBtn2Click() {
   // The run lets events through: it is never entered twice.
-  if (run_.running()) return;
+  if (isRunning()) return;
   BitBtn2->setEnabled(false);
   // Only a failing refresh ends the run early, without the count line.
-  run_.run(this, {}, [this] { run(); });
+  runGuarded({}, [this] { run(); });
 }
 
 void MaintenanceForm::run() {
@@ -136,15 +121,6 @@ void MaintenanceForm::run() {
   Memo1->appendPlainText(QString());
   Memo1->appendPlainText(QString());
   Memo1->appendPlainText(errorCountLine(errors));
-}
-
-void MaintenanceForm::BitBtn1Click() {
-  forms::CloseFormClick(this);
-}
-
-void MaintenanceForm::closeEvent(QCloseEvent *e) {
-  if (run_.holdClose(e)) return;
-  forms::TFormBase::closeEvent(e);
 }
 
 }  // namespace archive

@@ -10,7 +10,6 @@
 
 #include <span>
 
-class QCloseEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -34,15 +33,13 @@ storage::Table::RepairReport RunGroupOperation(Maintenance kind, storage::Table 
 QString RepairDetailLine(const QString &tableName, const storage::Table::RepairReport &report);
 
 // The design both windows share.
-class MaintenanceForm : public forms::TFormBase {
+class MaintenanceForm : public RunWindow {
   Q_OBJECT
 
  public:
   void FormShow() override;
   void BitBtn2Click();  // "Indul": the run
-  void BitBtn1Click();  // "Befejezés"
 
-  bool isRunning() const { return run_.running(); }
   Maintenance kind() const { return kind_; }
   std::span<const MaintenanceGroup> groups() const { return groups_; }
 
@@ -55,15 +52,12 @@ class MaintenanceForm : public forms::TFormBase {
  protected:
   MaintenanceForm(const char *objectName, const QString &caption, Maintenance kind, QWidget *parent);
   void buildControls() override;
-  // While a run is under way the window stays; it closes once the run has ended.
-  void closeEvent(QCloseEvent *e) override;
 
  private:
   void run();
 
   Maintenance kind_;
   std::span<const MaintenanceGroup> groups_;
-  archive::WindowRun run_;
 };
 
 }  // namespace archive

@@ -1,7 +1,6 @@
 #include "archive/restore_form.h"
 
 #include "archive/archive_rules.h"
-#include "archive/archive_window_parts.h"
 #include "archive/backup_log.h"
 #include "archive/restore_transaction.h"
 #include "archive/zip_archive.h"
@@ -18,7 +17,6 @@
 #include "platform/storage/collation.h"
 #include "platform/storage/storage_error.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,9 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <fcntl.h>
@@ -280,78 +276,28 @@ StageResult StageArchive(const QString &archivePath, const QString &staging,
 
 }  // namespace archive
 
-TForm123::TForm123(QWidget *parent) : forms::TFormBase(parent) {
-  setObjectName(QStringLiteral("Form123"));
-  setWindowTitle(QStringLiteral(" Mentett adatállományok visszaállítása:"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(520, 190);
+TForm123::TForm123(QWidget *parent)
+    : archive::ArchiveWindow({"Form123", QStringLiteral(" Mentett adatállományok visszaállítása:"), 190,
+                              QStringLiteral(" Archív állomány "), QStyle::SP_DialogOpenButton},
+                             parent) {}
+
+std::optional<archive::ArchiveName> TForm123::chosenArchive(const QString &fileName) {
+  if (!QFileInfo(fileName).isFile()) {
+    forms::showMessage(archive::kArchiveNotFound, archive::kErrorCaption);
+    return std::nullopt;
+  }
+  return archive::NameArchive(fileName);
 }
 
-void TForm123::buildControls() {
-  auto *layout = new QVBoxLayout(this);
-  layout->addWidget(archive::ArchiveFileGroup(this, QStringLiteral(" Archív állomány "),
-                                              QStyle::SP_DialogOpenButton, OpenDialog1.title,
-                                              {GroupBox1, SpeedButton1, Label1, Label2, Label3, Label4}));
-
+void TForm123::buildProcedure(QVBoxLayout *layout) {
   // Unpacking a large archive takes seconds: the window shows how far it is.
   auto *progress = new QHBoxLayout;
   Label5 = forms::named(new QLabel(QStringLiteral("Kicsomagolás:"), this), "Label5");
-  ProgressBar1 = forms::named(new QProgressBar(this), "ProgressBar1");
-  ProgressBar1->setTextVisible(false);
+  ProgressBar1 = CaptionedProgressBar(Label5, this);
   ProgressBar1->setRange(0, 100);
-  ProgressBar1->setAccessibleName(Label5->text());
-  Label5->setBuddy(ProgressBar1);
   progress->addWidget(Label5);
   progress->addWidget(ProgressBar1, 1);
   layout->addLayout(progress);
-
-  layout->addStretch();
-  layout->addLayout(archive::RunButtons(this, BitBtn2, BitBtn3, BitBtn1));
-
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-}
-
-void TForm123::resetLabels() {
-  Label2->setText(archive::kNotGiven);
-  Label4->setText(archive::kNotGiven);
-  ProgressBar1->setValue(0);
-  BitBtn2->setEnabled(false);
-}
-
-void TForm123::FormShow() {
-  v_prdir = archive::ArchiveBaseFolder();
-  resetLabels();
-  run_.forgetClose();
-}
-
-void TForm123::BitBtn3Click() {
-  if (run_.running()) return;
-  resetLabels();
-}
-
-void TForm123::SpeedButton1Click() {
-  if (run_.running()) return;
-  OpenDialog1.fileName.clear();
-  OpenDialog1.execute(this);
-  if (!QFileInfo(OpenDialog1.fileName).isFile()) {
-    forms::showMessage(archive::kArchiveNotFound, archive::kErrorCaption);
-    return;
-  }
-  const std::optional<archive::ArchiveName> name = archive::NameArchive(OpenDialog1.fileName);
-  if (!name) return;
-  Label2->setText(name->path);
-  Label4->setText(name->typeText);
-  if (Label2->text() != archive::kNotGiven) BitBtn2->setEnabled(true);
-}
-
-void TForm123::BitBtn2Click() {
-  // The run lets events through: it is never entered twice.
-  if (!BitBtn2->isEnabled()) return;
-  run_.run(this, {BitBtn2, BitBtn3, SpeedButton1}, [this] { run(); });
 }
 
 namespace archive {
@@ -503,13 +449,4 @@ void TForm123::run() {
   hourglass.reset();
   forms::showMessage(error ? kRestoreError : kRestoreDone, kRunCaption);
   AppendBackupLogRecord(*DataModule2->tbl_M_naplo, RestoreRecord(path, !error));
-}
-
-void TForm123::BitBtn1Click() {
-  forms::CloseFormClick(this);
-}
-
-void TForm123::closeEvent(QCloseEvent *e) {
-  if (run_.holdClose(e)) return;
-  forms::TFormBase::closeEvent(e);
 }

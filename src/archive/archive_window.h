@@ -1,14 +1,13 @@
 // The backup and restore window template: the group of the chosen archive (the file-dialog
 // button, "Név:" and "Típus:" with their texts), the window's own procedure part below it,
-// and the row of "Indul", "Alaphelyzet" and "Befejezés". Choosing the archive, the reset, the
-// run that lets events through and the close held back during it are written here once;
+// and the row of "Indul", "Alaphelyzet" and "Befejezés". Choosing the archive, the reset and
+// starting the run are written here once, the run's guard and held-back close in RunWindow;
 // each window states its frame, its dialog, its procedure part, its check of a chosen file
 // and its run.
 #pragma once
 
 #include "archive/archive_rules.h"
 #include "archive/archive_window_parts.h"
-#include "platform/forms/form_base.h"
 
 #include <QString>
 #include <QStyle>

@@ -2,6 +2,7 @@
 
 #include "datastore/data_module.h"
 #include "datastore/date_texts.h"
+#include "masterdata/master_fields.h"
 #include "masterdata/picture_slot.h"
 #include "masterdata/scanner_form.h"
 #include "platform/dbctrls/control_factories.h"
@@ -56,30 +57,23 @@ QPlainTextEdit *memo(QWidget *parent, const char *name) {
 }  // namespace
 
 TForm7::TForm7(QWidget *parent)
-    : masterdata::MasterAddForm(
-          "Form7", QStringLiteral("Halak adatainak felvétele:"), masterdata::FishTable(),
-          {QStringLiteral("A hal nevének megadása kötelező !!!"), QStringLiteral("Hal adatok keresése:"),
-           QStringLiteral("Már szerepel ilyen nevű hal az adatbázisban !!!")},
-          parent),
-      OpenPictureDialog1(forms::FileDialogKind::Open, masterdata::kPictureFilter) {
-  setClientSize({masterdata::kFishFormWidth, masterdata::kFishFormHeight});
-}
+    : FishForm(
+          "Form7", QStringLiteral("Halak adatainak felvétele:"), QStringLiteral("dsr_T_Hal_eloh_Tmp"),
+          masterdata::MasterAddForm::Texts{QStringLiteral("A hal nevének megadása kötelező !!!"),
+                                           QStringLiteral("Hal adatok keresése:"),
+                                           QStringLiteral("Már szerepel ilyen nevű hal az adatbázisban !!!")},
+          parent) {}
 
 void TForm7::buildTopPanel(QHBoxLayout *top) {
-  SpeedButton1 = forms::speedButton(this, "SpeedButton1", QStringLiteral("T"),
-                                    QStringLiteral("Törzsadatok karbantartása|Törzsadatok karbantartása !"));
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  SpeedButton1 = makeMenuButton("SpeedButton1", [this] { SpeedButton1Click(); });
   top->addWidget(SpeedButton1);
-  masterdata::MasterAddForm::buildTopPanel(top);
+  MasterAddForm::buildTopPanel(top);
   forms::setHint(BitBtn2, QStringLiteral("Megadott adatok tárolása !"));
 }
 
-void TForm7::buildFields(QWidget *panel) {
+masterdata::FishFieldControls TForm7::makeSpeciesFields(QWidget *panel) {
   Edit1 = forms::lineEdit(panel, "Edit1", masterdata::FishEntryLength("NEV"));
-  // The required field stands out.
-  QPalette highlighted = Edit1->palette();
-  highlighted.setColor(QPalette::Base, QColor(255, 255, 225));
-  Edit1->setPalette(highlighted);
+  masterdata::markRequired(Edit1);
   Edit2 = forms::lineEdit(panel, "Edit2", masterdata::FishEntryLength("LNEV"));
   ComboBox1 = forms::freeCombo(panel, "ComboBox1", masterdata::FishEntryLength("RENDSZT"),
                                masterdata::FishTaxonomy());
@@ -104,64 +98,18 @@ void TForm7::buildFields(QWidget *panel) {
   Memo1 = memo(panel, "Memo1");
   Memo2 = memo(panel, "Memo2");
   Memo3 = memo(panel, "Memo3");
-  DBImage1 = named(new dbctrls::DbImage(panel), "DBImage1");
-  DBImage2 = named(new dbctrls::DbImage(panel), "DBImage2");
-  DBLookupComboBox1 = masterdata::makeHabitatChoice(panel);
-  BitBtn4 = masterdata::makeAddHabitatButton(panel);
-  DBGrid1 = masterdata::makeLinkGrid(panel, QStringLiteral("dsr_T_Hal_eloh_Tmp"), &rls2);
+  makePictures(panel, {"FOTOA", "FOTOB"});
   Label3 = named(new QLabel(QStringLiteral("0"), panel), "Label3");
   Label3->setAccessibleName(QStringLiteral("Társított élőhelyek száma"));
-
-  masterdata::layOutFishFields(
-      panel, {.fields = {Edit1, Edit2, ComboBox1, MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4, ComboBox2,
-                         Edit3, Edit4, DateTimePicker1, DateTimePicker2},
-              .protectedFlag = CheckBox1,
-              .gameFlag = CheckBox2,
-              .memos = {Memo1, Memo2, Memo3},
-              .photos = {DBImage1, DBImage2},
-              .habitatChoice = DBLookupComboBox1,
-              .addHabitat = BitBtn4,
-              .habitats = DBGrid1,
-              .linkCount = Label3});
   forms::FocusNextOnEnter({Edit1, Edit2, ComboBox1, MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4, ComboBox2,
                            Edit3, Edit4, DateTimePicker1, DateTimePicker2});
-
-  Image1 = masterdata::MakeWorkImage(this);
-  const masterdata::PictureSlot::Shared shared{Image1, &OpenPictureDialog1};
-  PictureSlot1 = new masterdata::PictureSlot(DBImage1, masterdata::PictureSlot::kSlot1, shared,
-                                             masterTable().emptyMessage);
-  PictureSlot2 = new masterdata::PictureSlot(DBImage2, masterdata::PictureSlot::kSlot2, shared,
-                                             masterTable().emptyMessage);
-  masterdata::OfferScanning(*PictureSlot1, 1);
-  masterdata::OfferScanning(*PictureSlot2, 2);
-
-  connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
-  connect(rls2, &QAction::triggered, this, [this] { rls2Click(); });
-}
-
-void TForm7::SpeedButton1Click() {
-  forms::RunGuarded(this, [] {
-    if (auto *menu = forms::createdForm(QStringLiteral("Form48"))) menu->showModal();
-  });
-}
-
-void TForm7::Betltsfjlbl1Click() {
-  PictureSlot1->LoadPictureFromFile();
-}
-void TForm7::Beolvassszkennerrl1Click() {
-  PictureSlot1->ScanIntoPictureSlot();
-}
-void TForm7::rls1Click() {
-  PictureSlot1->ClearPictureSlot();
-}
-void TForm7::MenuItem1Click() {
-  PictureSlot2->LoadPictureFromFile();
-}
-void TForm7::MenuItem2Click() {
-  PictureSlot2->ScanIntoPictureSlot();
-}
-void TForm7::MenuItem4Click() {
-  PictureSlot2->ClearPictureSlot();
+  return {.fields = {Edit1, Edit2, ComboBox1, MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4, ComboBox2, Edit3,
+                     Edit4, DateTimePicker1, DateTimePicker2},
+          .protectedFlag = CheckBox1,
+          .gameFlag = CheckBox2,
+          .memos = {Memo1, Memo2, Memo3},
+          .photos = {DBImage1, DBImage2},
+          .linkCount = Label3};
 }
 
 QString TForm7::typedName() const {
@@ -183,8 +131,7 @@ void TForm7::showLinkCount() {
 
 void TForm7::clearInputs(bool) {
   // After a store as after "Elvet": everything as on showing.
-  // The master-data menu may not exist yet; until it does the button waits for it.
-  SpeedButton1->setEnabled(forms::createdForm(QStringLiteral("Form48")) != nullptr);
+  enableMenuButton();
   for (QLineEdit *e : {Edit1.get(), Edit2.get(), Edit3.get(), Edit4.get()}) e->clear();
   for (forms::MaskEdit *m : {MaskEdit1.get(), MaskEdit2.get(), MaskEdit3.get(), MaskEdit4.get()}) m->clear();
   forms::resetCombo(ComboBox1);

@@ -3,46 +3,25 @@
 #pragma once
 
 #include "masterdata/fish_forms.h"
-#include "masterdata/master_forms.h"
-#include "platform/forms/file_dialogs.h"
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QLineEdit;
 class QPlainTextEdit;
-class QToolButton;
 
-namespace dbctrls {
-class DbGrid;
-class DbImage;
-class DbLookupComboBox;
-}  // namespace dbctrls
 namespace forms {
-class ImageView;
 class MaskEdit;
-}  // namespace forms
-namespace masterdata {
-class PictureSlot;
 }
 
-class TForm7 : public masterdata::MasterAddForm {
+class TForm7 : public masterdata::FishForm<masterdata::MasterAddForm> {
   Q_OBJECT
 
  public:
   explicit TForm7(QWidget *parent = nullptr);
 
-  void BitBtn4Click();       // "Hozzáad": stages a habitat link
-  void rls2Click();          // the grid's "Törlés"
-  void SpeedButton1Click();  // the master-data menu
-  // The picture slots' menus.
-  void Betltsfjlbl1Click();
-  void Beolvassszkennerrl1Click();
-  void rls1Click();
-  void MenuItem1Click();
-  void MenuItem2Click();
-  void MenuItem4Click();
+  void BitBtn4Click() override;  // "Hozzáad": stages a habitat link
+  void rls2Click() override;     // the grid's "Törlés"
+  void SpeedButton1Click() { openMasterMenu(); }
 
   // The values of the inputs as "Tárol" checks them.
   masterdata::NewFishInput input() const;
@@ -65,21 +44,11 @@ class TForm7 : public masterdata::MasterAddForm {
   forms::Lazy<QPlainTextEdit> Memo1{this};       // MEGJEL
   forms::Lazy<QPlainTextEdit> Memo2{this};       // ELETM
   forms::Lazy<QPlainTextEdit> Memo3{this};       // LEIR
-  forms::Lazy<dbctrls::DbImage> DBImage1{this};  // FOTOA
-  forms::Lazy<dbctrls::DbImage> DBImage2{this};  // FOTOB
-  forms::Lazy<forms::ImageView> Image1{this};    // hidden work image
-  forms::Lazy<masterdata::PictureSlot> PictureSlot1{this};
-  forms::Lazy<masterdata::PictureSlot> PictureSlot2{this};
-  forms::Lazy<dbctrls::DbLookupComboBox> DBLookupComboBox1{this};  // the habitat to stage
-  forms::Lazy<QPushButton> BitBtn4{this};                          // "Hozzáad"
-  forms::Lazy<dbctrls::DbGrid> DBGrid1{this};                      // the staged links
-  forms::Lazy<QAction> rls2{this};
-  forms::Lazy<QLabel> Label3{this};  // the number of staged links
-  forms::FileDialog OpenPictureDialog1;
+  forms::Lazy<QLabel> Label3{this};              // the number of staged links
 
  protected:
   void buildTopPanel(QHBoxLayout *top) override;
-  void buildFields(QWidget *panel) override;
+  masterdata::FishFieldControls makeSpeciesFields(QWidget *panel) override;
   QString typedName() const override;
   void clearInputs(bool fullReset) override;
   void writeRecord(storage::Table &t) override;

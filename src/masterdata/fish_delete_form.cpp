@@ -19,37 +19,22 @@
 
 TForm11 *Form11 = nullptr;
 
-using forms::named;
-
 TForm11::TForm11(QWidget *parent)
     : masterdata::MasterDeleteForm(
           "Form11", QStringLiteral("Halak adatainak törlése:"), masterdata::FishTable(), DeleteBy::Button,
           {QStringLiteral("Biztosan törli a hal adatait ?"), QStringLiteral("Hal adatainak törlése:")},
-          QStringLiteral("A hal adatainak törlése !"), parent) {
-  setClientSize({masterdata::kFishFormWidth, masterdata::kFishFormHeight});
+          QStringLiteral("A hal adatainak törlése !"), parent),
+      BoundFishFields(this) {
+  setClientSize(masterdata::kFishClientSize);
 }
 
 void TForm11::buildFields(QWidget *panel) {
-  const masterdata::FishBoundFields f = masterdata::makeBoundFishFields(panel, true);
-  std::array<QWidget *, 12> fields{};
-  for (std::size_t i = 0; i < DBEdit.size(); ++i) {
-    DBEdit[i] = f.edits[i];
-    fields[i] = f.edits[i];
-  }
-  DBCheckBox1 = f.protectedFlag;
-  DBCheckBox2 = f.gameFlag;
-  DBMemo1 = f.memos[0];
-  DBMemo2 = f.memos[1];
-  DBMemo3 = f.memos[2];
-  DBImage1 = f.images[0];
-  DBImage2 = f.images[1];
-  DBGrid1 = masterdata::makeLinkGrid(panel, QStringLiteral("dsr_Hal_Eloh"), nullptr);
-  masterdata::layOutFishFields(panel, {.fields = fields,
-                                       .protectedFlag = DBCheckBox1,
-                                       .gameFlag = DBCheckBox2,
-                                       .memos = {DBMemo1, DBMemo2, DBMemo3},
-                                       .photos = {DBImage1, DBImage2},
-                                       .habitats = DBGrid1});
+  masterdata::FishFieldControls c = makeBoundFishFields(panel, true);
+  DBImage1 = c.photos[0];
+  DBImage2 = c.photos[1];
+  DBGrid1 = masterdata::makeLinkGrid(panel, QStringLiteral("dsr_Hal_Eloh"));
+  c.habitats = DBGrid1;
+  masterdata::layOutFishFields(panel, c);
 
   // Only how the pictures show can be chosen here.
   PopupMenu1 = masterdata::addFitMenu(DBImage1, "PopupMenu1", "Igaztskzpre1", "Kitlts1").menu;

@@ -1,6 +1,7 @@
 #include "masterdata/fish_forms.h"
 
 #include "datastore/data_module.h"
+#include "masterdata/master_fields.h"
 #include "masterdata/picture_slot.h"
 #include "platform/dbctrls/control_factories.h"
 #include "platform/dbctrls/db_controls.h"
@@ -12,12 +13,12 @@
 #include "platform/forms/idioms.h"
 #include "platform/storage/table.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -32,6 +33,10 @@ const QString kNoHabitatChosen = QStringLiteral("Nincs kiválasztva élőhely !!
 namespace {
 
 const QString kLinkTable = QStringLiteral("T_Hal_Eloh");
+const std::vector<dbctrls::GridColumn> kLinkColumns = {
+    {QStringLiteral("ELOHELY"), QStringLiteral("Élőhely")}};
+// The master-data menu's window.
+const QString kMasterMenu = QStringLiteral("Form48");
 const QString kLinkFishField = QStringLiteral("HALN");
 
 // The captions of FishFieldControls::fields, in their order.
@@ -247,76 +252,111 @@ void DeleteFishLinks(storage::Database &db, const QString &name) {
   while (links->findKey(name)) links->deleteRecord();
 }
 
-FishBoundFields makeBoundFishFields(QWidget *panel, bool readOnly) {
+BoundFishFields::BoundFishFields(forms::TFormBase *form)
+    : DBEdit(form), DBCheckBox1(form), DBCheckBox2(form), DBMemo1(form), DBMemo2(form), DBMemo3(form) {}
+
+FishFieldControls BoundFishFields::makeBoundFishFields(QWidget *panel, bool readOnly) {
   const QString source = FishTable().dataSource;
-  FishBoundFields f;
   const auto bind = [&source](auto *control, const QString &name, const char *field) {
     control->setObjectName(name);
     control->setDataSource(source);
     control->setDataField(QString::fromLatin1(field));
     return control;
   };
-  for (std::size_t i = 0; i < f.edits.size(); ++i) {
+  FishFieldControls c;
+  for (std::size_t i = 0; i < DBEdit.size(); ++i) {
     auto *e = bind(new dbctrls::DbEdit(panel), QStringLiteral("DBEdit%1").arg(i + 1), kEditFields[i].field);
     e->setMaxLength(kEditFields[i].length);
     if (kEditFields[i].length <= 6) e->setMaximumWidth(80);
     forms::FocusNextOnEnter(e);
-    f.edits[i] = e;
+    DBEdit[i] = e;
+    c.fields[i] = e;
   }
-  f.protectedFlag = bind(new dbctrls::DbCheckBox(QStringLiteral("Védett hal"), panel),
-                         QStringLiteral("DBCheckBox1"), "VEDETT");
-  f.gameFlag = bind(new dbctrls::DbCheckBox(QStringLiteral("Nemes hal"), panel),
-                    QStringLiteral("DBCheckBox2"), "NEMES");
-  for (std::size_t i = 0; i < f.memos.size(); ++i) {
-    f.memos[i] = bind(new dbctrls::DbMemo(panel), QStringLiteral("DBMemo%1").arg(i + 1), kMemoFields[i]);
-    f.memos[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  DBCheckBox1 = bind(new dbctrls::DbCheckBox(QStringLiteral("Védett hal"), panel),
+                     QStringLiteral("DBCheckBox1"), "VEDETT");
+  DBCheckBox2 = bind(new dbctrls::DbCheckBox(QStringLiteral("Nemes hal"), panel),
+                     QStringLiteral("DBCheckBox2"), "NEMES");
+  c.protectedFlag = DBCheckBox1;
+  c.gameFlag = DBCheckBox2;
+  forms::Lazy<dbctrls::DbMemo> *memos[] = {&DBMemo1, &DBMemo2, &DBMemo3};
+  for (std::size_t i = 0; i < c.memos.size(); ++i) {
+    auto *m = bind(new dbctrls::DbMemo(panel), QStringLiteral("DBMemo%1").arg(i + 1), kMemoFields[i]);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    *memos[i] = m;
+    c.memos[i] = m;
   }
-  for (std::size_t i = 0; i < f.images.size(); ++i)
-    f.images[i] =
-        bind(new dbctrls::DbImage(panel), QStringLiteral("DBImage%1").arg(i + 1), kPictureFields[i]);
+  for (std::size_t i = 0; i < images_.size(); ++i)
+    images_[i] = bind(new dbctrls::DbImage(panel), QStringLiteral("DBImage%1").arg(i + 1), kPictureFields[i]);
+  c.photos = images_;
   // The name changes only through the rename dialog.
-  f.edits[0]->setReadOnly(true);
-  if (readOnly) setBoundFishFieldsEditable(f, false);
-  return f;
+  DBEdit[0]->setReadOnly(true);
+  if (readOnly) setBoundFishFieldsEditable(false);
+  return c;
 }
 
-void setBoundFishFieldsEditable(const FishBoundFields &f, bool on) {
-  for (std::size_t i = 1; i < f.edits.size(); ++i) f.edits[i]->setReadOnly(!on);
-  for (dbctrls::DbCheckBox *c : {f.protectedFlag, f.gameFlag}) {
+void BoundFishFields::setBoundFishFieldsEditable(bool on) {
+  for (std::size_t i = 1; i < DBEdit.size(); ++i) DBEdit[i]->setReadOnly(!on);
+  for (dbctrls::DbCheckBox *c : {DBCheckBox1.get(), DBCheckBox2.get()}) {
     // Read-only, not greyed out: clicks and keys do not reach it.
     c->setAttribute(Qt::WA_TransparentForMouseEvents, !on);
     c->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
   }
-  for (dbctrls::DbMemo *m : f.memos) m->setReadOnly(!on);
-  for (dbctrls::DbImage *i : f.images) i->setReadOnly(!on);
+  for (dbctrls::DbMemo *m : {DBMemo1.get(), DBMemo2.get(), DBMemo3.get()}) m->setReadOnly(!on);
+  for (dbctrls::DbImage *i : images_) i->setReadOnly(!on);
 }
 
-dbctrls::DbLookupComboBox *makeHabitatChoice(QWidget *panel) {
-  return dbctrls::lookup(panel, "DBLookupComboBox1", "dsr_T_Elohely");
-}
-
-QPushButton *makeAddHabitatButton(QWidget *panel) {
-  auto *b = forms::named(new QPushButton(QStringLiteral("Hozzáad"), panel), "BitBtn4");
-  forms::setHint(b, QStringLiteral("Élőhely rögzítése !"));
-  return b;
-}
-
-dbctrls::DbGrid *makeLinkGrid(QWidget *panel, const QString &source, forms::Lazy<QAction> *deleteItem) {
-  const std::vector<dbctrls::GridColumn> columns = {{QStringLiteral("ELOHELY"), QStringLiteral("Élőhely")}};
-  if (!deleteItem) {
-    auto *g = forms::named(new dbctrls::DbGrid(panel), "DBGrid1");
-    g->setDataSource(source);
-    g->setColumns(columns);
-    g->setReadOnly(true);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-  }
-  auto *g = dbctrls::grid(panel, "DBGrid1", source, columns,
-                          QStringLiteral("Élőhely törléséhez használja a jobb egérgombot !"), deleteItem,
-                          "rls2", true);
-  forms::setHint(*deleteItem, QStringLiteral("Aktuális élőhely törlése !"));
+dbctrls::DbGrid *makeLinkGrid(QWidget *panel, const QString &source) {
+  auto *g = forms::named(new dbctrls::DbGrid(panel), "DBGrid1");
+  g->setDataSource(source);
+  g->setColumns(kLinkColumns);
+  g->setReadOnly(true);
+  g->horizontalHeader()->setStretchLastSection(true);
   return g;
 }
+
+template <class Role>
+void FishForm<Role>::buildFields(QWidget *panel) {
+  FishFieldControls c = makeSpeciesFields(panel);
+  this->DBImage1 = c.photos[0];
+  this->DBImage2 = c.photos[1];
+  DBLookupComboBox1 = dbctrls::lookup(panel, "DBLookupComboBox1", "dsr_T_Elohely");
+  BitBtn4 = forms::named(new QPushButton(QStringLiteral("Hozzáad"), panel), "BitBtn4");
+  forms::setHint(BitBtn4, QStringLiteral("Élőhely rögzítése !"));
+  DBGrid1 =
+      dbctrls::grid(panel, "DBGrid1", linkSource_, kLinkColumns,
+                    QStringLiteral("Élőhely törléséhez használja a jobb egérgombot !"), &rls2, "rls2", true);
+  forms::setHint(rls2, QStringLiteral("Aktuális élőhely törlése !"));
+  c.habitatChoice = DBLookupComboBox1;
+  c.addHabitat = BitBtn4;
+  c.habitats = DBGrid1;
+  layOutFishFields(panel, c);
+  this->makeSlots();
+  QObject::connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+  QObject::connect(rls2, &QAction::triggered, this, [this] { rls2Click(); });
+}
+
+template <class Role>
+QToolButton *FishForm<Role>::makeMenuButton(const char *name, std::function<void()> click) {
+  menuButton_ = forms::speedButton(this, name, QStringLiteral("T"),
+                                   QStringLiteral("Törzsadatok karbantartása|Törzsadatok karbantartása !"));
+  QObject::connect(menuButton_, &QToolButton::clicked, this, std::move(click));
+  return menuButton_;
+}
+
+template <class Role>
+void FishForm<Role>::enableMenuButton() {
+  menuButton_->setEnabled(forms::createdForm(kMasterMenu) != nullptr);
+}
+
+template <class Role>
+void FishForm<Role>::openMasterMenu() {
+  forms::RunGuarded(this, [] {
+    if (auto *menu = forms::createdForm(kMasterMenu)) menu->showModal();
+  });
+}
+
+template class FishForm<MasterAddForm>;
+template class FishForm<MasterModifyForm>;
 
 void layOutFishFields(QWidget *panel, const FishFieldControls &c) {
   auto *columns = new QHBoxLayout(panel);
@@ -360,16 +400,8 @@ void layOutFishFields(QWidget *panel, const FishFieldControls &c) {
   // Pictures have no caption to be the buddy of: "Fotók" names them instead.
   auto *right = new QVBoxLayout;
   right->addWidget(new QLabel(QStringLiteral("Fotók"), panel));
-  for (std::size_t i = 0; i < c.photos.size(); ++i) {
-    auto *frame = new QFrame(panel);
-    frame->setFrameShape(QFrame::StyledPanel);
-    auto *inner = new QVBoxLayout(frame);
-    inner->setContentsMargins(1, 1, 1, 1);
-    inner->addWidget(c.photos[i]);
-    c.photos[i]->setFixedSize(kSlotWideSide + 4, kSlotSide + 4);
-    c.photos[i]->setAccessibleName(QStringLiteral("Fotó %1").arg(i + 1));
-    right->addWidget(frame, 0, Qt::AlignLeft);
-  }
+  for (std::size_t i = 0; i < c.photos.size(); ++i)
+    right->addWidget(photoFrame(panel, c.photos[i], QStringLiteral("Fotó %1").arg(i + 1)), 0, Qt::AlignLeft);
   right->addStretch(1);
   columns->addLayout(right, 0);
 }

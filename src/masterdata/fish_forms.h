@@ -1,11 +1,12 @@
 // What the five fish windows share: the table they work on, its texts, the taxonomy list,
-// the checks of a new species, the cascades on its habitat links and the layout of the
-// species' fields.
+// the checks of a new species, the cascades on its habitat links, the layout of the
+// species' fields, and the template of the add and modify windows.
 #pragma once
 
-#include "masterdata/master_forms.h"
+#include "masterdata/slot_form.h"
 
 #include <QDate>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -13,10 +14,10 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
-
 class QAction;
 class QPushButton;
+class QToolButton;
+class QWidget;
 
 namespace dbctrls {
 class DbCheckBox;
@@ -101,44 +102,95 @@ void RenameFishLinks(storage::Database &db, const QString &oldName, const QStrin
 // Deletes the links whose HALN is the name. The caller holds the transaction.
 void DeleteFishLinks(storage::Database &db, const QString &name);
 
+// The client area of the add, modify and delete windows.
+inline constexpr QSize kFishClientSize{1040, 640};
+
 // The controls of a species' fields, in the order of their captions; the layout puts them
 // in three columns: the fields with the habitats, the three memos, the two photos.
 struct FishFieldControls {
-  std::array<QWidget *, 12> fields{};  // NEV ... TIDOSZV
-  QWidget *protectedFlag = nullptr;    // VEDETT
-  QWidget *gameFlag = nullptr;         // NEMES
-  std::array<QWidget *, 3> memos{};    // MEGJEL, ELETM, LEIR
-  std::array<QWidget *, 2> photos{};   // FOTOA, FOTOB
-  QWidget *habitatChoice = nullptr;    // with addHabitat; none in the delete window
+  std::array<QWidget *, 12> fields{};          // NEV ... TIDOSZV
+  QWidget *protectedFlag = nullptr;            // VEDETT
+  QWidget *gameFlag = nullptr;                 // NEMES
+  std::array<QWidget *, 3> memos{};            // MEGJEL, ELETM, LEIR
+  std::array<dbctrls::DbImage *, 2> photos{};  // FOTOA, FOTOB
+  QWidget *habitatChoice = nullptr;            // with addHabitat; none in the delete window
   QWidget *addHabitat = nullptr;
   QWidget *habitats = nullptr;   // the grid of links
   QWidget *linkCount = nullptr;  // the add window's count of staged links
 };
 void layOutFishFields(QWidget *panel, const FishFieldControls &c);
 
-// The bound controls of a species' fields on dsr_T_Hal, for the modify and delete windows:
-// DBEdit1 (NEV, read-only) ... DBEdit12, DBCheckBox1 and 2, DBMemo1 to 3, DBImage1 and 2.
-// With readOnly nothing takes input.
-struct FishBoundFields {
-  std::array<dbctrls::DbEdit *, 12> edits{};
-  dbctrls::DbCheckBox *protectedFlag = nullptr;
-  dbctrls::DbCheckBox *gameFlag = nullptr;
-  std::array<dbctrls::DbMemo *, 3> memos{};
-  std::array<dbctrls::DbImage *, 2> images{};
+// DBGrid1, the links in the source, read-only (the delete window's).
+dbctrls::DbGrid *makeLinkGrid(QWidget *panel, const QString &source);
+
+// The bound controls of a species' fields on dsr_T_Hal under their names, for the modify
+// and delete windows: DBEdit1 (NEV, read-only) ... DBEdit12, DBCheckBox1 and 2, DBMemo1 to 3.
+class BoundFishFields {
+ public:
+  explicit BoundFishFields(forms::TFormBase *form);
+
+  forms::LazyArray<dbctrls::DbEdit, 12> DBEdit;  // DBEdit[0] is DBEdit1 (NEV) ... DBEdit12
+  forms::Lazy<dbctrls::DbCheckBox> DBCheckBox1;  // VEDETT
+  forms::Lazy<dbctrls::DbCheckBox> DBCheckBox2;  // NEMES
+  forms::Lazy<dbctrls::DbMemo> DBMemo1;          // MEGJEL
+  forms::Lazy<dbctrls::DbMemo> DBMemo2;          // ELETM
+  forms::Lazy<dbctrls::DbMemo> DBMemo3;          // LEIR
+
+ protected:
+  // Makes them on the panel, and the two pictures DBImage1 and DBImage2 (FOTOA, FOTOB) after
+  // them; with readOnly nothing takes input. Returns them for the layout.
+  FishFieldControls makeBoundFishFields(QWidget *panel, bool readOnly);
+  // Every bound control but the name takes input, or none does.
+  void setBoundFishFieldsEditable(bool on);
+
+ private:
+  std::array<dbctrls::DbImage *, 2> images_{};
 };
-FishBoundFields makeBoundFishFields(QWidget *panel, bool readOnly);
-// Every bound control but the name takes input, or none does.
-void setBoundFishFieldsEditable(const FishBoundFields &f, bool on);
 
-// The habitat choice DBLookupComboBox1 (the habitats' names) and its button BitBtn4
-// "Hozzáad".
-dbctrls::DbLookupComboBox *makeHabitatChoice(QWidget *panel);
-QPushButton *makeAddHabitatButton(QWidget *panel);
-// DBGrid1, the links in the source; with deleteItem, its popup menu's "Törlés" rls2.
-dbctrls::DbGrid *makeLinkGrid(QWidget *panel, const QString &source, forms::Lazy<QAction> *deleteItem);
+// The fish add and modify windows: the species' fields in three columns, the habitat choice
+// DBLookupComboBox1 with BitBtn4 "Hozzáad", the grid of links DBGrid1 with its popup menu's
+// "Törlés" rls2, and the two picture slots; "T" opens the master-data menu. Each window
+// makes its own fields (unbound inputs or bound controls), names the source of its links
+// and handles adding and removing them.
+template <class Role>
+class FishForm : public SlotForm<Role, 2> {
+ public:
+  virtual void BitBtn4Click() = 0;  // "Hozzáad": links the chosen habitat
+  virtual void rls2Click() = 0;     // the grid's "Törlés"
 
-// The client area of the add, modify and delete windows.
-inline constexpr int kFishFormWidth = 1040;
-inline constexpr int kFishFormHeight = 640;
+  forms::Lazy<dbctrls::DbLookupComboBox> DBLookupComboBox1{this};  // the habitat to link
+  forms::Lazy<QPushButton> BitBtn4{this};                          // "Hozzáad"
+  forms::Lazy<dbctrls::DbGrid> DBGrid1{this};                      // the links
+  forms::Lazy<QAction> rls2{this};
+
+ protected:
+  // linkSource: the data source of the grid; the role's own arguments follow.
+  template <class... RoleArgs>
+  FishForm(const char *objectName, const QString &caption, QString linkSource, RoleArgs &&...args)
+      : SlotForm<Role, 2>(objectName, caption, FishTable(), std::forward<RoleArgs>(args)...),
+        linkSource_(std::move(linkSource)) {
+    this->setClientSize(kFishClientSize);
+  }
+
+  // The window's own controls: the fields, the flags, the memos and the two pictures (and
+  // the count of links where it shows one).
+  virtual FishFieldControls makeSpeciesFields(QWidget *panel) = 0;
+  // The window's own fields, then the habitat choice, the links, the layout and the slots.
+  void buildFields(QWidget *panel) final;
+
+  // "T", under the window's name for it, with the window's handler.
+  QToolButton *makeMenuButton(const char *name, std::function<void()> click);
+  // "T" works once the master-data menu exists; until then it waits for it.
+  void enableMenuButton();
+  // What "T" does: the master-data menu.
+  void openMasterMenu();
+
+ private:
+  QString linkSource_;
+  QToolButton *menuButton_ = nullptr;
+};
+
+extern template class FishForm<MasterAddForm>;
+extern template class FishForm<MasterModifyForm>;
 
 }  // namespace masterdata

@@ -27,13 +27,11 @@ TForm8 *Form8 = nullptr;
 using forms::named;
 
 TForm8::TForm8(QWidget *parent)
-    : masterdata::MasterModifyForm(
-          "Form8", QStringLiteral("Halak adatainak módosítása:"), masterdata::FishTable(),
+    : FishForm(
+          "Form8", QStringLiteral("Halak adatainak módosítása:"), QStringLiteral("dsr_Hal_Eloh"),
           QStringLiteral("Név módosítása|Hal nevének módosítása !"),
           []() -> forms::TFormBase * { return Form9; }, parent),
-      OpenPictureDialog1(forms::FileDialogKind::Open, masterdata::kPictureFilter) {
-  setClientSize({masterdata::kFishFormWidth, masterdata::kFishFormHeight});
-}
+      BoundFishFields(this) {}
 
 void TForm8::addTopButtons(QHBoxLayout *top) {
   SpeedButton2 = forms::speedButton(
@@ -42,62 +40,25 @@ void TForm8::addTopButtons(QHBoxLayout *top) {
   QFont bold = SpeedButton2->font();
   bold.setBold(true);
   SpeedButton2->setFont(bold);
-  SpeedButton3 = forms::speedButton(this, "SpeedButton3", QStringLiteral("T"),
-                                    QStringLiteral("Törzsadatok karbantartása|Törzsadatok karbantartása !"));
+  SpeedButton3 = makeMenuButton("SpeedButton3", [this] { SpeedButton3Click(); });
   top->addWidget(SpeedButton2);
   top->addWidget(SpeedButton3);
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
 }
 
-void TForm8::buildFields(QWidget *panel) {
-  bound_ = masterdata::makeBoundFishFields(panel, false);
-  for (std::size_t i = 0; i < DBEdit.size(); ++i) DBEdit[i] = bound_.edits[i];
-  DBCheckBox1 = bound_.protectedFlag;
-  DBCheckBox2 = bound_.gameFlag;
-  DBMemo1 = bound_.memos[0];
-  DBMemo2 = bound_.memos[1];
-  DBMemo3 = bound_.memos[2];
-  DBImage1 = bound_.images[0];
-  DBImage2 = bound_.images[1];
-  DBLookupComboBox1 = masterdata::makeHabitatChoice(panel);
-  BitBtn4 = masterdata::makeAddHabitatButton(panel);
-  DBGrid1 = masterdata::makeLinkGrid(panel, QStringLiteral("dsr_Hal_Eloh"), &rls2);
-
-  std::array<QWidget *, 12> fields{};
-  std::copy(bound_.edits.begin(), bound_.edits.end(), fields.begin());
-  masterdata::layOutFishFields(panel, {.fields = fields,
-                                       .protectedFlag = DBCheckBox1,
-                                       .gameFlag = DBCheckBox2,
-                                       .memos = {DBMemo1, DBMemo2, DBMemo3},
-                                       .photos = {DBImage1, DBImage2},
-                                       .habitatChoice = DBLookupComboBox1,
-                                       .addHabitat = BitBtn4,
-                                       .habitats = DBGrid1,
-                                       .linkCount = nullptr});
-
-  Image1 = masterdata::MakeWorkImage(this);
-  const masterdata::PictureSlot::Shared shared{Image1, &OpenPictureDialog1};
-  PictureSlot1 = new masterdata::PictureSlot(DBImage1, masterdata::PictureSlot::kSlot1, shared,
-                                             masterTable().emptyMessage);
-  PictureSlot2 = new masterdata::PictureSlot(DBImage2, masterdata::PictureSlot::kSlot2, shared,
-                                             masterTable().emptyMessage);
-  masterdata::OfferScanning(*PictureSlot1, 1);
-  masterdata::OfferScanning(*PictureSlot2, 2);
-
-  connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
-  connect(rls2, &QAction::triggered, this, [this] { rls2Click(); });
+masterdata::FishFieldControls TForm8::makeSpeciesFields(QWidget *panel) {
+  return makeBoundFishFields(panel, false);
 }
 
 void TForm8::setEditable(bool on) {
-  masterdata::setBoundFishFieldsEditable(bound_, on);
+  setBoundFishFieldsEditable(on);
 }
 
 void TForm8::showRecord() {
   DBLookupComboBox1->clearChoice();
   PictureSlot1->showCentred();
   PictureSlot2->showCentred();
-  SpeedButton3->setEnabled(forms::createdForm(QStringLiteral("Form48")) != nullptr);
+  enableMenuButton();
 }
 
 void TForm8::BitBtn4Click() {
@@ -141,29 +102,4 @@ void TForm8::SpeedButton2Click() {
   // The dialog writes the record itself: a pending change goes first.
   if (!postPending()) return;
   if (Form10) Form10->showModal();
-}
-
-void TForm8::SpeedButton3Click() {
-  forms::RunGuarded(this, [] {
-    if (auto *menu = forms::createdForm(QStringLiteral("Form48"))) menu->showModal();
-  });
-}
-
-void TForm8::Betltsfjlbl1Click() {
-  PictureSlot1->LoadPictureFromFile();
-}
-void TForm8::Beolvassszkennerrl1Click() {
-  PictureSlot1->ScanIntoPictureSlot();
-}
-void TForm8::rls1Click() {
-  PictureSlot1->ClearPictureSlot();
-}
-void TForm8::MenuItem1Click() {
-  PictureSlot2->LoadPictureFromFile();
-}
-void TForm8::MenuItem2Click() {
-  PictureSlot2->ScanIntoPictureSlot();
-}
-void TForm8::MenuItem4Click() {
-  PictureSlot2->ClearPictureSlot();
 }

@@ -9,27 +9,16 @@
 
 TForm6 *Form6 = nullptr;
 
-using forms::named;
-
 TForm6::TForm6(QWidget *parent)
     : masterdata::MasterDeleteForm("Form6", QStringLiteral("Élőhely adatok törlése:"),
                                    masterdata::HabitatTable(), DeleteBy::Navigator, {}, {}, parent) {}
 
 void TForm6::buildFields(QWidget *panel) {
-  const QString source = masterTable().dataSource;
-  DBEdit1 = named(new dbctrls::DbEdit(panel), "DBEdit1");
-  DBEdit1->setDataSource(source);
-  DBEdit1->setDataField(QStringLiteral("NEV"));
-  DBEdit1->setReadOnly(true);
-  forms::FocusNextOnEnter(DBEdit1);
-  DBMemo1 = named(new dbctrls::DbMemo(panel), "DBMemo1");
-  DBMemo1->setDataSource(source);
-  DBMemo1->setDataField(QStringLiteral("LEIR"));
+  const masterdata::BoundHabitatFields f = masterdata::makeBoundHabitatFields(panel);
+  DBEdit1 = f.name;
+  DBMemo1 = f.memo;
   DBMemo1->setReadOnly(true);
-  DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  DBImage1 = named(new dbctrls::DbImage(panel), "DBImage1");
-  DBImage1->setDataSource(source);
-  DBImage1->setDataField(QStringLiteral("FOTO"));
+  DBImage1 = masterdata::bound(new dbctrls::DbImage(panel), "DBImage1", masterTable().dataSource, "FOTO");
   DBImage1->setReadOnly(true);
   masterdata::layOutNameMemoPhoto(panel, DBEdit1, DBMemo1, DBImage1);
 

@@ -2,6 +2,9 @@
 
 #include "datastore/data_module.h"
 #include "masterdata/habitat_delete_form.h"
+#include "masterdata/master_fields.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/forms/idioms.h"
 
 #include <QLabel>
 
@@ -19,5 +22,26 @@ void connectHabitatCount(TDataModule2 &dm) {
     if (Form6 && Form6->isBuilt()) Form6->Label2->setText(count);
   };
 }
+
+BoundHabitatFields makeBoundHabitatFields(QWidget *panel) {
+  const QString source = HabitatTable().dataSource;
+  auto *name = bound(new dbctrls::DbEdit(panel), "DBEdit1", source, "NEV");
+  name->setReadOnly(true);
+  forms::FocusNextOnEnter(name);
+  auto *memo = bound(new dbctrls::DbMemo(panel), "DBMemo1", source, "LEIR");
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  return {name, memo};
+}
+
+template <class Role>
+void HabitatForm<Role>::buildFields(QWidget *panel) {
+  const HabitatInputs in = makeHabitatFields(panel);
+  this->makePictures(panel, {"FOTO"});
+  layOutNameMemoPhoto(panel, in.name, in.memo, this->DBImage1);
+  this->makeSlots();
+}
+
+template class HabitatForm<MasterAddForm>;
+template class HabitatForm<MasterModifyForm>;
 
 }  // namespace masterdata

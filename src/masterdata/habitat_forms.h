@@ -1,7 +1,13 @@
-// What the four habitat windows share: the table they work on and its texts.
+// What the four habitat windows share: the table they work on, its texts, and the template
+// of the add and modify windows.
 #pragma once
 
-#include "masterdata/master_forms.h"
+#include "masterdata/slot_form.h"
+
+namespace dbctrls {
+class DbEdit;
+class DbMemo;
+}  // namespace dbctrls
 
 class TDataModule2;
 
@@ -15,5 +21,35 @@ extern const QString kHabitatEmptyName;  // "Az élőhely nevének megadása kö
 // The data module's after-delete handler of the habitats writes the count into the delete
 // window's Label2 (only once the window has built its controls; its showing sets it).
 void connectHabitatCount(TDataModule2 &dm);
+
+// The bound name DBEdit1 (read-only: it changes only through the rename dialog) and
+// description DBMemo1 of the modify and delete windows.
+struct BoundHabitatFields {
+  dbctrls::DbEdit *name;
+  dbctrls::DbMemo *memo;
+};
+BoundHabitatFields makeBoundHabitatFields(QWidget *panel);
+
+// The habitat add and modify windows: the name, the description and the one picture slot
+// under each other. Each window makes its own entries of the name and the description.
+template <class Role>
+class HabitatForm : public SlotForm<Role, 1> {
+ protected:
+  // The role's own arguments follow the caption.
+  template <class... RoleArgs>
+  HabitatForm(const char *objectName, const QString &caption, RoleArgs &&...args)
+      : SlotForm<Role, 1>(objectName, caption, HabitatTable(), std::forward<RoleArgs>(args)...) {}
+
+  struct HabitatInputs {
+    QWidget *name = nullptr;  // NEV
+    QWidget *memo = nullptr;  // LEIR
+  };
+  virtual HabitatInputs makeHabitatFields(QWidget *panel) = 0;
+  // The window's own entries, then the picture (FOTO), the layout and the slot.
+  void buildFields(QWidget *panel) final;
+};
+
+extern template class HabitatForm<MasterAddForm>;
+extern template class HabitatForm<MasterModifyForm>;
 
 }  // namespace masterdata

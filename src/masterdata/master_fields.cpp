@@ -33,6 +33,12 @@ QWidget *photoFrame(QWidget *panel, QWidget *photo, const QString &accessibleNam
   return frame;
 }
 
+void markRequired(QWidget *edit) {
+  QPalette highlighted = edit->palette();
+  highlighted.setColor(QPalette::Base, QColor(255, 255, 225));
+  edit->setPalette(highlighted);
+}
+
 void layOutNameMemoPhoto(QWidget *panel, QWidget *name, QWidget *memo, QWidget *photo) {
   auto *g = new QGridLayout(panel);
   g->addWidget(forms::caption(QStringLiteral("&Név"), name, panel), 0, 0);

@@ -1,6 +1,6 @@
 // Parts of the master-data windows' lower panels: read-only pictures' menus, bound
-// controls, photo frames, and the layout of the windows whose record is a name, a
-// description and one photo (the habitats, and the like).
+// controls, photo frames, the required entry, and the layout of the windows whose record is
+// a name, a description and one photo (the habitats, and the like).
 #pragma once
 
 #include <QString>
@@ -37,6 +37,9 @@ C *bound(C *control, const char *name, const QString &dataSource, const char *fi
 // A frame around a slot's picture control, which is sized for the largest picture a slot
 // keeps as it is; a picture has no caption to be the buddy of, so it takes the name.
 QWidget *photoFrame(QWidget *panel, QWidget *photo, const QString &accessibleName);
+
+// The required entry of an add window stands out.
+void markRequired(QWidget *edit);
 
 // "Név", "Leírás" and "Fotó" under each other.
 void layOutNameMemoPhoto(QWidget *panel, QWidget *name, QWidget *memo, QWidget *photo);

@@ -1,9 +1,9 @@
 #include "masterdata/place_add_form.h"
 
 #include "masterdata/map_area.h"
+#include "masterdata/master_fields.h"
 #include "masterdata/picture_slot.h"
 #include "masterdata/place_forms.h"
-#include "masterdata/scanner_form.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"
@@ -20,67 +20,31 @@ using forms::named;
 using masterdata::Coordinate;
 
 TForm12::TForm12(QWidget *parent)
-    : masterdata::MasterAddForm("Form12", QStringLiteral("Horgászhely adatainak felvétele:"),
-                                masterdata::PlaceTable(),
-                                {QStringLiteral("A horgászhely nevének megadása kötelező !!!"),
-                                 QStringLiteral("Horgászhely adatok keresése:"),
-                                 QStringLiteral("Már szerepel ilyen nevű horgászhely az adatbázisban !!!")},
-                                parent),
-      OpenPictureDialog1(forms::FileDialogKind::Open, masterdata::kPictureFilter) {
-  setClientSize(masterdata::kPlaceClientSize);
-}
+    : PlaceForm("Form12", QStringLiteral("Horgászhely adatainak felvétele:"),
+                masterdata::MasterAddForm::Texts{
+                    QStringLiteral("A horgászhely nevének megadása kötelező !!!"),
+                    QStringLiteral("Horgászhely adatok keresése:"),
+                    QStringLiteral("Már szerepel ilyen nevű horgászhely az adatbázisban !!!")},
+                parent) {}
 
-void TForm12::buildFields(QWidget *panel) {
+TForm12::PlaceInputs TForm12::makePlaceFields(QWidget *panel) {
   forms::Lazy<QLineEdit> *edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5};
-  std::array<QWidget *, masterdata::kPlaceFieldCount> fields{};
+  PlaceInputs in;
   for (int i = 0; i < masterdata::kPlaceFieldCount; ++i) {
     auto *e = new QLineEdit(panel);
     e->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
     e->setMaxLength(masterdata::kPlaceFields[i].length);
     forms::FocusNextOnEnter(e);
     *edits[i] = e;
-    fields[i] = e;
+    in.edits[i] = e;
   }
-  // The required field stands out.
-  QPalette highlighted = Edit1->palette();
-  highlighted.setColor(QPalette::Base, QColor(255, 255, 225));
-  Edit1->setPalette(highlighted);
+  masterdata::markRequired(Edit1);
   Edit4->installEventFilter(this);
   Edit5->installEventFilter(this);
   Memo1 = named(new QPlainTextEdit(panel), "Memo1");
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  DBImage1 = named(new dbctrls::DbImage(panel), "DBImage1");
-  DBImage2 = named(new dbctrls::DbImage(panel), "DBImage2");
-  MapArea1 = new masterdata::MapArea(panel);
-  connect(MapArea1, &masterdata::MapArea::linkClicked, this, [this] { Label5Click(); });
-  masterdata::layOutPlace(panel, fields, Memo1, DBImage1, DBImage2, MapArea1);
-
-  Image1 = masterdata::MakeWorkImage(this);
-  const masterdata::PictureSlot::Shared shared{Image1, &OpenPictureDialog1};
-  const QString empty = masterTable().emptyMessage;
-  PictureSlot1 = new masterdata::PictureSlot(DBImage1, masterdata::PictureSlot::kSlot1, shared, empty);
-  PictureSlot2 = new masterdata::PictureSlot(DBImage2, masterdata::PictureSlot::kSlot2, shared, empty);
-  masterdata::OfferScanning(*PictureSlot1, 1);
-  masterdata::OfferScanning(*PictureSlot2, 2);
-}
-
-void TForm12::Betltsfjlbl1Click() {
-  PictureSlot1->LoadPictureFromFile();
-}
-void TForm12::Beolvassszkennerrl1Click() {
-  PictureSlot1->ScanIntoPictureSlot();
-}
-void TForm12::rls1Click() {
-  PictureSlot1->ClearPictureSlot();
-}
-void TForm12::MenuItem1Click() {
-  PictureSlot2->LoadPictureFromFile();
-}
-void TForm12::MenuItem2Click() {
-  PictureSlot2->ScanIntoPictureSlot();
-}
-void TForm12::MenuItem4Click() {
-  PictureSlot2->ClearPictureSlot();
+  in.memo = Memo1;
+  return in;
 }
 
 void TForm12::Edit4Exit() {
@@ -101,10 +65,6 @@ bool TForm12::eventFilter(QObject *watched, QEvent *e) {
     }
   }
   return MasterAddForm::eventFilter(watched, e);
-}
-
-void TForm12::Label5Click() {
-  MapArea1->WriteMapPage(Edit3->text(), Edit4->text(), Edit5->text());
 }
 
 QString TForm12::typedName() const {
@@ -152,8 +112,4 @@ void TForm12::writeRecord(storage::Table &t) {
   for (const auto &p : pictures)
     if (!p.slot->picture().isNull())
       t.fieldByName(QString::fromLatin1(p.field)).setAsImage(p.slot->picture());
-}
-
-void TForm12::FormClose() {
-  masterdata::DeleteMapPages();
 }

@@ -35,7 +35,8 @@ void TForm16::buildFields(QWidget *panel) {
   DBImage2->setReadOnly(true);
   MapArea1 = new masterdata::MapArea(panel);
   connect(MapArea1, &masterdata::MapArea::linkClicked, this, [this] { Label5Click(); });
-  masterdata::layOutPlace(panel, fields, DBMemo1, DBImage1, DBImage2, MapArea1);
+  masterdata::layOutPlace(panel, masterdata::placeFieldWidgets(fields), DBMemo1, DBImage1, DBImage2,
+                          MapArea1);
 
   const masterdata::FitMenu fit1 = masterdata::addFitMenu(DBImage1, "PopupMenu1", "Igaztskzpre1", "Kitlts1");
   PopupMenu1 = fit1.menu;

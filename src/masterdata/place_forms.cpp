@@ -11,6 +11,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace masterdata {
@@ -52,9 +53,9 @@ void layOutPlace(QWidget *panel, const std::array<QWidget *, kPlaceFieldCount> &
   g->addWidget(map, row + 1, 0, 1, 3);
 }
 
-std::array<QWidget *, kPlaceFieldCount> makePlaceEdits(QWidget *panel, const QString &dataSource,
-                                                       const PlaceEdits &edits) {
-  std::array<QWidget *, kPlaceFieldCount> fields{};
+std::array<dbctrls::DbEdit *, kPlaceFieldCount> makePlaceEdits(QWidget *panel, const QString &dataSource,
+                                                               const PlaceEdits &edits) {
+  std::array<dbctrls::DbEdit *, kPlaceFieldCount> fields{};
   for (int i = 0; i < kPlaceFieldCount; ++i) {
     const QByteArray name = QStringLiteral("DBEdit%1").arg(i + 1).toLatin1();
     auto *e = bound(new dbctrls::DbEdit(panel), name.constData(), dataSource, kPlaceFields[i].field);
@@ -78,5 +79,33 @@ void BlankModifyFormMap() {
   // A window never built shows nothing yet; its showing blanks the map anyway.
   if (Form13 && Form13->isBuilt()) Form13->MapArea1->ResetMapView(false);
 }
+
+template <class Role>
+void PlaceForm<Role>::buildFields(QWidget *panel) {
+  const PlaceInputs in = makePlaceFields(panel);
+  edits_ = in.edits;
+  this->makePictures(panel, {"FOTOA", "FOTOB"});
+  MapArea1 = new MapArea(panel);
+  QObject::connect(MapArea1, &MapArea::linkClicked, this, [this] { Label5Click(); });
+  layOutPlace(panel, placeFieldWidgets(edits_), in.memo, this->DBImage1, this->DBImage2, MapArea1);
+  this->makeSlots();
+  if constexpr (kBoundRole<Role>) resetMapOnMoves(*this->DBNavigator1, MapArea1);
+}
+
+template <class Role>
+void PlaceForm<Role>::Label5Click() {
+  // Reaching the map builds the window, and with it the entries.
+  MapArea *map = MapArea1;
+  map->WriteMapPage(edits_[kSettlementField]->text(), edits_[kLatitudeField]->text(),
+                    edits_[kLongitudeField]->text());
+}
+
+template <class Role>
+void PlaceForm<Role>::FormClose() {
+  DeleteMapPages();
+}
+
+template class PlaceForm<MasterAddForm>;
+template class PlaceForm<MasterModifyForm>;
 
 }  // namespace masterdata

@@ -1,15 +1,16 @@
-// What the fishing-place windows share: the table and its texts, the fields of a place, and
-// the layout of their lower panel with the map area under the fields.
+// What the fishing-place windows share: the table and its texts, the fields of a place, the
+// layout of their lower panel with the map area under the fields, and the template of the
+// add and modify windows.
 #pragma once
 
-#include "masterdata/master_forms.h"
+#include "masterdata/slot_form.h"
 
 #include <QSize>
 
 #include <array>
+#include <type_traits>
 
-#include "platform/forms/lazy.h"
-
+class QLineEdit;
 class QWidget;
 
 namespace dbctrls {
@@ -36,19 +37,26 @@ struct PlaceField {
 };
 inline constexpr int kPlaceFieldCount = 5;
 extern const std::array<PlaceField, kPlaceFieldCount> kPlaceFields;
-inline constexpr int kLatitudeField = 3;   // GPSSZ
-inline constexpr int kLongitudeField = 4;  // GPSH
+inline constexpr int kSettlementField = 2;  // TELEP
+inline constexpr int kLatitudeField = 3;    // GPSSZ
+inline constexpr int kLongitudeField = 4;   // GPSH
 
 // The five fields with their captions, the description under them, the two photos beside
 // them ("Fotók"), the map area under all.
 void layOutPlace(QWidget *panel, const std::array<QWidget *, kPlaceFieldCount> &fields, QWidget *memo,
                  QWidget *photo1, QWidget *photo2, MapArea *map);
 
-// The data-aware edits DBEdit1 ... DBEdit5 on the five fields, Enter moving the focus on;
-// handed back for layOutPlace.
+// The data-aware edits DBEdit1 ... DBEdit5 on the five fields, Enter moving the focus on.
 using PlaceEdits = std::array<forms::Lazy<dbctrls::DbEdit> *, kPlaceFieldCount>;
-std::array<QWidget *, kPlaceFieldCount> makePlaceEdits(QWidget *panel, const QString &dataSource,
-                                                       const PlaceEdits &edits);
+std::array<dbctrls::DbEdit *, kPlaceFieldCount> makePlaceEdits(QWidget *panel, const QString &dataSource,
+                                                               const PlaceEdits &edits);
+// The five edits (and the description) as layOutPlace takes them.
+template <class Edit>
+std::array<QWidget *, kPlaceFieldCount> placeFieldWidgets(const std::array<Edit *, kPlaceFieldCount> &edits) {
+  std::array<QWidget *, kPlaceFieldCount> fields{};
+  for (int i = 0; i < kPlaceFieldCount; ++i) fields[i] = edits[i];
+  return fields;
+}
 
 // The navigator's first, prior, next and last blank the map (with the online test) before
 // they move away from the place it may show.
@@ -57,5 +65,44 @@ void resetMapOnMoves(dbctrls::DbNavigator &navigator, MapArea *map);
 // The modify window's map goes blank (without the online test): its dialogs changed the
 // record it may show.
 void BlankModifyFormMap();
+
+// The fishing-place add and modify windows: the five fields with the description under
+// them, the two picture slots beside them and the map area under all, whose link shows the
+// place by its settlement and coordinates; the map pages go when the window closes, and a
+// navigator's moves blank the map. Each window makes its own entries: unbound inputs
+// (QLineEdit) or data-aware controls (DbEdit).
+template <class Role>
+class PlaceForm : public SlotForm<Role, 2> {
+ public:
+  using Edit = std::conditional_t<kBoundRole<Role>, dbctrls::DbEdit, QLineEdit>;
+
+  void Label5Click();  // the map link
+
+  forms::Lazy<MapArea> MapArea1{this};
+
+ protected:
+  // The role's own arguments follow the caption.
+  template <class... RoleArgs>
+  PlaceForm(const char *objectName, const QString &caption, RoleArgs &&...args)
+      : SlotForm<Role, 2>(objectName, caption, PlaceTable(), std::forward<RoleArgs>(args)...) {
+    this->setClientSize(kPlaceClientSize);
+  }
+
+  struct PlaceInputs {
+    std::array<Edit *, kPlaceFieldCount> edits{};
+    QWidget *memo = nullptr;  // LEIR
+  };
+  // The window's own entries of the five fields and of the description.
+  virtual PlaceInputs makePlaceFields(QWidget *panel) = 0;
+  // The window's own entries, then the pictures, the map, the layout and the slots.
+  void buildFields(QWidget *panel) final;
+  void FormClose() override;
+
+ private:
+  std::array<Edit *, kPlaceFieldCount> edits_{};
+};
+
+extern template class PlaceForm<MasterAddForm>;
+extern template class PlaceForm<MasterModifyForm>;
 
 }  // namespace masterdata

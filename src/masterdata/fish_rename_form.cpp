@@ -13,7 +13,7 @@ TForm9::TForm9(QWidget *parent)
            .searchCaption = QStringLiteral("Hal adat módosítás:"),
            .nameExists = QStringLiteral("Már szerepel ilyen nevű hal az adatállományban !!!"),
            .emptyTable = masterdata::kFishEmptyMessage,
-           .nameLength = 25,
+           .nameLength = masterdata::FishEntryLength("NEV"),
            .label = QStringLiteral("&Megnevezés"),
            .applyHint = QStringLiteral("Módosítás végrehajtása !"),
            .hourglass = true,

@@ -25,7 +25,7 @@ TForm3::TForm3(QWidget *parent)
 
 TForm3::HabitatInputs TForm3::makeHabitatFields(QWidget *panel) {
   Edit1 = named(new QLineEdit(panel), "Edit1");
-  Edit1->setMaxLength(25);
+  Edit1->setMaxLength(masterdata::kHabitatNameLength);
   masterdata::markRequired(Edit1);
   forms::FocusNextOnEnter(Edit1);
   Memo1 = named(new QPlainTextEdit(panel), "Memo1");

@@ -16,6 +16,9 @@ namespace masterdata {
 // T_Elohely through the data module, with its data source and its empty message.
 MasterTable HabitatTable();
 
+// The entry length of a habitat's name, in the add window and the rename dialog.
+inline constexpr int kHabitatNameLength = 25;
+
 extern const QString kHabitatEmptyName;  // "Az élőhely nevének megadása kötelező !!!"
 
 // The data module's after-delete handler of the habitats writes the count into the delete

@@ -12,7 +12,7 @@ TForm5::TForm5(QWidget *parent)
            .searchCaption = QStringLiteral("Élőhely adat módosítás:"),
            .nameExists = QStringLiteral("Már szerepel ilyen nevű élőhely az adatállományban !!!"),
            .emptyTable = masterdata::HabitatTable().emptyMessage,
-           .nameLength = 25,
+           .nameLength = masterdata::kHabitatNameLength,
            .hourglass = false,
            .extraStep = {},
            .failed = {}},

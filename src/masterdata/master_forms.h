@@ -10,13 +10,14 @@
 //                              module's handlers confirm) or through its own "Törlés".
 //
 // A table's window derives from its role, builds its own fields on the lower panel and gives
-// its texts. The roles know no particular table (the address book uses the rename dialog
-// too): the table comes as a function that returns the shared component, the key is always
-// the field NEV on the index NEV. Names are checked against every stored record through a
-// private cursor, so the shared cursor, its filter and its index stay as they are, and a
-// storage error during the check stops the store. An empty table never gets a nameless
-// record: the modify window's bound controls take no input then, and an action that needs
-// a record shows the table's own empty message.
+// its texts. The add and modify windows of a table with pictures derive through their
+// family's template (FishForm, PlaceForm, HabitatForm) on SlotForm (slot_form.h), which
+// build the common part of the panel once. The roles know no particular table (the address book uses the
+// rename dialog too): the table comes as a function that returns the shared component, the key is always the
+// field NEV on the index NEV. Names are checked against every stored record through a private cursor, so the
+// shared cursor, its filter and its index stay as they are, and a storage error during the check stops the
+// store. An empty table never gets a nameless record: the modify window's bound controls take no input then,
+// and an action that needs a record shows the table's own empty message.
 #pragma once
 
 #include "platform/forms/form_base.h"

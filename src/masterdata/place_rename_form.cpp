@@ -12,7 +12,7 @@ TForm14::TForm14(QWidget *parent)
            .searchCaption = QStringLiteral("Horgászhely adat módosítás:"),
            .nameExists = QStringLiteral("Már szerepel ilyen nevű horgászhely az adatállományban !!!"),
            .emptyTable = masterdata::PlaceTable().emptyMessage,
-           .nameLength = 25,
+           .nameLength = masterdata::kPlaceFields[0].length,
            .hourglass = true,
            .extraStep = {},
            .nameTaken = &masterdata::BlankModifyFormMap},

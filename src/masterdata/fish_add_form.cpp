@@ -4,7 +4,6 @@
 #include "datastore/date_texts.h"
 #include "masterdata/master_fields.h"
 #include "masterdata/picture_slot.h"
-#include "masterdata/scanner_form.h"
 #include "platform/dbctrls/control_factories.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_grid.h"

@@ -4,7 +4,6 @@
 #include "masterdata/fish_rename_form.h"
 #include "masterdata/fish_taxonomy_form.h"
 #include "masterdata/picture_slot.h"
-#include "masterdata/scanner_form.h"
 #include "platform/dbctrls/control_factories.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_grid.h"
@@ -23,8 +22,6 @@
 #include <QToolButton>
 
 TForm8 *Form8 = nullptr;
-
-using forms::named;
 
 TForm8::TForm8(QWidget *parent)
     : FishForm(

@@ -50,7 +50,7 @@ void layOutPlace(QWidget *panel, const std::array<QWidget *, kPlaceFieldCount> &
 using PlaceEdits = std::array<forms::Lazy<dbctrls::DbEdit> *, kPlaceFieldCount>;
 std::array<dbctrls::DbEdit *, kPlaceFieldCount> makePlaceEdits(QWidget *panel, const QString &dataSource,
                                                                const PlaceEdits &edits);
-// The five edits (and the description) as layOutPlace takes them.
+// The five edits as layOutPlace takes them.
 template <class Edit>
 std::array<QWidget *, kPlaceFieldCount> placeFieldWidgets(const std::array<Edit *, kPlaceFieldCount> &edits) {
   std::array<QWidget *, kPlaceFieldCount> fields{};

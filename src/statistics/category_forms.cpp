@@ -23,7 +23,7 @@
 #include "platform/storage/field.h"
 #include "platform/storage/query.h"
 #include "platform/storage/table.h"
-#include "statistics/statistics_look.h"
+#include "statistics/statistics_window.h"
 
 TForm86 *Form86 = nullptr;
 TForm87 *Form87 = nullptr;
@@ -45,8 +45,6 @@ namespace {
 const QString kHiba = QStringLiteral("Hiba:");
 const QString kHibaTortent = QStringLiteral("Hiba történt:");
 
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kBlue(0x00, 0x00, 0xFF);
 const QColor kPurple(0x80, 0x00, 0x80);
 
 // The four statement lines of a member: the selection (with the member's own blanks), the table,
@@ -59,21 +57,6 @@ QStringList statementOf(const char *selection, const QString &field) {
 
 storage::Table *statTmp() {
   return DataModule2 ? DataModule2->tbl_Stat_tmp : nullptr;
-}
-
-QLabel *colouredLabel(QWidget *parent, const QString &name, const QString &text, const QColor &color,
-                      bool bold) {
-  auto *l = new QLabel(text, parent);
-  l->setObjectName(name);
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, color);
-  l->setPalette(p);
-  if (bold) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
-  return l;
 }
 
 }  // namespace
@@ -281,51 +264,38 @@ CategoryCheck CheckCategories(const CategoryMember &member, const std::array<QSt
 
 CategoryDialog::CategoryDialog(const CategoryMember &member, QWidget *parent)
     : forms::TFormBase(parent), Query1(new storage::Query(this)), member_(member) {
-  setObjectName(QString::fromLatin1(member.dialogName));
-  setWindowTitle(member.dialogCaption);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  resize(329, 238);
+  FrameWindow(this, member.dialogName, member.dialogCaption, 329, 238);
   Query1->setObjectName(QStringLiteral("Query1"));
 }
 
 void CategoryDialog::buildControls() {
-  setFixedSize(329, 238);
+  QVBoxLayout *outer = PanelColumn(this, 329, 238);
   if (DataModule2) Query1->setDatabase(DataModule2->TdbDatabase1);
   DataSource1 = forms::named(new dbctrls::DataSource(QStringLiteral("DataSource1"), Query1), "DataSource1");
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
 
-  Panel1 = forms::named(new QFrame(this), "Panel1");
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
+  Panel1 = Panel(this, "Panel1", QFrame::Panel, QFrame::Raised);
   Panel1->setFixedHeight(41);
   auto *top = new QHBoxLayout(Panel1);
   top->setContentsMargins(6, 4, 6, 4);
   BitBtn2 = forms::named(new QPushButton(QStringLiteral("Elkészít"), Panel1), "BitBtn2");
   BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
   forms::setHint(BitBtn2, QStringLiteral("Kategóriák szerinti megoszlás elkészítése !"));
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
+  BitBtn1 = CloseButton(Panel1);
   top->addWidget(BitBtn2);
   top->addStretch();
   top->addWidget(BitBtn1);
   outer->addWidget(Panel1);
 
-  Panel2 = forms::named(new QFrame(this), "Panel2");
-  Panel2->setFrameShape(QFrame::Panel);
-  Panel2->setFrameShadow(QFrame::Raised);
+  Panel2 = Panel(this, "Panel2", QFrame::Panel, QFrame::Raised);
   auto *rows = new QGridLayout(Panel2);
   rows->setContentsMargins(16, 8, 16, 8);
   rows->setHorizontalSpacing(12);
   std::vector<QWidget *> order;
   for (int k = 0; k < kCategories; ++k) {
-    QLabel *number = colouredLabel(Panel2, QStringLiteral("Label%1").arg(k + 1),
+    QLabel *number = ColouredLabel(Panel2, QStringLiteral("Label%1").arg(k + 1),
                                    QStringLiteral("%1.").arg(k + 1), kPurple, true);
     QLabel *dash =
-        colouredLabel(Panel2, QStringLiteral("Label%1").arg(k + 6), QStringLiteral("-"), kNavy, true);
+        ColouredLabel(Panel2, QStringLiteral("Label%1").arg(k + 6), QStringLiteral("-"), kNavy, true);
     dash->setAlignment(Qt::AlignCenter);
     RowLabels[std::size_t(k)] = number;
     Dashes[std::size_t(k)] = dash;
@@ -450,89 +420,13 @@ void CategoryDialog::FormClose() {
 
 // ---- the result view ----------------------------------------------------------------------
 
-CategoryView::CategoryView(const CategoryMember &member, QWidget *parent)
-    : forms::TFormBase(parent), member_(member) {
-  setObjectName(QString::fromLatin1(member.viewName));
-  setWindowTitle(member.viewCaption);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  resize(462, 316);
-}
+CategoryView::CategoryView(const CategoryMember &m, QWidget *parent)
+    : CountView({m.viewName, m.viewCaption, m.countCaption, false, QStringLiteral("SZOV"),
+                 QStringLiteral("EGESZA"), m.columnTitle, m.columnTitle, m.pie},
+                parent) {}
 
-void CategoryView::buildControls() {
-  setFixedSize(462, 316);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-
-  Panel1 = forms::named(new QFrame(this), "Panel1");
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  auto *top = new QHBoxLayout(Panel1);
-  top->setContentsMargins(6, 4, 6, 4);
-  auto *count = new QVBoxLayout;
-  count->setSpacing(2);
-  Label1 = colouredLabel(Panel1, QStringLiteral("Label1"), member_.countCaption, kNavy, false);
-  Label2 = colouredLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("0"), kBlue, false);
-  Label1->setAlignment(Qt::AlignCenter);
-  Label2->setAlignment(Qt::AlignCenter);
-  count->addWidget(Label1);
-  count->addWidget(Label2);
-  top->addLayout(count, 1);
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
-  top->addWidget(BitBtn1, 0, Qt::AlignVCenter);
-  outer->addWidget(Panel1);
-
-  Panel2 = forms::named(new QFrame(this), "Panel2");
-  auto *list = new QVBoxLayout(Panel2);
-  list->setContentsMargins(4, 4, 4, 4);
-  DBGrid1 = forms::named(new dbctrls::DbGrid(Panel2), "DBGrid1");
-  DBGrid1->setColumns({
-      {QStringLiteral("SZOV"), member_.columnTitle, 323, Qt::AlignLeft | Qt::AlignVCenter, true},
-      {QStringLiteral("EGESZA"), QStringLiteral("Tárolva"), 89, Qt::AlignCenter, true},
-  });
-  DBGrid1->setReadOnly(true);
-  StyleStatisticsGrid(DBGrid1);
-  DBGrid1->setDataSource(QStringLiteral("dsr_Stat_tmp"));
-  const QString hint =
-      QStringLiteral("Dupla click: ") + member_.columnTitle + QStringLiteral(" az egészhez viszonyítva");
-  forms::setHint(DBGrid1, hint + QStringLiteral("|") + hint + QStringLiteral(" !"));
-  list->addWidget(DBGrid1);
-  outer->addWidget(Panel2, 1);
-
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  OnGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
-}
-
-void CategoryView::FormShow() {
-  forms::RunGuarded(this, [this] {
-    storage::Table *t = statTmp();
-    if (!t) return;
-    Label2->setText(QString::number(t->recordCount()));
-    total_ = 0;
-    if (!t->isEmpty()) {
-      t->first();
-      do {
-        const storage::Field f = t->fieldByName(QStringLiteral("EGESZA"));
-        if (!f.asString().trimmed().isEmpty()) total_ += f.asInteger();
-        t->next();
-      } while (!t->eof());
-    }
-    t->first();
-  });
-}
-
-void CategoryView::DBGrid1DblClick() {
-  forms::RunGuarded(this, [this] {
-    if (storage::Table *t = statTmp())
-      ShowOccurrenceShare(Label2, *t, QStringLiteral("SZOV"), QStringLiteral("EGESZA"), total_, member_.pie);
-  });
-}
-
-void CategoryView::BitBtn1Click() {
-  forms::CloseFormClick(this);
+storage::DataSet *CategoryView::rows() {
+  return statTmp();
 }
 
 }  // namespace statistics

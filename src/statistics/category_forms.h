@@ -14,7 +14,7 @@
 
 #include "platform/forms/form_base.h"
 #include "platform/storage/field.h"
-#include "statistics/share_of_whole_form.h"
+#include "statistics/count_view_form.h"
 
 class QFrame;
 class QLabel;
@@ -22,8 +22,7 @@ class QPushButton;
 
 namespace dbctrls {
 class DataSource;
-class DbGrid;
-}  // namespace dbctrls
+}
 namespace forms {
 class MaskEdit;
 }
@@ -136,33 +135,16 @@ class CategoryDialog : public forms::TFormBase {
   const CategoryMember &member_;
 };
 
-// The category result view: the rows of Stat_tmp, their number and a pie per category.
-class CategoryView : public forms::TFormBase {
+// The category result view: a count view of the rows of Stat_tmp.
+class CategoryView : public CountView {
   Q_OBJECT
 
  public:
   CategoryView(const CategoryMember &member, QWidget *parent);
 
-  void DBGrid1DblClick();
-  void BitBtn1Click();  // "Befejezés"
-
-  // The sum of EGESZA over the rows, formed at every showing: the whole of the pie.
-  std::int64_t keptTotal() const { return total_; }
-
-  forms::Lazy<QFrame> Panel1{this};
-  forms::Lazy<QFrame> Panel2{this};
-  forms::Lazy<QLabel> Label1{this};  // the count caption
-  forms::Lazy<QLabel> Label2{this};  // the number of categories
-  forms::Lazy<QPushButton> BitBtn1{this};
-  forms::Lazy<dbctrls::DbGrid> DBGrid1{this};
-
  protected:
-  void buildControls() override;
-  void FormShow() override;
-
- private:
-  const CategoryMember &member_;
-  std::int64_t total_ = 0;
+  QString rowsName() const override { return QStringLiteral("dsr_Stat_tmp"); }
+  storage::DataSet *rows() override;
 };
 
 }  // namespace statistics

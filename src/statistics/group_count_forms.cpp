@@ -1,22 +1,11 @@
 #include "statistics/group_count_forms.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QStyle>
-#include <QVBoxLayout>
-
 #include <stdexcept>
 
 #include "datastore/data_module.h"
 #include "platform/dbctrls/data_source.h"
-#include "platform/dbctrls/db_grid.h"
 #include "platform/forms/form_helpers.h"
-#include "platform/forms/hints.h"
-#include "platform/forms/idioms.h"
 #include "platform/storage/query.h"
-#include "statistics/statistics_look.h"
 
 TForm84 *Form84 = nullptr;
 TForm97 *Form97 = nullptr;
@@ -31,12 +20,6 @@ TForm108 *Form108 = nullptr;
 namespace statistics {
 
 namespace {
-
-constexpr int kClientWidth = 462;
-constexpr int kClientHeight = 316;
-
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kBlue(0x00, 0x00, 0xFF);
 
 const ShareTexts kTypePie = {QStringLiteral("Típus:"), QStringLiteral("Összes típus (egész):"),
                              QStringLiteral("Típus szerinti megoszlás"), QStringLiteral("Típus")};
@@ -160,13 +143,17 @@ const GroupCountMember &GroupCountMemberOf(const char *globalName) {
   throw std::out_of_range(globalName);
 }
 
+namespace {
+
+CountViewParams viewOf(const GroupCountMember &m) {
+  return {m.globalName,  m.caption,   m.countCaption, true, m.field, QStringLiteral("C") + m.field,
+          m.columnTitle, m.hintWords, m.pie,          true};
+}
+
+}  // namespace
+
 GroupCountForm::GroupCountForm(const GroupCountMember &member, QWidget *parent)
-    : forms::TFormBase(parent), Query1(new storage::Query(this)), member_(member) {
-  setObjectName(QString::fromLatin1(member.globalName));
-  setWindowTitle(member.caption);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  resize(kClientWidth, kClientHeight);
+    : CountView(viewOf(member), parent), Query1(new storage::Query(this)), member_(member) {
   // The statement and its result filter are the window's own and never change.
   Query1->setObjectName(QStringLiteral("Query1"));
   Query1->setSql(member.statement);
@@ -175,97 +162,24 @@ GroupCountForm::GroupCountForm(const GroupCountMember &member, QWidget *parent)
 }
 
 void GroupCountForm::buildControls() {
-  setFixedSize(kClientWidth, kClientHeight);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-
-  Panel1 = forms::named(new QFrame(this), "Panel1");
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  auto *top = new QHBoxLayout(Panel1);
-  top->setContentsMargins(6, 4, 6, 4);
-  auto *count = new QVBoxLayout;
-  count->setSpacing(2);
-  const auto coloured = [this](const char *name, const QString &text, const QColor &c) {
-    auto *l = forms::named(new QLabel(text, Panel1), name);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-  };
-  Label1 = coloured("Label1", member_.countCaption, kNavy);
-  Label2 = coloured("Label2", QStringLiteral("0"), kBlue);
-  // The longest captions take two lines beside the button.
-  Label1->setWordWrap(true);
-  count->addWidget(Label1);
-  count->addWidget(Label2);
-  top->addLayout(count, 1);
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
-  top->addWidget(BitBtn1, 0, Qt::AlignVCenter);
-  outer->addWidget(Panel1);
-
-  Panel2 = forms::named(new QFrame(this), "Panel2");
-  auto *list = new QVBoxLayout(Panel2);
-  list->setContentsMargins(4, 4, 4, 4);
   if (DataModule2) Query1->setDatabase(DataModule2->TdbDatabase1);
   DataSource1 = forms::named(new dbctrls::DataSource(QStringLiteral("DataSource1"), Query1), "DataSource1");
-  DBGrid1 = forms::named(new dbctrls::DbGrid(Panel2), "DBGrid1");
-  DBGrid1->setColumns({
-      {member_.field, member_.columnTitle, 323, Qt::AlignLeft | Qt::AlignVCenter, true},
-      {QStringLiteral("C") + member_.field, QStringLiteral("Tárolva"), 89, Qt::AlignCenter, true},
-  });
-  DBGrid1->setReadOnly(true);
-  // A group of a Boolean field is named by the storage's own text, the same the pie is given.
-  DBGrid1->setBooleanWords(dbctrls::BooleanWords::Storage);
-  statistics::StyleStatisticsGrid(DBGrid1);
-  DBGrid1->setDataSource(DataSource1.get());
-  const QString hint =
-      QStringLiteral("Dupla click: ") + member_.hintWords + QStringLiteral(" az egészhez viszonyítva");
-  forms::setHint(DBGrid1, hint + QStringLiteral("|") + hint + QStringLiteral(" !"));
-  list->addWidget(DBGrid1);
-  outer->addWidget(Panel2, 1);
-
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  statistics::OnGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
+  CountView::buildControls();
 }
 
-void GroupCountForm::FormShow() {
-  forms::RunGuarded(this, [this] {
-    // The statement runs at every showing, so the counts are those of the table now; it reads
-    // the table itself, so a filter on the table's component narrows nothing.
-    Query1->open();
-    Label2->setText(QString::number(Query1->recordCount()));
-    const QString countColumn = QStringLiteral("C") + member_.field;
-    total_ = 0;
-    if (!Query1->isEmpty()) {
-      Query1->first();
-      do {
-        const storage::Field f = Query1->fieldByName(countColumn);
-        if (!f.asString().trimmed().isEmpty()) total_ += f.asInteger();
-        Query1->next();
-      } while (!Query1->eof());
-    }
-    Query1->first();
-  });
+storage::DataSet *GroupCountForm::rows() {
+  return Query1;
+}
+
+storage::DataSet *GroupCountForm::openRows() {
+  // The statement runs at every showing, so the counts are those of the table now; it reads
+  // the table itself, so a filter on the table's component narrows nothing.
+  Query1->open();
+  return Query1;
 }
 
 void GroupCountForm::FormClose() {
   forms::RunGuarded(this, [this] { Query1->close(); });
-}
-
-void GroupCountForm::DBGrid1DblClick() {
-  forms::RunGuarded(this, [this] {
-    ShowOccurrenceShare(Label2, *Query1, member_.field, QStringLiteral("C") + member_.field, total_,
-                        member_.pie);
-  });
-}
-
-void GroupCountForm::BitBtn1Click() {
-  forms::CloseFormClick(this);
 }
 
 }  // namespace statistics

@@ -7,20 +7,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <vector>
 
-#include "platform/forms/form_base.h"
-#include "statistics/share_of_whole_form.h"
-
-class QFrame;
-class QLabel;
-class QPushButton;
+#include "statistics/count_view_form.h"
 
 namespace dbctrls {
 class DataSource;
-class DbGrid;
-}  // namespace dbctrls
+}
 namespace storage {
 class Query;
 }
@@ -45,38 +38,28 @@ struct GroupCountMember {
 const std::vector<GroupCountMember> &GroupCountMembers();
 const GroupCountMember &GroupCountMemberOf(const char *globalName);
 
-// One group-count window; its member gives the table, the field and the texts.
-class GroupCountForm : public forms::TFormBase {
+// One group-count window: a count view of its member's grouped statement, run at every showing.
+class GroupCountForm : public CountView {
   Q_OBJECT
 
  public:
   GroupCountForm(const GroupCountMember &member, QWidget *parent);
 
-  void DBGrid1DblClick();
-  void BitBtn1Click();  // "Befejezés"
-
   const GroupCountMember &member() const { return member_; }
-  // The sum of the count column over the rows listed, formed at every showing.
-  std::int64_t keptTotal() const { return total_; }
 
-  forms::Lazy<QFrame> Panel1{this};
-  forms::Lazy<QFrame> Panel2{this};
-  forms::Lazy<QLabel> Label1{this};  // the count caption
-  forms::Lazy<QLabel> Label2{this};  // the number of values listed
-  forms::Lazy<QPushButton> BitBtn1{this};
-  forms::Lazy<dbctrls::DbGrid> DBGrid1{this};
   forms::Lazy<dbctrls::DataSource> DataSource1{this};
 
   storage::Query *const Query1;
 
  protected:
   void buildControls() override;
-  void FormShow() override;
   void FormClose() override;
+  dbctrls::DataSource *ownRows() override { return DataSource1; }
+  storage::DataSet *rows() override;
+  storage::DataSet *openRows() override;
 
  private:
   const GroupCountMember &member_;
-  std::int64_t total_ = 0;
 };
 
 }  // namespace statistics

@@ -1,0 +1,88 @@
+#include "statistics/count_view_form.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/dbctrls/db_grid.h"
+#include "platform/forms/form_helpers.h"
+#include "platform/forms/idioms.h"
+#include "platform/storage/dataset.h"
+#include "statistics/statistics_look.h"
+#include "statistics/statistics_window.h"
+
+namespace statistics {
+
+namespace {
+
+constexpr int kClientWidth = 462;
+constexpr int kClientHeight = 316;
+
+}  // namespace
+
+CountView::CountView(CountViewParams params, QWidget *parent)
+    : forms::TFormBase(parent), params_(std::move(params)) {
+  FrameWindow(this, params_.name, params_.caption, kClientWidth, kClientHeight);
+}
+
+void CountView::buildControls() {
+  QVBoxLayout *column = PanelColumn(this, kClientWidth, kClientHeight);
+
+  Panel1 = Panel(this, "Panel1", QFrame::Panel, QFrame::Raised);
+  auto *top = new QHBoxLayout(Panel1);
+  top->setContentsMargins(6, 4, 6, 4);
+  auto *count = new QVBoxLayout;
+  count->setSpacing(2);
+  Label1 = ColouredLabel(Panel1, QStringLiteral("Label1"), params_.countCaption, kNavy);
+  Label2 = ColouredLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("0"), kBlue);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label2->setAlignment(Qt::AlignCenter);
+  if (params_.wrapCaption) Label1->setWordWrap(true);
+  count->addWidget(Label1);
+  count->addWidget(Label2);
+  top->addLayout(count, 1);
+  BitBtn1 = CloseButton(Panel1);
+  top->addWidget(BitBtn1, 0, Qt::AlignVCenter);
+  column->addWidget(Panel1);
+
+  ResultGrid grid;
+  grid.columns = {
+      {params_.itemField, params_.columnTitle, 323, Qt::AlignLeft | Qt::AlignVCenter, true},
+      {params_.countField, QStringLiteral("Tárolva"), 89, Qt::AlignCenter, true},
+  };
+  grid.dataSource = ownRows();
+  grid.dataSourceName = rowsName();
+  grid.hint = DoubleClickHint(params_.hintWords);
+  grid.storageBooleanWords = params_.storageBooleanWords;
+  grid.sunken = false;
+  grid.margin = 4;
+  ResultGridPanel(this, column, Panel2, DBGrid1, std::move(grid));
+
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  OnGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
+}
+
+void CountView::FormShow() {
+  forms::RunGuarded(this, [this] {
+    storage::DataSet *listed = openRows();
+    if (!listed) return;
+    Label2->setText(QString::number(listed->recordCount()));
+    total_ = 0;
+    total_ = CountColumnTotal(*listed, params_.countField);
+  });
+}
+
+void CountView::DBGrid1DblClick() {
+  forms::RunGuarded(this, [this] {
+    if (storage::DataSet *listed = rows())
+      ShowOccurrenceShare(Label2, *listed, params_.itemField, params_.countField, total_, params_.pie);
+  });
+}
+
+void CountView::BitBtn1Click() {
+  forms::CloseFormClick(this);
+}
+
+}  // namespace statistics

@@ -1,0 +1,130 @@
+#include "statistics/statistics_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "platform/dbctrls/data_source.h"
+#include "platform/forms/form_helpers.h"
+#include "platform/forms/hints.h"
+#include "platform/forms/mask_edit.h"
+#include "platform/storage/dataset.h"
+#include "statistics/statistics_look.h"
+
+namespace statistics {
+
+void FrameWindow(QWidget *form, const char *name, const QString &caption, int width, int height) {
+  form->setObjectName(QString::fromLatin1(name));
+  form->setWindowTitle(caption);
+  form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  form->resize(width, height);
+}
+
+QVBoxLayout *PanelColumn(QWidget *form, int width, int height) {
+  form->setFixedSize(width, height);
+  auto *column = new QVBoxLayout(form);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  return column;
+}
+
+QFrame *Panel(QWidget *parent, const char *name, QFrame::Shape shape, QFrame::Shadow shadow) {
+  auto *panel = forms::named(new QFrame(parent), name);
+  panel->setFrameShape(shape);
+  panel->setFrameShadow(shadow);
+  return panel;
+}
+
+QLabel *ColouredLabel(QWidget *parent, const QString &name, const QString &text, const QColor &color,
+                      bool bold) {
+  auto *l = new QLabel(text, parent);
+  l->setObjectName(name);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, color);
+  l->setPalette(p);
+  if (bold) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  return l;
+}
+
+QPushButton *CloseButton(QWidget *parent) {
+  auto *b = forms::named(new QPushButton(QStringLiteral("Befejezés"), parent), "BitBtn1");
+  b->setIcon(parent->style()->standardIcon(QStyle::SP_DialogCloseButton));
+  forms::setHint(b, QStringLiteral("Befejezés !"));
+  return b;
+}
+
+QString DoubleClickHint(const QString &words) {
+  const QString hint = QStringLiteral("Dupla click: ") + words + QStringLiteral(" az egészhez viszonyítva");
+  return hint + QLatin1Char('|') + hint + QStringLiteral(" !");
+}
+
+QFrame *ResultGridPanel(QWidget *form, QVBoxLayout *column, forms::Lazy<QFrame> &panel,
+                        forms::Lazy<dbctrls::DbGrid> &grid, ResultGrid spec) {
+  QFrame *frame = spec.sunken ? Panel(form, "Panel2", QFrame::Panel, QFrame::Sunken)
+                              : forms::named(new QFrame(form), "Panel2");
+  panel = frame;
+  auto *box = new QVBoxLayout(frame);
+  box->setContentsMargins(spec.margin, spec.margin, spec.margin, spec.margin);
+  auto *g = forms::named(new dbctrls::DbGrid(frame), "DBGrid1");
+  grid = g;
+  g->setColumns(std::move(spec.columns));
+  g->setReadOnly(true);
+  if (spec.storageBooleanWords) g->setBooleanWords(dbctrls::BooleanWords::Storage);
+  StyleStatisticsGrid(g);
+  if (spec.dataSource)
+    g->setDataSource(spec.dataSource);
+  else
+    g->setDataSource(spec.dataSourceName);
+  forms::setHint(g, spec.hint);
+  if (!spec.accessibleName.isEmpty()) g->setAccessibleName(spec.accessibleName);
+  box->addWidget(g);
+  column->addWidget(frame, 1);
+  return frame;
+}
+
+std::vector<dbctrls::GridColumn> CatchDistributionColumns(const QString &itemField, const QString &itemTitle,
+                                                          int itemWidth, const QString &countField,
+                                                          int countWidth,
+                                                          const std::vector<QString> &sumFields) {
+  constexpr Qt::Alignment centred = Qt::AlignCenter;
+  std::vector<dbctrls::GridColumn> columns = {
+      {itemField, itemTitle, itemWidth, Qt::AlignLeft | Qt::AlignVCenter, true, kLightYellow},
+      {countField, QStringLiteral("Tárolva"), countWidth, centred, true, kLightGreen},
+  };
+  const char *titles[] = {"Halak száma össz.", "Halak súlya össz.", "Nemes halak sz.",
+                          "Nemes halak súlya", "Egyéb halak sz.",   "Egyéb halak súlya"};
+  for (std::size_t i = 0; i < sumFields.size() && i < std::size(titles); ++i)
+    columns.push_back({sumFields[i], QString::fromUtf8(titles[i]), 112, centred, true});
+  return columns;
+}
+
+void DateRangeEdits(QWidget *parent, forms::Lazy<forms::MaskEdit> &from, forms::Lazy<forms::MaskEdit> &to) {
+  from = forms::maskEdit(parent, "MaskEdit1", "9999.99.99", false);
+  to = forms::maskEdit(parent, "MaskEdit2", "9999.99.99", false);
+  for (forms::MaskEdit *e : {from.get(), to.get()}) {
+    e->setMaxLength(10);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 16);
+  }
+}
+
+std::int64_t CountColumnTotal(storage::DataSet &rows, const QString &column) {
+  std::int64_t total = 0;
+  if (!rows.isEmpty()) {
+    rows.first();
+    do {
+      const storage::Field f = rows.fieldByName(column);
+      if (!f.asString().trimmed().isEmpty()) total += f.asInteger();
+      rows.next();
+    } while (!rows.eof());
+  }
+  rows.first();
+  return total;
+}
+
+}  // namespace statistics

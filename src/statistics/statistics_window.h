@@ -1,0 +1,82 @@
+// The steps every statistics window takes to build itself, written once: the frame of a fixed
+// dialog laid out as one column of panels, its panels, the coloured labels, the closing button,
+// the result grid in its panel, the date range fields and the total of a count column. Each
+// window states only what is its own (its name, caption, size, columns and texts).
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/dbctrls/db_grid.h"
+#include "platform/forms/lazy.h"
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace dbctrls {
+class DataSource;
+}
+namespace forms {
+class MaskEdit;
+}
+namespace storage {
+class DataSet;
+}
+
+namespace statistics {
+
+inline const QColor kNavy{0x00, 0x00, 0x80};  // captions
+inline const QColor kBlue{0x00, 0x00, 0xFF};  // values
+
+// A statistics window's own frame: its global name, caption, the dialog's title-bar buttons and
+// its client size.
+void FrameWindow(QWidget *form, const char *name, const QString &caption, int width, int height);
+// The window fixed at its size and laid out as one column of panels from edge to edge.
+QVBoxLayout *PanelColumn(QWidget *form, int width, int height);
+// A named panel of the window.
+QFrame *Panel(QWidget *parent, const char *name, QFrame::Shape shape, QFrame::Shadow shadow);
+// A named label in a text colour, bold when asked.
+QLabel *ColouredLabel(QWidget *parent, const QString &name, const QString &text, const QColor &color,
+                      bool bold = false);
+// "Befejezés" with its icon and hint, named BitBtn1.
+QPushButton *CloseButton(QWidget *parent);
+// The hint of a grid whose double click relates a row to the whole.
+QString DoubleClickHint(const QString &words);
+
+// What the result grid of a window shows and how.
+struct ResultGrid {
+  std::vector<dbctrls::GridColumn> columns;
+  QString dataSourceName;                     // a registered data source ("dsr_Stat_tmp")...
+  dbctrls::DataSource *dataSource = nullptr;  // ...or the window's own
+  QString hint;
+  QString accessibleName;            // none when empty
+  bool storageBooleanWords = false;  // a Boolean group named by the storage's own text
+  bool sunken = true;                // the panel's frame
+  int margin = 2;                    // of the grid in its panel
+};
+// Panel2 holding the read-only DBGrid1 in the statistics look; the panel is added to the column
+// with the stretch.
+QFrame *ResultGridPanel(QWidget *form, QVBoxLayout *column, forms::Lazy<QFrame> &panel,
+                        forms::Lazy<dbctrls::DbGrid> &grid, ResultGrid spec);
+
+// The eight columns of a catch distribution: the grouped item (light yellow), its occurrences
+// (light green, "Tárolva") and the six sums of the fish, all, noble and other, by number and
+// weight.
+std::vector<dbctrls::GridColumn> CatchDistributionColumns(const QString &itemField, const QString &itemTitle,
+                                                          int itemWidth, const QString &countField,
+                                                          int countWidth,
+                                                          const std::vector<QString> &sumFields);
+
+// The two "9999.99.99" date fields of a range, as wide as a date.
+void DateRangeEdits(QWidget *parent, forms::Lazy<forms::MaskEdit> &from, forms::Lazy<forms::MaskEdit> &to);
+
+// The sum of a whole-number column over the rows where it is not blank; the rows are left on
+// their first.
+std::int64_t CountColumnTotal(storage::DataSet &rows, const QString &column);
+
+}  // namespace statistics

@@ -34,13 +34,6 @@ QString u(const char *text) {
   return QString::fromUtf8(text);
 }
 
-void setTextColor(QWidget *w, const QColor &c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, c);
-  p.setColor(QPalette::Text, c);
-  w->setPalette(p);
-}
-
 storage::Table &scratchTable() {
   return *DataModule2->tbl_Stat_tmp;
 }
@@ -70,9 +63,7 @@ QString DetailListCaption(const DetailListMember &m) {
 }
 
 QString DetailListHint(const DetailListMember &m) {
-  const QString text =
-      QStringLiteral("Dupla click: ") + u(m.itemWord) + QStringLiteral(" az egészhez viszonyítva");
-  return text + QLatin1Char('|') + text + QStringLiteral(" !");
+  return DoubleClickHint(u(m.itemWord));
 }
 
 ShareTexts DetailListShareTexts(const DetailListMember &m) {
@@ -86,50 +77,29 @@ QString DetailListBarEnding(const DetailListMember &m) {
 }
 
 DetailListDistributionForm::DetailListDistributionForm(const DetailListMember &member, QWidget *parent)
-    : forms::TFormBase(parent), member_(member) {
-  setObjectName(QString::fromLatin1(member.globalName));
-  setWindowTitle(DetailListCaption(member));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  resize(kClientWidth, kClientHeight);
-}
+    : CatchDistributionForm(member.globalName, DetailListCaption(member), kClientWidth, kClientHeight,
+                            parent),
+      member_(member) {}
 
 void DetailListDistributionForm::buildControls() {
-  setFixedSize(kClientWidth, kClientHeight);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  const QColor navy(0x00, 0x00, 0x80);
-  const QColor blue(0x00, 0x00, 0xFF);
-
-  CountPanel(this, u(member_.countCaption), Panel1, BitBtn2, &BitBtn3, Label3, Label4, BitBtn1);
-  setTextColor(Label3, navy);
-  setTextColor(Label4, blue);
-  outer->addWidget(Panel1);
+  QVBoxLayout *column = buildCountPanel(u(member_.countCaption));
+  SetTextColour(Label3, kNavy);
+  SetTextColour(Label4, kBlue);
 
   // Progress on the left, the date range on the right.
-  Panel3 = forms::named(new QFrame(this), "Panel3");
-  Panel3->setFrameShape(QFrame::Panel);
-  Panel3->setFrameShadow(QFrame::Raised);
-  auto *row = new QHBoxLayout(Panel3);
+  QFrame *panel = buildDatePanel(column);
+  auto *row = new QHBoxLayout(panel);
   row->setContentsMargins(8, 4, 8, 4);
-  QVBoxLayout *progress = ProgressControls(Panel3, Label1, Label2, ProgressBar1);
+  QVBoxLayout *progress = ProgressControls(panel, Label1, Label2, ProgressBar1);
   row->addLayout(progress, 1);
   row->addSpacing(24);
-  MaskEdit1 = forms::maskEdit(Panel3, "MaskEdit1", "9999.99.99", false);
-  MaskEdit2 = forms::maskEdit(Panel3, "MaskEdit2", "9999.99.99", false);
-  for (forms::MaskEdit *e : {MaskEdit1.get(), MaskEdit2.get()}) {
-    e->setMaxLength(10);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 16);
-    setTextColor(e, blue);
-  }
+  for (forms::MaskEdit *e : {MaskEdit1.get(), MaskEdit2.get()}) SetTextColour(e, kBlue);
   auto *dates = new QGridLayout;
   dates->setVerticalSpacing(2);
   Label6 =
-      forms::named(forms::caption(QStringLiteral("Horgászat dátuma (tól):"), MaskEdit1, Panel3), "Label6");
-  Label7 =
-      forms::named(forms::caption(QStringLiteral("Horgászat dátuma (ig):"), MaskEdit2, Panel3), "Label7");
-  Label5 = forms::named(new QLabel(QStringLiteral("-"), Panel3), "Label5");
+      forms::named(forms::caption(QStringLiteral("Horgászat dátuma (tól):"), MaskEdit1, panel), "Label6");
+  Label7 = forms::named(forms::caption(QStringLiteral("Horgászat dátuma (ig):"), MaskEdit2, panel), "Label7");
+  Label5 = forms::named(new QLabel(QStringLiteral("-"), panel), "Label5");
   Label5->setFont(Label4->font());  // bold, like the count
   dates->addWidget(Label6, 0, 0);
   dates->addWidget(MaskEdit1, 1, 0);
@@ -139,78 +109,38 @@ void DetailListDistributionForm::buildControls() {
   row->addLayout(dates);
   forms::FocusNextOnEnter({MaskEdit1.get(), MaskEdit2.get()});
   setTabOrder(MaskEdit1, MaskEdit2);
-  outer->addWidget(Panel3);
 
-  Panel2 = forms::named(new QFrame(this), "Panel2");
-  Panel2->setFrameShape(QFrame::Panel);
-  Panel2->setFrameShadow(QFrame::Sunken);
-  auto *gridBox = new QVBoxLayout(Panel2);
-  gridBox->setContentsMargins(2, 2, 2, 2);
-  DBGrid1 = forms::named(new dbctrls::DbGrid(Panel2), "DBGrid1");
-  constexpr Qt::Alignment centred = Qt::AlignCenter;
-  std::vector<dbctrls::GridColumn> columns = {
-      {QStringLiteral("SZOV"), u(member_.firstColumnTitle), 250, Qt::AlignLeft | Qt::AlignVCenter, true,
-       kLightYellow},
-      {QStringLiteral("TIZED"), QStringLiteral("Tárolva"), 90, centred, true, kLightGreen},
-  };
-  const std::pair<const char *, const char *> sums[] = {
-      {"EGESZA", "Halak száma össz."}, {"TIZEDA", "Halak súlya össz."}, {"EGESZB", "Nemes halak sz."},
-      {"TIZEDB", "Nemes halak súlya"}, {"EGESZC", "Egyéb halak sz."},   {"TIZEDC", "Egyéb halak súlya"}};
-  for (const auto &[field, title] : sums)
-    columns.push_back({QString::fromLatin1(field), u(title), 112, centred, true});
-  DBGrid1->setColumns(std::move(columns));
-  DBGrid1->setReadOnly(true);
-  StyleStatisticsGrid(DBGrid1);
-  DBGrid1->setDataSource(QStringLiteral("dsr_Stat_tmp"));
-  forms::setHint(DBGrid1, DetailListHint(member_));
-  DBGrid1->setAccessibleName(u(member_.itemWord));
-  gridBox->addWidget(DBGrid1);
-  outer->addWidget(Panel2, 1);
-  // The eight columns do not fit the window's own width: it grows just enough to show them all.
-  setFixedSize(WidthShowingAllColumns(DBGrid1, Panel2, kClientWidth), kClientHeight);
-
+  ResultGrid grid;
+  grid.columns = CatchDistributionColumns(
+      QStringLiteral("SZOV"), u(member_.firstColumnTitle), 250, QStringLiteral("TIZED"), 90,
+      {QStringLiteral("EGESZA"), QStringLiteral("TIZEDA"), QStringLiteral("EGESZB"), QStringLiteral("TIZEDB"),
+       QStringLiteral("EGESZC"), QStringLiteral("TIZEDC")});
+  grid.dataSourceName = QStringLiteral("dsr_Stat_tmp");
+  grid.hint = DetailListHint(member_);
+  grid.accessibleName = u(member_.itemWord);
+  buildResultGrid(column, std::move(grid));
   OnGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
 void DetailListDistributionForm::FormShow() {
   forms::RunGuarded(this, [this] {
-    Label4->setText(QStringLiteral("0"));
-    Label2->setText(QStringLiteral("0%"));
-    ProgressBar1->setMinimum(0);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setMaximum(DataModule2 ? DataModule2->tbl_F->recordCount() : 0);
+    ResetWalk(Label4, Label2, ProgressBar1, DataModule2 ? DataModule2->tbl_F->recordCount() : 0, BitBtn2);
     MaskEdit1->setText(QString());
     MaskEdit2->setText(QString());
-    BitBtn2->setEnabled(true);
     MaskEdit1->setFocus();
   });
 }
 
 void DetailListDistributionForm::FormClose() {
-  forms::RunGuarded(this, [] {
-    if (DataModule2) EmptyScratch(scratchTable());
-  });
-}
-
-void DetailListDistributionForm::BitBtn2Click() {
-  forms::RunGuarded(this, [this] { collect(); });
+  EmptyScratchOnClose(this);
 }
 
 void DetailListDistributionForm::collect() {
   const QString from = MaskEdit1->text();
   const QString to = MaskEdit2->text();
   if (!CheckDateRange(from, to)) return;
-  BitBtn2->setEnabled(false);
-  const forms::HourglassCursor hourglass;
-  const PaintingHeld held(Label2, ProgressBar1);
-  storage::Table &scratch = scratchTable();
-  CollectIntoScratch(*DataModule2->TdbDatabase1, scratch, DBGrid1,
-                     [&] { walkTrips(from.trimmed(), to.trimmed()); });
-  occurrenceTotal_ = ScratchTotal(scratch, QStringLiteral("TIZED"), occurrenceTotal_);
-  Label4->setText(QString::number(scratch.recordCount()));
+  occurrenceTotal_ = CollectWalk(BitBtn2, Label2, ProgressBar1, DBGrid1, Label4, QStringLiteral("TIZED"),
+                                 occurrenceTotal_, [&] { walkTrips(from.trimmed(), to.trimmed()); });
 }
 
 void DetailListDistributionForm::walkTrips(const QString &from, const QString &to) {
@@ -251,12 +181,8 @@ void DetailListDistributionForm::walkTrips(const QString &from, const QString &t
   }
 }
 
-void DetailListDistributionForm::BitBtn3Click() {
-  forms::RunGuarded(this, [this] { ShowOccurrenceChart(Label4, *this, DetailListBarEnding(member_)); });
-}
-
-void DetailListDistributionForm::BitBtn1Click() {
-  forms::CloseFormClick(this);
+QString DetailListDistributionForm::summaryEnding() const {
+  return DetailListBarEnding(member_);
 }
 
 void DetailListDistributionForm::DBGrid1DblClick() {
@@ -266,18 +192,6 @@ void DetailListDistributionForm::DBGrid1DblClick() {
   });
 }
 
-bool DetailListDistributionForm::isSourceShowing() const {
-  return isVisible();
-}
-QString DetailListDistributionForm::fromDateText() const {
-  return MaskEdit1->text();
-}
-QString DetailListDistributionForm::toDateText() const {
-  return MaskEdit2->text();
-}
-dbctrls::DbGrid *DetailListDistributionForm::resultGrid() const {
-  return DBGrid1;
-}
 DistributionTexts DetailListDistributionForm::distributionTexts() const {
   const QString word = u(member_.itemWord);
   return {word, word, QStringLiteral("SZOV"), DetailListBarEnding(member_), SourceKind::DetailList};

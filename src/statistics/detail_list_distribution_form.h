@@ -10,24 +10,11 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/forms/form_base.h"
-#include "statistics/distribution_chart_form.h"
+#include "statistics/distribution_form.h"
 #include "statistics/share_of_whole_form.h"
 
-class QFrame;
 class QLabel;
 class QProgressBar;
-class QPushButton;
-
-namespace dbctrls {
-class DbGrid;
-}
-namespace forms {
-class MaskEdit;
-}
-namespace storage {
-class Table;
-}
 
 namespace statistics {
 
@@ -50,7 +37,7 @@ QString DetailListHint(const DetailListMember &m);
 ShareTexts DetailListShareTexts(const DetailListMember &m);
 QString DetailListBarEnding(const DetailListMember &m);
 
-class DetailListDistributionForm : public forms::TFormBase, public DistributionSource {
+class DetailListDistributionForm : public CatchDistributionForm {
   Q_OBJECT
 
  public:
@@ -60,43 +47,26 @@ class DetailListDistributionForm : public forms::TFormBase, public DistributionS
 
   void FormShow() override;
   void FormClose() override;
-  void BitBtn2Click();  // "Adatgyűjtés"
-  void BitBtn3Click();  // "Összes."
-  void BitBtn1Click();  // "Befejezés"
   void DBGrid1DblClick();
 
   // The occurrences of the last collection that found items; 0 before.
   std::int64_t occurrenceTotal() const { return occurrenceTotal_; }
 
-  bool isSourceShowing() const override;
-  QString fromDateText() const override;
-  QString toDateText() const override;
-  dbctrls::DbGrid *resultGrid() const override;
   DistributionTexts distributionTexts() const override;
 
-  forms::Lazy<QFrame> Panel1{this};
-  forms::Lazy<QFrame> Panel2{this};
-  forms::Lazy<QFrame> Panel3{this};
-  forms::Lazy<QPushButton> BitBtn2{this};  // "Adatgyűjtés"
-  forms::Lazy<QPushButton> BitBtn3{this};  // "Összes."
-  forms::Lazy<QPushButton> BitBtn1{this};  // "Befejezés"
-  forms::Lazy<QLabel> Label3{this};        // count caption
-  forms::Lazy<QLabel> Label4{this};        // number of items found
-  forms::Lazy<QLabel> Label1{this};        // "Elkészült:"
-  forms::Lazy<QLabel> Label2{this};        // percentage of the trips walked
+  forms::Lazy<QLabel> Label1{this};  // "Elkészült:"
+  forms::Lazy<QLabel> Label2{this};  // percentage of the trips walked
   forms::Lazy<QProgressBar> ProgressBar1{this};
   forms::Lazy<QLabel> Label6{this};  // "Horgászat dátuma (tól):"
   forms::Lazy<QLabel> Label5{this};  // "-"
   forms::Lazy<QLabel> Label7{this};  // "Horgászat dátuma (ig):"
-  forms::Lazy<forms::MaskEdit> MaskEdit1{this};
-  forms::Lazy<forms::MaskEdit> MaskEdit2{this};
-  forms::Lazy<dbctrls::DbGrid> DBGrid1{this};
 
  protected:
   void buildControls() override;
+  void collect() override;
+  QString summaryEnding() const override;
 
  private:
-  void collect();
   void walkTrips(const QString &from, const QString &to);
 
   const DetailListMember &member_;

@@ -9,12 +9,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/dbctrls/db_grid.h"
 #include "platform/forms/lazy.h"
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
@@ -40,6 +42,8 @@ void FrameWindow(QWidget *form, const char *name, const QString &caption, int wi
 QVBoxLayout *PanelColumn(QWidget *form, int width, int height);
 // A named panel of the window.
 QFrame *Panel(QWidget *parent, const char *name, QFrame::Shape shape, QFrame::Shadow shadow);
+// A control's text in a colour.
+void SetTextColour(QWidget *w, const QColor &color);
 // A named label in a text colour, bold when asked.
 QLabel *ColouredLabel(QWidget *parent, const QString &name, const QString &text, const QColor &color,
                       bool bold = false);
@@ -78,5 +82,17 @@ void DateRangeEdits(QWidget *parent, forms::Lazy<forms::MaskEdit> &from, forms::
 // The sum of a whole-number column over the rows where it is not blank; the rows are left on
 // their first.
 std::int64_t CountColumnTotal(storage::DataSet &rows, const QString &column);
+
+// A window that walks a table and counts into Stat_tmp. At its showing: nothing counted, the
+// progress at 0 of the records to walk, collecting possible.
+void ResetWalk(QLabel *count, QLabel *percent, QProgressBar *bar, int records, QPushButton *collect);
+// Its "Adatgyűjtés": collecting barred for the showing, the walk counted into Stat_tmp under the
+// hourglass with the progress held still, then the number of rows; returns the kept total of
+// the column (previous when nothing was counted).
+std::int64_t CollectWalk(QPushButton *collect, QLabel *percent, QProgressBar *bar, dbctrls::DbGrid *grid,
+                         QLabel *count, const QString &totalColumn, std::int64_t previous,
+                         const std::function<void()> &walk);
+// Its close: Stat_tmp emptied.
+void EmptyScratchOnClose(QObject *form);
 
 }  // namespace statistics

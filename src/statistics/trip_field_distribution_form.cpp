@@ -193,25 +193,14 @@ void addTo(Amount &total, const Amount &v) {
 }  // namespace
 
 TripFieldDistributionForm::TripFieldDistributionForm(const TripFieldMember &member, QWidget *parent)
-    : forms::TFormBase(parent), member_(member) {
-  setObjectName(QString::fromLatin1(member.globalName));
-  setWindowTitle(TripFieldCaption(member));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  resize(kClientWidth, member.option == TripFieldOption::None ? kClientHeight : kOptionClientHeight);
-}
+    : CatchDistributionForm(member.globalName, TripFieldCaption(member), kClientWidth,
+                            member.option == TripFieldOption::None ? kClientHeight : kOptionClientHeight,
+                            parent),
+      member_(member) {}
 
 void TripFieldDistributionForm::buildControls() {
-  setFixedSize(size());
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-
-  // Top panel: collect and chart on the left, the row count in the middle, closing on the right.
-  CountPanel(this, TripFieldCountCaption(member_), Panel1, BitBtn2, &BitBtn3, Label3, Label4, BitBtn1);
-  outer->addWidget(Panel1);
-
-  outer->addWidget(buildDatePanel());
+  QVBoxLayout *column = buildCountPanel(TripFieldCountCaption(member_));
+  buildDateRange(buildDatePanel(column));
 
   // The result: the statement's rows under the fixed result filter.
   Query1 = forms::named(new storage::Query(this), "Query1");
@@ -219,32 +208,16 @@ void TripFieldDistributionForm::buildControls() {
   Query1->setFiltered(true);
   DataSource1 = forms::named(new dbctrls::DataSource(QStringLiteral("DataSource1"), Query1), "DataSource1");
 
-  Panel2 = forms::named(new QFrame(this), "Panel2");
-  Panel2->setFrameShape(QFrame::Panel);
-  Panel2->setFrameShadow(QFrame::Sunken);
-  auto *gridBox = new QVBoxLayout(Panel2);
-  gridBox->setContentsMargins(2, 2, 2, 2);
-  DBGrid1 = forms::named(new dbctrls::DbGrid(Panel2), "DBGrid1");
   const QString f = QString::fromLatin1(member_.field);
-  constexpr Qt::Alignment centred = Qt::AlignCenter;
-  std::vector<dbctrls::GridColumn> columns = {
-      {f, u(member_.firstColumnTitle), 155, Qt::AlignLeft | Qt::AlignVCenter, true, kLightYellow},
-      {QStringLiteral("C") + f, QStringLiteral("Tárolva"), 65, centred, true, kLightGreen},
-  };
-  const char *sumTitles[] = {"Halak száma össz.", "Halak súlya össz.", "Nemes halak sz.",
-                             "Nemes halak súlya", "Egyéb halak sz.",   "Egyéb halak súlya"};
-  for (std::size_t i = 0; i < kSumColumns.size(); ++i)
-    columns.push_back({QString::fromLatin1(kSumColumns[i]), u(sumTitles[i]), 112, centred, true});
-  DBGrid1->setColumns(std::move(columns));
-  DBGrid1->setReadOnly(true);
-  StyleStatisticsGrid(DBGrid1);
-  DBGrid1->setDataSource(DataSource1.get());
-  forms::setHint(DBGrid1, QStringLiteral("Jobb click: Diagrammok|Jobb click: Diagrammok !"));
-  DBGrid1->setAccessibleName(u(member_.captionWords));
-  gridBox->addWidget(DBGrid1);
-  outer->addWidget(Panel2, 1);
-  // The eight columns do not fit the window's own width: it grows just enough to show them all.
-  setFixedSize(WidthShowingAllColumns(DBGrid1, Panel2, width()), height());
+  std::vector<QString> sums;
+  for (const char *column : kSumColumns) sums.push_back(QString::fromLatin1(column));
+  ResultGrid grid;
+  grid.columns =
+      CatchDistributionColumns(f, u(member_.firstColumnTitle), 155, QStringLiteral("C") + f, 65, sums);
+  grid.dataSource = DataSource1;
+  grid.hint = QStringLiteral("Jobb click: Diagrammok|Jobb click: Diagrammok !");
+  grid.accessibleName = u(member_.captionWords);
+  buildResultGrid(column, std::move(grid));
 
   // The pies, on the grid's right click.
   PopupMenu1 = forms::named(new QMenu(DBGrid1), "PopupMenu1");
@@ -262,33 +235,20 @@ void TripFieldDistributionForm::buildControls() {
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(DBGrid1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
-QWidget *TripFieldDistributionForm::buildDatePanel() {
-  Panel3 = forms::named(new QFrame(this), "Panel3");
-  Panel3->setFrameShape(QFrame::Panel);
-  Panel3->setFrameShadow(QFrame::Raised);
-  auto *row = new QHBoxLayout(Panel3);
+void TripFieldDistributionForm::buildDateRange(QFrame *panel) {
+  auto *row = new QHBoxLayout(panel);
   row->setContentsMargins(8, 4, 8, 4);
-  MaskEdit1 = forms::maskEdit(Panel3, "MaskEdit1", "9999.99.99", false);
-  MaskEdit2 = forms::maskEdit(Panel3, "MaskEdit2", "9999.99.99", false);
-  for (forms::MaskEdit *e : {MaskEdit1.get(), MaskEdit2.get()}) {
-    e->setMaxLength(10);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 16);
-  }
-  auto *dash = new QLabel(QStringLiteral("-"), Panel3);
+  auto *dash = new QLabel(QStringLiteral("-"), panel);
   QFont bold = dash->font();
   bold.setBold(true);
   dash->setFont(bold);
 
   if (member_.option == TripFieldOption::None) {
-    Label5 = forms::named(new QLabel(QStringLiteral("Figyelembe vehető időszak:"), Panel3), "Label5");
+    Label5 = forms::named(new QLabel(QStringLiteral("Figyelembe vehető időszak:"), panel), "Label5");
     Label5->setFont(bold);
-    Label1 = forms::named(forms::caption(QStringLiteral("Horgászat dátuma (tól - ig):"), MaskEdit1, Panel3),
+    Label1 = forms::named(forms::caption(QStringLiteral("Horgászat dátuma (tól - ig):"), MaskEdit1, panel),
                           "Label1");
     MaskEdit2->setAccessibleName(QStringLiteral("Horgászat dátuma (ig)"));
     row->addWidget(Label5);
@@ -299,7 +259,7 @@ QWidget *TripFieldDistributionForm::buildDatePanel() {
     row->addWidget(MaskEdit2);
     forms::FocusNextOnEnter({MaskEdit1.get(), MaskEdit2.get()});
     setTabOrder(MaskEdit1, MaskEdit2);
-    return Panel3;
+    return;
   }
 
   // The option: a check box over its chooser; the two dates titled separately.
@@ -307,8 +267,8 @@ QWidget *TripFieldDistributionForm::buildDatePanel() {
   option->setSpacing(2);
   QWidget *chooser = nullptr;
   if (member_.option == TripFieldOption::Place) {
-    CheckBox1 = forms::named(new QCheckBox(QStringLiteral("Horgászhely"), Panel3), "CheckBox1");
-    DBLookupComboBox1 = forms::named(new dbctrls::DbLookupComboBox(Panel3), "DBLookupComboBox1");
+    CheckBox1 = forms::named(new QCheckBox(QStringLiteral("Horgászhely"), panel), "CheckBox1");
+    DBLookupComboBox1 = forms::named(new dbctrls::DbLookupComboBox(panel), "DBLookupComboBox1");
     DBLookupComboBox1->setListSource(QStringLiteral("dsr_T_Horgaszhely"));
     DBLookupComboBox1->setListField(QStringLiteral("NEV"));
     DBLookupComboBox1->setKeyField(QStringLiteral("NEV"));
@@ -316,8 +276,8 @@ QWidget *TripFieldDistributionForm::buildDatePanel() {
     DBLookupComboBox1->setMinimumWidth(220);
     chooser = DBLookupComboBox1;
   } else {
-    CheckBox1 = forms::named(new QCheckBox(QStringLiteral("Szélirány"), Panel3), "CheckBox1");
-    Edit1 = forms::lineEdit(Panel3, "Edit1", 25);
+    CheckBox1 = forms::named(new QCheckBox(QStringLiteral("Szélirány"), panel), "CheckBox1");
+    Edit1 = forms::lineEdit(panel, "Edit1", 25);
     Edit1->setAccessibleName(QStringLiteral("Szélirány"));
     Edit1->setMinimumWidth(220);
     forms::FocusNextOnEnter(Edit1);
@@ -330,9 +290,8 @@ QWidget *TripFieldDistributionForm::buildDatePanel() {
 
   auto *dates = new QGridLayout;
   dates->setVerticalSpacing(2);
-  Label1 =
-      forms::named(forms::caption(QStringLiteral("Horgászat dátuma (tól)"), MaskEdit1, Panel3), "Label1");
-  Label6 = forms::named(forms::caption(QStringLiteral("Horgászat dátuma (ig)"), MaskEdit2, Panel3), "Label6");
+  Label1 = forms::named(forms::caption(QStringLiteral("Horgászat dátuma (tól)"), MaskEdit1, panel), "Label1");
+  Label6 = forms::named(forms::caption(QStringLiteral("Horgászat dátuma (ig)"), MaskEdit2, panel), "Label6");
   dates->addWidget(Label1, 0, 0);
   dates->addWidget(MaskEdit1, 1, 0);
   dates->addWidget(dash, 1, 1);
@@ -350,7 +309,6 @@ QWidget *TripFieldDistributionForm::buildDatePanel() {
     setTabOrder(MaskEdit1, MaskEdit2);
     setTabOrder(MaskEdit2, CheckBox1);
   }
-  return Panel3;
 }
 
 void TripFieldDistributionForm::FormShow() {
@@ -365,10 +323,6 @@ void TripFieldDistributionForm::FormShow() {
   (member_.option == TripFieldOption::WindDirection ? static_cast<QWidget *>(Edit1.get())
                                                     : static_cast<QWidget *>(MaskEdit1.get()))
       ->setFocus();
-}
-
-void TripFieldDistributionForm::BitBtn2Click() {
-  forms::RunGuarded(this, [this] { collect(); });
 }
 
 void TripFieldDistributionForm::collect() {
@@ -427,13 +381,12 @@ void TripFieldDistributionForm::collect() {
   Label4->setText(QString::number(rows));
 }
 
-void TripFieldDistributionForm::BitBtn3Click() {
-  forms::RunGuarded(this, [this] { ShowOccurrenceChart(Label4, *this, u(member_.barEnding)); });
+QString TripFieldDistributionForm::summaryEnding() const {
+  return u(member_.barEnding);
 }
 
-void TripFieldDistributionForm::BitBtn1Click() {
+void TripFieldDistributionForm::releaseResult() {
   Query1->close();
-  forms::CloseFormClick(this);
 }
 
 void TripFieldDistributionForm::Elforduls1Click() {
@@ -472,18 +425,6 @@ void TripFieldDistributionForm::Egybhalakslya1Click() {
   columnPie(5);
 }
 
-bool TripFieldDistributionForm::isSourceShowing() const {
-  return isVisible();
-}
-QString TripFieldDistributionForm::fromDateText() const {
-  return MaskEdit1->text();
-}
-QString TripFieldDistributionForm::toDateText() const {
-  return MaskEdit2->text();
-}
-dbctrls::DbGrid *TripFieldDistributionForm::resultGrid() const {
-  return DBGrid1;
-}
 DistributionTexts TripFieldDistributionForm::distributionTexts() const {
   return {u(member_.captionWords), u(member_.barTitleWords), QString::fromLatin1(member_.field),
           u(member_.chartEnding), SourceKind::GroupedQuery};

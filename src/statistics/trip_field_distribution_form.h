@@ -11,8 +11,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/forms/form_base.h"
-#include "statistics/distribution_chart_form.h"
+#include "statistics/distribution_form.h"
 #include "statistics/statistics_rules.h"
 
 class QAction;
@@ -21,16 +20,11 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 
 namespace dbctrls {
 class DataSource;
-class DbGrid;
 class DbLookupComboBox;
 }  // namespace dbctrls
-namespace forms {
-class MaskEdit;
-}
 namespace storage {
 class Query;
 }
@@ -108,7 +102,7 @@ TripFieldTotals EmptyTotals();
 
 // The grouped-query distribution form. Its result is the grouped statement's, under the fixed
 // result filter; the grid shows it through the form's own DataSource1.
-class TripFieldDistributionForm : public forms::TFormBase, public DistributionSource {
+class TripFieldDistributionForm : public CatchDistributionForm {
   Q_OBJECT
 
  public:
@@ -117,9 +111,6 @@ class TripFieldDistributionForm : public forms::TFormBase, public DistributionSo
   const TripFieldMember &member() const { return member_; }
 
   void FormShow() override;
-  void BitBtn2Click();  // "Adatgyűjtés"
-  void BitBtn3Click();  // "Összes."
-  void BitBtn1Click();  // "Befejezés"
   void Elforduls1Click();
   void Halakszmasszesen1Click();
   void Halakslyasszesen1Click();
@@ -131,30 +122,14 @@ class TripFieldDistributionForm : public forms::TFormBase, public DistributionSo
   // The totals of the last collection; all 0 before the first.
   const TripFieldTotals &totals() const { return totals_; }
 
-  // What the bar chart reads of the form.
-  bool isSourceShowing() const override;
-  QString fromDateText() const override;
-  QString toDateText() const override;
-  dbctrls::DbGrid *resultGrid() const override;
   DistributionTexts distributionTexts() const override;
 
-  forms::Lazy<QFrame> Panel1{this};
-  forms::Lazy<QFrame> Panel2{this};
-  forms::Lazy<QFrame> Panel3{this};
-  forms::Lazy<QPushButton> BitBtn2{this};  // "Adatgyűjtés"
-  forms::Lazy<QPushButton> BitBtn3{this};  // "Összes."
-  forms::Lazy<QPushButton> BitBtn1{this};  // "Befejezés"
-  forms::Lazy<QLabel> Label3{this};        // count caption
-  forms::Lazy<QLabel> Label4{this};        // number of rows shown
   forms::Lazy<QLabel> Label5{this};        // "Figyelembe vehető időszak:" (windows without an option)
   forms::Lazy<QLabel> Label1{this};        // date caption (of the from-date, with an option)
   forms::Lazy<QLabel> Label6{this};        // "Horgászat dátuma (ig)" (windows with an option)
-  forms::Lazy<forms::MaskEdit> MaskEdit1{this};
-  forms::Lazy<forms::MaskEdit> MaskEdit2{this};
-  forms::Lazy<QCheckBox> CheckBox1{this};                          // windows with an option
+  forms::Lazy<QCheckBox> CheckBox1{this};  // windows with an option
   forms::Lazy<dbctrls::DbLookupComboBox> DBLookupComboBox1{this};  // the place window
   forms::Lazy<QLineEdit> Edit1{this};                              // the wind-strength window
-  forms::Lazy<dbctrls::DbGrid> DBGrid1{this};
   forms::Lazy<QMenu> PopupMenu1{this};
   forms::Lazy<QAction> Elforduls1{this};
   forms::LazyArray<QAction, 6> ColumnPieItems{this};  // Halakszmasszesen1 ... Egybhalakslya1
@@ -163,11 +138,13 @@ class TripFieldDistributionForm : public forms::TFormBase, public DistributionSo
 
  protected:
   void buildControls() override;
+  void collect() override;
+  QString summaryEnding() const override;
+  void releaseResult() override;
 
  private:
-  void collect();
   void columnPie(int index);
-  QWidget *buildDatePanel();
+  void buildDateRange(QFrame *panel);
 
   const TripFieldMember &member_;
   TripFieldTotals totals_ = EmptyTotals();

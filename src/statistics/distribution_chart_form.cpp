@@ -18,6 +18,7 @@
 #include "platform/storage/dataset.h"
 #include "statistics/statistics_look.h"
 #include "statistics/statistics_rules.h"
+#include "statistics/statistics_window.h"
 
 TForm110 *Form110 = nullptr;
 
@@ -74,26 +75,14 @@ storage::DataSet *sourceRows(const statistics::DistributionSource &source) {
 
 }  // namespace
 
-TForm110::TForm110(QWidget *parent) : forms::TFormBase(parent) {
-  setObjectName(QStringLiteral("Form110"));
-  setWindowTitle(QStringLiteral("Fogás eredmény adatok megoszlása /Horgászhely szerint/ - Diagram:"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  resize(kClientWidth, kClientHeight);
-}
+TForm110::TForm110(QWidget *parent)
+    : ChartWindow("Form110",
+                  QStringLiteral("Fogás eredmény adatok megoszlása /Horgászhely szerint/ - Diagram:"),
+                  kClientWidth, kClientHeight, parent) {}
 
 void TForm110::buildControls() {
-  setFixedSize(kClientWidth, kClientHeight);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-
-  Panel1 = forms::named(new QFrame(this), "Panel1");
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  Panel1->setFixedHeight(kPanelHeight);
-  auto *buttons = new QHBoxLayout(Panel1);
-  buttons->setContentsMargins(6, 4, 6, 4);
+  QVBoxLayout *outer = nullptr;
+  QHBoxLayout *buttons = buildTopPanel(kPanelHeight, 6, 4, outer);
   buttons->setSpacing(4);
   for (std::size_t i = 0; i < std::size(kChartButtons); ++i) {
     const ChartButton &b = kChartButtons[i];
@@ -105,20 +94,10 @@ void TForm110::buildControls() {
     connect(button, &QPushButton::clicked, this, [this, i] { chartButtonClick(int(i)); });
   }
   buttons->addStretch();
-  Panel3 = forms::named(new QFrame(Panel1), "Panel3");
-  Panel3->setFrameShape(QFrame::VLine);
-  Panel3->setFrameShadow(QFrame::Sunken);
-  buttons->addWidget(Panel3);
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
-  buttons->addWidget(BitBtn1);
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { forms::CloseFormClick(this); });
+  endTopPanel(buttons);
   outer->addWidget(Panel1);
 
-  Panel2 = forms::named(new QFrame(this), "Panel2");
-  Panel2->setFrameShape(QFrame::Panel);
-  Panel2->setFrameShadow(QFrame::Sunken);
+  Panel2 = statistics::Panel(this, "Panel2", QFrame::Panel, QFrame::Sunken);
   auto *chartBox = new QVBoxLayout(Panel2);
   chartBox->setContentsMargins(4, 4, 4, 4);
   outer->addWidget(Panel2, 1);
@@ -129,19 +108,10 @@ statistics::BarChart &TForm110::chart() {
   if (!Series1.get()) {
     statistics::BarChart *made = shell::moduleFunction<statistics::CreateBarChartFn>(
         statistics::kChartModule, statistics::kCreateBarChart)(Panel2, 9);
-    Chart1 = forms::named(made->widget(), "Chart1");
-    Panel2->layout()->addWidget(Chart1);
+    showChart(made, static_cast<QVBoxLayout *>(Panel2->layout()), 0);
     Series1 = made;
   }
   return *Series1;
-}
-
-QString TForm110::chartTitle() const {
-  return const_cast<TForm110 *>(this)->chart().title();
-}
-
-void TForm110::setChartTitle(const QString &title) {
-  chart().setTitle(title);
 }
 
 void TForm110::clearBars() {

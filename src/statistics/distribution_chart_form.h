@@ -10,8 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/forms/form_base.h"
-#include "statistics/chart_module.h"
+#include "statistics/chart_window.h"
 
 class QFrame;
 class QLabel;
@@ -76,7 +75,7 @@ struct Bar {
 
 }  // namespace statistics
 
-class TForm110 : public forms::TFormBase {
+class TForm110 : public statistics::ChartWindow {
   Q_OBJECT
 
  public:
@@ -90,10 +89,8 @@ class TForm110 : public forms::TFormBase {
   void BitBtn7Click();  // "EHSZ"
   void BitBtn8Click();  // "EHS"
 
-  // The chart as the fill-ins and the buttons use it. Bars are collected and drawn by
+  // The bars as the fill-ins and the buttons use them. Bars are collected and drawn by
   // redraw(); each bar takes the automatic colour of its index.
-  QString chartTitle() const;
-  void setChartTitle(const QString &title);
   void clearBars();
   void addBar(double value, const QString &label);
   void redraw();
@@ -101,23 +98,18 @@ class TForm110 : public forms::TFormBase {
   // The seven chart buttons (BitBtn2 ... BitBtn8).
   void setChartButtonsEnabled(bool on);
 
-  forms::Lazy<QFrame> Panel1{this};
   forms::Lazy<QFrame> Panel2{this};
-  forms::Lazy<QFrame> Panel3{this};
-  forms::Lazy<QPushButton> BitBtn1{this};               // "Befejezés"
   forms::LazyArray<QPushButton, 7> ChartButtons{this};  // BitBtn2 ... BitBtn8
-  forms::Lazy<QWidget> Chart1{this};                    // the chart's view
-  forms::Lazy<statistics::BarChart> Series1{this};      // its bars, axes and title
+  forms::Lazy<statistics::BarChart> Series1{this};      // the chart's bars, axes and title
 
  protected:
   void buildControls() override;
+  statistics::Chart &anyChart() override { return chart(); }
 
  private:
   // Redraws from the showing distribution forms with the column of chart button i (0: "Előf.").
   void chartButtonClick(int button);
   void redrawFrom(const statistics::DistributionSource &source, int button);
-  // The chart, made by the chart module when first needed (again when it could not be loaded
-  // the last time: its message reached the user then).
   statistics::BarChart &chart();
 
   std::vector<statistics::Bar> bars_;

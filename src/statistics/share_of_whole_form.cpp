@@ -16,6 +16,7 @@
 #include "platform/shell/modules.h"
 #include "platform/storage/dataset.h"
 #include "statistics/statistics_look.h"
+#include "statistics/statistics_window.h"
 
 TForm83 *Form83 = nullptr;
 
@@ -25,49 +26,29 @@ constexpr int kClientWidth = 465;
 constexpr int kClientHeight = 314;
 constexpr int kPanelHeight = 81;
 
-QLabel *rowLabel(const char *name, const QString &text, const QColor &color, QWidget *parent) {
-  auto *l = forms::named(new QLabel(text, parent), name);
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, color);
-  l->setPalette(p);
-  return l;
-}
-
 }  // namespace
 
-TForm83::TForm83(QWidget *parent) : forms::TFormBase(parent) {
-  setObjectName(QStringLiteral("Form83"));
-  setWindowTitle(QStringLiteral(" Egészhez viszonyítás:"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  resize(kClientWidth, kClientHeight);
-}
+TForm83::TForm83(QWidget *parent)
+    : ChartWindow("Form83", QStringLiteral(" Egészhez viszonyítás:"), kClientWidth, kClientHeight, parent) {}
 
 void TForm83::buildControls() {
-  setFixedSize(kClientWidth, kClientHeight);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-
-  Panel1 = forms::named(new QFrame(this), "Panel1");
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  Panel1->setFixedHeight(kPanelHeight);
-  auto *panel = new QHBoxLayout(Panel1);
-  panel->setContentsMargins(8, 3, 8, 3);
+  QVBoxLayout *outer = nullptr;
+  QHBoxLayout *panel = buildTopPanel(kPanelHeight, 8, 3, outer);
   auto *rows = new QGridLayout;
   rows->setVerticalSpacing(0);
   rows->setHorizontalSpacing(10);
-  const QColor navy(0x00, 0x00, 0x80);
-  const QColor blue(0x00, 0x00, 0xFF);
-  Label1 = rowLabel("Label1", QStringLiteral("Label1"), navy, Panel1);
-  Label4 = rowLabel("Label4", QStringLiteral("Label4"), blue, Panel1);
-  Label2 = rowLabel("Label2", QStringLiteral("Előfordulás:"), navy, Panel1);
-  Label5 = rowLabel("Label5", QStringLiteral("Label5"), blue, Panel1);
-  Label3 = rowLabel("Label3", QStringLiteral("Egészhez viszonyítva [%]:"), navy, Panel1);
-  Label6 = rowLabel("Label6", QStringLiteral("Label6"), blue, Panel1);
-  Label14 = rowLabel("Label14", QStringLiteral("Összes típus (egész):"), navy, Panel1);
-  Label11 = rowLabel("Label11", QStringLiteral("0"), blue, Panel1);
+  using statistics::ColouredLabel;
+  using statistics::kBlue;
+  using statistics::kNavy;
+  Label1 = ColouredLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("Label1"), kNavy);
+  Label4 = ColouredLabel(Panel1, QStringLiteral("Label4"), QStringLiteral("Label4"), kBlue);
+  Label2 = ColouredLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("Előfordulás:"), kNavy);
+  Label5 = ColouredLabel(Panel1, QStringLiteral("Label5"), QStringLiteral("Label5"), kBlue);
+  Label3 =
+      ColouredLabel(Panel1, QStringLiteral("Label3"), QStringLiteral("Egészhez viszonyítva [%]:"), kNavy);
+  Label6 = ColouredLabel(Panel1, QStringLiteral("Label6"), QStringLiteral("Label6"), kBlue);
+  Label14 = ColouredLabel(Panel1, QStringLiteral("Label14"), QStringLiteral("Összes típus (egész):"), kNavy);
+  Label11 = ColouredLabel(Panel1, QStringLiteral("Label11"), QStringLiteral("0"), kBlue);
   const std::pair<QLabel *, QLabel *> pairs[] = {
       {Label1, Label4}, {Label2, Label5}, {Label3, Label6}, {Label14, Label11}};
   int r = 0;
@@ -78,17 +59,7 @@ void TForm83::buildControls() {
   }
   rows->setColumnStretch(1, 1);
   panel->addLayout(rows, 1);
-
-  Panel3 = forms::named(new QFrame(Panel1), "Panel3");
-  Panel3->setFrameShape(QFrame::VLine);
-  Panel3->setFrameShadow(QFrame::Sunken);
-  panel->addWidget(Panel3);
-
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
-  panel->addWidget(BitBtn1);
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  endTopPanel(panel);
   outer->addWidget(Panel1);
   // The chart module is loaded here, when the window is first built.
   chart();
@@ -98,24 +69,11 @@ statistics::PieChart &TForm83::chart() {
   if (!Series1.get()) {
     statistics::PieChart *made = shell::moduleFunction<statistics::CreatePieChartFn>(
         statistics::kChartModule, statistics::kCreatePieChart)(this);
-    Chart1 = forms::named(made->widget(), "Chart1");
     // Below the panel, taking the rest of the window.
-    static_cast<QVBoxLayout *>(layout())->addWidget(Chart1, 1);
+    showChart(made, static_cast<QVBoxLayout *>(layout()), 1);
     Series1 = made;
   }
   return *Series1;
-}
-
-void TForm83::BitBtn1Click() {
-  forms::CloseFormClick(this);
-}
-
-QString TForm83::chartTitle() const {
-  return const_cast<TForm83 *>(this)->chart().title();
-}
-
-void TForm83::setChartTitle(const QString &title) {
-  chart().setTitle(title);
 }
 
 namespace statistics {

@@ -5,50 +5,36 @@
 
 #include <QString>
 
-#include "platform/forms/form_base.h"
-#include "statistics/chart_module.h"
+#include "statistics/chart_window.h"
 #include "statistics/statistics_rules.h"
 
-class QFrame;
 class QLabel;
-class QPushButton;
 
 namespace storage {
 class DataSet;
 }
 
-class TForm83 : public forms::TFormBase {
+class TForm83 : public statistics::ChartWindow {
   Q_OBJECT
 
  public:
   explicit TForm83(QWidget *parent = nullptr);
 
-  void BitBtn1Click();  // "Befejezés"
+  forms::Lazy<QLabel> Label1{this};                 // what is related: kind or column caption
+  forms::Lazy<QLabel> Label4{this};                 // the item text
+  forms::Lazy<QLabel> Label2{this};                 // "Előfordulás:"
+  forms::Lazy<QLabel> Label5{this};                 // the count
+  forms::Lazy<QLabel> Label3{this};                 // "Egészhez viszonyítva [%]:"
+  forms::Lazy<QLabel> Label6{this};                 // the percentage
+  forms::Lazy<QLabel> Label14{this};                // the total's caption
+  forms::Lazy<QLabel> Label11{this};                // the total
+  forms::Lazy<statistics::PieChart> Series1{this};  // the chart's slices and title
 
-  // The chart's one title line.
-  QString chartTitle() const;
-  void setChartTitle(const QString &title);
-
-  forms::Lazy<QFrame> Panel1{this};
-  forms::Lazy<QFrame> Panel3{this};
-  forms::Lazy<QLabel> Label1{this};   // what is related: kind or column caption
-  forms::Lazy<QLabel> Label4{this};   // the item text
-  forms::Lazy<QLabel> Label2{this};   // "Előfordulás:"
-  forms::Lazy<QLabel> Label5{this};   // the count
-  forms::Lazy<QLabel> Label3{this};   // "Egészhez viszonyítva [%]:"
-  forms::Lazy<QLabel> Label6{this};   // the percentage
-  forms::Lazy<QLabel> Label14{this};  // the total's caption
-  forms::Lazy<QLabel> Label11{this};  // the total
-  forms::Lazy<QPushButton> BitBtn1{this};
-  forms::Lazy<QWidget> Chart1{this};                // the chart's view
-  forms::Lazy<statistics::PieChart> Series1{this};  // its slices and title
-
-  // The chart, made by the chart module when first needed (again when it could not be loaded
-  // the last time: its message reached the user then).
   statistics::PieChart &chart();
 
  protected:
   void buildControls() override;
+  statistics::Chart &anyChart() override { return chart(); }
 };
 
 extern TForm83 *Form83;

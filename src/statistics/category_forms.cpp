@@ -25,19 +25,6 @@
 #include "platform/storage/table.h"
 #include "statistics/statistics_window.h"
 
-TForm86 *Form86 = nullptr;
-TForm87 *Form87 = nullptr;
-TForm88 *Form88 = nullptr;
-TForm89 *Form89 = nullptr;
-TForm90 *Form90 = nullptr;
-TForm94 *Form94 = nullptr;
-TForm95 *Form95 = nullptr;
-TForm96 *Form96 = nullptr;
-TForm100 *Form100 = nullptr;
-TForm101 *Form101 = nullptr;
-TForm102 *Form102 = nullptr;
-TForm103 *Form103 = nullptr;
-
 namespace statistics {
 
 namespace {
@@ -59,112 +46,67 @@ storage::Table *statTmp() {
   return DataModule2 ? DataModule2->tbl_Stat_tmp : nullptr;
 }
 
+using K = CategoryKind;
+
+// One dialog and its view: the field of T_Hal and how its bounds read, the bound format, the
+// selection line of the statement, the category's title (its word in the messages and its
+// plural in the dialog's caption derive from it), the view's count and caption words and the
+// texts of its pie.
+struct CategoryRow {
+  const char *dialogName, *viewName, *field;
+  CategoryKind kind;
+  const char *format, *selection, *title, *countWords, *viewWords;
+  PieWords pie;
+};
+
+// clang-format off
+const CategoryRow kRows[] = {
+    {"Form86", "Form87", "SULY", K::Number, "99,99", "SELECT SULY,  COUNT(SULY) as CSULY, SUM(SULY) as SSULY", "Súlykategória", "Súly kategóriák", "Legn. súlykategóriák", {"Súlykategória:", "Összes súlykat. (egész):", "Súlykategóriák szerinti megoszlás", "Súlykat."}},
+    {"Form88", "Form89", "HOSSZ", K::Number, "999,99", "SELECT HOSSZ,  COUNT(HOSSZ) as CHOSSZ, SUM(HOSSZ) as SHOSSZ", "Hossz kategória", "Hossz kategóriák", "Legn. hossz kategóriák", {"Hossz kategória:", "Összes hossz kat. (egész):", "Hossz kategóriák szerinti megoszlás", "Hossz kat."}},
+    {"Form90", "Form94", "MKORL", K::Number, "999,99", "SELECT MKORL,  COUNT(MKORL) as CMKORL, SUM(MKORL) as SMKORL", "Méret korlát kategória", "Méret korlát kategóriák", "Méret korlát kategóriák", {"Méret korl. kategória:", "Összes mér. k. k. (egész):", "Méret korlát kategóriák szerinti megoszlás", "Mér. korl. kat."}},
+    {"Form95", "Form96", "SKORL", K::Number, "99,99", "SELECT SKORL,  COUNT(SKORL) as CSKORL, SUM(SKORL) as SSKORL", "Súly korlát kategória", "Súly korlát kategóriák", "Súly korlát kategóriák", {"Súly korlát kategória:", "Összes súly k. k. (egész):", "Súly korlát kategóriák szerinti megoszlás", "Súly korl. k."}},
+    {"Form100", "Form101", "TIDOSZK", K::Text, "99.99", "SELECT TIDOSZK,  COUNT(TIDOSZK) as CTIDOSZK", "Tilalmi időszak kategória", "Tilalmi időszak kategóriák", "Tilalmi időszak kategóriák", {"Til. idősz. kategória:", "Összes t. id. k. (egész):", "Tilalmi időszak kezdete kategóriák szerinti megoszlás", "T. idősz. k."}},
+    {"Form102", "Form103", "TIDOSZV", K::Text, "99.99", "SELECT TIDOSZV, COUNT(TIDOSZV) as CTIDOSZV", "Tilalmi időszak kategória", "Tilalmi időszak kategóriák", "Tilalmi időszak kategóriák", {"Til. idősz. kategória:", "Összes t. id. k. (egész):", "Tilalmi időszak vége kategóriák szerinti megoszlás", "T. idősz. k."}},
+};
+// clang-format on
+
+CategoryMember memberOf(const CategoryRow &r) {
+  const QString field = QString::fromLatin1(r.field);
+  const QString title = QString::fromUtf8(r.title);
+  const QString word = title.left(1).toLower() + title.mid(1);     // "súlykategória"
+  const QString plural = title.chopped(1) + QStringLiteral("ák");  // "Súlykategóriák"
+  const QString format = QString::fromLatin1(r.format);
+  const bool number = r.kind == CategoryKind::Number;
+  return {r.dialogName,
+          r.viewName,
+          field,
+          r.kind,
+          format + QStringLiteral(";1;_"),
+          number ? QLatin1Char(',') : QLatin1Char('.'),
+          statementOf(r.selection, field),
+          QStringLiteral("Nincs megadva %1 !!!").arg(word),
+          QStringLiteral("Hibás formátumú %1 ") + word + QStringLiteral(" adat (helyes formátum: ") + format +
+              QStringLiteral(") !!!"),
+          QStringLiteral("A %1 alsó és felső értékét is meg kell adni !!!").arg(word),
+          number ? QStringLiteral("A %1 alsó értéke nem lehet nagyobb mint a felső érték !!!").arg(word)
+                 : QString(),
+          plural + QStringLiteral(" megadása:"),
+          DistributionCaption(QStringLiteral("Hal"), QString::fromUtf8(r.viewWords)),
+          QString::fromUtf8(r.countWords) + QStringLiteral(" száma"),
+          title,
+          ShareTextsOf(r.pie)};
+}
+
 }  // namespace
 
 const std::vector<CategoryMember> &CategoryMembers() {
-  const ShareTexts closedSeasonPie{QStringLiteral("Til. idősz. kategória:"),
-                                   QStringLiteral("Összes t. id. k. (egész):"), QString(),
-                                   QStringLiteral("T. idősz. k.")};
-  static const std::vector<CategoryMember> members = [&] {
-    std::vector<CategoryMember> m = {
-        {"Form86",
-         "Form87",
-         QStringLiteral("SULY"),
-         CategoryKind::Number,
-         QStringLiteral("99,99;1;_"),
-         QLatin1Char(','),
-         statementOf("SELECT SULY,  COUNT(SULY) as CSULY, SUM(SULY) as SSULY", "SULY"),
-         QStringLiteral("Nincs megadva súlykategória !!!"),
-         QStringLiteral("Hibás formátumú %1 súlykategória adat (helyes formátum: 99,99) !!!"),
-         QStringLiteral("A súlykategória alsó és felső értékét is meg kell adni !!!"),
-         QStringLiteral("A súlykategória alsó értéke nem lehet nagyobb mint a felső érték !!!"),
-         QStringLiteral("Súlykategóriák megadása:"),
-         QStringLiteral("Hal adatok megoszlása /Legn. súlykategóriák szerint/:"),
-         QStringLiteral("Súly kategóriák száma"),
-         QStringLiteral("Súlykategória"),
-         {QStringLiteral("Súlykategória:"), QStringLiteral("Összes súlykat. (egész):"),
-          QStringLiteral("Súlykategóriák szerinti megoszlás"), QStringLiteral("Súlykat.")}},
-        {"Form88",
-         "Form89",
-         QStringLiteral("HOSSZ"),
-         CategoryKind::Number,
-         QStringLiteral("999,99;1;_"),
-         QLatin1Char(','),
-         statementOf("SELECT HOSSZ,  COUNT(HOSSZ) as CHOSSZ, SUM(HOSSZ) as SHOSSZ", "HOSSZ"),
-         QStringLiteral("Nincs megadva hossz kategória !!!"),
-         QStringLiteral("Hibás formátumú %1 hossz kategória adat (helyes formátum: 999,99) !!!"),
-         QStringLiteral("A hossz kategória alsó és felső értékét is meg kell adni !!!"),
-         QStringLiteral("A hossz kategória alsó értéke nem lehet nagyobb mint a felső érték !!!"),
-         QStringLiteral("Hossz kategóriák megadása:"),
-         QStringLiteral("Hal adatok megoszlása /Legn. hossz kategóriák szerint/:"),
-         QStringLiteral("Hossz kategóriák száma"),
-         QStringLiteral("Hossz kategória"),
-         {QStringLiteral("Hossz kategória:"), QStringLiteral("Összes hossz kat. (egész):"),
-          QStringLiteral("Hossz kategóriák szerinti megoszlás"), QStringLiteral("Hossz kat.")}},
-        {"Form90",
-         "Form94",
-         QStringLiteral("MKORL"),
-         CategoryKind::Number,
-         QStringLiteral("999,99;1;_"),
-         QLatin1Char(','),
-         statementOf("SELECT MKORL,  COUNT(MKORL) as CMKORL, SUM(MKORL) as SMKORL", "MKORL"),
-         QStringLiteral("Nincs megadva méret korlát kategória !!!"),
-         QStringLiteral("Hibás formátumú %1 méret korlát kategória adat (helyes formátum: 999,99) !!!"),
-         QStringLiteral("A méret korlát kategória alsó és felső értékét is meg kell adni !!!"),
-         QStringLiteral("A méret korlát kategória alsó értéke nem lehet nagyobb mint a felső érték !!!"),
-         QStringLiteral("Méret korlát kategóriák megadása:"),
-         QStringLiteral("Hal adatok megoszlása /Méret korlát kategóriák szerint/:"),
-         QStringLiteral("Méret korlát kategóriák száma"),
-         QStringLiteral("Méret korlát kategória"),
-         {QStringLiteral("Méret korl. kategória:"), QStringLiteral("Összes mér. k. k. (egész):"),
-          QStringLiteral("Méret korlát kategóriák szerinti megoszlás"), QStringLiteral("Mér. korl. kat.")}},
-        {"Form95",
-         "Form96",
-         QStringLiteral("SKORL"),
-         CategoryKind::Number,
-         QStringLiteral("99,99;1;_"),
-         QLatin1Char(','),
-         statementOf("SELECT SKORL,  COUNT(SKORL) as CSKORL, SUM(SKORL) as SSKORL", "SKORL"),
-         QStringLiteral("Nincs megadva súly korlát kategória !!!"),
-         QStringLiteral("Hibás formátumú %1 súly korlát kategória adat (helyes formátum: 99,99) !!!"),
-         QStringLiteral("A súly korlát kategória alsó és felső értékét is meg kell adni !!!"),
-         QStringLiteral("A súly korlát kategória alsó értéke nem lehet nagyobb mint a felső érték !!!"),
-         QStringLiteral("Súly korlát kategóriák megadása:"),
-         QStringLiteral("Hal adatok megoszlása /Súly korlát kategóriák szerint/:"),
-         QStringLiteral("Súly korlát kategóriák száma"),
-         QStringLiteral("Súly korlát kategória"),
-         {QStringLiteral("Súly korlát kategória:"), QStringLiteral("Összes súly k. k. (egész):"),
-          QStringLiteral("Súly korlát kategóriák szerinti megoszlás"), QStringLiteral("Súly korl. k.")}},
-        {"Form100", "Form101", QStringLiteral("TIDOSZK"), CategoryKind::Text, QStringLiteral("99.99;1;_"),
-         QLatin1Char('.'), statementOf("SELECT TIDOSZK,  COUNT(TIDOSZK) as CTIDOSZK", "TIDOSZK"),
-         QStringLiteral("Nincs megadva tilalmi időszak kategória !!!"),
-         QStringLiteral("Hibás formátumú %1 tilalmi időszak kategória adat (helyes formátum: 99.99) !!!"),
-         QStringLiteral("A tilalmi időszak kategória alsó és felső értékét is meg kell adni !!!"), QString(),
-         QStringLiteral("Tilalmi időszak kategóriák megadása:"),
-         QStringLiteral("Hal adatok megoszlása /Tilalmi időszak kategóriák szerint/:"),
-         QStringLiteral("Tilalmi időszak kategóriák száma"), QStringLiteral("Tilalmi időszak kategória"),
-         closedSeasonPie},
-        {"Form102", "Form103", QStringLiteral("TIDOSZV"), CategoryKind::Text, QStringLiteral("99.99;1;_"),
-         QLatin1Char('.'), statementOf("SELECT TIDOSZV, COUNT(TIDOSZV) as CTIDOSZV", "TIDOSZV"),
-         QStringLiteral("Nincs megadva tilalmi időszak kategória !!!"),
-         QStringLiteral("Hibás formátumú %1 tilalmi időszak kategória adat (helyes formátum: 99.99) !!!"),
-         QStringLiteral("A tilalmi időszak kategória alsó és felső értékét is meg kell adni !!!"), QString(),
-         QStringLiteral("Tilalmi időszak kategóriák megadása:"),
-         QStringLiteral("Hal adatok megoszlása /Tilalmi időszak kategóriák szerint/:"),
-         QStringLiteral("Tilalmi időszak kategóriák száma"), QStringLiteral("Tilalmi időszak kategória"),
-         closedSeasonPie},
-    };
-    m[4].pie.title = QStringLiteral("Tilalmi időszak kezdete kategóriák szerinti megoszlás");
-    m[5].pie.title = QStringLiteral("Tilalmi időszak vége kategóriák szerinti megoszlás");
-    return m;
-  }();
+  static const std::vector<CategoryMember> members = MembersFrom(kRows, memberOf);
   return members;
 }
 
 const CategoryMember &CategoryMemberOf(const char *dialogOrViewName) {
-  for (const CategoryMember &m : CategoryMembers())
-    if (qstrcmp(m.dialogName, dialogOrViewName) == 0 || qstrcmp(m.viewName, dialogOrViewName) == 0) return m;
-  throw std::out_of_range(dialogOrViewName);
+  return MemberNamed(CategoryMembers(), dialogOrViewName,
+                     {&CategoryMember::dialogName, &CategoryMember::viewName});
 }
 
 QString CategoryOrdinal(int category) {
@@ -431,15 +373,15 @@ storage::DataSet *CategoryView::rows() {
 
 }  // namespace statistics
 
-TForm86::TForm86(QWidget *parent) : CategoryDialog(statistics::CategoryMemberOf("Form86"), parent) {}
-TForm87::TForm87(QWidget *parent) : CategoryView(statistics::CategoryMemberOf("Form87"), parent) {}
-TForm88::TForm88(QWidget *parent) : CategoryDialog(statistics::CategoryMemberOf("Form88"), parent) {}
-TForm89::TForm89(QWidget *parent) : CategoryView(statistics::CategoryMemberOf("Form89"), parent) {}
-TForm90::TForm90(QWidget *parent) : CategoryDialog(statistics::CategoryMemberOf("Form90"), parent) {}
-TForm94::TForm94(QWidget *parent) : CategoryView(statistics::CategoryMemberOf("Form94"), parent) {}
-TForm95::TForm95(QWidget *parent) : CategoryDialog(statistics::CategoryMemberOf("Form95"), parent) {}
-TForm96::TForm96(QWidget *parent) : CategoryView(statistics::CategoryMemberOf("Form96"), parent) {}
-TForm100::TForm100(QWidget *parent) : CategoryDialog(statistics::CategoryMemberOf("Form100"), parent) {}
-TForm101::TForm101(QWidget *parent) : CategoryView(statistics::CategoryMemberOf("Form101"), parent) {}
-TForm102::TForm102(QWidget *parent) : CategoryDialog(statistics::CategoryMemberOf("Form102"), parent) {}
-TForm103::TForm103(QWidget *parent) : CategoryView(statistics::CategoryMemberOf("Form103"), parent) {}
+STATISTICS_WINDOW(86, CategoryDialog, CategoryMemberOf)
+STATISTICS_WINDOW(87, CategoryView, CategoryMemberOf)
+STATISTICS_WINDOW(88, CategoryDialog, CategoryMemberOf)
+STATISTICS_WINDOW(89, CategoryView, CategoryMemberOf)
+STATISTICS_WINDOW(90, CategoryDialog, CategoryMemberOf)
+STATISTICS_WINDOW(94, CategoryView, CategoryMemberOf)
+STATISTICS_WINDOW(95, CategoryDialog, CategoryMemberOf)
+STATISTICS_WINDOW(96, CategoryView, CategoryMemberOf)
+STATISTICS_WINDOW(100, CategoryDialog, CategoryMemberOf)
+STATISTICS_WINDOW(101, CategoryView, CategoryMemberOf)
+STATISTICS_WINDOW(102, CategoryDialog, CategoryMemberOf)
+STATISTICS_WINDOW(103, CategoryView, CategoryMemberOf)

@@ -16,13 +16,6 @@
 #include "platform/storage/field.h"
 #include "statistics/count_view_form.h"
 
-class QFrame;
-class QLabel;
-class QPushButton;
-
-namespace dbctrls {
-class DataSource;
-}
 namespace forms {
 class MaskEdit;
 }

@@ -22,6 +22,7 @@
 #include "statistics/scratch_walk.h"
 #include "statistics/statistics_look.h"
 #include "statistics/statistics_rules.h"
+#include "statistics/statistics_window.h"
 
 namespace statistics {
 
@@ -40,26 +41,21 @@ storage::Table &scratchTable() {
 
 }  // namespace
 
+// clang-format off
 const std::array<DetailListMember, 4> kDetailListMembers = {{
-    {"Form118", "Fogas_hmodsz", "HMODSZER", "Horgász módszer",
-     "Fogás eredm. adatokban tárolt horgász módszerek sz.", "Horgász módszer",
-     "Horgász módszer adatok keresése:"},
-    {"Form119", "Fogas_felsz", "FELSZ", "Felszerelés", "Fogás eredmény adatokban tárolt felszerelések száma",
-     "Felszerelés neve", "Felszerelés adatok keresése:"},
-    {"Form120", "Fogas_eanyag", "EANYAG", "Etetőanyag", "Fogás eredmény adatokban tárolt etetőanyagok száma",
-     "Etetőanyag neve", "Etetőanyag adatok keresése:"},
-    {"Form121", "Fogas_csali", "CSALI", "Csali", "Fogás eredmény adatokban tárolt csalik száma", "Csali neve",
-     "Csali adatok keresése:"},
+    {"Form118", "Fogas_hmodsz", "HMODSZER", "Horgász módszer", "Fogás eredm. adatokban tárolt horgász módszerek sz.", "Horgász módszer", "Horgász módszer adatok keresése:"},
+    {"Form119", "Fogas_felsz", "FELSZ", "Felszerelés", "Fogás eredmény adatokban tárolt felszerelések száma", "Felszerelés neve", "Felszerelés adatok keresése:"},
+    {"Form120", "Fogas_eanyag", "EANYAG", "Etetőanyag", "Fogás eredmény adatokban tárolt etetőanyagok száma", "Etetőanyag neve", "Etetőanyag adatok keresése:"},
+    {"Form121", "Fogas_csali", "CSALI", "Csali", "Fogás eredmény adatokban tárolt csalik száma", "Csali neve", "Csali adatok keresése:"},
 }};
+// clang-format on
 
 const DetailListMember &DetailListMemberOf(const char *globalName) {
-  for (const DetailListMember &m : kDetailListMembers)
-    if (std::strcmp(m.globalName, globalName) == 0) return m;
-  throw std::logic_error(std::string("no such distribution window: ") + globalName);
+  return MemberNamed(kDetailListMembers, globalName, {&DetailListMember::globalName});
 }
 
 QString DetailListCaption(const DetailListMember &m) {
-  return QStringLiteral("Fogás eredmény adatok megoszlása /") + u(m.itemWord) + QStringLiteral(" szerint/:");
+  return DistributionCaption(QStringLiteral("Fogás eredmény"), u(m.itemWord));
 }
 
 QString DetailListHint(const DetailListMember &m) {
@@ -199,12 +195,7 @@ DistributionTexts DetailListDistributionForm::distributionTexts() const {
 
 }  // namespace statistics
 
-#define DETAIL_LIST_FORM(N)           \
-  TForm##N *Form##N = nullptr;        \
-  TForm##N::TForm##N(QWidget *parent) \
-      : statistics::DetailListDistributionForm(statistics::DetailListMemberOf("Form" #N), parent) {}
-
-DETAIL_LIST_FORM(118)
-DETAIL_LIST_FORM(119)
-DETAIL_LIST_FORM(120)
-DETAIL_LIST_FORM(121)
+STATISTICS_WINDOW(118, DetailListDistributionForm, DetailListMemberOf)
+STATISTICS_WINDOW(119, DetailListDistributionForm, DetailListMemberOf)
+STATISTICS_WINDOW(120, DetailListDistributionForm, DetailListMemberOf)
+STATISTICS_WINDOW(121, DetailListDistributionForm, DetailListMemberOf)

@@ -40,21 +40,17 @@ struct ChartButton {
   bool weight;
   QStyle::StandardPixmap icon;
 };
+// clang-format off
 const ChartButton kChartButtons[] = {
     {"BitBtn2", "Előf.", "Előfordulás !", nullptr, nullptr, "TIZED", false, QStyle::SP_FileDialogListView},
-    {"BitBtn3", "HSZ", "Halak száma összesen !", " - Halak száma összesen", "SHSZ", "EGESZA", false,
-     QStyle::SP_ArrowUp},
-    {"BitBtn4", "HS", "Halak súlya összesen !", " - Halak súlya összesen", "SHS", "TIZEDA", true,
-     QStyle::SP_ArrowUp},
-    {"BitBtn5", "NHSZ", "Nemes halak száma összesen !", " - Nemes halak száma", "SNHSZ", "EGESZB", false,
-     QStyle::SP_ArrowRight},
-    {"BitBtn6", "NHS", "Nemes halak súlya összesen !", " - Nemes halak súlya", "SNHS", "TIZEDB", true,
-     QStyle::SP_ArrowRight},
-    {"BitBtn7", "EHSZ", "Egyéb halak száma összesen !", " - Egyéb halak száma", "SEHSZ", "EGESZC", false,
-     QStyle::SP_ArrowDown},
-    {"BitBtn8", "EHS", "Egyéb halak súlya összesen !", " - Egyéb halak súlya", "SEHS", "TIZEDC", true,
-     QStyle::SP_ArrowDown},
+    {"BitBtn3", "HSZ", "Halak száma összesen !", " - Halak száma összesen", "SHSZ", "EGESZA", false, QStyle::SP_ArrowUp},
+    {"BitBtn4", "HS", "Halak súlya összesen !", " - Halak súlya összesen", "SHS", "TIZEDA", true, QStyle::SP_ArrowUp},
+    {"BitBtn5", "NHSZ", "Nemes halak száma összesen !", " - Nemes halak száma", "SNHSZ", "EGESZB", false, QStyle::SP_ArrowRight},
+    {"BitBtn6", "NHS", "Nemes halak súlya összesen !", " - Nemes halak súlya", "SNHS", "TIZEDB", true, QStyle::SP_ArrowRight},
+    {"BitBtn7", "EHSZ", "Egyéb halak száma összesen !", " - Egyéb halak száma", "SEHSZ", "EGESZC", false, QStyle::SP_ArrowDown},
+    {"BitBtn8", "EHS", "Egyéb halak súlya összesen !", " - Egyéb halak súlya", "SEHS", "TIZEDC", true, QStyle::SP_ArrowDown},
 };
+// clang-format on
 
 double barValue(storage::DataSet &rows, const QString &column, statistics::BarValue kind) {
   const storage::Field f = rows.fieldByName(column);

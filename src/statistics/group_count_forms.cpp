@@ -6,141 +6,77 @@
 #include "platform/dbctrls/data_source.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/storage/query.h"
-
-TForm84 *Form84 = nullptr;
-TForm97 *Form97 = nullptr;
-TForm98 *Form98 = nullptr;
-TForm99 *Form99 = nullptr;
-TForm104 *Form104 = nullptr;
-TForm105 *Form105 = nullptr;
-TForm106 *Form106 = nullptr;
-TForm107 *Form107 = nullptr;
-TForm108 *Form108 = nullptr;
+#include "statistics/statistics_window.h"
 
 namespace statistics {
 
 namespace {
 
-const ShareTexts kTypePie = {QStringLiteral("Típus:"), QStringLiteral("Összes típus (egész):"),
-                             QStringLiteral("Típus szerinti megoszlás"), QStringLiteral("Típus")};
+// What is not given in a grouped field: an empty text, 0, or (a Boolean flag) nothing.
+enum class Given { Text, Whole, Flag };
+using K = Given;
+
+// A master table and the noun of its records in the captions ("Hal adatok megoszlása /" + words
+// + " szerint/:", "Hal adatokban tárolt " + counted + " száma").
+struct CountedTable {
+  const char *name, *noun;
+};
+constexpr CountedTable kFish{"T_Hal", "Hal"}, kPlaces{"T_Horgaszhely", "Horgászhely"},
+    kTackle{"T_Felsz", "Felszerelés"}, kGroundbait{"T_Eanyag", "Etetőanyag"}, kBait{"T_Csali", "Csali"};
+
+// One window's own: its table and field, its caption words, the grid's column title and hint
+// words, and the texts of its pie.
+struct GroupCountRow {
+  const char *name;
+  CountedTable table;
+  const char *field;
+  Given given;
+  const char *captionWords, *countedWords, *columnTitle, *hintWords;
+  PieWords pie;
+};
+
+// clang-format off
+const GroupCountRow kRows[] = {
+    {"Form84", kFish, "RENDSZT", K::Text, "Rendsz. t.-i besorolás", "rendszertani besorolások", "Rendszertani besorolás", "Rendszertani besorolás", {"Rendszt.-i besorolás:", "Összes r.t.-i bes. (egész):", "Rendszertani besorolás szerinti megoszlás", "R. bes."}},
+    {"Form97", kFish, "IVARE", K::Whole, "Ivarérettség kora", "ivarérettségi korok", "Ivarérettség kora [év]", "Ivarérettségi kor", {"Ivarérettség kora:", "Összes iv. ér. k. (egész):", "Ivarérettség kora szerinti megoszlás", "Ivarér. k."}},
+    {"Form98", kFish, "VEDETT", K::Flag, "Védettség", "védettség típusok", "Védett", "Védettség", {"Védettség:", "Összes védettség (egész):", "Védettség szerinti megoszlás", "Védettség"}},
+    {"Form99", kFish, "NEMES", K::Flag, "Család", "család típusok", "Család", "Család", {"Család:", "Összes család (egész):", "Család szerinti megoszlás", "Család"}},
+    {"Form104", kPlaces, "VIZT", K::Text, "Vízterület", "vízterületek", "Vízterület", "Vízterület", {"Vízterület:", "Összes vízterület (egész):", "Vízterület szerinti megoszlás", "Vízterület"}},
+    {"Form105", kPlaces, "TELEP", K::Text, "Legk. település", "legközelebbi települések", "Legközelebbi település", "Legközelebbi település", {"Legk. település:", "Összes település (egész):", "Legközelebbi szerinti megoszlás", "Legk. telep."}},
+    {"Form106", kTackle, "TIP", K::Text, "Típus", "típusok", "Felszerelés típus", "Típus", {"Típus:", "Összes típus (egész):", "Típus szerinti megoszlás", "Típus"}},
+    {"Form107", kGroundbait, "TIP", K::Text, "Típus", "típusok", "Etetőanyag típus", "Típus", {"Típus:", "Összes típus (egész):", "Típus szerinti megoszlás", "Típus"}},
+    {"Form108", kBait, "TIP", K::Text, "Típus", "típusok", "Csali típus", "Típus", {"Típus:", "Összes típus (egész):", "Típus szerinti megoszlás", "Típus"}},
+};
+// clang-format on
+
+GroupCountMember memberOf(const GroupCountRow &r) {
+  const QString table = QString::fromLatin1(r.table.name), f = QString::fromLatin1(r.field);
+  const QString noun = QString::fromUtf8(r.table.noun);
+  const QString filter = r.given == Given::Flag   ? QStringLiteral("C%1 > 0").arg(f)
+                         : r.given == Given::Text ? QStringLiteral("%1 <> '' and C%1 > 0").arg(f)
+                                                  : QStringLiteral("%1 <> 0 and C%1 > 0").arg(f);
+  return {r.name,
+          table,
+          f,
+          {QStringLiteral("SELECT %1, COUNT(%1) as C%1").arg(f), QStringLiteral("FROM ") + table,
+           QStringLiteral("GROUP BY ") + f},
+          filter,
+          DistributionCaption(noun, QString::fromUtf8(r.captionWords)),
+          StoredCountCaption(noun, QString::fromUtf8(r.countedWords)),
+          QString::fromUtf8(r.columnTitle),
+          QString::fromUtf8(r.hintWords),
+          ShareTextsOf(r.pie)};
+}
 
 }  // namespace
 
 const std::vector<GroupCountMember> &GroupCountMembers() {
-  static const std::vector<GroupCountMember> members = {
-      {"Form84",
-       QStringLiteral("T_Hal"),
-       QStringLiteral("RENDSZT"),
-       {QStringLiteral("SELECT RENDSZT, COUNT(RENDSZT) as CRENDSZT"), QStringLiteral("FROM T_Hal"),
-        QStringLiteral("GROUP BY RENDSZT")},
-       QStringLiteral("RENDSZT <> '' and CRENDSZT > 0"),
-       QStringLiteral("Hal adatok megoszlása /Rendsz. t.-i besorolás szerint/:"),
-       QStringLiteral("Hal adatokban tárolt rendszertani besorolások száma"),
-       QStringLiteral("Rendszertani besorolás"),
-       QStringLiteral("Rendszertani besorolás"),
-       {QStringLiteral("Rendszt.-i besorolás:"), QStringLiteral("Összes r.t.-i bes. (egész):"),
-        QStringLiteral("Rendszertani besorolás szerinti megoszlás"), QStringLiteral("R. bes.")}},
-      {"Form97",
-       QStringLiteral("T_Hal"),
-       QStringLiteral("IVARE"),
-       {QStringLiteral("SELECT IVARE, COUNT(IVARE) as CIVARE"), QStringLiteral("FROM T_Hal"),
-        QStringLiteral("GROUP BY IVARE")},
-       QStringLiteral("IVARE <> 0 and CIVARE > 0"),
-       QStringLiteral("Hal adatok megoszlása /Ivarérettség kora szerint/:"),
-       QStringLiteral("Hal adatokban tárolt ivarérettségi korok száma"),
-       QStringLiteral("Ivarérettség kora [év]"),
-       QStringLiteral("Ivarérettségi kor"),
-       {QStringLiteral("Ivarérettség kora:"), QStringLiteral("Összes iv. ér. k. (egész):"),
-        QStringLiteral("Ivarérettség kora szerinti megoszlás"), QStringLiteral("Ivarér. k.")}},
-      {"Form98",
-       QStringLiteral("T_Hal"),
-       QStringLiteral("VEDETT"),
-       {QStringLiteral("SELECT VEDETT, COUNT(VEDETT) as CVEDETT"), QStringLiteral("FROM T_Hal"),
-        QStringLiteral("GROUP BY VEDETT")},
-       QStringLiteral("CVEDETT > 0"),
-       QStringLiteral("Hal adatok megoszlása /Védettség szerint/:"),
-       QStringLiteral("Hal adatokban tárolt védettség típusok száma"),
-       QStringLiteral("Védett"),
-       QStringLiteral("Védettség"),
-       {QStringLiteral("Védettség:"), QStringLiteral("Összes védettség (egész):"),
-        QStringLiteral("Védettség szerinti megoszlás"), QStringLiteral("Védettség")}},
-      {"Form99",
-       QStringLiteral("T_Hal"),
-       QStringLiteral("NEMES"),
-       {QStringLiteral("SELECT NEMES, COUNT(NEMES) as CNEMES"), QStringLiteral("FROM T_Hal"),
-        QStringLiteral("GROUP BY NEMES")},
-       QStringLiteral("CNEMES > 0"),
-       QStringLiteral("Hal adatok megoszlása /Család szerint/:"),
-       QStringLiteral("Hal adatokban tárolt család típusok száma"),
-       QStringLiteral("Család"),
-       QStringLiteral("Család"),
-       {QStringLiteral("Család:"), QStringLiteral("Összes család (egész):"),
-        QStringLiteral("Család szerinti megoszlás"), QStringLiteral("Család")}},
-      {"Form104",
-       QStringLiteral("T_Horgaszhely"),
-       QStringLiteral("VIZT"),
-       {QStringLiteral("SELECT VIZT, COUNT(VIZT) as CVIZT"), QStringLiteral("FROM T_Horgaszhely"),
-        QStringLiteral("GROUP BY VIZT")},
-       QStringLiteral("VIZT <> '' and CVIZT > 0"),
-       QStringLiteral("Horgászhely adatok megoszlása /Vízterület szerint/:"),
-       QStringLiteral("Horgászhely adatokban tárolt vízterületek száma"),
-       QStringLiteral("Vízterület"),
-       QStringLiteral("Vízterület"),
-       {QStringLiteral("Vízterület:"), QStringLiteral("Összes vízterület (egész):"),
-        QStringLiteral("Vízterület szerinti megoszlás"), QStringLiteral("Vízterület")}},
-      {"Form105",
-       QStringLiteral("T_Horgaszhely"),
-       QStringLiteral("TELEP"),
-       {QStringLiteral("SELECT TELEP, COUNT(TELEP) as CTELEP"), QStringLiteral("FROM T_Horgaszhely"),
-        QStringLiteral("GROUP BY TELEP")},
-       QStringLiteral("TELEP <> '' and CTELEP > 0"),
-       QStringLiteral("Horgászhely adatok megoszlása /Legk. település szerint/:"),
-       QStringLiteral("Horgászhely adatokban tárolt legközelebbi települések száma"),
-       QStringLiteral("Legközelebbi település"),
-       QStringLiteral("Legközelebbi település"),
-       {QStringLiteral("Legk. település:"), QStringLiteral("Összes település (egész):"),
-        QStringLiteral("Legközelebbi szerinti megoszlás"), QStringLiteral("Legk. telep.")}},
-      {"Form106",
-       QStringLiteral("T_Felsz"),
-       QStringLiteral("TIP"),
-       {QStringLiteral("SELECT TIP, COUNT(TIP) as CTIP"), QStringLiteral("FROM T_Felsz"),
-        QStringLiteral("GROUP BY TIP")},
-       QStringLiteral("TIP <> '' and CTIP > 0"),
-       QStringLiteral("Felszerelés adatok megoszlása /Típus szerint/:"),
-       QStringLiteral("Felszerelés adatokban tárolt típusok száma"),
-       QStringLiteral("Felszerelés típus"),
-       QStringLiteral("Típus"),
-       kTypePie},
-      {"Form107",
-       QStringLiteral("T_Eanyag"),
-       QStringLiteral("TIP"),
-       {QStringLiteral("SELECT TIP, COUNT(TIP) as CTIP"), QStringLiteral("FROM T_Eanyag"),
-        QStringLiteral("GROUP BY TIP")},
-       QStringLiteral("TIP <> '' and CTIP > 0"),
-       QStringLiteral("Etetőanyag adatok megoszlása /Típus szerint/:"),
-       QStringLiteral("Etetőanyag adatokban tárolt típusok száma"),
-       QStringLiteral("Etetőanyag típus"),
-       QStringLiteral("Típus"),
-       kTypePie},
-      {"Form108",
-       QStringLiteral("T_Csali"),
-       QStringLiteral("TIP"),
-       {QStringLiteral("SELECT TIP, COUNT(TIP) as CTIP"), QStringLiteral("FROM T_Csali"),
-        QStringLiteral("GROUP BY TIP")},
-       QStringLiteral("TIP <> '' and CTIP > 0"),
-       QStringLiteral("Csali adatok megoszlása /Típus szerint/:"),
-       QStringLiteral("Csali adatokban tárolt típusok száma"),
-       QStringLiteral("Csali típus"),
-       QStringLiteral("Típus"),
-       kTypePie},
-  };
+  static const std::vector<GroupCountMember> members = MembersFrom(kRows, memberOf);
   return members;
 }
 
 const GroupCountMember &GroupCountMemberOf(const char *globalName) {
-  for (const GroupCountMember &m : GroupCountMembers())
-    if (qstrcmp(m.globalName, globalName) == 0) return m;
-  throw std::out_of_range(globalName);
+  return MemberNamed(GroupCountMembers(), globalName, {&GroupCountMember::globalName});
 }
 
 namespace {
@@ -184,12 +120,12 @@ void GroupCountForm::FormClose() {
 
 }  // namespace statistics
 
-TForm84::TForm84(QWidget *parent) : GroupCountForm(statistics::GroupCountMemberOf("Form84"), parent) {}
-TForm97::TForm97(QWidget *parent) : GroupCountForm(statistics::GroupCountMemberOf("Form97"), parent) {}
-TForm98::TForm98(QWidget *parent) : GroupCountForm(statistics::GroupCountMemberOf("Form98"), parent) {}
-TForm99::TForm99(QWidget *parent) : GroupCountForm(statistics::GroupCountMemberOf("Form99"), parent) {}
-TForm104::TForm104(QWidget *parent) : GroupCountForm(statistics::GroupCountMemberOf("Form104"), parent) {}
-TForm105::TForm105(QWidget *parent) : GroupCountForm(statistics::GroupCountMemberOf("Form105"), parent) {}
-TForm106::TForm106(QWidget *parent) : GroupCountForm(statistics::GroupCountMemberOf("Form106"), parent) {}
-TForm107::TForm107(QWidget *parent) : GroupCountForm(statistics::GroupCountMemberOf("Form107"), parent) {}
-TForm108::TForm108(QWidget *parent) : GroupCountForm(statistics::GroupCountMemberOf("Form108"), parent) {}
+STATISTICS_WINDOW(84, GroupCountForm, GroupCountMemberOf)
+STATISTICS_WINDOW(97, GroupCountForm, GroupCountMemberOf)
+STATISTICS_WINDOW(98, GroupCountForm, GroupCountMemberOf)
+STATISTICS_WINDOW(99, GroupCountForm, GroupCountMemberOf)
+STATISTICS_WINDOW(104, GroupCountForm, GroupCountMemberOf)
+STATISTICS_WINDOW(105, GroupCountForm, GroupCountMemberOf)
+STATISTICS_WINDOW(106, GroupCountForm, GroupCountMemberOf)
+STATISTICS_WINDOW(107, GroupCountForm, GroupCountMemberOf)
+STATISTICS_WINDOW(108, GroupCountForm, GroupCountMemberOf)

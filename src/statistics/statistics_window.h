@@ -10,10 +10,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/dbctrls/db_grid.h"
 #include "platform/forms/lazy.h"
+#include "statistics/share_of_whole_form.h"
 
 class QLabel;
 class QProgressBar;
@@ -49,6 +53,36 @@ QLabel *ColouredLabel(QWidget *parent, const QString &name, const QString &text,
                       bool bold = false);
 // "Befejezés" with its icon and hint, named BitBtn1.
 QPushButton *CloseButton(QWidget *parent);
+// A distribution window's caption: noun + " adatok megoszlása /" + words + " szerint/:".
+QString DistributionCaption(const QString &noun, const QString &words);
+// A count caption: noun + " adatokban tárolt " + words + " száma".
+QString StoredCountCaption(const QString &noun, const QString &words);
+
+// The four texts of a pie as a window's table row holds them.
+struct PieWords {
+  const char *caption, *totalCaption, *title, *sliceLabel;
+};
+ShareTexts ShareTextsOf(const PieWords &words);
+
+// The members of a window family, made once from the rows of its table.
+template <class Member, class Row, std::size_t N>
+std::vector<Member> MembersFrom(const Row (&rows)[N], Member (*make)(const Row &)) {
+  std::vector<Member> members;
+  for (const Row &r : rows) members.push_back(make(r));
+  return members;
+}
+
+// The member of a family's table with that name in any of the name fields given;
+// std::out_of_range for no such window.
+template <class Range, class Member = typename Range::value_type>
+const Member &MemberNamed(const Range &members, const char *name,
+                          std::initializer_list<const char * Member::*> nameFields) {
+  for (const Member &m : members)
+    for (const char *Member::*field : nameFields)
+      if (qstrcmp(m.*field, name) == 0) return m;
+  throw std::out_of_range(std::string("no such statistics window: ") + name);
+}
+
 // The hint of a grid whose double click relates a row to the whole.
 QString DoubleClickHint(const QString &words);
 
@@ -96,3 +130,9 @@ std::int64_t CollectWalk(QPushButton *collect, QLabel *percent, QProgressBar *ba
 void EmptyScratchOnClose(QObject *form);
 
 }  // namespace statistics
+
+// The global instance Form<N> and the constructor of TForm<N>: a window of the template made
+// from its member, the row of the template's table named "Form<N>".
+#define STATISTICS_WINDOW(N, Template, memberOf) \
+  TForm##N *Form##N = nullptr;                   \
+  TForm##N::TForm##N(QWidget *parent) : statistics::Template(statistics::memberOf("Form" #N), parent) {}

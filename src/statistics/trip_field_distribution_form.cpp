@@ -30,6 +30,7 @@
 #include "statistics/scratch_walk.h"
 #include "statistics/share_of_whole_form.h"
 #include "statistics/statistics_look.h"
+#include "statistics/statistics_window.h"
 
 namespace statistics {
 
@@ -53,71 +54,39 @@ QString u(const char *text) {
 
 // clang-format off
 const std::array<TripFieldMember, 10> kTripFieldMembers = {{
-    {"Form109", "HHELY", K::Text, O::None, "Horgászhely", "horgászhelyek", "Horgász hely",
-     "Horgászhely:", "Össz. horgászhely (egész):", "Horgászhely szerinti megoszlás", "Horgászhely",
-     "Horgászhely", "Horgászhely", " - Horgászhely előfordulása", " - Horgászhely előfordulása"},
-    {"Form111", "IDOJAR", K::Text, O::None, "Időjárás", "időjárások", "Időjárás",
-     "Időjárás:", "Össz. időjárás (egész):", "Időjárás szerinti megoszlás", "Időjárás",
-     "Időjárás", "Időjárás", " - Időjárás előfordulása", " - Időjárás előfordulása"},
-    {"Form137", "METFRONT", K::Text, O::None, "Időjárási front", "időjár.-i frontok", "Időjárási front",
-     "Időj.-i front:", "Össz. időj.-i front (egész):", "Időj.-i front szerinti megoszlás", "Időj.-i front",
-     "Időjárási front", "Időjárási front", " - Időjárási front előfordulása",
-     " - Időjárási front előfordulása"},
-    {"Form112", "VIZALL", K::Text, O::Place, "Vízállás", "vízállások", "Vízállás",
-     "Vízállás:", "Össz. vízálllás (egész):", "Vízállás szerinti megoszlás", "Vízállás",
-     "Vízállás", "Vízállás", " - Vízállás előfordulása", " - Vízállás előfordulása"},
-    {"Form113", "VIZHOM", K::Whole, O::None, "Vízhőmérséklet", "vízhőmérsékletek", "Vízhőmérséklet",
-     "Vízhőmérséklet:", "Össz. vízhőmérséklet (egész):", "Vízhőmérséklet szerinti megoszlás", "Vízhöm.",
-     "Vízhőmérséklet", "Vízhőmérséklet", " - Vízhőmérséklet előfordulása",
-     " - Vízhőmérséklet előfordulása"},
-    {"Form114", "HOLDF", K::Text, O::None, "Holdfázis", "holdfázisok", "Holdfázis",
-     "Holdfázis:", "Össz. holdfázis (egész):", "Holdfázis szerinti megoszlás", "Holdfázis",
-     "Holdfázis", "Holdfázis", " - Holdfázis előfordulása", " - Holdfázis előfordulása"},
-    {"Form138", "LEGNY", K::Whole, O::None, "Légnyomás", "légnyomások", "Légnyomás",
-     "Légnyomás:", "Össz. légnyomás (egész):", "Légnyomás szerinti megoszlás", "Légnyom.",
-     "Légnyomás", "Légnyomás", " - Légnyomás előfordulása", " - Légnyomás előfordulása"},
-    {"Form115", "SZELIR", K::Text, O::None, "Szélirány", "szélirányok", "Szélirány",
-     "Szélirány:", "Össz. szélirány (egész):", "Szélirány szerinti megoszlás", "Szélirány",
-     "Szélirány", "Szélirány", " - Szélirány előfordulása", " - Szélirány előfordulása"},
-    {"Form116", "SZELERO", K::Whole, O::WindDirection, "Szélerősség", "szélerősségek", "Szélerősség",
-     "Szélerő:", "Össz. szélerő (egész):", "Szélerő szerinti megoszlás", "Szélerő",
-     "Szélerő", "Szélerő", " - Szélerő előfordulása", " - Szélerő előfordulása"},
+    {"Form109", "HHELY", K::Text, O::None, "Horgászhely", "horgászhelyek", "Horgász hely", "Horgászhely:", "Össz. horgászhely (egész):", "Horgászhely szerinti megoszlás", "Horgászhely", "Horgászhely", "Horgászhely", " - Horgászhely előfordulása", " - Horgászhely előfordulása"},
+    {"Form111", "IDOJAR", K::Text, O::None, "Időjárás", "időjárások", "Időjárás", "Időjárás:", "Össz. időjárás (egész):", "Időjárás szerinti megoszlás", "Időjárás", "Időjárás", "Időjárás", " - Időjárás előfordulása", " - Időjárás előfordulása"},
+    {"Form137", "METFRONT", K::Text, O::None, "Időjárási front", "időjár.-i frontok", "Időjárási front", "Időj.-i front:", "Össz. időj.-i front (egész):", "Időj.-i front szerinti megoszlás", "Időj.-i front", "Időjárási front", "Időjárási front", " - Időjárási front előfordulása", " - Időjárási front előfordulása"},
+    {"Form112", "VIZALL", K::Text, O::Place, "Vízállás", "vízállások", "Vízállás", "Vízállás:", "Össz. vízálllás (egész):", "Vízállás szerinti megoszlás", "Vízállás", "Vízállás", "Vízállás", " - Vízállás előfordulása", " - Vízállás előfordulása"},
+    {"Form113", "VIZHOM", K::Whole, O::None, "Vízhőmérséklet", "vízhőmérsékletek", "Vízhőmérséklet", "Vízhőmérséklet:", "Össz. vízhőmérséklet (egész):", "Vízhőmérséklet szerinti megoszlás", "Vízhöm.", "Vízhőmérséklet", "Vízhőmérséklet", " - Vízhőmérséklet előfordulása", " - Vízhőmérséklet előfordulása"},
+    {"Form114", "HOLDF", K::Text, O::None, "Holdfázis", "holdfázisok", "Holdfázis", "Holdfázis:", "Össz. holdfázis (egész):", "Holdfázis szerinti megoszlás", "Holdfázis", "Holdfázis", "Holdfázis", " - Holdfázis előfordulása", " - Holdfázis előfordulása"},
+    {"Form138", "LEGNY", K::Whole, O::None, "Légnyomás", "légnyomások", "Légnyomás", "Légnyomás:", "Össz. légnyomás (egész):", "Légnyomás szerinti megoszlás", "Légnyom.", "Légnyomás", "Légnyomás", " - Légnyomás előfordulása", " - Légnyomás előfordulása"},
+    {"Form115", "SZELIR", K::Text, O::None, "Szélirány", "szélirányok", "Szélirány", "Szélirány:", "Össz. szélirány (egész):", "Szélirány szerinti megoszlás", "Szélirány", "Szélirány", "Szélirány", " - Szélirány előfordulása", " - Szélirány előfordulása"},
+    {"Form116", "SZELERO", K::Whole, O::WindDirection, "Szélerősség", "szélerősségek", "Szélerősség", "Szélerő:", "Össz. szélerő (egész):", "Szélerő szerinti megoszlás", "Szélerő", "Szélerő", "Szélerő", " - Szélerő előfordulása", " - Szélerő előfordulása"},
     // The form's own chart names the place of the fishing differently from the chart's button.
-    {"Form117", "HTORTENT", K::Text, O::None, "Horgászat helye", "horgászat helyek", "Horgászat történt",
-     "Horgászat történt:", "Össz. horgászat hely (egész):", "Horgászat helye szerinti megoszlás",
-     "Horgászat h.", "Horgászat helye", "Horgászat helye", " - Horgász hely előfordulása",
-     " - Horgászat helyének előfordulása"},
+    {"Form117", "HTORTENT", K::Text, O::None, "Horgászat helye", "horgászat helyek", "Horgászat történt", "Horgászat történt:", "Össz. horgászat hely (egész):", "Horgászat helye szerinti megoszlás", "Horgászat h.", "Horgászat helye", "Horgászat helye", " - Horgász hely előfordulása", " - Horgászat helyének előfordulása"},
 }};
 
 const std::array<ColumnPie, 6> kColumnPies = {{
-    {"Halakszmasszesen1", "Halak száma összesen", "Halak száma az egészhez viszonyítva !", "SHSZ", false,
-     "Halak száma:", "Halak száma összesen:", "Halak száma", "Halak száma"},
-    {"Halakslyasszesen1", "Halak súlya összesen", "Halak súlya az egészhez viszonyítva !", "SHS", true,
-     "Halak súlya:", "Halak súlya összesen:", "Halak súlya", "Halak súlya"},
-    {"Nemeshalakszma1", "Nemes halak száma", "Nemes halak száma az egészhez viszonyítva !", "SNHSZ", false,
-     "Nemes halak száma:", "Nemes halak sz. össz.:", "Nemes halak száma", "Nemes halak sz."},
-    {"Nemeshalakslya1", "Nemes halak súlya", "Nemes halak súlya az egészhez viszonyítva !", "SNHS", true,
-     "Nemes halak súlya:", "Nemes halak súlya össz.:", "Nemes halak súlya", "Nemes halak súlya"},
-    {"Egybhalakszma1", "Egyéb halak száma", "Egyéb halak száma az egészhez viszonyítva !", "SEHSZ", false,
-     "Egyéb halak száma:", "Egyéb halak sz. össz.:", "Egyéb halak száma", "Egyéb halak sz."},
-    {"Egybhalakslya1", "Egyéb halak súlya", "Egyéb halak súlya az egészhez viszonyítva !", "SEHS", true,
-     "Egyéb halak súlya:", "Egyéb halak súlya össz.:", "Egyéb halak súlya", "Egyéb halak súlya"},
+    {"Halakszmasszesen1", "Halak száma összesen", "Halak száma az egészhez viszonyítva !", "SHSZ", false, "Halak száma:", "Halak száma összesen:", "Halak száma", "Halak száma"},
+    {"Halakslyasszesen1", "Halak súlya összesen", "Halak súlya az egészhez viszonyítva !", "SHS", true, "Halak súlya:", "Halak súlya összesen:", "Halak súlya", "Halak súlya"},
+    {"Nemeshalakszma1", "Nemes halak száma", "Nemes halak száma az egészhez viszonyítva !", "SNHSZ", false, "Nemes halak száma:", "Nemes halak sz. össz.:", "Nemes halak száma", "Nemes halak sz."},
+    {"Nemeshalakslya1", "Nemes halak súlya", "Nemes halak súlya az egészhez viszonyítva !", "SNHS", true, "Nemes halak súlya:", "Nemes halak súlya össz.:", "Nemes halak súlya", "Nemes halak súlya"},
+    {"Egybhalakszma1", "Egyéb halak száma", "Egyéb halak száma az egészhez viszonyítva !", "SEHSZ", false, "Egyéb halak száma:", "Egyéb halak sz. össz.:", "Egyéb halak száma", "Egyéb halak sz."},
+    {"Egybhalakslya1", "Egyéb halak súlya", "Egyéb halak súlya az egészhez viszonyítva !", "SEHS", true, "Egyéb halak súlya:", "Egyéb halak súlya össz.:", "Egyéb halak súlya", "Egyéb halak súlya"},
 }};
 // clang-format on
 
 const TripFieldMember &TripFieldMemberOf(const char *globalName) {
-  for (const TripFieldMember &m : kTripFieldMembers)
-    if (std::strcmp(m.globalName, globalName) == 0) return m;
-  throw std::logic_error(std::string("no such distribution window: ") + globalName);
+  return MemberNamed(kTripFieldMembers, globalName, {&TripFieldMember::globalName});
 }
 
 QString TripFieldCaption(const TripFieldMember &m) {
-  return QStringLiteral("Fogás eredmény adatok megoszlása /") + u(m.captionWords) +
-         QStringLiteral(" szerint/:");
+  return DistributionCaption(QStringLiteral("Fogás eredmény"), u(m.captionWords));
 }
 
 QString TripFieldCountCaption(const TripFieldMember &m) {
-  return QStringLiteral("Fogás eredmény adatokban tárolt ") + u(m.countWords) + QStringLiteral(" száma");
+  return StoredCountCaption(QStringLiteral("Fogás eredmény"), u(m.countWords));
 }
 
 QStringList TripFieldStatement(const TripFieldMember &m, bool optionTicked) {
@@ -432,18 +401,13 @@ DistributionTexts TripFieldDistributionForm::distributionTexts() const {
 
 }  // namespace statistics
 
-#define TRIP_FIELD_FORM(N)            \
-  TForm##N *Form##N = nullptr;        \
-  TForm##N::TForm##N(QWidget *parent) \
-      : statistics::TripFieldDistributionForm(statistics::TripFieldMemberOf("Form" #N), parent) {}
-
-TRIP_FIELD_FORM(109)
-TRIP_FIELD_FORM(111)
-TRIP_FIELD_FORM(137)
-TRIP_FIELD_FORM(112)
-TRIP_FIELD_FORM(113)
-TRIP_FIELD_FORM(114)
-TRIP_FIELD_FORM(138)
-TRIP_FIELD_FORM(115)
-TRIP_FIELD_FORM(116)
-TRIP_FIELD_FORM(117)
+STATISTICS_WINDOW(109, TripFieldDistributionForm, TripFieldMemberOf)
+STATISTICS_WINDOW(111, TripFieldDistributionForm, TripFieldMemberOf)
+STATISTICS_WINDOW(137, TripFieldDistributionForm, TripFieldMemberOf)
+STATISTICS_WINDOW(112, TripFieldDistributionForm, TripFieldMemberOf)
+STATISTICS_WINDOW(113, TripFieldDistributionForm, TripFieldMemberOf)
+STATISTICS_WINDOW(114, TripFieldDistributionForm, TripFieldMemberOf)
+STATISTICS_WINDOW(138, TripFieldDistributionForm, TripFieldMemberOf)
+STATISTICS_WINDOW(115, TripFieldDistributionForm, TripFieldMemberOf)
+STATISTICS_WINDOW(116, TripFieldDistributionForm, TripFieldMemberOf)
+STATISTICS_WINDOW(117, TripFieldDistributionForm, TripFieldMemberOf)

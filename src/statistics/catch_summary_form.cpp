@@ -25,6 +25,7 @@
 #include "statistics/share_of_whole_form.h"
 #include "statistics/statistics_look.h"
 #include "statistics/statistics_rules.h"
+#include "statistics/statistics_window.h"
 
 TForm151 *Form151 = nullptr;
 
@@ -50,8 +51,12 @@ namespace {
 constexpr int kClientWidth = 608;
 constexpr int kClientHeight = 474;
 
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kBlue(0x00, 0x00, 0xFF);
+using statistics::kBlue;
+using statistics::kNavy;
+
+QLabel *colouredLabel(QWidget *parent, const char *name, const QString &text, const QColor &color) {
+  return statistics::ColouredLabel(parent, QString::fromLatin1(name), text, color);
+}
 
 const QStringList kSpeciesLines = {
     QStringLiteral(
@@ -70,21 +75,6 @@ const QStringList kTotalsLines = {
     QStringLiteral("WHERE ((\"DAT\" >= :Kezd) AND (\"DAT\" <= :Zar)) and (Fogas.DATTOLIG = "
                    "Fogas_halak_ossz.DATTOLIG)"),
 };
-
-QLabel *colouredLabel(QWidget *parent, const char *name, const QString &text, const QColor &color) {
-  auto *l = forms::named(new QLabel(text, parent), name);
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, color);
-  l->setPalette(p);
-  return l;
-}
-
-QFrame *panel(QWidget *parent, const char *name) {
-  auto *f = forms::named(new QFrame(parent), name);
-  f->setFrameShape(QFrame::Panel);
-  f->setFrameShadow(QFrame::Raised);
-  return f;
-}
 
 // The range's statement, its two parameters the trimmed date texts, executed and opened.
 void runForRange(storage::Query &q, const QStringList &lines, const QString &from, const QString &to) {
@@ -119,27 +109,21 @@ statistics::CatchTotals readTotals(storage::Query &q) {
 
 TForm151::TForm151(QWidget *parent)
     : forms::TFormBase(parent), Query1(new storage::Query(this)), Query2(new storage::Query(this)) {
-  setObjectName(QStringLiteral("Form151"));
-  setWindowTitle(QStringLiteral("Fogás eredmények összesítve:"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  resize(kClientWidth, kClientHeight);
+  statistics::FrameWindow(this, "Form151", QStringLiteral("Fogás eredmények összesítve:"), kClientWidth,
+                          kClientHeight);
   Query1->setObjectName(QStringLiteral("Query1"));
   Query2->setObjectName(QStringLiteral("Query2"));
 }
 
 void TForm151::buildControls() {
-  setFixedSize(kClientWidth, kClientHeight);
+  QVBoxLayout *outer = statistics::PanelColumn(this, kClientWidth, kClientHeight);
   if (DataModule2) {
     Query1->setDatabase(DataModule2->TdbDatabase1);
     Query2->setDatabase(DataModule2->TdbDatabase1);
   }
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
 
   // Top: the three actions, the species count in the middle, the closing button.
-  Panel1 = panel(this, "Panel1");
+  Panel1 = statistics::Panel(this, "Panel1", QFrame::Panel, QFrame::Raised);
   auto *top = new QHBoxLayout(Panel1);
   top->setContentsMargins(6, 4, 6, 4);
   const struct {
@@ -174,14 +158,12 @@ void TForm151::buildControls() {
   count->addWidget(Label3, 0, Qt::AlignHCenter);
   count->addWidget(Label4);
   top->addLayout(count, 1);
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
+  BitBtn1 = statistics::CloseButton(Panel1);
   top->addWidget(BitBtn1);
   outer->addWidget(Panel1);
 
   // The date range.
-  Panel3 = panel(this, "Panel3");
+  Panel3 = statistics::Panel(this, "Panel3", QFrame::Panel, QFrame::Raised);
   auto *dates = new QHBoxLayout(Panel3);
   dates->setContentsMargins(8, 4, 8, 4);
   Label5 = colouredLabel(Panel3, "Label5", QStringLiteral("Figyelembe vehető időszak:"), kNavy);
@@ -210,7 +192,7 @@ void TForm151::buildControls() {
   outer->addWidget(Panel3);
 
   // The totals: four rows of two caption-and-value pairs.
-  Panel4 = panel(this, "Panel4");
+  Panel4 = statistics::Panel(this, "Panel4", QFrame::Panel, QFrame::Raised);
   auto *grid = new QGridLayout(Panel4);
   grid->setContentsMargins(8, 4, 8, 4);
   grid->setVerticalSpacing(2);
@@ -245,25 +227,21 @@ void TForm151::buildControls() {
   outer->addWidget(Panel4);
 
   // The species.
-  Panel2 = forms::named(new QFrame(this), "Panel2");
-  auto *list = new QVBoxLayout(Panel2);
-  list->setContentsMargins(4, 4, 4, 4);
   DataSource1 = forms::named(new dbctrls::DataSource(QStringLiteral("DataSource1"), Query1), "DataSource1");
-  DBGrid1 = forms::named(new dbctrls::DbGrid(Panel2), "DBGrid1");
-  DBGrid1->setColumns({
+  statistics::ResultGrid species;
+  species.columns = {
       {QStringLiteral("HAL"), QStringLiteral("Halfaj"), 303, Qt::AlignLeft | Qt::AlignVCenter, true},
       {QStringLiteral("SDARAB"), QStringLiteral("Halak száma"), 125, Qt::AlignCenter, true,
        statistics::kLightGreen},
       {QStringLiteral("SSULY"), QStringLiteral("Halak súlya"), 125, Qt::AlignCenter, true,
        statistics::kLightYellow},
-  });
-  DBGrid1->setReadOnly(true);
-  statistics::StyleStatisticsGrid(DBGrid1);
-  DBGrid1->setDataSource(DataSource1.get());
-  forms::setHint(DBGrid1, QStringLiteral("Jobb click: Diagrammok|Jobb click: Diagrammok !"));
-  DBGrid1->setAccessibleName(QStringLiteral("Halfajok"));
-  list->addWidget(DBGrid1);
-  outer->addWidget(Panel2, 1);
+  };
+  species.dataSource = DataSource1;
+  species.hint = QStringLiteral("Jobb click: Diagrammok|Jobb click: Diagrammok !");
+  species.accessibleName = QStringLiteral("Halfajok");
+  species.sunken = false;
+  species.margin = 4;
+  statistics::ResultGridPanel(this, outer, Panel2, DBGrid1, std::move(species));
 
   PopupMenu1 = forms::named(new QMenu(this), "PopupMenu1");
   const struct {

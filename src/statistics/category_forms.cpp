@@ -100,8 +100,7 @@ CategoryMember memberOf(const CategoryRow &r) {
 }  // namespace
 
 const std::vector<CategoryMember> &CategoryMembers() {
-  static const std::vector<CategoryMember> members = MembersFrom(kRows, memberOf);
-  return members;
+  return MembersFrom(kRows, memberOf);
 }
 
 const CategoryMember &CategoryMemberOf(const char *dialogOrViewName) {

@@ -31,12 +31,7 @@ constexpr int kPanelHeight = 41;
 // The seven chart buttons and the column each draws. A null grouped column is the source's
 // count column (C + its label column); a null ending is the source's occurrence ending.
 struct ChartButton {
-  const char *name;
-  const char *caption;
-  const char *hint;
-  const char *ending;
-  const char *groupedColumn;
-  const char *detailColumn;
+  const char *name, *caption, *hint, *ending, *groupedColumn, *detailColumn;
   bool weight;
   QStyle::StandardPixmap icon;
 };

@@ -71,8 +71,7 @@ GroupCountMember memberOf(const GroupCountRow &r) {
 }  // namespace
 
 const std::vector<GroupCountMember> &GroupCountMembers() {
-  static const std::vector<GroupCountMember> members = MembersFrom(kRows, memberOf);
-  return members;
+  return MembersFrom(kRows, memberOf);
 }
 
 const GroupCountMember &GroupCountMemberOf(const char *globalName) {

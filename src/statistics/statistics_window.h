@@ -66,9 +66,12 @@ ShareTexts ShareTextsOf(const PieWords &words);
 
 // The members of a window family, made once from the rows of its table.
 template <class Member, class Row, std::size_t N>
-std::vector<Member> MembersFrom(const Row (&rows)[N], Member (*make)(const Row &)) {
-  std::vector<Member> members;
-  for (const Row &r : rows) members.push_back(make(r));
+const std::vector<Member> &MembersFrom(const Row (&rows)[N], Member (*make)(const Row &)) {
+  static const std::vector<Member> members = [&] {
+    std::vector<Member> made;
+    for (const Row &r : rows) made.push_back(make(r));
+    return made;
+  }();
   return members;
 }
 

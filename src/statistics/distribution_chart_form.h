@@ -39,13 +39,10 @@ struct DistributionTexts {
   SourceKind kind = SourceKind::GroupedQuery;
 };
 
-// A catch distribution form as the bar chart reads it while it shows over the form. The
-// grouped-query and the detail-list distribution forms implement it; the chart finds them by
-// their global instance names (kDistributionSourceOrder), so a form joins by implementing it:
-//   bool isSourceShowing() const override { return isVisible(); }
-//   QString fromDateText() const override { return MaskEdit1->text(); }  // MaskEdit2 likewise
-//   dbctrls::DbGrid *resultGrid() const override { return DBGrid1; }
-// and its "Összes." is one call: statistics::ShowOccurrenceChart(Label4, *this, ending).
+// A catch distribution form as the bar chart reads it while it shows over the form. The catch
+// distribution template (distribution_form.h) implements all but the texts, which each of its
+// instances gives; the chart finds the forms by their global instance names
+// (kDistributionSourceOrder).
 class DistributionSource {
  public:
   virtual ~DistributionSource() = default;

@@ -1,7 +1,8 @@
-// The steps every statistics window takes to build itself, written once: the frame of a fixed
-// dialog laid out as one column of panels, its panels, the coloured labels, the closing button,
-// the result grid in its panel, the date range fields and the total of a count column. Each
-// window states only what is its own (its name, caption, size, columns and texts).
+// The steps every statistics window takes, written once: the frame of a fixed dialog laid out as
+// one column of panels, its panels, the coloured labels, the closing button, the result grid in
+// its panel, the date range fields, the total of a count column, the walks counted into Stat_tmp,
+// and the tables the window families are made from (one row a window, looked up by its name).
+// Each window states only what is its own (its name, caption, size, columns and texts).
 #pragma once
 
 #include <QColor>

@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <stdexcept>
 #include <utility>
 
 #include "datastore/data_module.h"

@@ -5,17 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
-
-#include <cstring>
-#include <stdexcept>
 
 #include "datastore/data_module.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/forms/form_helpers.h"
-#include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 #include "platform/forms/mask_edit.h"
 #include "platform/storage/table.h"

@@ -1,7 +1,5 @@
 #include "statistics/group_count_forms.h"
 
-#include <stdexcept>
-
 #include "datastore/data_module.h"
 #include "platform/dbctrls/data_source.h"
 #include "platform/forms/form_helpers.h"

@@ -5,13 +5,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "platform/dbctrls/field_text.h"
 #include "platform/forms/form_helpers.h"
-#include "platform/forms/hints.h"
-#include "platform/forms/idioms.h"
 #include "platform/forms/messages.h"
 #include "platform/shell/modules.h"
 #include "platform/storage/dataset.h"

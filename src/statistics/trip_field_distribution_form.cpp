@@ -10,11 +10,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
-
-#include <cstring>
-#include <stdexcept>
 
 #include "datastore/data_module.h"
 #include "platform/dbctrls/data_source.h"

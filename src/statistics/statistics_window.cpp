@@ -90,24 +90,24 @@ QString DoubleClickHint(const QString &words) {
 }
 
 QFrame *ResultGridPanel(QWidget *form, QVBoxLayout *column, forms::Lazy<QFrame> &panel,
-                        forms::Lazy<dbctrls::DbGrid> &grid, ResultGrid spec) {
-  QFrame *frame = spec.sunken ? Panel(form, "Panel2", QFrame::Panel, QFrame::Sunken)
-                              : forms::named(new QFrame(form), "Panel2");
+                        forms::Lazy<dbctrls::DbGrid> &grid, ResultGrid shown) {
+  QFrame *frame = shown.sunken ? Panel(form, "Panel2", QFrame::Panel, QFrame::Sunken)
+                               : forms::named(new QFrame(form), "Panel2");
   panel = frame;
   auto *box = new QVBoxLayout(frame);
-  box->setContentsMargins(spec.margin, spec.margin, spec.margin, spec.margin);
+  box->setContentsMargins(shown.margin, shown.margin, shown.margin, shown.margin);
   auto *g = forms::named(new dbctrls::DbGrid(frame), "DBGrid1");
   grid = g;
-  g->setColumns(std::move(spec.columns));
+  g->setColumns(std::move(shown.columns));
   g->setReadOnly(true);
-  if (spec.storageBooleanWords) g->setBooleanWords(dbctrls::BooleanWords::Storage);
+  if (shown.storageBooleanWords) g->setBooleanWords(dbctrls::BooleanWords::Storage);
   StyleStatisticsGrid(g);
-  if (spec.dataSource)
-    g->setDataSource(spec.dataSource);
+  if (shown.dataSource)
+    g->setDataSource(shown.dataSource);
   else
-    g->setDataSource(spec.dataSourceName);
-  forms::setHint(g, spec.hint);
-  if (!spec.accessibleName.isEmpty()) g->setAccessibleName(spec.accessibleName);
+    g->setDataSource(shown.dataSourceName);
+  forms::setHint(g, shown.hint);
+  if (!shown.accessibleName.isEmpty()) g->setAccessibleName(shown.accessibleName);
   box->addWidget(g);
   column->addWidget(frame, 1);
   return frame;

@@ -104,7 +104,7 @@ struct ResultGrid {
 // Panel2 holding the read-only DBGrid1 in the statistics look; the panel is added to the column
 // with the stretch.
 QFrame *ResultGridPanel(QWidget *form, QVBoxLayout *column, forms::Lazy<QFrame> &panel,
-                        forms::Lazy<dbctrls::DbGrid> &grid, ResultGrid spec);
+                        forms::Lazy<dbctrls::DbGrid> &grid, ResultGrid shown);
 
 // The eight columns of a catch distribution: the grouped item (light yellow), its occurrences
 // (light green, "Tárolva") and the six sums of the fish, all, noble and other, by number and

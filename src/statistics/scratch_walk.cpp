@@ -12,12 +12,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "datastore/data_module.h"
 #include "platform/dbctrls/data_source.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
+#include "platform/forms/messages.h"
+#include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
 #include "platform/storage/transaction.h"
 #include "statistics/statistics_look.h"
@@ -45,27 +48,43 @@ ScratchAdder::ScratchAdder(storage::Table &scratch, QString searchCaption)
     : scratch_(scratch), searchCaption_(std::move(searchCaption)), key_(scratch.fieldByName(kKey).index()) {
   for (std::size_t i = 0; i < std::size(kSumColumns); ++i)
     columns_[i] = scratch.fieldByName(QString::fromLatin1(kSumColumns[i])).index();
+  sumFields_.assign(std::begin(columns_), std::end(columns_));
+  countFields_.assign(1, columns_[0]);
 }
 
 void ScratchAdder::add(const QString &category, const ScratchAdd &add) {
   const std::int64_t whole[] = {add.egesza, add.egeszb, add.egeszc};
   const double real[] = {add.tized, add.tizeda, add.tizedb, add.tizedc};
   const std::size_t written = add.sums ? std::size(kSumColumns) : 1;
-  const bool found = dbctrls::findKeyReported(scratch_, kKey, {category}, searchCaption_);
-  if (found) {
-    scratch_.edit();
-  } else {
-    scratch_.insert();
-    scratch_.field(key_).setAsString(category);
+  // Only the row id is looked up, and a found row gets the sums in one statement: reading
+  // and writing every field of the row per walked record would cost the walk more than its
+  // own reads.
+  std::int64_t found = -1;
+  try {
+    if (scratch_.indexName().compare(kKey, Qt::CaseInsensitive) != 0) scratch_.setIndexName(kKey);
+    found = scratch_.findKeyRowId({category});
+  } catch (const storage::StorageError &) {
+    forms::showMessage(TDataModule2::kErrorText, searchCaption_);
   }
+  if (found >= 0) {
+    amounts_.resize(written);
+    for (std::size_t i = 0; i < written; ++i) {
+      if (i >= kFirstReal)
+        amounts_[i] = real[i - kFirstReal];
+      else
+        amounts_[i] = whole[i];
+    }
+    scratch_.addToFields(found, add.sums ? sumFields_ : countFields_, amounts_);
+    return;
+  }
+  scratch_.insert();
+  scratch_.field(key_).setAsString(category);
   for (std::size_t i = 0; i < written; ++i) {
     const storage::Field f = scratch_.field(columns_[i]);
-    if (i >= kFirstReal) {
-      const double v = real[i - kFirstReal];
-      f.setAsFloat(found ? f.asFloat() + v : v);
-    } else {
-      f.setAsInteger(found ? f.asInteger() + whole[i] : whole[i]);
-    }
+    if (i >= kFirstReal)
+      f.setAsFloat(real[i - kFirstReal]);
+    else
+      f.setAsInteger(whole[i]);
   }
   scratch_.post();
 }

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/forms/lazy.h"
+#include "platform/storage/field.h"
 
 class QFrame;
 class QLabel;
@@ -48,6 +50,9 @@ class ScratchAdder {
   QString searchCaption_;
   int key_;
   int columns_[7];  // EGESZA, EGESZB, EGESZC, TIZED, TIZEDA, TIZEDB, TIZEDC
+  // What a found row is given: all sums, or the count alone (made once for the walk).
+  std::vector<int> sumFields_, countFields_;
+  std::vector<storage::Value> amounts_;
 };
 
 // A collection into the scratch table: it is emptied first, so that rows left by a run that

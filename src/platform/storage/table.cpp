@@ -142,6 +142,10 @@ void Table::Impl::dropStatements() {
   updates.clear();
   searches.clear();
   keySearches.clear();
+  keyRowIds.clear();
+  additions.clear();
+  addition = nullptr;
+  additionMask.clear();
   idsStmt.reset();
   versionStmt.reset();
 }
@@ -210,19 +214,46 @@ void Table::Impl::build() {
   dropPositions();
 }
 
+// The master's field of the range; the one found last time is checked, not looked up, since
+// it is needed at every move of the master.
+int Table::Impl::masterColumn(const Table &m) const {
+  const int known = masterCol;
+  if (known < 0 || known >= m.fieldCount() ||
+      (m.fieldInfo(known).name != masterField &&
+       m.fieldInfo(known).name.compare(masterField, Qt::CaseInsensitive) != 0))
+    masterCol = m.fieldIndex(masterField);
+  if (masterCol < 0)
+    throw StorageError(
+        QStringLiteral("A(z) %1 főtáblában nincs %2 nevű mező.").arg(m.tableName(), masterField));
+  return masterCol;
+}
+
 Value Table::Impl::rangeValue() const {
   Table *m = q->master_.data();
   if (!m || !m->isActive()) return std::monostate{};
-  const int col = m->fieldIndex(masterField);
-  if (col < 0)
-    throw StorageError(
-        QStringLiteral("A(z) %1 főtáblában nincs %2 nevű mező.").arg(m->tableName(), masterField));
-  return m->currentValue(col);
+  return m->currentValue(masterColumn(*m));
+}
+
+// The master's key as it is stored is bound straight from the statement standing on its
+// record, without making a text of it and back for every move of the master.
+void Table::Impl::bindRange(sqlite3_stmt *s, int at) const {
+  Table *m = q->master_.data();
+  if (m && m->isActive() && m->state() == DataSetState::Browse) {
+    const int col = masterColumn(*m);
+    Impl &md = m->impl();
+    md.resolve();
+    if (md.has && md.live) {
+      if (sqlite3_bind_value(s, at, sqlite3_column_value(md.live, col + 1)) != SQLITE_OK)
+        throw StorageError(QStringLiteral("Adatbázis hiba (paraméter): %1").arg(q->tableName_));
+      return;
+    }
+  }
+  bindValue(s, at, rangeValue());
 }
 
 int Table::Impl::bindWhere(sqlite3_stmt *s) const {
   int i = 1;
-  if (linkCol >= 0) bindValue(s, i++, rangeValue());
+  if (linkCol >= 0) bindRange(s, i++);
   // The scan's filter has the same literals in the same order as the count filter.
   for (const Value &v : filterForCount.params) bindValue(s, i++, v);
   return i;
@@ -1077,35 +1108,59 @@ QStringList Table::indexNames() const {
 QStringList Table::indexFieldNames() const {
   return d_->index ? d_->index->columns : QStringList();
 }
+std::vector<Value> Table::Impl::keyParams(const QVariantList &values, QByteArray *shape) const {
+  if (!index)
+    throw StorageError(QStringLiteral("Kulcs szerinti kereséshez index kell (%1 tábla).").arg(q->tableName_));
+  if (values.isEmpty() || values.size() > index->columns.size())
+    throw StorageError(QStringLiteral("Hibás keresőkulcs (%1 tábla).").arg(q->tableName_));
+  std::vector<Value> params;
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    Value v = toFieldValue(values[i], schema->fields[keyCols[static_cast<std::size_t>(i)]].type);
+    shape->append(readsEmpty(v) ? '0' : '1');
+    params.push_back(std::move(v));
+  }
+  return params;
+}
+
+QString Table::Impl::keyCondition(const std::vector<Value> &params) const {
+  QStringList conds;
+  for (std::size_t i = 0; i < params.size(); ++i)
+    conds.append(equalsCondition(index->columns[static_cast<qsizetype>(i)], params[i]));
+  return conds.join(QLatin1String(" AND "));
+}
+
 bool Table::findKey(const QVariantList &values) {
   requireActive();
   post();
   Impl &d = *d_;
-  if (!d.index)
-    throw StorageError(QStringLiteral("Kulcs szerinti kereséshez index kell (%1 tábla).").arg(tableName_));
-  if (values.isEmpty() || values.size() > d.index->columns.size())
-    throw StorageError(QStringLiteral("Hibás keresőkulcs (%1 tábla).").arg(tableName_));
   // The statement differs only by which values read as empty: it is made once for each.
-  std::vector<Value> params;
   QByteArray shape;
-  for (qsizetype i = 0; i < values.size(); ++i) {
-    const Value v = toFieldValue(values[i], d.schema->fields[d.keyCols[static_cast<std::size_t>(i)]].type);
-    shape.append(readsEmpty(v) ? '0' : '1');
-    params.push_back(v);
-  }
+  const std::vector<Value> params = d.keyParams(values, &shape);
   const auto found = d.searchOne(
-      d.keySearches[shape],
-      [&] {
-        QStringList conds;
-        for (qsizetype i = 0; i < values.size(); ++i)
-          conds.append(equalsCondition(d.index->columns[i], params[static_cast<std::size_t>(i)]));
-        return conds.join(QLatin1String(" AND "));
-      },
-      params);
+      d.keySearches[shape], [&] { return d.keyCondition(params); }, params);
   if (!found) return false;
   d.foundBySearch();
   fireAfterScroll();
   return true;
+}
+
+std::int64_t Table::findKeyRowId(const QVariantList &values) {
+  requireActive();
+  post();
+  Impl &d = *d_;
+  QByteArray shape;
+  const std::vector<Value> params = d.keyParams(values, &shape);
+  sqlite3_stmt *s = d.ownStatement(d.keyRowIds[shape], [&] {
+    return QStringLiteral("SELECT rowid FROM %1%2%3 LIMIT 1")
+        .arg(d.schema->qualified, appendCondition(d.where, d.keyCondition(params)), d.order);
+  });
+  StmtUse use(s);
+  int i = d.bindWhere(s);
+  for (const Value &v : params) bindValue(s, i++, v);
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) return sqlite3_column_int64(s, 0);
+  if (rc != SQLITE_DONE) d.db->fail(QStringLiteral("keresés a(z) %1 táblában").arg(tableName_));
+  return -1;
 }
 
 void Table::findNearest(const QVariant &value) {
@@ -1361,6 +1416,67 @@ void Table::assignWith(const QString &fieldName, const AssignWriter &write) {
   write(db, *schema, update);
   db.tableWritten(schema.get(), nullptr, &updated);
   db.announceWrite(schema.get());
+}
+
+void Table::addToFields(std::int64_t rowId, const std::vector<int> &fields,
+                        const std::vector<Value> &amounts) {
+  requireActive();
+  post();
+  Impl &d = *d_;
+  const TableSchema &s = *d.schema;
+  if (fields.empty() || fields.size() != amounts.size())
+    throw StorageError(QStringLiteral("Hibás mezőlista (%1 tábla).").arg(tableName_));
+  // A walk adds to the same fields row after row: the mask, the statement and the parameter
+  // list of the last addition serve the next one without being made again.
+  std::vector<char> &mask = d.maskBuffer;
+  mask.assign(s.fields.size(), 0);
+  for (int f : fields) {
+    if (f < 0 || f >= fieldCount())
+      throw StorageError(QStringLiteral("Hibás mezősorszám: %1 (%2 tábla)").arg(f).arg(tableName_));
+    const FieldType type = s.fields[static_cast<std::size_t>(f)].type;
+    if (type != FieldType::Integer && type != FieldType::Float)
+      throw StorageError(QStringLiteral("Nem szám mező: %1 (%2 tábla)")
+                             .arg(s.fields[static_cast<std::size_t>(f)].name, tableName_));
+    if (mask[static_cast<std::size_t>(f)])
+      throw StorageError(QStringLiteral("Hibás mezőlista (%1 tábla).").arg(tableName_));
+    mask[static_cast<std::size_t>(f)] = 1;
+  }
+  if (!d.addition || mask != d.additionMask) {
+    const QByteArray key(mask.data(), static_cast<qsizetype>(mask.size()));
+    d.addition = d.ownStatement(d.additions[key], [&] {
+      QStringList sets;
+      for (std::size_t f = 0; f < mask.size(); ++f) {
+        if (!mask[f]) continue;
+        const QString q = quoteIdentifier(s.fields[f].name);
+        sets.append(QStringLiteral("%1 = COALESCE(%1, 0) + ?").arg(q));
+      }
+      return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+          .arg(s.qualified, sets.join(QLatin1String(", ")));
+    });
+    d.additionMask = mask;
+  }
+  // The parameters follow the fields' stored order.
+  std::vector<Value> &params = d.additionParams;
+  params.resize(fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    int at = 0;
+    for (int f = 0; f < fields[i]; ++f) at += mask[static_cast<std::size_t>(f)] ? 1 : 0;
+    params[static_cast<std::size_t>(at)] =
+        storedValue(s.fields[static_cast<std::size_t>(fields[i])], amounts[i]);
+  }
+  sqlite3_stmt *stmt = d.addition;
+  d.db->tableWriting(d.schema.get(), nullptr);
+  {
+    StmtUse use(stmt);
+    int next = 1;
+    for (const Value &v : params) bindValue(stmt, next++, v);
+    sqlite3_bind_int64(stmt, next, rowId);
+    if (sqlite3_step(stmt) != SQLITE_DONE) d.db->fail(QStringLiteral("%1 tábla módosítása").arg(tableName_));
+  }
+  const bool stored = sqlite3_changes(d.db->db) > 0;
+  d.db->tableWritten(d.schema.get(), nullptr, &d.additionMask, {rowId});
+  d.db->announceWrite(d.schema.get());
+  if (!stored) throw StorageError(QStringLiteral("A(z) %1 tábla rekordja nem található.").arg(tableName_));
 }
 
 void Table::assignField(const QString &fieldName, const Value &value, const QString &filterText) {

@@ -62,6 +62,9 @@ class Table : public DataSet {
   void findNearest(const QVariant &value);
   // First record in the current order whose fields equal the values (text in HU).
   bool locate(const QStringList &fieldNames, const QVariantList &values);
+  // The row id of the record findKey would find, or -1; the cursor stays and no field of the
+  // record is read. For a caller that writes the found record by row id (addToFields).
+  std::int64_t findKeyRowId(const QVariantList &values);
 
   // Editing. insert()/append() start an empty record (a detail table fills in its
   // master's key); post() stores it and leaves the cursor on it in index order (or where
@@ -88,6 +91,13 @@ class Table : public DataSet {
   // The same for the records whose key field holds one of the keys, in one prepared statement.
   void assignField(const QString &fieldName, const Value &value, const QString &keyField,
                    const std::vector<Value> &keys);
+  // Adds the amounts to the number fields of the stored record with the row id, in one
+  // statement with the sums made by the database (an empty field counts as 0): what an edit
+  // adding to each field and a post would store, without reading the record. Ignores this
+  // component's own filter and master range and asks no hook. A pending edit is posted first;
+  // every component re-reads (this one stays on its record). Throws StorageError when the row
+  // is not stored.
+  void addToFields(std::int64_t rowId, const std::vector<int> &fields, const std::vector<Value> &amounts);
   // Rebuilds one named index.
   void updateIndex(const QString &indexName);
   // Checks the table's integrity and rebuilds its indexes. When its data pages are

@@ -71,6 +71,14 @@ struct Table::Impl {
   std::map<QByteArray, StmtPtr> updates;      // by modified-field mask
   std::map<QString, StmtPtr> searches;        // by search condition
   std::map<QByteArray, StmtPtr> keySearches;  // by which key values read as empty
+  std::map<QByteArray, StmtPtr> keyRowIds;    // the same, reading the row id alone
+  std::map<QByteArray, StmtPtr> additions;    // by added-field mask
+  // The last addition's mask and statement, and the parameters, kept for the next one.
+  std::vector<char> additionMask;
+  std::vector<char> maskBuffer;
+  sqlite3_stmt *addition = nullptr;
+  std::vector<Value> additionParams;
+  mutable int masterCol = -1;  // the master's field of the range, as last found
 
   // The current record.
   bool has = false;
@@ -116,8 +124,13 @@ struct Table::Impl {
   void dropStatements();
   Value rangeValue() const;
   int bindWhere(sqlite3_stmt *s) const;  // returns the next free parameter index
+  int masterColumn(const Table &master) const;
+  void bindRange(sqlite3_stmt *s, int at) const;
   sqlite3_stmt *ownStatement(StmtPtr &slot, const std::function<QString()> &sql);
   sqlite3_stmt *updateStatement(const std::vector<char> &mask);
+  // The key condition of findKey on the values (which read as empty decides its shape).
+  QString keyCondition(const std::vector<Value> &params) const;
+  std::vector<Value> keyParams(const QVariantList &values, QByteArray *shape) const;
 
   // Statements.
   void releaseLive();

@@ -341,7 +341,7 @@ TEST_F(TableTest, KeySearchesUseTheCurrentIndex) {
     const char *key;
     const char *expected;
   };
-  const Case cases[] = {{"B", "Csuka"}, {"csuka", "Csuka"}, {"Cz", "Csuka"},   {"Öz", "Ponty"}, {"Ön", "Őn"},
+  const Case cases[] = {{"B", "Csuka"}, {"csuka", "Csuka"}, {"Cz", "Csuka"},  {"Öz", "Ponty"}, {"Ön", "Őn"},
                         {"O", "Ökle"},  {"Ő", "Ökle"},      {"Zzz", "Ponty"}, {"", "Amur"}};
   for (const Case &c : cases) {
     t->findNearest(QString::fromUtf8(c.key));
@@ -366,6 +366,98 @@ TEST_F(TableTest, FindKeyMatchesAnEmptyKeyAgainstNeverWrittenFields) {
   auto t = table("T_Hal", "NEV");
   ASSERT_TRUE(t->findKey(""));
   EXPECT_EQ(t->fieldByName("LNEV").asString(), "Nevtelen");
+}
+
+// The row id search finds the record findKey finds (index, collation, empty keys, filter),
+// and leaves the cursor where it stood.
+TEST_F(TableTest, KeyRowIdFindsWhatFindKeyFindsWithoutMoving) {
+  exec("INSERT INTO T_Hal (LNEV) VALUES ('Nevtelen')");
+  auto t = table("T_Hal", "NEV");
+  auto other = table("T_Hal", "NEV");
+  ASSERT_TRUE(t->findKey("Ponty"));
+  int fired = 0;
+  t->setAfterScroll([&](DataSet &) { ++fired; });
+  for (const char *key : {"ŐN", "csuka", "On", "", "Amur", "Nincs"}) {
+    const QString k = QString::fromUtf8(key);
+    const std::int64_t id = t->findKeyRowId({k});
+    if (other->findKey(k))
+      EXPECT_EQ(id, other->bookmark().rowId) << key;
+    else
+      EXPECT_EQ(id, -1) << key;
+    EXPECT_EQ(t->fieldByName("NEV").asString(), "Ponty") << key;
+    EXPECT_EQ(t->recNo(), 6) << key;
+  }
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(t->findKeyRowId({"Csuka"}), scalar("SELECT rowid FROM T_Hal WHERE NEV = 'Csuka'").toLongLong());
+  // Only records of the set are found.
+  t->setFilter("IVARE > 2");
+  t->setFiltered(true);
+  EXPECT_EQ(t->findKeyRowId({"Csuka"}), -1);
+  EXPECT_EQ(t->findKeyRowId({"Ponty"}), scalar("SELECT rowid FROM T_Hal WHERE NEV = 'Ponty'").toLongLong());
+  storage::Table noIndex(&db_, "T_Hal");
+  noIndex.setActive(true);
+  EXPECT_THROW(noIndex.findKeyRowId({"Ponty"}), StorageError);
+  EXPECT_THROW(t->findKeyRowId({}), StorageError);
+}
+
+TEST_F(TableTest, AddToFieldsSumsInTheStoreAndEveryComponentReadsTheSums) {
+  exec("INSERT INTO T_Hal (NEV, LEIR) VALUES ('Bodorka', 'leírás')");
+  auto t = table("T_Hal", "NEV");
+  auto b = table("T_Hal", "LNEV");
+  ASSERT_TRUE(b->findKey("Esox lucius"));
+  const int bAt = b->recNo();
+  QSignalSpy heardT(t.get(), &Table::storeChanged);
+  QSignalSpy heardB(b.get(), &Table::storeChanged);
+  const int suly = t->fieldByName("SULY").index(), ivare = t->fieldByName("IVARE").index();
+  const auto row = [&](const char *name) {
+    return scalar(QString("SELECT quote(SULY) || '|' || quote(IVARE) || '|' || quote(LEIR) FROM T_Hal "
+                          "WHERE NEV = '%1'")
+                      .arg(QString::fromUtf8(name)));
+  };
+
+  const std::int64_t csuka = t->findKeyRowId({"Csuka"});
+  t->addToFields(csuka, {ivare, suly}, {Value(std::int64_t{3}), Value(0.5)});
+  EXPECT_EQ(row("Csuka"), "4.75|5|NULL");
+  EXPECT_EQ(heardT.count(), 1);
+  EXPECT_EQ(heardB.count(), 1);
+  // The other component stays on its record and reads the sums.
+  EXPECT_EQ(b->recNo(), bAt);
+  EXPECT_EQ(b->fieldByName("NEV").asString(), "Csuka");
+  EXPECT_DOUBLE_EQ(b->fieldByName("SULY").asFloat(), 4.75);
+  EXPECT_EQ(b->fieldByName("IVARE").asInteger(), 5);
+
+  // Empty fields count as 0; a text amount is read as the field's number; no other field changes.
+  const std::int64_t bodorka = t->findKeyRowId({"Bodorka"});
+  t->addToFields(bodorka, {suly}, {Value(QString("1,25"))});
+  EXPECT_EQ(row("Bodorka"), "1.25|NULL|'leírás'");
+  t->addToFields(bodorka, {suly, ivare}, {Value(0.25), Value(std::int64_t{2})});
+  EXPECT_EQ(row("Bodorka"), "1.5|2|'leírás'");
+
+  // An edit under way is stored first.
+  ASSERT_TRUE(t->findKey("Ponty"));
+  t->edit();
+  t->fieldByName("LNEV").setAsString("Ponty (tükrös)");
+  t->addToFields(t->findKeyRowId({"Ponty"}), {ivare}, {Value(std::int64_t{1})});
+  EXPECT_EQ(t->state(), DataSetState::Browse);
+  EXPECT_EQ(scalar("SELECT LNEV || '|' || IVARE FROM T_Hal WHERE NEV = 'Ponty'"), "Ponty (tükrös)|4");
+  EXPECT_EQ(t->fieldByName("NEV").asString(), "Ponty");
+
+  // Refused, and nothing written: a field that is not a number, a field twice, amounts that do
+  // not match the fields, a row that is not stored; a rolled back transaction keeps nothing.
+  const QString before = scalar("SELECT group_concat(quote(SULY) || quote(IVARE), ',') FROM T_Hal");
+  EXPECT_THROW(t->addToFields(csuka, {t->fieldByName("NEV").index()}, {Value(std::int64_t{1})}),
+               StorageError);
+  EXPECT_THROW(t->addToFields(csuka, {suly, suly}, {Value(1.0), Value(1.0)}), StorageError);
+  EXPECT_THROW(t->addToFields(csuka, {suly, ivare}, {Value(1.0)}), StorageError);
+  EXPECT_THROW(t->addToFields(csuka, {suly}, {Value(QString("sok"))}), FieldConversionError);
+  EXPECT_THROW(t->addToFields(csuka + 1000, {suly}, {Value(1.0)}), StorageError);
+  {
+    Transaction tx(db_);
+    t->addToFields(csuka, {suly}, {Value(1.0)});
+    EXPECT_EQ(row("Csuka"), "5.75|5|NULL");
+  }
+  EXPECT_EQ(scalar("SELECT group_concat(quote(SULY) || quote(IVARE), ',') FROM T_Hal"), before);
+  EXPECT_DOUBLE_EQ(b->fieldByName("SULY").asFloat(), 4.75);
 }
 
 TEST_F(TableTest, AfterScrollFiresOnMovesInsertsDeletesAndRefresh) {

@@ -37,9 +37,9 @@ struct ScratchAdd {
 };
 
 // Adds walked rows to Stat_tmp: finds the row keyed by the category on the index SZOV and adds
-// to it, or inserts it with the values; the row is posted. A storage error of the search is
-// shown as "Hiba történt !!!" with the search's caption, and the category then gets a row of
-// its own. The fields are found once, for a whole walk.
+// the values to its fields in one update, or inserts and posts it with the values. A storage
+// error of the search is shown as "Hiba történt !!!" with the search's caption, and the
+// category then gets a row of its own. The fields are found once, for a whole walk.
 class ScratchAdder {
  public:
   ScratchAdder(storage::Table &scratch, QString searchCaption);

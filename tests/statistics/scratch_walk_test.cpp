@@ -2,13 +2,21 @@
 // text of the walks.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <memory>
 
 #include "platform/dbctrls/db_grid.h"
 #include "platform/forms/mask_edit.h"
+#include "platform/forms/messages.h"
+#include "platform/storage/collation.h"
+#include "platform/storage/database.h"
+#include "platform/storage/table.h"
 #include "qstring_print.h"
 #include "statistics/detail_list_distribution_form.h"
 #include "statistics/habitat_distribution_form.h"
@@ -159,6 +167,87 @@ TEST(ScratchWalkProgress, TheBarMovesByWholePixelsAndAlwaysReachesItsEnd) {
   statistics::ShowProgress(&label, &bar, 1, 8);
   EXPECT_EQ(bar.value(), 1);
   EXPECT_EQ(label.text(), QStringLiteral("12%"));
+}
+
+// A scratch table of its own, with or without the key index.
+class ScratchAdderTest : public ::testing::Test {
+ protected:
+  void open(bool keyIndex) {
+    ASSERT_TRUE(dir_.isValid());
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir_.filePath("Tarkolin.db")).constData(), &raw), SQLITE_OK);
+    storage::registerHungarianCollation(raw);
+    const char *ddl =
+        "CREATE TABLE Stat_tmp (SZOV TEXT COLLATE HU, EGESZA INTEGER, EGESZB INTEGER, EGESZC INTEGER, TIZED "
+        "FLOAT, "
+        "TIZEDA FLOAT, TIZEDB FLOAT, TIZEDC FLOAT)";
+    EXPECT_EQ(sqlite3_exec(raw, ddl, nullptr, nullptr, nullptr), SQLITE_OK);
+    if (keyIndex)
+      EXPECT_EQ(
+          sqlite3_exec(raw, "CREATE INDEX Stat_tmp__SZOV ON Stat_tmp (SZOV)", nullptr, nullptr, nullptr),
+          SQLITE_OK);
+    sqlite3_close(raw);
+    db_.open(dir_.path(), "Tarkolin.db");
+    scratch_ = std::make_unique<storage::Table>(&db_, "Stat_tmp");
+    scratch_->setActive(true);
+  }
+  QStringList rows() {
+    storage::Table t(&db_, "Stat_tmp");
+    t.setActive(true);
+    QStringList out;
+    for (t.first(); !t.eof(); t.next()) {
+      QStringList cells;
+      for (int i = 0; i < t.fieldCount(); ++i) cells << (t.field(i).isNull() ? "-" : t.field(i).asString());
+      out << cells.join('|');
+    }
+    return out;
+  }
+
+  QTemporaryDir dir_;
+  storage::Database db_;
+  std::unique_ptr<storage::Table> scratch_;
+  forms::ScriptedMessages messages_;
+  forms::ScopedMessages scoped_{messages_};
+};
+
+TEST_F(ScratchAdderTest, AFoundCategoryGetsTheSumsAndANewOneItsRow) {
+  open(true);
+  statistics::ScratchAdder adder(*scratch_, "Horgász módszer adatok keresése:");
+  statistics::ScratchAdd a;
+  a.egesza = 2;
+  a.egeszb = 1;
+  a.tized = 1;
+  a.tizeda = 1.25;
+  adder.add("Úszózás", a);
+  adder.add("Feeder", a);
+  a.egesza = 3;
+  a.tizedc = 0.5;
+  adder.add("úszózás", a);  // the key search ignores letter case
+  statistics::ScratchAdd count;
+  count.sums = false;
+  count.egesza = 4;
+  count.tized = 9;  // not written without sums
+  adder.add("Feeder", count);
+  adder.add("Pergetés", count);
+  adder.add("Pergetés", a);  // its empty fields count as 0
+  // SZOV, EGESZA, EGESZB, EGESZC, TIZED, TIZEDA, TIZEDB, TIZEDC in storage order
+  EXPECT_EQ(rows(), QStringList({"Úszózás|5|2|0|2|2,5|0|0,5", "Feeder|6|1|0|1|1,25|0|0",
+                                 "Pergetés|7|1|0|1|1,25|0|0,5"}));
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(ScratchAdderTest, AFailingSearchIsShownAndTheCategoryGetsARowOfItsOwn) {
+  open(false);  // no key index: the search cannot be made
+  statistics::ScratchAdder adder(*scratch_, "Csali adatok keresése:");
+  statistics::ScratchAdd a;
+  a.egesza = 1;
+  a.tized = 1;
+  adder.add("Kukorica", a);
+  adder.add("Kukorica", a);
+  ASSERT_EQ(messages_.count(), 2u);
+  EXPECT_EQ(messages_.last().text, "Hiba történt !!!");
+  EXPECT_EQ(messages_.last().caption, "Csali adatok keresése:");
+  EXPECT_EQ(rows(), QStringList({"Kukorica|1|0|0|1|0|0|0", "Kukorica|1|0|0|1|0|0|0"}));
 }
 
 }  // namespace

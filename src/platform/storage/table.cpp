@@ -210,8 +210,29 @@ void Table::Impl::build() {
   order = QStringLiteral(" ORDER BY ") + orderCols.join(QLatin1String(", "));
   orderDesc = QStringLiteral(" ORDER BY ") + descCols.join(QLatin1String(", "));
   columns = joinColumns(*schema);
+  seekWanted.assign(schema->fields.size(), 0);
+  for (int c : keyCols) seekWanted[static_cast<std::size_t>(c)] = 1;
+  chooseSeekColumns();
   keyKnown = false;
   dropPositions();
+}
+
+// Only while no seek statement is live: the seeks are made again with the wanted fields.
+void Table::Impl::chooseSeekColumns() {
+  seeks.clear();
+  seekColumn.assign(schema->fields.size(), -1);
+  QStringList cols;
+  for (std::size_t i = 0; i < schema->fields.size(); ++i) {
+    if (!seekWanted[i]) continue;
+    cols.append(quoteIdentifier(schema->fields[i].name));
+    seekColumn[i] = static_cast<int>(cols.size());
+  }
+  seekColumns = cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QLatin1String(", "));
+}
+
+int Table::Impl::liveColumn(int col) const {
+  if (liveDir == 0) return col + 1;
+  return seekColumn[static_cast<std::size_t>(col)];
 }
 
 // The master's field of the range; the one found last time is checked, not looked up, since
@@ -242,8 +263,9 @@ void Table::Impl::bindRange(sqlite3_stmt *s, int at) const {
     const int col = masterColumn(*m);
     Impl &md = m->impl();
     md.resolve();
-    if (md.has && md.live) {
-      if (sqlite3_bind_value(s, at, sqlite3_column_value(md.live, col + 1)) != SQLITE_OK)
+    const int masterAt = md.live ? md.liveColumn(col) : -1;
+    if (md.has && masterAt >= 0) {
+      if (sqlite3_bind_value(s, at, sqlite3_column_value(md.live, masterAt)) != SQLITE_OK)
         throw StorageError(QStringLiteral("Adatbázis hiba (paraméter): %1").arg(q->tableName_));
       return;
     }
@@ -266,7 +288,7 @@ void Table::Impl::releaseLive() {
   // The key is read while the row is at hand; later it could only be looked up again.
   if (has && !keyKnown) {
     key.clear();
-    for (int c : keyCols) key.push_back(columnValue(live, c + 1));
+    for (int c : keyCols) key.push_back(columnValue(live, liveColumn(c)));
     keyKnown = true;
   }
   sqlite3_reset(live);
@@ -374,7 +396,7 @@ sqlite3_stmt *Table::Impl::seekStatement(int dir, const Segment &seg) {
   return ownStatement(slot, [&] {
     const QString cond = segmentCondition(seg);
     return QStringLiteral("SELECT rowid, %1 FROM %2%3%4")
-        .arg(columns, schema->qualified, cond.isEmpty() ? scanWhere : appendCondition(scanWhere, cond),
+        .arg(seekColumns, schema->qualified, cond.isEmpty() ? scanWhere : appendCondition(scanWhere, cond),
              dir > 0 ? order : orderDesc);
   });
 }
@@ -503,7 +525,7 @@ bool Table::Impl::ensureKey() {
     if (!lookupRow(rowid)) return false;
   }
   key.clear();
-  for (int c : keyCols) key.push_back(columnValue(live, c + 1));
+  for (int c : keyCols) key.push_back(columnValue(live, liveColumn(c)));
   keyKnown = true;
   return true;
 }
@@ -516,7 +538,16 @@ Table::Impl::Origin Table::Impl::currentOrigin() {
 Value Table::Impl::read(int col) {
   resolve();
   if (!has) return std::monostate{};
-  if (!live && !lookupRow(rowid)) return std::monostate{};
+  if (live) {
+    const int at = liveColumn(col);
+    if (at >= 0) return columnValue(live, at);
+  }
+  const bool learn = live && liveDir != 0;
+  if (!lookupRow(rowid)) return std::monostate{};
+  if (learn) {
+    seekWanted[static_cast<std::size_t>(col)] = 1;
+    chooseSeekColumns();
+  }
   return columnValue(live, col + 1);
 }
 
@@ -641,7 +672,7 @@ void Table::Impl::placeUnplaced() {
   for (std::int64_t id : ids) {
     if (!inSet(id) || !lookupRow(id)) continue;
     Origin at{{}, id};
-    for (int c : keyCols) at.key.push_back(columnValue(live, c + 1));
+    for (int c : keyCols) at.key.push_back(columnValue(live, liveColumn(c)));
     std::optional<std::int64_t> next;
     for (bool found = startSeek(1, &at); found; found = seekStep()) {
       if (positions->contains(rowid)) {

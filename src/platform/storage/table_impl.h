@@ -59,6 +59,12 @@ struct Table::Impl {
   QString order;      // " ORDER BY ..., rowid"
   QString orderDesc;  // the same, backwards
   QString columns;    // "rowid"-less column list for SELECT and INSERT
+  // A seek selects the key and the fields read so far, not every field: each selected text
+  // is copied out of the page at every step. A field first read on a seek's row is read by
+  // row id, and the seeks select it from then on.
+  std::vector<char> seekWanted;  // by field
+  std::vector<int> seekColumn;   // by field: its column in a seek's row, or -1
+  QString seekColumns;
 
   std::map<int, StmtPtr> seeks;   // by direction, equal count and range
   std::map<int, StmtPtr> counts;  // by equal count and range
@@ -135,6 +141,8 @@ struct Table::Impl {
   // Statements.
   void releaseLive();
   void goLive(sqlite3_stmt *s, int dir);
+  int liveColumn(int col) const;  // the field's column in the live statement, or -1
+  void chooseSeekColumns();
   QString segmentCondition(const Segment &seg) const;
   int bindSegment(sqlite3_stmt *s, int next, const Segment &seg, const Origin &o) const;
   std::vector<Segment> segmentsFrom(int dir, const Origin &o) const;

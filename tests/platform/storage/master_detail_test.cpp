@@ -89,6 +89,39 @@ TEST_F(MasterDetailTest, EmptinessAndTheFirstRowFollowTheMasterAndEveryWrite) {
   EXPECT_EQ(detail->fieldByName("HAL").asString(), "Keszeg");
 }
 
+// A field read for the first time in the middle of a walk is read right on that row, and
+// the walk goes on from that row in order, on the master as on the detail.
+TEST_F(MasterDetailTest, AFieldFirstReadInTheMiddleOfAWalkKeepsTheWalkInStep) {
+  for (int firstRead : {0, 1, 2}) {
+    SCOPED_TRACE(firstRead);
+    auto trips = table("Fogas", "DATTOLIG");
+    auto fish = std::make_unique<Table>(&db_, "Fogas_halak");
+    fish->setIndexName("DATTOLIG");
+    fish->setMasterSource(trips.get(), "DATTOLIG");
+    fish->setActive(true);
+    QStringList days, rows;
+    int row = 0, fishRow = 0;
+    for (trips->first(); !trips->eof(); trips->next(), ++row) {
+      if (row >= firstRead) days.append(trips->fieldByName("DAT").asString());
+      EXPECT_EQ(trips->recNo(), row + 1);
+      for (fish->first(); !fish->eof(); fish->next(), ++fishRow) {
+        // The weight is first read on a later row than the name.
+        QString text = fish->fieldByName("HAL").asString();
+        if (fishRow >= firstRead)
+          text += QLatin1Char(' ') + QString::number(fish->fieldByName("SULY").asFloat());
+        rows.append(text);
+      }
+    }
+    QStringList wantDays{"2024.01.01", "2024.01.02", "2024.01.03"};
+    QStringList wantRows{"Ponty 2", "Keszeg 0.5", "Csuka 3.5", "Süllő 1.25", "Amur 6"};
+    for (int i = 0; i < firstRead; ++i) wantDays.removeFirst();
+    const QStringList plain{"Ponty", "Keszeg", "Csuka"};
+    for (int i = 0; i < firstRead; ++i) wantRows[i] = plain[i];
+    EXPECT_EQ(days, wantDays);
+    EXPECT_EQ(rows, wantRows);
+  }
+}
+
 TEST_F(MasterDetailTest, AfterScrollFiresWhenTheMasterMoves) {
   QStringList seen;
   detail->setAfterScroll([&](DataSet &d) { seen.append(d.fieldByName("HAL").asString()); });

@@ -211,7 +211,6 @@ void Table::Impl::build() {
   orderDesc = QStringLiteral(" ORDER BY ") + descCols.join(QLatin1String(", "));
   columns = joinColumns(*schema);
   seekWanted.assign(schema->fields.size(), 0);
-  for (int c : keyCols) seekWanted[static_cast<std::size_t>(c)] = 1;
   chooseSeekColumns();
   keyKnown = false;
   dropPositions();
@@ -286,15 +285,41 @@ int Table::Impl::bindWhere(sqlite3_stmt *s) const {
 void Table::Impl::releaseLive() {
   if (!live) return;
   // The key is read while the row is at hand; later it could only be looked up again.
+  bool keyByRowid = false;
   if (has && !keyKnown) {
     key.clear();
-    for (int c : keyCols) key.push_back(columnValue(live, liveColumn(c)));
-    keyKnown = true;
+    for (int c : keyCols) {
+      const int at = liveColumn(c);
+      if (at < 0) {
+        keyByRowid = true;
+        break;
+      }
+      key.push_back(columnValue(live, at));
+    }
+    keyKnown = !keyByRowid;
   }
   sqlite3_reset(live);
   live = nullptr;
   liveDir = 0;
   segments.clear();
+  if (keyByRowid) readKey();
+}
+
+// The current record's key by its row id, leaving no statement live.
+void Table::Impl::readKey() {
+  sqlite3_stmt *s = ownStatement(lookupStmt, [&] {
+    return QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?").arg(columns, schema->qualified);
+  });
+  StmtUse use(s);
+  sqlite3_bind_int64(s, 1, rowid);
+  const int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE) db->fail(QStringLiteral("%1 tábla olvasása").arg(schema->name));
+    return;
+  }
+  key.clear();
+  for (int c : keyCols) key.push_back(columnValue(s, c + 1));
+  keyKnown = true;
 }
 
 void Table::Impl::goLive(sqlite3_stmt *s, int dir) {
@@ -521,8 +546,11 @@ bool Table::Impl::lookupRow(std::int64_t id) {
 bool Table::Impl::ensureKey() {
   if (!has) return false;
   if (keyKnown) return true;
-  if (!live) {
-    if (!lookupRow(rowid)) return false;
+  const bool keyAtHand =
+      live && std::all_of(keyCols.begin(), keyCols.end(), [&](int c) { return liveColumn(c) >= 0; });
+  if (!keyAtHand) {
+    readKey();
+    return keyKnown;
   }
   key.clear();
   for (int c : keyCols) key.push_back(columnValue(live, liveColumn(c)));

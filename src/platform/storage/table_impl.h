@@ -59,9 +59,9 @@ struct Table::Impl {
   QString order;      // " ORDER BY ..., rowid"
   QString orderDesc;  // the same, backwards
   QString columns;    // "rowid"-less column list for SELECT and INSERT
-  // A seek selects the key and the fields read so far, not every field: each selected text
-  // is copied out of the page at every step. A field first read on a seek's row is read by
-  // row id, and the seeks select it from then on.
+  // A seek selects the fields read so far, not every field: each selected text is copied
+  // out of the page at every step. A field first read on a seek's row is read by row id,
+  // and the seeks select it from then on; a key they do not select is read by row id.
   std::vector<char> seekWanted;  // by field
   std::vector<int> seekColumn;   // by field: its column in a seek's row, or -1
   QString seekColumns;
@@ -155,6 +155,7 @@ struct Table::Impl {
   void resolve();
   void applyFlags(Flags f);
   bool ensureKey();
+  void readKey();
   Origin currentOrigin();
   bool lookupRow(std::int64_t id);
   Value read(int col);

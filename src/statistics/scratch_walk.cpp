@@ -12,15 +12,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "datastore/data_module.h"
 #include "platform/dbctrls/data_source.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
-#include "platform/forms/messages.h"
-#include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
 #include "platform/storage/transaction.h"
 #include "statistics/statistics_look.h"
@@ -59,13 +56,7 @@ void ScratchAdder::add(const QString &category, const ScratchAdd &add) {
   // Only the row id is looked up, and a found row gets the sums in one statement: reading
   // and writing every field of the row per walked record would cost the walk more than its
   // own reads.
-  std::int64_t found = -1;
-  try {
-    if (scratch_.indexName().compare(kKey, Qt::CaseInsensitive) != 0) scratch_.setIndexName(kKey);
-    found = scratch_.findKeyRowId({category});
-  } catch (const storage::StorageError &) {
-    forms::showMessage(TDataModule2::kErrorText, searchCaption_);
-  }
+  const std::int64_t found = dbctrls::findKeyRowIdReported(scratch_, kKey, {category}, searchCaption_);
   if (found >= 0) {
     amounts_.resize(written);
     for (std::size_t i = 0; i < written; ++i) {

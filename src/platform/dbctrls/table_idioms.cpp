@@ -65,6 +65,17 @@ bool findKeyReported(storage::Table &table, const QString &indexName, const QVar
   }
 }
 
+std::int64_t findKeyRowIdReported(storage::Table &table, const QString &indexName, const QVariantList &key,
+                                  const QString &caption) {
+  try {
+    useIndex(table, indexName);
+    return table.findKeyRowId(key);
+  } catch (const storage::StorageError &) {
+    forms::showMessage(kSearchError, caption);
+    return -1;
+  }
+}
+
 bool findNearestReported(storage::Table &table, const QString &indexName, const QVariant &key,
                          const QString &caption) {
   try {

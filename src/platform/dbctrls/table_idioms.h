@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 
@@ -46,6 +47,9 @@ void ReloadFromStorage(std::initializer_list<storage::Table *> tables);
 // The index is made the table's current index first (empty: keep the current one).
 bool findKeyReported(storage::Table &table, const QString &indexName, const QVariantList &key,
                      const QString &caption);
+// The same search for the found record's row id only (-1: not found); the cursor stays.
+std::int64_t findKeyRowIdReported(storage::Table &table, const QString &indexName, const QVariantList &key,
+                                  const QString &caption);
 // Nearest key; false only after a reported error.
 bool findNearestReported(storage::Table &table, const QString &indexName, const QVariant &key,
                          const QString &caption);

@@ -121,15 +121,15 @@ class FixedClock : public Clock {
 
 // Returns the scripted values first (each taken modulo n, 0 <= result < n), then the
 // generator's own, which starts from DefaultSeed unless the seed is given.
-template <class Base, std::uint32_t DefaultSeed = 0>
-class ScriptedRandomOf : public Base {
+template <std::uint32_t DefaultSeed = 0>
+class ScriptedRandomOf : public Random {
  public:
   explicit ScriptedRandomOf(std::vector<int> values = {}, std::uint32_t seed = DefaultSeed)
       : values_(values.begin(), values.end()) {
-    Base::setSeed(seed);
+    setSeed(seed);
   }
   int random(int n) override {
-    if (values_.empty()) return Base::random(n);
+    if (values_.empty()) return Random::random(n);
     const int v = values_.front();
     values_.pop_front();
     if (n <= 0) return 0;
@@ -142,7 +142,7 @@ class ScriptedRandomOf : public Base {
  private:
   std::deque<int> values_;
 };
-using ScriptedRandom = ScriptedRandomOf<Random>;
+using ScriptedRandom = ScriptedRandomOf<>;
 
 class RecordingLauncher : public Launcher {
  public:

@@ -56,7 +56,7 @@ class ManualClock : public shell::Clock {
 
 // Returns the scripted values first (each taken modulo n), then the generator's own, which
 // starts from seed 1.
-using ScriptedRandom = shell::ScriptedRandomOf<shell::Random, 1>;
+using ScriptedRandom = shell::ScriptedRandomOf<1>;
 
 class RecordingTerminator : public Terminator {
  public:

@@ -54,38 +54,38 @@ void ReloadFromStorage(std::initializer_list<storage::Table *> tables) {
   }
 }
 
-bool findKeyReported(storage::Table &table, const QString &indexName, const QVariantList &key,
-                     const QString &caption) {
+namespace {
+// A search on the index under the program's convention: a database error is shown with the
+// search's caption and gives the fallback.
+template <class Search, class Result>
+Result reportedSearch(storage::Table &table, const QString &indexName, const QString &caption,
+                      Result fallback, Search search) {
   try {
     useIndex(table, indexName);
-    return table.findKey(key);
+    return search();
   } catch (const storage::StorageError &) {
     forms::showMessage(kSearchError, caption);
-    return false;
+    return fallback;
   }
+}
+}  // namespace
+
+bool findKeyReported(storage::Table &table, const QString &indexName, const QVariantList &key,
+                     const QString &caption) {
+  return reportedSearch(table, indexName, caption, false, [&] { return table.findKey(key); });
 }
 
 std::int64_t findKeyRowIdReported(storage::Table &table, const QString &indexName, const QVariantList &key,
                                   const QString &caption) {
-  try {
-    useIndex(table, indexName);
-    return table.findKeyRowId(key);
-  } catch (const storage::StorageError &) {
-    forms::showMessage(kSearchError, caption);
-    return -1;
-  }
+  return reportedSearch(table, indexName, caption, std::int64_t{-1}, [&] { return table.findKeyRowId(key); });
 }
 
 bool findNearestReported(storage::Table &table, const QString &indexName, const QVariant &key,
                          const QString &caption) {
-  try {
-    useIndex(table, indexName);
+  return reportedSearch(table, indexName, caption, false, [&] {
     table.findNearest(key);
     return true;
-  } catch (const storage::StorageError &) {
-    forms::showMessage(kSearchError, caption);
-    return false;
-  }
+  });
 }
 
 bool KeyTaken(storage::Database &db, const QString &tableName, const QString &indexName,

@@ -237,15 +237,33 @@ std::shared_ptr<const TableSchema> Database::Impl::findTable(const QString &name
   throw StorageError(QStringLiteral("Az adattábla nem található: %1").arg(name));
 }
 
+void Database::Impl::tableOpened(Table *t, const TableSchema *schema) {
+  openTables.push_back(t);
+  openBySchema[schema].push_back(t);
+}
+
+void Database::Impl::tableClosed(Table *t, const TableSchema *schema) {
+  openTables.erase(std::remove(openTables.begin(), openTables.end(), t), openTables.end());
+  auto it = openBySchema.find(schema);
+  if (it == openBySchema.end()) return;
+  std::vector<Table *> &on = it->second;
+  on.erase(std::remove(on.begin(), on.end(), t), on.end());
+  if (on.empty()) openBySchema.erase(it);
+}
+
 void Database::Impl::tableWriting(const TableSchema *schema, const Table *writer) {
-  for (Table *t : openTables)
-    if (t != writer && t->impl().schema.get() == schema) t->impl().beforeWrite();
+  const auto it = openBySchema.find(schema);
+  if (it == openBySchema.end()) return;
+  for (Table *t : it->second)
+    if (t != writer) t->impl().beforeWrite();
 }
 
 void Database::Impl::tableWritten(const TableSchema *schema, const Table *writer,
                                   const std::vector<char> *updated, const RowWrite &row) {
-  for (Table *t : openTables)
-    if (t != writer && t->impl().schema.get() == schema) t->impl().changedElsewhere(updated, row);
+  const auto it = openBySchema.find(schema);
+  if (it == openBySchema.end()) return;
+  for (Table *t : it->second)
+    if (t != writer) t->impl().changedElsewhere(updated, row);
 }
 
 void Database::Impl::aboutToRollback() {
@@ -256,8 +274,11 @@ void Database::Impl::aboutToRollback() {
 void Database::Impl::announceWrite(const TableSchema *schema) {
   // A receiver may open or close components: walk a copy, and skip the ones gone meanwhile.
   std::vector<QPointer<Table>> told;
-  for (Table *t : openTables)
-    if (!schema || t->impl().schema.get() == schema) told.emplace_back(t);
+  if (!schema) {
+    told.assign(openTables.begin(), openTables.end());
+  } else if (const auto it = openBySchema.find(schema); it != openBySchema.end()) {
+    told.assign(it->second.begin(), it->second.end());
+  }
   for (const QPointer<Table> &t : told)
     if (t) emit t->storeChanged();
 }

@@ -12,10 +12,14 @@
 namespace storage {
 namespace {
 
-[[noreturn]] void conversionError(const Field &f, const QString &text, const char *what) {
+[[noreturn]] void conversionError(const QString &fieldName, const QString &text, const char *what) {
   throw FieldConversionError(
-      QStringLiteral("'%1' nem érvényes %2 (%3 mező)").arg(text, QString::fromUtf8(what), f.name()),
-      f.name());
+      QStringLiteral("'%1' nem érvényes %2 (%3 mező)").arg(text, QString::fromUtf8(what), fieldName),
+      fieldName);
+}
+
+[[noreturn]] void conversionError(const Field &f, const QString &text, const char *what) {
+  conversionError(f.name(), text, what);
 }
 
 bool parseInteger(const QString &text, std::int64_t *out) {
@@ -66,10 +70,21 @@ bool Field::isNull() const {
 }
 
 QString Field::asString() const {
-  const Value v = value();
-  if (type() == FieldType::Boolean && !std::holds_alternative<std::monostate>(v))
-    return asBoolean() ? QStringLiteral("True") : QStringLiteral("False");
-  if (type() == FieldType::Picture) return {};
+  return valueText(value(), type(), name());
+}
+
+std::int64_t Field::asInteger() const {
+  return valueInteger(value(), name());
+}
+
+double Field::asFloat() const {
+  return valueFloat(value(), name());
+}
+
+QString valueText(const Value &v, FieldType type, const QString &fieldName) {
+  if (type == FieldType::Boolean && !std::holds_alternative<std::monostate>(v))
+    return valueBoolean(v, fieldName) ? QStringLiteral("True") : QStringLiteral("False");
+  if (type == FieldType::Picture) return {};
   if (auto i = std::get_if<std::int64_t>(&v)) return QString::number(*i);
   if (auto d = std::get_if<double>(&v)) return formatFloat(*d);
   if (auto s = std::get_if<QString>(&v)) return *s;
@@ -77,8 +92,7 @@ QString Field::asString() const {
   return {};
 }
 
-std::int64_t Field::asInteger() const {
-  const Value v = value();
+std::int64_t valueInteger(const Value &v, const QString &fieldName) {
   if (auto i = std::get_if<std::int64_t>(&v)) return *i;
   if (auto d = std::get_if<double>(&v)) return static_cast<std::int64_t>(std::nearbyint(*d));
   if (auto s = std::get_if<QString>(&v)) {
@@ -87,26 +101,28 @@ std::int64_t Field::asInteger() const {
     if (parseInteger(*s, &out)) return out;
     double d = 0;
     if (parseFloat(*s, &d)) return static_cast<std::int64_t>(std::nearbyint(d));
-    conversionError(*this, *s, "egész szám");
+    conversionError(fieldName, *s, "egész szám");
   }
   return 0;
 }
 
-double Field::asFloat() const {
-  const Value v = value();
+double valueFloat(const Value &v, const QString &fieldName) {
   if (auto i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
   if (auto d = std::get_if<double>(&v)) return *d;
   if (auto s = std::get_if<QString>(&v)) {
     if (s->trimmed().isEmpty()) return 0;
     double d = 0;
     if (parseFloat(*s, &d)) return d;
-    conversionError(*this, *s, "szám");
+    conversionError(fieldName, *s, "szám");
   }
   return 0;
 }
 
 bool Field::asBoolean() const {
-  const Value v = value();
+  return valueBoolean(value(), name());
+}
+
+bool valueBoolean(const Value &v, const QString &fieldName) {
   if (auto i = std::get_if<std::int64_t>(&v)) return *i != 0;
   if (auto d = std::get_if<double>(&v)) return *d != 0;
   if (auto s = std::get_if<QString>(&v)) {
@@ -114,7 +130,7 @@ bool Field::asBoolean() const {
     if (t.isEmpty() || t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
       return false;
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1")) return true;
-    conversionError(*this, *s, "logikai érték");
+    conversionError(fieldName, *s, "logikai érték");
   }
   return false;
 }

@@ -63,6 +63,13 @@ class Field {
   int index_;
 };
 
+// What Field's readers make of a value read otherwise (of a field of the type and name; the
+// name is for the conversion error).
+QString valueText(const Value &v, FieldType type, const QString &fieldName);
+std::int64_t valueInteger(const Value &v, const QString &fieldName);
+double valueFloat(const Value &v, const QString &fieldName);
+bool valueBoolean(const Value &v, const QString &fieldName);
+
 // Standard text of a real: up to 15 significant digits, no trailing zeros, decimal comma.
 QString formatFloat(double v);
 // Reads "2,5", "2.5", " 3 " as a number; false when the text is not a number.

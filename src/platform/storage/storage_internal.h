@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace storage {
@@ -50,13 +51,16 @@ Value columnValue(sqlite3_stmt *stmt, int col);
 void bindValue(sqlite3_stmt *stmt, int index, const Value &v);
 bool isNullValue(const Value &v);
 
-// Resets a statement (and clears its bindings) when the scope ends.
+// Resets a statement when the scope ends, and clears its bindings unless told not to.
 class StmtUse {
  public:
-  explicit StmtUse(sqlite3_stmt *s) : s_(s) {}
+  // A statement whose parameters are all bound anew at every use, and never to anything
+  // large, may keep its bindings: clearing them would cost a hot path for nothing.
+  enum Bindings { ClearBindings, KeepBindings };
+  explicit StmtUse(sqlite3_stmt *s, Bindings b = ClearBindings) : s_(s), clear_(b == ClearBindings) {}
   ~StmtUse() {
     sqlite3_reset(s_);
-    sqlite3_clear_bindings(s_);
+    if (clear_) sqlite3_clear_bindings(s_);
   }
   StmtUse(const StmtUse &) = delete;
   StmtUse &operator=(const StmtUse &) = delete;
@@ -64,6 +68,7 @@ class StmtUse {
 
  private:
   sqlite3_stmt *s_;
+  bool clear_;
 };
 
 // Owns a prepared statement.
@@ -87,6 +92,8 @@ struct Database::Impl {
   bool schemaLoaded = false;
   QHash<QString, std::shared_ptr<TableSchema>> tables;  // key: schema + "." + lower-case name
   std::vector<Table *> openTables;
+  // The same, by the stored table each stands on: a write tells only those.
+  std::unordered_map<const TableSchema *, std::vector<Table *>> openBySchema;
   std::vector<DataSet *> openQueries;
   int txDepth = 0;
 
@@ -96,6 +103,8 @@ struct Database::Impl {
   StmtPtr prepare(const QString &sql) const;
   void exec(const QString &sql);
   std::shared_ptr<const TableSchema> findTable(const QString &name);
+  void tableOpened(Table *t, const TableSchema *schema);
+  void tableClosed(Table *t, const TableSchema *schema);
   void loadSchema();
 
   // A component (or, with a null writer, a maintenance operation) is about to write to the

@@ -143,9 +143,11 @@ void Table::Impl::dropStatements() {
   searches.clear();
   keySearches.clear();
   keyRowIds.clear();
+  rowReads.clear();
   additions.clear();
   addition = nullptr;
   additionMask.clear();
+  additionFields.clear();
   idsStmt.reset();
   versionStmt.reset();
 }
@@ -902,10 +904,7 @@ void Table::setActive(bool on) {
   if (!on) {
     if (state() == DataSetState::Edit || state() == DataSetState::Insert) d.buf.clear();
     d.dropStatements();
-    if (d.db) {
-      auto &v = d.db->openTables;
-      v.erase(std::remove(v.begin(), v.end(), this), v.end());
-    }
+    if (d.db) d.db->tableClosed(this, d.schema.get());
     d.has = false;
     d.rowid = -1;
     d.pos.reset();
@@ -937,7 +936,7 @@ void Table::setActive(bool on) {
       throw StorageError(QStringLiteral("%1 (%2 tábla)").arg(e.message(), tableName_));
     throw;
   }
-  d.db->openTables.push_back(this);
+  d.db->tableOpened(this, d.schema.get());
   d.count.reset();
   d.has = false;
   d.markPending(Impl::Pending::First, Impl::Flags::Start);
@@ -1213,13 +1212,43 @@ std::int64_t Table::findKeyRowId(const QVariantList &values) {
     return QStringLiteral("SELECT rowid FROM %1%2%3 LIMIT 1")
         .arg(d.schema->qualified, appendCondition(d.where, d.keyCondition(params)), d.order);
   });
-  StmtUse use(s);
+  // Every parameter is bound anew at each search, and only to keys and filter values.
+  StmtUse use(s, StmtUse::KeepBindings);
   int i = d.bindWhere(s);
   for (const Value &v : params) bindValue(s, i++, v);
   const int rc = sqlite3_step(s);
   if (rc == SQLITE_ROW) return sqlite3_column_int64(s, 0);
   if (rc != SQLITE_DONE) d.db->fail(QStringLiteral("keresés a(z) %1 táblában").arg(tableName_));
   return -1;
+}
+
+int Table::readRows(const std::vector<int> &fields, std::vector<Value> &values, int limit) {
+  requireActive();
+  post();
+  Impl &d = *d_;
+  values.clear();
+  for (int f : fields)
+    if (f < 0 || f >= fieldCount())
+      throw StorageError(QStringLiteral("Hibás mezősorszám: %1 (%2 tábla)").arg(f).arg(tableName_));
+  sqlite3_stmt *s = d.ownStatement(d.rowReads[fields], [&] {
+    QStringList cols;
+    for (int f : fields) cols.append(quoteIdentifier(d.schema->fields[static_cast<std::size_t>(f)].name));
+    if (cols.isEmpty()) cols.append(QStringLiteral("NULL"));
+    return QStringLiteral("SELECT %1 FROM %2%3%4")
+        .arg(cols.join(QLatin1String(", ")), d.schema->qualified, d.scanWhere, d.order);
+  });
+  // Every parameter is bound anew at each read, and only to the range and filter values.
+  StmtUse use(s, StmtUse::KeepBindings);
+  d.bindWhere(s);
+  int rows = 0;
+  while (limit < 0 || rows < limit) {
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) d.db->fail(QStringLiteral("%1 tábla olvasása").arg(tableName_));
+    for (std::size_t i = 0; i < fields.size(); ++i) values.push_back(columnValue(s, static_cast<int>(i)));
+    ++rows;
+  }
+  return rows;
 }
 
 void Table::findNearest(const QVariant &value) {
@@ -1485,22 +1514,21 @@ void Table::addToFields(std::int64_t rowId, const std::vector<int> &fields,
   const TableSchema &s = *d.schema;
   if (fields.empty() || fields.size() != amounts.size())
     throw StorageError(QStringLiteral("Hibás mezőlista (%1 tábla).").arg(tableName_));
-  // A walk adds to the same fields row after row: the mask, the statement and the parameter
-  // list of the last addition serve the next one without being made again.
-  std::vector<char> &mask = d.maskBuffer;
-  mask.assign(s.fields.size(), 0);
-  for (int f : fields) {
-    if (f < 0 || f >= fieldCount())
-      throw StorageError(QStringLiteral("Hibás mezősorszám: %1 (%2 tábla)").arg(f).arg(tableName_));
-    const FieldType type = s.fields[static_cast<std::size_t>(f)].type;
-    if (type != FieldType::Integer && type != FieldType::Float)
-      throw StorageError(QStringLiteral("Nem szám mező: %1 (%2 tábla)")
-                             .arg(s.fields[static_cast<std::size_t>(f)].name, tableName_));
-    if (mask[static_cast<std::size_t>(f)])
-      throw StorageError(QStringLiteral("Hibás mezőlista (%1 tábla).").arg(tableName_));
-    mask[static_cast<std::size_t>(f)] = 1;
-  }
-  if (!d.addition || mask != d.additionMask) {
+  // A walk adds to the same fields row after row: the checked field list, its statement and
+  // the place of each amount among the parameters serve the next addition unchanged.
+  if (!d.addition || fields != d.additionFields) {
+    std::vector<char> mask(s.fields.size(), 0);
+    for (int f : fields) {
+      if (f < 0 || f >= fieldCount())
+        throw StorageError(QStringLiteral("Hibás mezősorszám: %1 (%2 tábla)").arg(f).arg(tableName_));
+      const FieldType type = s.fields[static_cast<std::size_t>(f)].type;
+      if (type != FieldType::Integer && type != FieldType::Float)
+        throw StorageError(QStringLiteral("Nem szám mező: %1 (%2 tábla)")
+                               .arg(s.fields[static_cast<std::size_t>(f)].name, tableName_));
+      if (mask[static_cast<std::size_t>(f)])
+        throw StorageError(QStringLiteral("Hibás mezőlista (%1 tábla).").arg(tableName_));
+      mask[static_cast<std::size_t>(f)] = 1;
+    }
     const QByteArray key(mask.data(), static_cast<qsizetype>(mask.size()));
     d.addition = d.ownStatement(d.additions[key], [&] {
       QStringList sets;
@@ -1512,24 +1540,22 @@ void Table::addToFields(std::int64_t rowId, const std::vector<int> &fields,
       return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
           .arg(s.qualified, sets.join(QLatin1String(", ")));
     });
-    d.additionMask = mask;
-  }
-  // The parameters follow the fields' stored order.
-  std::vector<Value> &params = d.additionParams;
-  params.resize(fields.size());
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    int at = 0;
-    for (int f = 0; f < fields[i]; ++f) at += mask[static_cast<std::size_t>(f)] ? 1 : 0;
-    params[static_cast<std::size_t>(at)] =
-        storedValue(s.fields[static_cast<std::size_t>(fields[i])], amounts[i]);
+    // The parameters follow the fields' stored order.
+    d.additionPlaces.assign(fields.size(), 0);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      for (int f = 0; f < fields[i]; ++f) d.additionPlaces[i] += mask[static_cast<std::size_t>(f)] ? 1 : 0;
+    d.additionMask = std::move(mask);
+    d.additionFields = fields;
   }
   sqlite3_stmt *stmt = d.addition;
   d.db->tableWriting(d.schema.get(), nullptr);
   {
-    StmtUse use(stmt);
-    int next = 1;
-    for (const Value &v : params) bindValue(stmt, next++, v);
-    sqlite3_bind_int64(stmt, next, rowId);
+    // Numbers alone are bound, each anew: nothing is left to clear.
+    StmtUse use(stmt, StmtUse::KeepBindings);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      bindValue(stmt, 1 + d.additionPlaces[i],
+                storedValue(s.fields[static_cast<std::size_t>(fields[i])], amounts[i]));
+    sqlite3_bind_int64(stmt, static_cast<int>(fields.size()) + 1, rowId);
     if (sqlite3_step(stmt) != SQLITE_DONE) d.db->fail(QStringLiteral("%1 tábla módosítása").arg(tableName_));
   }
   const bool stored = sqlite3_changes(d.db->db) > 0;

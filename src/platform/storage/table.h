@@ -65,6 +65,12 @@ class Table : public DataSet {
   // The row id of the record findKey would find, or -1; the cursor stays and no field of the
   // record is read. For a caller that writes the found record by row id (addToFields).
   std::int64_t findKeyRowId(const QVariantList &values);
+  // The stored rows this component shows (its master's current record, its filter, its
+  // order), read by one statement without moving the cursor or telling anyone: for a walk
+  // that reads each master record's rows once. Empties values and fills it with the fields'
+  // values, in the order given, row after row; reads at most limit rows (all when negative).
+  // A pending edit is posted first. Returns the number of rows read.
+  int readRows(const std::vector<int> &fields, std::vector<Value> &values, int limit = -1);
 
   // Editing. insert()/append() start an empty record (a detail table fills in its
   // master's key); post() stores it and leaves the cursor on it in index order (or where

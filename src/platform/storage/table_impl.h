@@ -78,12 +78,13 @@ struct Table::Impl {
   std::map<QString, StmtPtr> searches;        // by search condition
   std::map<QByteArray, StmtPtr> keySearches;  // by which key values read as empty
   std::map<QByteArray, StmtPtr> keyRowIds;    // the same, reading the row id alone
+  std::map<std::vector<int>, StmtPtr> rowReads;  // by the fields read, in their order
   std::map<QByteArray, StmtPtr> additions;    // by added-field mask
-  // The last addition's mask and statement, and the parameters, kept for the next one.
+  // The last addition's fields, their mask, statement and parameter places, kept for the next.
+  std::vector<int> additionFields;
   std::vector<char> additionMask;
-  std::vector<char> maskBuffer;
   sqlite3_stmt *addition = nullptr;
-  std::vector<Value> additionParams;
+  std::vector<int> additionPlaces;
   mutable int masterCol = -1;  // the master's field of the range, as last found
 
   // The current record.

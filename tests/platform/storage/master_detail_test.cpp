@@ -6,6 +6,10 @@
 #include "qstring_print.h"
 #include "storage_fixture.h"
 
+#include <QSignalSpy>
+
+#include <tuple>
+
 namespace storage::test {
 namespace {
 
@@ -120,6 +124,78 @@ TEST_F(MasterDetailTest, AFieldFirstReadInTheMiddleOfAWalkKeepsTheWalkInStep) {
     EXPECT_EQ(days, wantDays);
     EXPECT_EQ(rows, wantRows);
   }
+}
+
+TEST_F(MasterDetailTest, ReadRowsGivesTheMastersRowsWithoutMovingAnything) {
+  const std::vector<int> fields{detail->fieldIndex("SULY"), detail->fieldIndex("HAL")};
+  auto text = [](const std::vector<Value> &values) {
+    QStringList out;
+    for (const Value &v : values) out << valueText(v, FieldType::Text, QString());
+    return out;
+  };
+  // The detail stands on its second row of "A"; reading "B"'s rows leaves it there, unheard.
+  detail->next();
+  int scrolled = 0;
+  QObject::connect(detail.get(), &DataSet::scrolled, [&] { ++scrolled; });
+  std::vector<Value> values{QStringLiteral("left over")};
+  EXPECT_EQ(detail->readRows(fields, values), 2);
+  EXPECT_EQ(text(values), QStringList({"2", "Ponty", "0,5", "Keszeg"}));  // "a" equals "A"
+  EXPECT_EQ(detail->fieldByName("HAL").asString(), "Keszeg");
+  EXPECT_EQ(scrolled, 0);
+
+  // Following the master, limited, filtered; a master on no record gives none.
+  master->next();
+  EXPECT_EQ(detail->readRows(fields, values, 1), 1);
+  EXPECT_EQ(text(values), QStringList({"3,5", "Csuka"}));
+  detail->setFilter("DARAB = 1");
+  detail->setFiltered(true);
+  EXPECT_EQ(detail->readRows({detail->fieldIndex("HAL")}, values), 1);
+  EXPECT_EQ(text(values), QStringList({"Süllő"}));
+  detail->setFiltered(false);
+  master->setActive(false);
+  EXPECT_EQ(detail->readRows(fields, values), 0);
+  EXPECT_TRUE(values.empty());
+  master->setActive(true);
+
+  // A pending edit is stored first; an unknown field is refused.
+  detail->edit();
+  detail->fieldByName("HAL").setAsString("Dévér");
+  EXPECT_EQ(detail->readRows({detail->fieldIndex("HAL")}, values), 2);
+  EXPECT_EQ(text(values), QStringList({"Dévér", "Keszeg"}));
+  EXPECT_EQ(detail->state(), DataSetState::Browse);
+  EXPECT_THROW(detail->readRows({99}, values), StorageError);
+}
+
+TEST_F(MasterDetailTest, AWriteIsHeardByTheComponentsOfItsTableOnly) {
+  auto totals = table("Fogas_halak_ossz", "DATTOLIG");
+  auto fish = table("Fogas_halak", "DATTOLIG");
+  // One closed and opened again hears as before.
+  fish->setActive(false);
+  fish->setActive(true);
+  QSignalSpy heardTotals(totals.get(), &Table::storeChanged);
+  QSignalSpy heardDetail(detail.get(), &Table::storeChanged);
+  QSignalSpy heardFish(fish.get(), &Table::storeChanged);
+  const auto heard = [&] { return std::tuple(int(heardTotals.count()), int(heardDetail.count()), int(heardFish.count())); };
+
+  ASSERT_TRUE(fish->findKey("C"));
+  fish->edit();
+  fish->fieldByName("HAL").setAsString("Busa");
+  fish->post();
+  EXPECT_EQ(heard(), std::tuple(0, 1, 1));
+  master->findKey("C");
+  EXPECT_EQ(walk(*detail, "HAL"), QStringList({"Busa"}));
+
+  totals->insert();
+  totals->fieldByName("DATTOLIG").setAsString("A");
+  totals->fieldByName("HSZ").setAsInteger(3);
+  totals->post();
+  EXPECT_EQ(heard(), std::tuple(1, 1, 1));
+  fish->setActive(false);
+  detail->first();
+  detail->edit();
+  detail->fieldByName("DARAB").setAsInteger(4);
+  detail->post();
+  EXPECT_EQ(heard(), std::tuple(1, 2, 1));
 }
 
 TEST_F(MasterDetailTest, AfterScrollFiresWhenTheMasterMoves) {

@@ -138,36 +138,43 @@ void DetailListDistributionForm::walkTrips(const QString &from, const QString &t
   storage::Table &list = *DataModule2->tableByName(QString::fromLatin1(member_.listTable));
   storage::Table &totals = *DataModule2->tbl_F_halak_ossz;
   ScratchAdder scratch(scratchTable(), u(member_.searchCaption));
-  // Found once for the walk; each reads the record its table stands on.
+  // Found once for the walk. Each trip's list rows and totals row are read by one statement
+  // each, not by moving their tables row by row; the tables still follow the trip, so after
+  // the walk they stand on the last trip's rows.
   const storage::Field day = trips.fieldByName(QStringLiteral("DAT"));
   const storage::Field item = list.fieldByName(QString::fromLatin1(member_.itemField));
-  const storage::Field hsz = totals.fieldByName(QStringLiteral("HSZ")),
-                       hs = totals.fieldByName(QStringLiteral("HS"));
-  const storage::Field nhsz = totals.fieldByName(QStringLiteral("NHSZ")),
-                       nhs = totals.fieldByName(QStringLiteral("NHS"));
-  const storage::Field ehsz = totals.fieldByName(QStringLiteral("EHSZ")),
-                       ehs = totals.fieldByName(QStringLiteral("EHS"));
-  const int tripCount = trips.recordCount();
+  const std::vector<int> itemFields{item.index()};
+  std::vector<int> totalFields;
+  for (const char *name : {"HSZ", "HS", "NHSZ", "NHS", "EHSZ", "EHS"})
+    totalFields.push_back(totals.fieldByName(QString::fromLatin1(name)).index());
+  std::vector<storage::Value> items, sums;
+  const auto whole = [&](std::size_t i) {
+    return storage::valueInteger(sums[i], totals.fieldInfo(totalFields[i]).name);
+  };
+  const auto real = [&](std::size_t i) {
+    return storage::valueFloat(sums[i], totals.fieldInfo(totalFields[i]).name);
+  };
+  WalkProgress progress(Label2, ProgressBar1, trips.recordCount());
   int done = 0;
   for (trips.first(); !trips.eof(); trips.next()) {
     // Dates are compared as texts, character by character; both ends belong to the range.
     const QString dayText = day.asString();
-    if (dayText >= from && dayText <= to && !list.isEmpty()) {
+    if (dayText >= from && dayText <= to && list.readRows(itemFields, items) > 0) {
       // A trip without fish has no totals row: it adds zeros.
       ScratchAdd add;
       add.tized = 1;
-      if (!totals.isEmpty()) {
-        add.egesza = hsz.asInteger();
-        add.tizeda = hs.asFloat();
-        add.egeszb = nhsz.asInteger();
-        add.tizedb = nhs.asFloat();
-        add.egeszc = ehsz.asInteger();
-        add.tizedc = ehs.asFloat();
+      if (totals.readRows(totalFields, sums, 1) > 0) {
+        add.egesza = whole(0);
+        add.tizeda = real(1);
+        add.egeszb = whole(2);
+        add.tizedb = real(3);
+        add.egeszc = whole(4);
+        add.tizedc = real(5);
       }
-      for (list.first(); !list.eof(); list.next()) scratch.add(item.asString(), add);
+      for (const storage::Value &v : items) scratch.add(storage::valueText(v, item.type(), item.name()), add);
     }
     ++done;
-    ShowProgress(Label2, ProgressBar1, done, tripCount);
+    progress.show(done);
   }
 }
 

@@ -90,12 +90,12 @@ void TForm85::walkFish() {
   statistics::ScratchAdd one;
   one.sums = false;
   one.egesza = 1;
-  const int fishCount = fish.recordCount();
+  statistics::WalkProgress progress(Label2, ProgressBar1, fish.recordCount());
   int done = 0;
   for (fish.first(); !fish.eof(); fish.next()) {
     for (links.first(); !links.eof(); links.next()) scratch.add(habitat.asString(), one);
     ++done;
-    statistics::ShowProgress(Label2, ProgressBar1, done, fishCount);
+    progress.show(done);
   }
 }
 

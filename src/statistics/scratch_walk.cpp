@@ -39,6 +39,10 @@ void setCountColor(QWidget *w, const QColor &c) {
 constexpr const char *kSumColumns[] = {"EGESZA", "EGESZB", "EGESZC", "TIZED", "TIZEDA", "TIZEDB", "TIZEDC"};
 constexpr std::size_t kFirstReal = 3;
 
+int ProgressPercent(int done, int total) {
+  return SharePercent(Amount{std::int64_t{done}}, Amount{std::int64_t{total}}).value_or(0);
+}
+
 }  // namespace
 
 ScratchAdder::ScratchAdder(storage::Table &scratch, QString searchCaption)
@@ -55,9 +59,13 @@ void ScratchAdder::add(const QString &category, const ScratchAdd &add) {
   const std::size_t written = add.sums ? std::size(kSumColumns) : 1;
   // Only the row id is looked up, and a found row gets the sums in one statement: reading
   // and writing every field of the row per walked record would cost the walk more than its
-  // own reads.
-  const std::int64_t found = dbctrls::findKeyRowIdReported(scratch_, kKey, {category}, searchCaption_);
+  // own reads. A category found once is not looked for again (see found_).
+  const auto known = found_.constFind(category);
+  const std::int64_t found = known != found_.cend()
+                                 ? known.value()
+                                 : dbctrls::findKeyRowIdReported(scratch_, kKey, {category}, searchCaption_);
   if (found >= 0) {
+    if (known == found_.cend()) found_.insert(category, found);
     amounts_.resize(written);
     for (std::size_t i = 0; i < written; ++i) {
       if (i >= kFirstReal)
@@ -129,8 +137,7 @@ PaintingHeld::~PaintingHeld() {
 }
 
 QString ProgressPercentText(int done, int total) {
-  const std::optional<int> p = SharePercent(Amount{std::int64_t{done}}, Amount{std::int64_t{total}});
-  return QString::number(p.value_or(0)) + QLatin1Char('%');
+  return QString::number(ProgressPercent(done, total)) + QLatin1Char('%');
 }
 
 QVBoxLayout *ProgressControls(QWidget *parent, forms::Lazy<QLabel> &label1, forms::Lazy<QLabel> &label2,
@@ -195,14 +202,19 @@ QFrame *CountPanel(QWidget *parent, const QString &caption, forms::Lazy<QFrame> 
   return frame;
 }
 
-void ShowProgress(QLabel *label2, QProgressBar *bar, int done, int total) {
-  const QString text = ProgressPercentText(done, total);
-  if (label2->text() != text) label2->setText(text);
-  // The bar formats its text and asks the style whenever it is set, which would cost a long
-  // walk more than its reads; a value too close to the shown one to move it waits.
-  const qint64 range = qint64(bar->maximum()) - bar->minimum();
-  const qint64 apart = std::abs(qint64(done) - bar->value());
-  if (range <= 0 || done >= bar->maximum() || apart * std::max(1, bar->width()) >= range) bar->setValue(done);
+WalkProgress::WalkProgress(QLabel *label2, QProgressBar *bar, int total)
+    : label_(label2), bar_(bar), total_(total) {}
+
+void WalkProgress::show(int done) {
+  const int percent = ProgressPercent(done, total_);
+  const bool atEnd = done >= bar_->maximum();
+  if (percent == shown_ && !atEnd) return;
+  if (percent != shown_) {
+    shown_ = percent;
+    const QString text = QString::number(percent) + QLatin1Char('%');
+    if (label_->text() != text) label_->setText(text);
+  }
+  if (bar_->value() != done) bar_->setValue(done);
 }
 
 }  // namespace statistics

@@ -3,6 +3,7 @@
 // progress display and emptying the scratch table when the window closes.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -53,6 +54,11 @@ class ScratchAdder {
   // What a found row is given: all sums, or the count alone (made once for the walk).
   std::vector<int> sumFields_, countFields_;
   std::vector<storage::Value> amounts_;
+  // The row each category's search found. An adder lives for one walk, which is the only
+  // writer of the scratch table while it runs (one transaction, never back in the event
+  // loop) and changes no key in it, so a found row stays the one the search would find; a
+  // failed or empty search is not remembered.
+  QHash<QString, std::int64_t> found_;
 };
 
 // A collection into the scratch table: it is emptied first, so that rows left by a run that
@@ -99,9 +105,20 @@ QFrame *CountPanel(QWidget *parent, const QString &caption, forms::Lazy<QFrame> 
                    forms::Lazy<QPushButton> &collect, forms::Lazy<QPushButton> *chart,
                    forms::Lazy<QLabel> &label3, forms::Lazy<QLabel> &label4, forms::Lazy<QPushButton> &close);
 
-// The progress display after done of total records; the label is written only when its text
-// changes (nothing repaints during a walk), the bar only when the value moves it by a pixel
-// or reaches its end.
-void ShowProgress(QLabel *label2, QProgressBar *bar, int done, int total);
+// The progress display of a walk over total records: the percentage in Label2 and the records
+// done on the bar. Nothing repaints during a walk, and setting the label or the bar formats
+// texts and asks the style, which would cost a long walk more than its reads: both are set
+// only when the shown percentage changes, and the bar always reaches its end.
+class WalkProgress {
+ public:
+  WalkProgress(QLabel *label2, QProgressBar *bar, int total);
+  void show(int done);
+
+ private:
+  QLabel *label_;
+  QProgressBar *bar_;
+  int total_;
+  int shown_ = -1;  // the percentage last shown
+};
 
 }  // namespace statistics

@@ -144,29 +144,33 @@ TEST(ScratchWalk, ProgressIsRoundedHalfToEven) {
     EXPECT_EQ(statistics::ProgressPercentText(c.done, c.total), c.text) << c.done << "/" << c.total;
 }
 
-TEST(ScratchWalkProgress, TheBarMovesByWholePixelsAndAlwaysReachesItsEnd) {
+TEST(ScratchWalkProgress, LabelAndBarMoveWhenThePercentageDoesAndTheBarReachesItsEnd) {
   QLabel label;
   QProgressBar bar;
-  bar.resize(100, 16);
   bar.setRange(0, 1000);
   bar.setValue(0);
+  statistics::WalkProgress progress(&label, &bar, 1000);
   struct Step {
     int done;
     int value;  // the bar's value afterwards
+    const char *text;
   };
-  // 100 pixels for 1000 records: a pixel is 10 records.
-  for (const Step s : {Step{4, 0}, Step{9, 0}, Step{10, 10}, Step{15, 10}, Step{21, 21}, Step{995, 995},
-                       Step{999, 995}, Step{1000, 1000}}) {
-    statistics::ShowProgress(&label, &bar, s.done, 1000);
+  for (const Step s : {Step{4, 4, "0%"}, Step{9, 9, "1%"}, Step{10, 9, "1%"}, Step{15, 15, "2%"},
+                       Step{25, 15, "2%"}, Step{995, 995, "100%"}, Step{999, 995, "100%"},
+                       Step{1000, 1000, "100%"}}) {
+    progress.show(s.done);
     EXPECT_EQ(bar.value(), s.value) << s.done;
+    EXPECT_EQ(label.text(), QString::fromLatin1(s.text)) << s.done;
   }
-  EXPECT_EQ(label.text(), QStringLiteral("100%"));
-  // Fewer records than pixels: every one moves it.
+  // Fewer records than percent steps: every one moves both.
   bar.setRange(0, 8);
   bar.setValue(0);
-  statistics::ShowProgress(&label, &bar, 1, 8);
-  EXPECT_EQ(bar.value(), 1);
-  EXPECT_EQ(label.text(), QStringLiteral("12%"));
+  statistics::WalkProgress few(&label, &bar, 8);
+  for (const Step s : {Step{1, 1, "12%"}, Step{2, 2, "25%"}, Step{8, 8, "100%"}}) {
+    few.show(s.done);
+    EXPECT_EQ(bar.value(), s.value) << s.done;
+    EXPECT_EQ(label.text(), QString::fromLatin1(s.text)) << s.done;
+  }
 }
 
 // A scratch table of its own, with or without the key index.

@@ -138,32 +138,36 @@ void DetailListDistributionForm::walkTrips(const QString &from, const QString &t
   storage::Table &list = *DataModule2->tableByName(QString::fromLatin1(member_.listTable));
   storage::Table &totals = *DataModule2->tbl_F_halak_ossz;
   ScratchAdder scratch(scratchTable(), u(member_.searchCaption));
-  // Found once for the walk. Each trip's list rows and totals row are read by one statement
-  // each, not by moving their tables row by row; the tables still follow the trip, so after
-  // the walk they stand on the last trip's rows.
+  // The trips (under the trip table's filter, in its order), each trip's list rows and its
+  // totals row are read by one statement each, not by moving the tables row by row. The walk
+  // takes no input and paints nothing until it ends, so only where it ends can be seen: the
+  // trip table is put on its last trip, and the list and totals tables follow it there.
   const storage::Field day = trips.fieldByName(QStringLiteral("DAT"));
+  const storage::Field tripKey = trips.fieldByName(QStringLiteral("DATTOLIG"));
   const storage::Field item = list.fieldByName(QString::fromLatin1(member_.itemField));
   const std::vector<int> itemFields{item.index()};
   std::vector<int> totalFields;
   for (const char *name : {"HSZ", "HS", "NHSZ", "NHS", "EHSZ", "EHS"})
     totalFields.push_back(totals.fieldByName(QString::fromLatin1(name)).index());
-  std::vector<storage::Value> items, sums;
+  std::vector<storage::Value> tripRows, items, sums;
   const auto whole = [&](std::size_t i) {
     return storage::valueInteger(sums[i], totals.fieldInfo(totalFields[i]).name);
   };
   const auto real = [&](std::size_t i) {
     return storage::valueFloat(sums[i], totals.fieldInfo(totalFields[i]).name);
   };
-  WalkProgress progress(Label2, ProgressBar1, trips.recordCount());
-  int done = 0;
-  for (trips.first(); !trips.eof(); trips.next()) {
+  const int tripCount = trips.readRows({day.index(), tripKey.index()}, tripRows);
+  WalkProgress progress(Label2, ProgressBar1, tripCount);
+  for (int done = 0; done < tripCount;) {
+    const auto at = 2 * static_cast<std::size_t>(done);
+    const storage::Value &key = tripRows[at + 1];
     // Dates are compared as texts, character by character; both ends belong to the range.
-    const QString dayText = day.asString();
-    if (dayText >= from && dayText <= to && list.readRows(itemFields, items) > 0) {
+    const QString dayText = storage::valueText(tripRows[at], day.type(), day.name());
+    if (dayText >= from && dayText <= to && list.readRows(itemFields, items, -1, &key) > 0) {
       // A trip without fish has no totals row: it adds zeros.
       ScratchAdd add;
       add.tized = 1;
-      if (totals.readRows(totalFields, sums, 1) > 0) {
+      if (totals.readRows(totalFields, sums, 1, &key) > 0) {
         add.egesza = whole(0);
         add.tizeda = real(1);
         add.egeszb = whole(2);
@@ -173,9 +177,9 @@ void DetailListDistributionForm::walkTrips(const QString &from, const QString &t
       }
       for (const storage::Value &v : items) scratch.add(storage::valueText(v, item.type(), item.name()), add);
     }
-    ++done;
-    progress.show(done);
+    progress.show(++done);
   }
+  trips.last();
 }
 
 QString DetailListDistributionForm::summaryEnding() const {

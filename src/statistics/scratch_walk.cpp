@@ -9,9 +9,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "platform/dbctrls/data_source.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/table_idioms.h"

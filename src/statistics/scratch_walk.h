@@ -55,9 +55,9 @@ class ScratchAdder {
   std::vector<int> sumFields_, countFields_;
   std::vector<storage::Value> amounts_;
   // The row each category's search found. An adder lives for one walk, which is the only
-  // writer of the scratch table while it runs (one transaction, never back in the event
-  // loop) and changes no key in it, so a found row stays the one the search would find; a
-  // failed or empty search is not remembered.
+  // writer of the scratch table while it runs (one transaction; the window takes no input
+  // until the walk ends) and changes no key in it, so a found row stays the one the search
+  // would find. A search that failed or found nothing is not remembered.
   QHash<QString, std::int64_t> found_;
 };
 

@@ -274,9 +274,14 @@ void Table::Impl::bindRange(sqlite3_stmt *s, int at) const {
   bindValue(s, at, rangeValue());
 }
 
-int Table::Impl::bindWhere(sqlite3_stmt *s) const {
+int Table::Impl::bindWhere(sqlite3_stmt *s, const Value *masterKey) const {
   int i = 1;
-  if (linkCol >= 0) bindRange(s, i++);
+  if (linkCol >= 0) {
+    if (masterKey)
+      bindValue(s, i++, *masterKey);
+    else
+      bindRange(s, i++);
+  }
   // The scan's filter has the same literals in the same order as the count filter.
   for (const Value &v : filterForCount.params) bindValue(s, i++, v);
   return i;
@@ -1222,7 +1227,8 @@ std::int64_t Table::findKeyRowId(const QVariantList &values) {
   return -1;
 }
 
-int Table::readRows(const std::vector<int> &fields, std::vector<Value> &values, int limit) {
+int Table::readRows(const std::vector<int> &fields, std::vector<Value> &values, int limit,
+                    const Value *masterKey) {
   requireActive();
   post();
   Impl &d = *d_;
@@ -1239,7 +1245,7 @@ int Table::readRows(const std::vector<int> &fields, std::vector<Value> &values, 
   });
   // Every parameter is bound anew at each read, and only to the range and filter values.
   StmtUse use(s, StmtUse::KeepBindings);
-  d.bindWhere(s);
+  d.bindWhere(s, masterKey);
   int rows = 0;
   while (limit < 0 || rows < limit) {
     const int rc = sqlite3_step(s);

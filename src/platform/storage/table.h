@@ -69,8 +69,10 @@ class Table : public DataSet {
   // order), read by one statement without moving the cursor or telling anyone: for a walk
   // that reads each master record's rows once. Empties values and fills it with the fields'
   // values, in the order given, row after row; reads at most limit rows (all when negative).
-  // A pending edit is posted first. Returns the number of rows read.
-  int readRows(const std::vector<int> &fields, std::vector<Value> &values, int limit = -1);
+  // A detail table given a master key reads the rows it would show were its master on a
+  // record with that key. A pending edit is posted first. Returns the number of rows read.
+  int readRows(const std::vector<int> &fields, std::vector<Value> &values, int limit = -1,
+               const Value *masterKey = nullptr);
 
   // Editing. insert()/append() start an empty record (a detail table fills in its
   // master's key); post() stores it and leaves the cursor on it in index order (or where

@@ -130,7 +130,8 @@ struct Table::Impl {
   void build();
   void dropStatements();
   Value rangeValue() const;
-  int bindWhere(sqlite3_stmt *s) const;  // returns the next free parameter index
+  // Returns the next free parameter index; a given master key stands for the master's.
+  int bindWhere(sqlite3_stmt *s, const Value *masterKey = nullptr) const;
   int masterColumn(const Table &master) const;
   void bindRange(sqlite3_stmt *s, int at) const;
   sqlite3_stmt *ownStatement(StmtPtr &slot, const std::function<QString()> &sql);

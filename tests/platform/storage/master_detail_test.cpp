@@ -152,6 +152,11 @@ TEST_F(MasterDetailTest, ReadRowsGivesTheMastersRowsWithoutMovingAnything) {
   EXPECT_EQ(detail->readRows({detail->fieldIndex("HAL")}, values), 1);
   EXPECT_EQ(text(values), QStringList({"Süllő"}));
   detail->setFiltered(false);
+  // Another master key than the master's, compared as the link compares it.
+  const Value otherKey = QStringLiteral("a");
+  EXPECT_EQ(detail->readRows(fields, values, -1, &otherKey), 2);
+  EXPECT_EQ(text(values), QStringList({"2", "Ponty", "0,5", "Keszeg"}));
+  EXPECT_EQ(master->fieldByName("DATTOLIG").asString(), "B");
   master->setActive(false);
   EXPECT_EQ(detail->readRows(fields, values), 0);
   EXPECT_TRUE(values.empty());

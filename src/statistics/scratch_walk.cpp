@@ -208,7 +208,7 @@ void WalkProgress::show(int done) {
   if (percent == shown_ && !atEnd) return;
   if (percent != shown_) {
     shown_ = percent;
-    const QString text = QString::number(percent) + QLatin1Char('%');
+    const QString text = ProgressPercentText(done, total_);
     if (label_->text() != text) label_->setText(text);
   }
   if (bar_->value() != done) bar_->setValue(done);

@@ -312,11 +312,16 @@ void Table::Impl::releaseLive() {
   if (keyByRowid) readKey();
 }
 
-// The current record's key by its row id, leaving no statement live.
-void Table::Impl::readKey() {
-  sqlite3_stmt *s = ownStatement(lookupStmt, [&] {
+// Every field of one record, by its row id.
+sqlite3_stmt *Table::Impl::lookupStatement() {
+  return ownStatement(lookupStmt, [&] {
     return QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?").arg(columns, schema->qualified);
   });
+}
+
+// The current record's key by its row id, leaving no statement live.
+void Table::Impl::readKey() {
+  sqlite3_stmt *s = lookupStatement();
   StmtUse use(s);
   sqlite3_bind_int64(s, 1, rowid);
   const int rc = sqlite3_step(s);
@@ -534,9 +539,7 @@ void Table::Impl::resolve() {
 }
 
 bool Table::Impl::lookupRow(std::int64_t id) {
-  sqlite3_stmt *s = ownStatement(lookupStmt, [&] {
-    return QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?").arg(columns, schema->qualified);
-  });
+  sqlite3_stmt *s = lookupStatement();
   releaseLive();
   sqlite3_bind_int64(s, 1, id);
   const int rc = sqlite3_step(s);

@@ -159,6 +159,7 @@ struct Table::Impl {
   bool ensureKey();
   void readKey();
   Origin currentOrigin();
+  sqlite3_stmt *lookupStatement();
   bool lookupRow(std::int64_t id);
   Value read(int col);
   bool step(int dir);

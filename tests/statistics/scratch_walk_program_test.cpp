@@ -103,8 +103,9 @@ class ScratchWalkProgram : public KavrikTest {
   }
 
   static void collect(DetailListDistributionForm *f, const QString &from, const QString &to) {
-    typeAt(f->MaskEdit1, 0, from);
-    typeAt(f->MaskEdit2, 0, to);
+    // Into each date field with the mouse, as a user does, then key by key.
+    clickAndType(f->MaskEdit1, ClickAt::Middle, from);
+    clickAndType(f->MaskEdit2, ClickAt::Middle, to);
     click(f->BitBtn2);
   }
 

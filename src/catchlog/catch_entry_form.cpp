@@ -316,7 +316,7 @@ void TForm33::FormShow() {
 
 bool TForm33::FormCloseQuery() {
   bool close = true;
-  guarded([&] { close = !hasStagedRows() || forms::askYesNo(kDiscardQuestion, kAttention); });
+  guarded([&] { close = !hasStagedRows() || forms::askBeforeDiscarding(kDiscardQuestion, kAttention); });
   return close;
 }
 

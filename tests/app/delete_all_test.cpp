@@ -22,9 +22,9 @@ const QString kEnding = QStringLiteral(" rekord van.  Biztosan törli az összes
 // What panel 0 of the status bar shows while the question is asked.
 class PanelWatchingMessages : public forms::ScriptedMessages {
  public:
-  bool askYesNo(const QString &text, const QString &caption) override {
+  bool askYesNo(const QString &text, const QString &caption, forms::DefaultAnswer byDefault) override {
     panelAtQuestion = Form1 ? Form1->panelText(0) : QString();
-    return ScriptedMessages::askYesNo(text, caption);
+    return ScriptedMessages::askYesNo(text, caption, byDefault);
   }
   QString panelAtQuestion;
 };

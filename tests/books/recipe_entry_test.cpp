@@ -1,5 +1,6 @@
 // The recipe add, modify and delete windows inside the whole program, opened from the
 // browser's buttons and driven as a user drives them.
+#include "real_box.h"
 #include "recipe_fixture.h"
 
 #include "books/recipe_add_form.h"
@@ -548,6 +549,25 @@ TEST_F(EmptyRecipeBook, ModifyAndDeleteNeedADish) {
   ASSERT_EQ(messages_.count(), 2u);
   EXPECT_EQ(messages_.last().text, "Üres a halétel recept adattábla !!!");
   EXPECT_EQ(storedRows("Recept"), 0);
+}
+
+// Enter, the key that moves between fields, pressed at the real closing question keeps the
+// staged ingredient and the window.
+TEST_F(RecipeEntry, EnterAtTheClosingQuestionKeepsTheStagedIngredient) {
+  inAddForm([this] {
+    addIngredient(Form148, "Hagyma", "3");
+    {
+      RealMessageBoxes real;
+      KeyAtNextBox enter(Qt::Key_Return);
+      click(Form148->BitBtn1);
+      EXPECT_TRUE(enter.shown);
+      EXPECT_FALSE(enter.stillOpen);
+      EXPECT_EQ(enter.defaultButton, "Nem");
+    }
+    EXPECT_TRUE(Form148->isVisible());
+    EXPECT_EQ(stagedNames(), QStringList({"Hagyma"}));
+    messages_.answerYes();  // the test's own closing
+  });
 }
 
 // Ingredients staged by a program that ended with the window open are gone when it opens;

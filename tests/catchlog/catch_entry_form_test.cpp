@@ -9,6 +9,7 @@
 #include "platform/shell/seams.h"
 #include "program_folder.h"
 #include "qstring_print.h"
+#include "real_box.h"
 #include "user_input.h"
 
 #include <gtest/gtest.h>
@@ -962,4 +963,40 @@ TEST_F(CatchEntry, FinishingWithStagedRowsAsksFirst) {
   click(form->BitBtn1);
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(messages.count(), 3u);
+}
+
+// Enter, the key that moves between fields, pressed at the real question keeps the half
+// entered trip, whether "Befejezés !" or the close box asked; so does Escape.
+TEST_F(CatchEntry, EnterAtTheFinishQuestionKeepsTheTrip) {
+  typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
+  addMethod(QStringLiteral("Úszózás"));
+  addPhotographedCarp(photo(700, 500));
+  ASSERT_EQ(staged(), 2);
+
+  RealMessageBoxes real;
+  const struct {
+    const char *name;
+    Qt::Key key;
+    bool byCloseBox;
+  } cases[] = {
+      {"Enter at Befejezés", Qt::Key_Return, false},
+      {"keypad Enter at the close box", Qt::Key_Enter, true},
+      {"Escape at Befejezés", Qt::Key_Escape, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyAtNextBox key(c.key);
+    if (c.byCloseBox)
+      form->close();
+    else
+      click(form->BitBtn1);
+    EXPECT_TRUE(key.shown);
+    EXPECT_FALSE(key.stillOpen);
+    EXPECT_EQ(key.caption, "Figyelem:");
+    EXPECT_EQ(key.defaultButton, "Nem");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(staged(), 2);
+    EXPECT_EQ(files("Fotok").size(), 1);
+    EXPECT_EQ(files("Fotopcsh").size(), 1);
+  }
 }

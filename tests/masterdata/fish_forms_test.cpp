@@ -1,6 +1,7 @@
 // The five fish windows driven as a user drives them, and the checks of a new species.
 #include "click_field.h"
 #include "fish_fixture.h"
+#include "real_box.h"
 
 #include "platform/dbctrls/db_navigator.h"
 
@@ -232,6 +233,26 @@ TEST_F(FishAdd, BadInputKeepsEveryInputAndStagedLinkAndStoresNothing) {
     messages.answerYes();  // closing with the staged link asks first
   });
   EXPECT_TRUE(fishNames().isEmpty());
+  EXPECT_TRUE(links().isEmpty());
+}
+
+// Enter, the key that moves between fields, pressed at the real closing question keeps the
+// staged habitat and the window.
+TEST_F(FishAdd, EnterAtTheClosingQuestionKeepsTheStagedLink) {
+  whileShowing(Form7, [&] {
+    link(Form7, QStringLiteral("Duna"));
+    {
+      RealMessageBoxes real;
+      KeyAtNextBox enter(Qt::Key_Return);
+      click(Form7->BitBtn1);
+      EXPECT_TRUE(enter.shown);
+      EXPECT_FALSE(enter.stillOpen);
+      EXPECT_EQ(enter.defaultButton, "Nem");
+    }
+    EXPECT_TRUE(Form7->isVisible());
+    EXPECT_EQ(staged(), QStringList({"Duna"}));
+    messages.answerYes();  // the test's own closing
+  });
   EXPECT_TRUE(links().isEmpty());
 }
 

@@ -30,7 +30,7 @@ void ClearTable(storage::Table &table) {
 }
 
 bool MayDiscardStaged(storage::Table *staged, const QString &question, const QString &caption) {
-  return !staged || !staged->isActive() || staged->isEmpty() || forms::askYesNo(question, caption);
+  return !staged || !staged->isActive() || staged->isEmpty() || forms::askBeforeDiscarding(question, caption);
 }
 
 void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessage, const QString &caption) {

@@ -62,11 +62,12 @@ class RealMessageBoxes : public MessageBoxes {
     prepare(box);
     box.exec();
   }
-  bool askYesNo(const QString &text, const QString &caption) override {
+  bool askYesNo(const QString &text, const QString &caption, DefaultAnswer byDefault) override {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, boxParent());
     prepare(box);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Igen"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Nem"));
+    box.setDefaultButton(byDefault == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   }
@@ -92,7 +93,11 @@ void showMessage(const QString &text, const QString &caption) {
 }
 
 bool askYesNo(const QString &text, const QString &caption) {
-  return messageBoxes().askYesNo(text, caption);
+  return messageBoxes().askYesNo(text, caption, DefaultAnswer::Yes);
+}
+
+bool askBeforeDiscarding(const QString &text, const QString &caption) {
+  return messageBoxes().askYesNo(text, caption, DefaultAnswer::No);
 }
 
 void showPlain(const QString &text) {
@@ -113,8 +118,8 @@ void ScriptedMessages::showMessage(const QString &text, const QString &caption) 
   shown.push_back({MessageKind::Ok, text, caption});
 }
 
-bool ScriptedMessages::askYesNo(const QString &text, const QString &caption) {
-  Shown s{MessageKind::YesNo, text, caption};
+bool ScriptedMessages::askYesNo(const QString &text, const QString &caption, DefaultAnswer byDefault) {
+  Shown s{MessageKind::YesNo, text, caption, false, byDefault};
   if (answers_.empty()) {
     shown.push_back(s);
     if (onUnscripted) onUnscripted(s);

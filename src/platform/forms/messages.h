@@ -17,19 +17,26 @@ enum class MessageKind {
   Plain,  // the platform's plain box for unexpected errors: the error's text only
 };
 
+// The button of a question that Enter presses.
+enum class DefaultAnswer { Yes, No };
+
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
   virtual void showMessage(const QString &text, const QString &caption) = 0;
-  virtual bool askYesNo(const QString &text, const QString &caption) = 0;
+  virtual bool askYesNo(const QString &text, const QString &caption, DefaultAnswer byDefault) = 0;
   virtual void showPlain(const QString &text) = 0;
   virtual void beep() = 0;
 };
 
 // Modal box without icon, with the program's own text and caption and an OK button.
 void showMessage(const QString &text, const QString &caption);
-// Modal Yes/No box without icon; true for "Igen". Escape and the close box answer "Nem".
+// Modal Yes/No box without icon; true for "Igen", which is its default button. Escape and
+// the close box answer "Nem".
 bool askYesNo(const QString &text, const QString &caption);
+// The same box for a question whose "Igen" throws away work not yet stored: "Nem" is its
+// default button, so the Enter that moves between fields keeps the work.
+bool askBeforeDiscarding(const QString &text, const QString &caption);
 // The plain box for errors nobody caught: the text and the program's name as caption.
 void showPlain(const QString &text);
 // The desktop's default beep: the only answer some searches give when they find nothing.
@@ -56,11 +63,12 @@ class ScriptedMessages : public MessageBoxes {
     QString text;
     QString caption;
     bool answer = false;  // for questions
+    DefaultAnswer byDefault = DefaultAnswer::Yes;
   };
 
   ScriptedMessages();
   void showMessage(const QString &text, const QString &caption) override;
-  bool askYesNo(const QString &text, const QString &caption) override;
+  bool askYesNo(const QString &text, const QString &caption, DefaultAnswer byDefault) override;
   void showPlain(const QString &text) override;
   void beep() override { ++beeps; }
 

@@ -13,6 +13,7 @@
 #include "platform/forms/app_errors.h"
 #include "platform/forms/messages.h"
 #include "qstring_print.h"
+#include "real_box.h"
 
 using namespace forms;
 
@@ -116,6 +117,44 @@ TEST(Messages, RealQuestionHasNoIconAndHungarianButtons) {
   showMessage(QStringLiteral("Kész !!!"), QStringLiteral("Figyelem:"));
   EXPECT_EQ(ok.buttonCount, 1);
   EXPECT_EQ(ok.buttonText, QStringLiteral("OK"));
+}
+
+// Enter answers a question with its default button; a question that would throw work away
+// keeps it. Escape always answers "Nem".
+TEST(Messages, EnterAnswersTheDefaultAndAQuestionThatDiscardsWorkDefaultsToNem) {
+  using Ask = bool (*)(const QString &, const QString &);
+  const struct {
+    const char *name;
+    Ask ask;
+    Qt::Key key;
+    bool answer;
+    const char *defaultButton;
+  } cases[] = {
+      {"question, Enter", &askYesNo, Qt::Key_Return, true, "Igen"},
+      {"question, keypad Enter", &askYesNo, Qt::Key_Enter, true, "Igen"},
+      {"question, Escape", &askYesNo, Qt::Key_Escape, false, "Igen"},
+      {"discarding, Enter", &askBeforeDiscarding, Qt::Key_Return, false, "Nem"},
+      {"discarding, keypad Enter", &askBeforeDiscarding, Qt::Key_Enter, false, "Nem"},
+      {"discarding, Escape", &askBeforeDiscarding, Qt::Key_Escape, false, "Nem"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyAtNextBox key(c.key);
+    EXPECT_EQ(c.ask(QStringLiteral("Biztosan befejezi a felvételt ?"), QStringLiteral("Figyelem:")), c.answer);
+    EXPECT_TRUE(key.shown);
+    EXPECT_FALSE(key.stillOpen);
+    EXPECT_EQ(key.defaultButton, QString::fromLatin1(c.defaultButton));
+  }
+  // The test double tells the two apart as well.
+  ScriptedMessages msgs;
+  ScopedMessages guard(msgs);
+  msgs.answerNo();
+  msgs.answerNo();
+  askYesNo(QStringLiteral("Biztosan ?"), QStringLiteral("Figyelem:"));
+  askBeforeDiscarding(QStringLiteral("Biztosan ?"), QStringLiteral("Figyelem:"));
+  ASSERT_EQ(msgs.count(), 2u);
+  EXPECT_EQ(msgs.shown[0].byDefault, DefaultAnswer::Yes);
+  EXPECT_EQ(msgs.shown[1].byDefault, DefaultAnswer::No);
 }
 
 TEST(Messages, ClosingMarksStayWithTheirLastWord) {

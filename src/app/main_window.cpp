@@ -27,6 +27,7 @@
 #include "app/reindex_progress.h"
 #include "app/toolbar_glyphs.h"
 #include "archive/backup_log.h"
+#include "catchlog/catch_entry_form.h"
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
 #include "masterdata/fish_forms.h"
@@ -402,6 +403,7 @@ void TForm1::FormShow() {
   if (!openDatabase()) return;
   v_prdir = QDir::currentPath();
   storeProgramFolder();
+  clearStagedLeftovers();
   reportInterruptedRestore();
   for (const QString &index : std::exchange(recreatedIndexes_, {}))
     archive::AppendBackupLogRecord(*DataModule2->tbl_M_naplo,
@@ -472,6 +474,16 @@ bool TForm1::openDatabase() {
   startFailed_ = true;
   terminate(1);
   return false;
+}
+
+// A program that ended while a window held rows not yet stored left them behind, and the
+// catch entry's with their photo files, which the slideshow would show: they belong to no
+// work of this run. The statistics' scratch rows would add to the next collection.
+void TForm1::clearStagedLeftovers() {
+  TDataModule2 &d = *DataModule2;
+  catchlog::DiscardStagedCatch(v_prdir);
+  for (storage::Table *t : {d.tbl_T_Hal_eloh_Tmp, d.tbl_Recept_hv_tmp, d.tbl_Stat_tmp})
+    if (!t->isEmpty()) dbctrls::ClearTable(*t);
 }
 
 void TForm1::storeProgramFolder() {

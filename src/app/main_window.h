@@ -109,6 +109,7 @@ class TForm1 : public QMainWindow, public datastore::MainWindowFields {
   bool targetExists(const app::Target &target) const;
   bool openDatabase();
   void storeProgramFolder();
+  void clearStagedLeftovers();
   void reportInterruptedRestore();
   bool askExit();
   void closeDatabase();

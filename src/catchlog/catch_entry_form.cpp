@@ -363,21 +363,23 @@ void TForm33::BitBtn3Click() {
   resetInputs();
 }
 
-// Empties the twins; the photo files of the staged fish go with them.
-void TForm33::discardStaged() {
+void catchlog::DiscardStagedCatch(const QString &programFolder) {
   TDataModule2 &d = dm();
   for (storage::Table *t : {d.tbl_F_Hmodsz_tmp, d.tbl_F_Felsz_tmp, d.tbl_F_Eanyag_tmp, d.tbl_F_Csali_tmp})
     dbctrls::ClearTable(*t);
   storage::Table &fish = *d.tbl_F_Halak_tmp;
   if (!fish.isEmpty()) {
-    const QString folder = programFolder();
     for (fish.first(); !fish.eof(); fish.next()) {
       const QString name = fish.fieldByName(QStringLiteral("PRFOTO")).asString();
-      if (!name.isEmpty()) photos::DeleteCatchPhotoFiles(folder, name);
+      if (!name.isEmpty()) photos::DeleteCatchPhotoFiles(programFolder, name);
     }
   }
   dbctrls::ClearTable(fish);
   dbctrls::ClearTable(*d.tbl_F_halak_ossz_tmp);
+}
+
+void TForm33::discardStaged() {
+  catchlog::DiscardStagedCatch(programFolder());
 }
 
 bool TForm33::eventFilter(QObject *watched, QEvent *e) {

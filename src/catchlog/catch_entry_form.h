@@ -32,6 +32,12 @@ class Table;
 // "Hiba történt !!!" / "Hal keresés:" and the pass goes on). tHal stays on index "NEV".
 void RecalcFishTotals(storage::Table &F, storage::Table &T, storage::Table &tHal);
 
+namespace catchlog {
+// Empties the catch entry's staging twins and its totals row; the photo files of the staged
+// fish in the program folder go with them.
+void DiscardStagedCatch(const QString &programFolder);
+}  // namespace catchlog
+
 // The catch entry window.
 class TForm33 : public forms::TFormBase, public catchlog::CatchPageControls {
   Q_OBJECT

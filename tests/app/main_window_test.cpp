@@ -303,10 +303,20 @@ void execOnFile(const QString &folder, const char *sql) {
   ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(folder + u'/' + datastore::mainDatabaseFile()).constData(), &db,
                             SQLITE_OPEN_READWRITE, nullptr),
             SQLITE_OK);
+  storage::registerHungarianCollation(db);  // the text indexes' order
   char *error = nullptr;
   EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
   sqlite3_free(error);
   sqlite3_close(db);
+}
+
+// A small file under the program folder, with its folder made as needed.
+void writeFileIn(const QString &folder, const QString &relative) {
+  const QString path = folder + u'/' + relative;
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("x");
 }
 
 // An index the file has lost is built again at the start, which says so in the backup log;
@@ -338,6 +348,36 @@ TEST_F(ProgramTest, AnIndexTheFileLacksIsCreatedAgainAtTheStartAndLogged) {
   app::FreeForms();
   start();
   EXPECT_EQ(DataModule2->tbl_M_naplo->recordCount(), 2);
+}
+
+// Rows a crash left in the staging tables, and the photo files of the staged fish, are gone
+// after the start; stored trips, their photos and files of no staged row stay.
+TEST_F(ProgramTest, StartClearsStagedLeftoversAndThePhotosOfStagedFish) {
+  makeDatabase();
+  execOnFile(folder_,
+             "INSERT INTO Fogas_hmodsz_tmp(DATTOLIG, HMODSZER) VALUES ('k', 'Úszózás');"
+             "INSERT INTO Fogas_felsz_tmp(DATTOLIG, FELSZ) VALUES ('k', 'Bot');"
+             "INSERT INTO Fogas_eanyag_tmp(DATTOLIG, EANYAG) VALUES ('k', 'Etető');"
+             "INSERT INTO Fogas_csali_tmp(DATTOLIG, CSALI) VALUES ('k', 'Csonti');"
+             "INSERT INTO Fogas_halak_tmp(DATTOLIG, HAL, PRFOTO) VALUES ('k', 'Ponty', '7.tif'), ('k', 'Keszeg', '');"
+             "INSERT INTO Fogas_halak_ossz_tmp(DATTOLIG, HSZ) VALUES ('k', 2);"
+             "INSERT INTO T_Hal_Eloh_Tmp(ELOHELY) VALUES ('Duna');"
+             "INSERT INTO Recept_hv_tmp(NEV, HV_NEV) VALUES ('Régi', 'Hagyma');"
+             "INSERT INTO Stat_tmp(SZOV, EGESZA) VALUES ('Ponty', 3);"
+             "INSERT INTO Fogas_halak(DATTOLIG, HAL, PRFOTO) VALUES ('2026.04.01 06:00-10:00', 'Csuka', '8.jpg');");
+  const QStringList kept = {"Fotok/8.jpg", "Fotopcsh/8.jpg", "Fotok/9.jpg"};
+  for (const char *f : {"Fotok/7.tif", "Fotopcsh/7.jpg"}) writeFileIn(folder_, QString::fromLatin1(f));
+  for (const QString &f : kept) writeFileIn(folder_, f);
+  start();
+  ASSERT_FALSE(Form1->startFailed());
+  for (const char *t : {"Fogas_hmodsz_tmp", "Fogas_felsz_tmp", "Fogas_eanyag_tmp", "Fogas_csali_tmp",
+                        "Fogas_halak_tmp", "Fogas_halak_ossz_tmp", "T_Hal_Eloh_Tmp", "Recept_hv_tmp", "Stat_tmp"})
+    EXPECT_EQ(DataModule2->tableByName(QString::fromLatin1(t))->recordCount(), 0) << t;
+  EXPECT_EQ(DataModule2->tbl_F_Halak->recordCount(), 1);
+  EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("/Fotok/7.tif")));
+  EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("/Fotopcsh/7.jpg")));
+  for (const QString &f : kept) EXPECT_TRUE(QFile::exists(folder_ + u'/' + f)) << f.toStdString();
+  EXPECT_EQ(messages_.count(), 0u);
 }
 
 // A file that re-creating an index cannot mend (its table is gone) ends the start as before.

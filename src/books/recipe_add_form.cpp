@@ -33,10 +33,13 @@ TForm148::TForm148(QWidget *parent)
 void TForm148::buildDishFields(QGridLayout *grid) {
   Edit1 = forms::lineEdit(this, "Edit1", books::kDishNameLength);
   DBLookupComboBox1 = dbctrls::lookup(this, "DBLookupComboBox1", "dsr_T_Hal");
-  MaskEdit1 = forms::maskEdit(this, "MaskEdit1", "999", true);
-  ComboBox1 = forms::freeCombo(this, "ComboBox1", 1, books::kDifficulties);
+  const auto digits = [this](const char *name, int n) {
+    return forms::maskEdit(this, name, books::DigitsMask(n).toLatin1().constData(), true);
+  };
+  MaskEdit1 = digits("MaskEdit1", books::kPreparationTimeDigits);
+  ComboBox1 = forms::freeCombo(this, "ComboBox1", books::kDifficultyLength, books::kDifficulties);
   ComboBox1->setMaximumWidth(60);
-  MaskEdit2 = forms::maskEdit(this, "MaskEdit2", "9999", true);
+  MaskEdit2 = digits("MaskEdit2", books::kEnergyDigits);
   Memo1 = forms::named(new QPlainTextEdit(this), "Memo1");
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setTabChangesFocus(true);

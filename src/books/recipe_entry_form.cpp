@@ -38,6 +38,10 @@ storage::Table *openTable(storage::Table *t) {
 }
 }  // namespace
 
+QString DigitsMask(int digits) {
+  return QString(digits, QLatin1Char('9'));
+}
+
 storage::Table *stagingTable() {
   return DataModule2 ? openTable(DataModule2->tbl_Recept_hv_tmp) : nullptr;
 }

@@ -33,8 +33,14 @@ extern const QString kAttention;            // "Figyelem:"
 extern const QString kRecipeSearchCaption;  // "Étel recept keresés:"
 extern const QString kErrorCaption;         // "Hiba történt:"
 
-// The dish name's entry length, in the add and the modify window alike.
+// The entry lengths of a dish's fields, in the add and the modify window alike: the name in
+// characters, the preparation time and the energy in digits, the difficulty in characters.
 inline constexpr int kDishNameLength = 40;
+inline constexpr int kPreparationTimeDigits = 3;
+inline constexpr int kDifficultyLength = 1;
+inline constexpr int kEnergyDigits = 4;
+// The mask of a whole number of so many digits ("999").
+QString DigitsMask(int digits);
 
 // An ingredient as the inputs give it, checked.
 struct IngredientInput {

@@ -87,6 +87,9 @@ void TForm149::buildDishFields(QGridLayout *grid) {
   DBEdit2 = dishEdit(this, "DBEdit2", "ELKIDO");
   DBEdit3 = dishEdit(this, "DBEdit3", "ELKNF");
   DBEdit4 = dishEdit(this, "DBEdit4", "ENERG");
+  DBEdit2->setMaxLength(books::kPreparationTimeDigits);
+  DBEdit3->setMaxLength(books::kDifficultyLength);
+  DBEdit4->setMaxLength(books::kEnergyDigits);
   for (dbctrls::DbEdit *e : {DBEdit2.get(), DBEdit3.get(), DBEdit4.get()}) e->setMaximumWidth(80);
   DBMemo1 = forms::named(new dbctrls::DbMemo(this), "DBMemo1");
   DBMemo1->setDataSource(QStringLiteral("dsr_Recept"));

@@ -17,6 +17,8 @@
 
 #include <sqlite3.h>
 
+#include <array>
+
 namespace {
 
 // ---- the rules ----------------------------------------------------------------------------
@@ -194,6 +196,41 @@ TEST_F(RecipeEntry, ADishIsStoredWithItsStagedIngredients) {
   EXPECT_EQ(hv.fieldByName("HV_MENNYE").asString(), "dl");
   EXPECT_EQ(hv.fieldByName("HV_MEGJ").asString(), "világos");
   EXPECT_EQ(hv.fieldByName("NEV").asString(), "Ponty Orly módra");
+}
+
+// The preparation time, the difficulty and the energy take as many characters in the modify
+// window as in the add window; what is typed beyond is not taken.
+TEST_F(RecipeEntry, TheAddAndModifyWindowsLimitADishsNumbersAlike) {
+  const struct {
+    const char *field, *typed, *stored;
+  } cases[] = {
+      {"ELKIDO", "1234567", "123"},
+      {"ELKNF", "3456789", "3"},
+      {"ENERG", "1234567", "1234"},
+  };
+  const auto typeLimited = [&](const std::array<QLineEdit *, 3> &edits) {
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+      clickField(edits[i], ClickAt::LeftEdge);
+      QTest::keyClick(edits[i], Qt::Key_A, Qt::ControlModifier);
+      typeText(edits[i], QString::fromLatin1(cases[i].typed));
+    }
+  };
+  QString modified;
+  inModifyForm([&] {
+    modified = Form149->DBEdit1->text();
+    typeLimited({Form149->DBEdit2, Form149->DBEdit3, Form149->DBEdit4});
+    click(Form149->BitBtn2);
+    EXPECT_EQ(messages_.last().text, "A módosítások rögzítve lettek !");
+  });
+  inAddForm([&] {
+    typeInto(Form148->Edit1, "Harcsapaprikás");
+    typeLimited({Form148->MaskEdit1, Form148->ComboBox1->lineEdit(), Form148->MaskEdit2});
+    click(Form148->BitBtn2);
+  });
+  ASSERT_FALSE(modified.isEmpty());
+  for (const QString &dish : {modified, QStringLiteral("Harcsapaprikás")})
+    for (const auto &c : cases)
+      EXPECT_EQ(storedField(dish, c.field), c.stored) << dish.toStdString() << " " << c.field;
 }
 
 TEST_F(RecipeEntry, ADishWithoutIngredientsOrNumbersLeavesThemEmpty) {

@@ -1,12 +1,50 @@
 #include "platform/dbctrls/db_lookup_combo_box.h"
 
 #include "platform/forms/app_errors.h"
+#include "platform/storage/collation.h"
 #include "platform/storage/storage_error.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
 
 namespace dbctrls {
 
+namespace {
+// A key that types a character to search by, not a command such as Ctrl+C.
+bool searchKey(const QKeyEvent *e) {
+  return !e->text().isEmpty() && e->text().at(0).isPrint() &&
+         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+}  // namespace
+
+int TypedListEntry(const QStringList &entries, const QString &typed, int current) {
+  using storage::compareHungarian;
+  if (typed.isEmpty()) return -1;
+  const int n = int(entries.size());
+  // The same letter again: the next entry that begins with it. U+FFFF weighs more than any
+  // letter, so the entries beginning with the letter lie between it and the letter.
+  if (typed.size() > 1 && typed.count(typed.back()) == typed.size()) {
+    const QString letter(typed.back());
+    const QString past = letter + QChar(0xFFFF);
+    for (int step = 1; step <= n; ++step) {
+      const int row = (std::max(current, -1) + step) % n;
+      if (compareHungarian(entries[row], letter) >= 0 && compareHungarian(entries[row], past) < 0) return row;
+    }
+  }
+  int found = -1;
+  for (int row = 0; row < n; ++row)
+    if (compareHungarian(entries[row], typed) >= 0 && (found < 0 || compareHungarian(entries[row], entries[found]) < 0))
+      found = row;
+  return found;
+}
+
 DbLookupComboBox::DbLookupComboBox(QWidget *parent) : QComboBox(parent), DataBinding(this) {
   setEditable(false);
+  // Letters typed while the list is open search it as they do while it is closed.
+  view()->installEventFilter(this);
   connect(listLink_, &DataLink::bindingChanged, this, &DbLookupComboBox::bindList);
   connect(listLink_, &DataLink::recordChanged, this, &DbLookupComboBox::listChanged);
   connect(link_, &DataLink::recordChanged, this, [this] {
@@ -158,6 +196,53 @@ void DbLookupComboBox::chosen(int index) {
     forms::handleApplicationError(this, e);
   }
   busy_ = false;
+}
+
+}  // namespace dbctrls
+
+namespace dbctrls {
+
+// Qt's own search matches the typed letters exactly, so "a" would pass over "Ágyas".
+int DbLookupComboBox::typedEntry(const QKeyEvent *e, int current) {
+  // Letters typed in quick succession make one text, as in every list of the desktop.
+  if (!typing()) typed_.clear();
+  typed_ += e->text();
+  lastTyped_.start();
+  if (stale()) refreshList();
+  QStringList entries;
+  for (int i = 0; i < count(); ++i) entries << itemText(i);
+  return TypedListEntry(entries, typed_, current);
+}
+
+bool DbLookupComboBox::typing() const {
+  return lastTyped_.isValid() && lastTyped_.elapsed() <= QApplication::keyboardInputInterval();
+}
+
+void DbLookupComboBox::keyPressEvent(QKeyEvent *e) {
+  // A space opens the list, as in any drop-down list, unless it is part of a name being typed.
+  if (!searchKey(e) || (e->key() == Qt::Key_Space && !typing())) {
+    QComboBox::keyPressEvent(e);
+    return;
+  }
+  const int row = typedEntry(e, currentIndex());
+  if (row >= 0 && row != currentIndex()) {
+    setCurrentIndex(row);
+    emit activated(row);
+    emit textActivated(itemText(row));
+  }
+  e->accept();
+}
+
+bool DbLookupComboBox::eventFilter(QObject *watched, QEvent *e) {
+  if (watched == view() && e->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(e);
+    if (searchKey(key)) {
+      const int row = typedEntry(key, view()->currentIndex().row());
+      if (row >= 0) view()->setCurrentIndex(model()->index(row, modelColumn(), rootModelIndex()));
+      return true;
+    }
+  }
+  return QComboBox::eventFilter(watched, e);
 }
 
 }  // namespace dbctrls

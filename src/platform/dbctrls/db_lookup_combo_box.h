@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QStringList>
 
 #include <memory>
 
@@ -15,6 +17,13 @@
 #include "platform/dbctrls/record_reader.h"
 
 namespace dbctrls {
+
+// The entry that typed letters find in a list, in the program's text order as the search
+// windows find a key: the first entry at or after the typed text, so that accents and letter
+// case do not matter at the first letter ("a" finds "Ágyas" before "Ajka") and "cs" is a
+// letter of its own. The same letter typed again goes on to the next entry beginning with it
+// after `current`, round to the first. -1 when no entry comes at or after the typed text.
+int TypedListEntry(const QStringList &entries, const QString &typed, int current);
 
 class DbLookupComboBox : public QComboBox, public DataBinding {
   Q_OBJECT
@@ -44,6 +53,8 @@ class DbLookupComboBox : public QComboBox, public DataBinding {
 
  protected:
   void showEvent(QShowEvent *e) override;
+  void keyPressEvent(QKeyEvent *e) override;
+  bool eventFilter(QObject *watched, QEvent *e) override;
 
  private:
   void listChanged();
@@ -52,6 +63,9 @@ class DbLookupComboBox : public QComboBox, public DataBinding {
   void bindList();
   void showField();
   void chosen(int index);
+  // The entry that the letters typed so far, this key's included, find; -1 for none.
+  int typedEntry(const QKeyEvent *e, int current);
+  bool typing() const;  // a letter came within the desktop's typing interval
 
   DataLink *listLink_ = new DataLink(this);
   std::unique_ptr<RecordReader> reader_;
@@ -62,6 +76,8 @@ class DbLookupComboBox : public QComboBox, public DataBinding {
   bool dirty_ = true;
   bool refreshQueued_ = false;
   bool busy_ = false;
+  QString typed_;
+  QElapsedTimer lastTyped_;
 };
 
 }  // namespace dbctrls

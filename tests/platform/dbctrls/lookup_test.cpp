@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -136,4 +139,68 @@ TEST(LookupCombo, FollowsItsListTableWhicheverComponentWritesIt) {
   combo->setKeyValue(QStringLiteral("Bivalytó"));
   EXPECT_EQ(items(combo), (QStringList{QStringLiteral("Bivalytó"), QStringLiteral("Homokpad")}));
   EXPECT_EQ(combo->currentText(), QStringLiteral("Bivalytó"));
+}
+
+// Typed letters find an entry in the program's text order: accents and letter case do not
+// matter at the first letter, "cs" and "zs" are letters of their own, and the same letter
+// again goes on to the next entry beginning with it.
+TEST(LookupCombo, TypedLettersFindAnEntryInHungarianOrder) {
+  const QStringList entries = {"Ágyas", "Ajka", "Balaton", "Compó", "Csuka", "Ón", "Ötvös", "Zala"};
+  const struct {
+    const char *typed;
+    int current, found;
+  } cases[] = {
+      {"A", -1, 0},  {"a", 3, 0},  {"á", -1, 0},  {"Á", -1, 0},  {"aj", -1, 1}, {"AJK", -1, 1},
+      {"O", -1, 5},  {"ó", -1, 5}, {"Ö", -1, 6},  {"ő", -1, 6},  {"C", -1, 3},  {"Cs", -1, 4},
+      {"cs", -1, 4}, {"D", -1, 5}, {"Zs", -1, -1}, {"AA", 0, 1}, {"AA", 1, 0},  {"aaa", -1, 0},
+      {"CC", 3, 3},  // Csuka does not begin with the letter c
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(TypedListEntry(entries, QString::fromUtf8(c.typed), c.current), c.found)
+        << c.typed << " from " << c.current;
+  // A list in another order: the first in the text order at or after the typed letters.
+  EXPECT_EQ(TypedListEntry({"Zala", "Ajka", "Ágyas"}, QStringLiteral("a"), -1), 2);
+  EXPECT_EQ(TypedListEntry({}, QStringLiteral("a"), -1), -1);
+}
+
+// In the window: typed into the closed list (reached with Tab) and into the list opened with
+// a click, "A" finds "Ágyas" above "Ajka" and "o" finds "Ón"; the choice moves the list table.
+TEST(LookupCombo, TypingIntoTheListFindsByHungarianLetters) {
+  TinyDb db;
+  db.registerSources();
+  db.openAll();
+  for (const char *name : {"Ajka", "Ágyas", "Ón", "Ötvös"}) {
+    db.tbl_T_Horgaszhely.insert();
+    db.tbl_T_Horgaszhely.fieldByName(QStringLiteral("NEV")).setAsString(QString::fromUtf8(name));
+    db.tbl_T_Horgaszhely.post();
+  }
+  forms::TFormBase form;
+  auto *before = new QLineEdit(&form);
+  auto *combo = new DbLookupComboBox(&form);
+  new QVBoxLayout(&form);
+  form.layout()->addWidget(before);
+  form.layout()->addWidget(combo);
+  combo->setListSource(QStringLiteral("dsr_T_Horgaszhely"));
+  combo->setListField(QStringLiteral("NEV"));
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+  QTest::mouseClick(before, Qt::LeftButton);
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), combo);
+  QTest::keyClick(combo, 'A');
+  EXPECT_EQ(combo->keyValue(), QStringLiteral("Ágyas"));
+  EXPECT_EQ(db.tbl_T_Horgaszhely.fieldByName(QStringLiteral("NEV")).asString(), QStringLiteral("Ágyas"));
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  QTest::keyClick(combo, 'o');
+  EXPECT_EQ(combo->keyValue(), QStringLiteral("Ón"));
+
+  QTest::mouseClick(combo, Qt::LeftButton);
+  ASSERT_TRUE(combo->view()->isVisible());
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  QTest::keyClick(combo->view(), 'a');
+  QTest::keyClick(combo->view(), Qt::Key_Return);
+  EXPECT_FALSE(combo->view()->isVisible());
+  EXPECT_EQ(combo->keyValue(), QStringLiteral("Ágyas"));
 }

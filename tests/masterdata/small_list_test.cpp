@@ -13,6 +13,7 @@
 #include "platform/dbctrls/db_navigator.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -253,6 +254,41 @@ TEST_F(SmallLists, TheTypeBoxTakesPickedItemsWholeButStopsTypingAtFifteen) {
   run("Mdosts5");
   EXPECT_EQ(field("T_Felsz", "TIP"), "Saját");
   EXPECT_EQ(messages_.count(), 0u);
+}
+
+// A method pasted with its accents as combining marks is the method typed with them: it is
+// refused as a stored name, and a pasted new name is stored composed.
+TEST_F(SmallLists, ANamePastedWithCombiningAccentsIsTheNameTyped) {
+  const QString typed = QStringLiteral("Úszózás");
+  const QString pasted = QStringLiteral("U\u0301szo\u0301za\u0301s");
+  const QString pastedNew = QStringLiteral("Fenekeze\u0301s");
+  const auto paste = [](QLineEdit *e, const QString &text) {
+    QApplication::clipboard()->setText(text);
+    clickField(e, ClickAt::PastText);
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(e->text(), text);
+  };
+  whenShown(Form17, [&] {
+    typeInto(Form17->Edit1, typed);
+    click(Form17->BitBtn2);
+    ASSERT_EQ(messages_.count(), 0u);
+    paste(Form17->Edit1, pasted);
+    click(Form17->BitBtn2);
+    expectMessage("Már szerepel ilyen nevű horgászmódszer az adatbázisban !!!", "Hiba történt:");
+    click(Form17->BitBtn3);
+    paste(Form17->Edit1, pastedNew);
+    click(Form17->BitBtn2);
+    EXPECT_EQ(messages_.count(), 0u);
+  });
+  run("Felvtel4");
+  EXPECT_EQ(storedRows("T_Hmodszer"), 2);
+  storage::Query q(DataModule2->TdbDatabase1);
+  q.setSql({QStringLiteral("SELECT COUNT(*) AS N FROM T_Hmodszer WHERE NEV IN (:A, :B)")});
+  // Stored as pasted, the names would differ from the composed ones in the last code point.
+  q.setParam(QStringLiteral("A"), typed);
+  q.setParam(QStringLiteral("B"), QStringLiteral("Fenekezés"));
+  q.open();
+  EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 2);
 }
 
 // ---- the master-data menu -----------------------------------------------------------------

@@ -61,7 +61,9 @@ void bindValue(sqlite3_stmt *stmt, int index, const Value &v) {
   } else if (auto d = std::get_if<double>(&v)) {
     rc = sqlite3_bind_double(stmt, index, *d);
   } else if (auto s = std::get_if<QString>(&v)) {
-    const QByteArray u = s->toUtf8();
+    // Every text enters the tables and their searches composed (NFC): "Ú" typed and "U" with
+    // a combining accent pasted are one name to the duplicate checks, keys, order and counts.
+    const QByteArray u = s->normalized(QString::NormalizationForm_C).toUtf8();
     rc = sqlite3_bind_text(stmt, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
   } else if (auto b = std::get_if<QByteArray>(&v)) {
     rc = sqlite3_bind_blob(stmt, index, b->constData(), static_cast<int>(b->size()), SQLITE_TRANSIENT);

@@ -1,6 +1,7 @@
 // Tables: opening, typed fields, the cursor, editing and deleting, key searches.
 #include "platform/storage/table.h"
 #include "platform/storage/cursor_guard.h"
+#include "platform/storage/query.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/transaction.h"
 #include "qstring_print.h"
@@ -359,6 +360,36 @@ TEST_F(TableTest, KeySearchesUseTheCurrentIndex) {
   storage::Table noIndex(&db_, "T_Hal");
   noIndex.setActive(true);
   EXPECT_THROW(noIndex.findKey("Ponty"), StorageError);
+}
+
+// A name pasted with its accents as combining marks is the name typed with them composed:
+// it is stored composed, and every search given it in either form finds the stored name.
+TEST_F(TableTest, TextIsStoredAndLookedForComposed) {
+  const QString composed = QStringLiteral("\u00DAsz\u00F3z\u00E1s");              // Úszózás
+  const QString decomposed = QStringLiteral("U\u0301szo\u0301za\u0301s");         // the same, pasted
+  ASSERT_NE(composed, decomposed);
+  auto t = table("T_Hal", "NEV");
+  t->insert();
+  t->fieldByName("NEV").setAsString(decomposed);
+  t->fieldByName("LNEV").setAsString(decomposed);
+  t->post();
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal WHERE NEV = '\u00DAsz\u00F3z\u00E1s' AND LNEV = NEV"), "1");
+
+  for (const QString &key : {composed, decomposed}) {
+    t->first();
+    EXPECT_TRUE(t->findKey(key));
+    EXPECT_TRUE(t->locate({"LNEV"}, {key}));
+    storage::Table filtered(&db_, "T_Hal");
+    filtered.setFilter(QStringLiteral("NEV = '%1'").arg(key));
+    filtered.setFiltered(true);
+    filtered.setActive(true);
+    EXPECT_EQ(filtered.recordCount(), 1);
+    Query q(&db_);
+    q.setSql({"SELECT COUNT(*) AS N FROM T_Hal WHERE NEV = :NEV"});
+    q.setParam("NEV", key);
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInteger(), 1);
+  }
 }
 
 TEST_F(TableTest, FindKeyMatchesAnEmptyKeyAgainstNeverWrittenFields) {

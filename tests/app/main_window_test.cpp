@@ -354,24 +354,27 @@ TEST_F(ProgramTest, AnIndexTheFileLacksIsCreatedAgainAtTheStartAndLogged) {
 // after the start; stored trips, their photos and files of no staged row stay.
 TEST_F(ProgramTest, StartClearsStagedLeftoversAndThePhotosOfStagedFish) {
   makeDatabase();
-  execOnFile(folder_,
-             "INSERT INTO Fogas_hmodsz_tmp(DATTOLIG, HMODSZER) VALUES ('k', 'Úszózás');"
-             "INSERT INTO Fogas_felsz_tmp(DATTOLIG, FELSZ) VALUES ('k', 'Bot');"
-             "INSERT INTO Fogas_eanyag_tmp(DATTOLIG, EANYAG) VALUES ('k', 'Etető');"
-             "INSERT INTO Fogas_csali_tmp(DATTOLIG, CSALI) VALUES ('k', 'Csonti');"
-             "INSERT INTO Fogas_halak_tmp(DATTOLIG, HAL, PRFOTO) VALUES ('k', 'Ponty', '7.tif'), ('k', 'Keszeg', '');"
-             "INSERT INTO Fogas_halak_ossz_tmp(DATTOLIG, HSZ) VALUES ('k', 2);"
-             "INSERT INTO T_Hal_Eloh_Tmp(ELOHELY) VALUES ('Duna');"
-             "INSERT INTO Recept_hv_tmp(NEV, HV_NEV) VALUES ('Régi', 'Hagyma');"
-             "INSERT INTO Stat_tmp(SZOV, EGESZA) VALUES ('Ponty', 3);"
-             "INSERT INTO Fogas_halak(DATTOLIG, HAL, PRFOTO) VALUES ('2026.04.01 06:00-10:00', 'Csuka', '8.jpg');");
+  execOnFile(
+      folder_,
+      "INSERT INTO Fogas_hmodsz_tmp(DATTOLIG, HMODSZER) VALUES ('k', 'Úszózás');"
+      "INSERT INTO Fogas_felsz_tmp(DATTOLIG, FELSZ) VALUES ('k', 'Bot');"
+      "INSERT INTO Fogas_eanyag_tmp(DATTOLIG, EANYAG) VALUES ('k', 'Etető');"
+      "INSERT INTO Fogas_csali_tmp(DATTOLIG, CSALI) VALUES ('k', 'Csonti');"
+      "INSERT INTO Fogas_halak_tmp(DATTOLIG, HAL, PRFOTO) VALUES ('k', 'Ponty', '7.tif'), ('k', 'Keszeg', "
+      "'');"
+      "INSERT INTO Fogas_halak_ossz_tmp(DATTOLIG, HSZ) VALUES ('k', 2);"
+      "INSERT INTO T_Hal_Eloh_Tmp(ELOHELY) VALUES ('Duna');"
+      "INSERT INTO Recept_hv_tmp(NEV, HV_NEV) VALUES ('Régi', 'Hagyma');"
+      "INSERT INTO Stat_tmp(SZOV, EGESZA) VALUES ('Ponty', 3);"
+      "INSERT INTO Fogas_halak(DATTOLIG, HAL, PRFOTO) VALUES ('2026.04.01 06:00-10:00', 'Csuka', '8.jpg');");
   const QStringList kept = {"Fotok/8.jpg", "Fotopcsh/8.jpg", "Fotok/9.jpg"};
   for (const char *f : {"Fotok/7.tif", "Fotopcsh/7.jpg"}) writeFileIn(folder_, QString::fromLatin1(f));
   for (const QString &f : kept) writeFileIn(folder_, f);
   start();
   ASSERT_FALSE(Form1->startFailed());
-  for (const char *t : {"Fogas_hmodsz_tmp", "Fogas_felsz_tmp", "Fogas_eanyag_tmp", "Fogas_csali_tmp",
-                        "Fogas_halak_tmp", "Fogas_halak_ossz_tmp", "T_Hal_Eloh_Tmp", "Recept_hv_tmp", "Stat_tmp"})
+  for (const char *t :
+       {"Fogas_hmodsz_tmp", "Fogas_felsz_tmp", "Fogas_eanyag_tmp", "Fogas_csali_tmp", "Fogas_halak_tmp",
+        "Fogas_halak_ossz_tmp", "T_Hal_Eloh_Tmp", "Recept_hv_tmp", "Stat_tmp"})
     EXPECT_EQ(DataModule2->tableByName(QString::fromLatin1(t))->recordCount(), 0) << t;
   EXPECT_EQ(DataModule2->tbl_F_Halak->recordCount(), 1);
   EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("/Fotok/7.tif")));

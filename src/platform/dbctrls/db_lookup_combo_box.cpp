@@ -36,7 +36,8 @@ int TypedListEntry(const QStringList &entries, const QString &typed, int current
   }
   int found = -1;
   for (int row = 0; row < n; ++row)
-    if (compareHungarian(entries[row], typed) >= 0 && (found < 0 || compareHungarian(entries[row], entries[found]) < 0))
+    if (compareHungarian(entries[row], typed) >= 0 &&
+        (found < 0 || compareHungarian(entries[row], entries[found]) < 0))
       found = row;
   return found;
 }

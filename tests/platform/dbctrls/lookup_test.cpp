@@ -150,10 +150,10 @@ TEST(LookupCombo, TypedLettersFindAnEntryInHungarianOrder) {
     const char *typed;
     int current, found;
   } cases[] = {
-      {"A", -1, 0},  {"a", 3, 0},  {"á", -1, 0},  {"Á", -1, 0},  {"aj", -1, 1}, {"AJK", -1, 1},
-      {"O", -1, 5},  {"ó", -1, 5}, {"Ö", -1, 6},  {"ő", -1, 6},  {"C", -1, 3},  {"Cs", -1, 4},
-      {"cs", -1, 4}, {"D", -1, 5}, {"Zs", -1, -1}, {"AA", 0, 1}, {"AA", 1, 0},  {"aaa", -1, 0},
-      {"CC", 3, 3},  // Csuka does not begin with the letter c
+      {"A", -1, 0},   {"a", 3, 0},  {"á", -1, 0}, {"Á", -1, 0},   {"aj", -1, 1}, {"AJK", -1, 1}, {"O", -1, 5},
+      {"ó", -1, 5},   {"Ö", -1, 6}, {"ő", -1, 6}, {"C", -1, 3},   {"Cs", -1, 4}, {"cs", -1, 4},  {"D", -1, 5},
+      {"Zs", -1, -1}, {"AA", 0, 1}, {"AA", 1, 0}, {"aaa", -1, 0}, {"CC", 3, 3},  // Csuka does not begin with
+                                                                                 // the letter c
   };
   for (const auto &c : cases)
     EXPECT_EQ(TypedListEntry(entries, QString::fromUtf8(c.typed), c.current), c.found)

@@ -140,7 +140,8 @@ TEST(Messages, EnterAnswersTheDefaultAndAQuestionThatDiscardsWorkDefaultsToNem) 
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     KeyAtNextBox key(c.key);
-    EXPECT_EQ(c.ask(QStringLiteral("Biztosan befejezi a felvételt ?"), QStringLiteral("Figyelem:")), c.answer);
+    EXPECT_EQ(c.ask(QStringLiteral("Biztosan befejezi a felvételt ?"), QStringLiteral("Figyelem:")),
+              c.answer);
     EXPECT_TRUE(key.shown);
     EXPECT_FALSE(key.stillOpen);
     EXPECT_EQ(key.defaultButton, QString::fromLatin1(c.defaultButton));

@@ -365,8 +365,8 @@ TEST_F(TableTest, KeySearchesUseTheCurrentIndex) {
 // A name pasted with its accents as combining marks is the name typed with them composed:
 // it is stored composed, and every search given it in either form finds the stored name.
 TEST_F(TableTest, TextIsStoredAndLookedForComposed) {
-  const QString composed = QStringLiteral("\u00DAsz\u00F3z\u00E1s");              // Úszózás
-  const QString decomposed = QStringLiteral("U\u0301szo\u0301za\u0301s");         // the same, pasted
+  const QString composed = QStringLiteral("\u00DAsz\u00F3z\u00E1s");       // Úszózás
+  const QString decomposed = QStringLiteral("U\u0301szo\u0301za\u0301s");  // the same, pasted
   ASSERT_NE(composed, decomposed);
   auto t = table("T_Hal", "NEV");
   t->insert();

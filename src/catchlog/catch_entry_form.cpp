@@ -363,19 +363,17 @@ void TForm33::BitBtn3Click() {
   resetInputs();
 }
 
+// An empty twin is left alone: the program start asks this of every twin.
 void catchlog::DiscardStagedCatch(const QString &programFolder) {
   TDataModule2 &d = dm();
-  for (storage::Table *t : {d.tbl_F_Hmodsz_tmp, d.tbl_F_Felsz_tmp, d.tbl_F_Eanyag_tmp, d.tbl_F_Csali_tmp})
-    dbctrls::ClearTable(*t);
   storage::Table &fish = *d.tbl_F_Halak_tmp;
-  if (!fish.isEmpty()) {
-    for (fish.first(); !fish.eof(); fish.next()) {
-      const QString name = fish.fieldByName(QStringLiteral("PRFOTO")).asString();
-      if (!name.isEmpty()) photos::DeleteCatchPhotoFiles(programFolder, name);
-    }
+  for (fish.first(); !fish.eof(); fish.next()) {
+    const QString name = fish.fieldByName(QStringLiteral("PRFOTO")).asString();
+    if (!name.isEmpty()) photos::DeleteCatchPhotoFiles(programFolder, name);
   }
-  dbctrls::ClearTable(fish);
-  dbctrls::ClearTable(*d.tbl_F_halak_ossz_tmp);
+  for (storage::Table *t : {d.tbl_F_Hmodsz_tmp, d.tbl_F_Felsz_tmp, d.tbl_F_Eanyag_tmp, d.tbl_F_Csali_tmp,
+                            d.tbl_F_Halak_tmp, d.tbl_F_halak_ossz_tmp})
+    if (!t->isEmpty()) dbctrls::ClearTable(*t);
 }
 
 void TForm33::discardStaged() {

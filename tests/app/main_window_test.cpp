@@ -376,7 +376,9 @@ TEST_F(ProgramTest, StartClearsStagedLeftoversAndThePhotosOfStagedFish) {
        {"Fogas_hmodsz_tmp", "Fogas_felsz_tmp", "Fogas_eanyag_tmp", "Fogas_csali_tmp", "Fogas_halak_tmp",
         "Fogas_halak_ossz_tmp", "T_Hal_Eloh_Tmp", "Recept_hv_tmp", "Stat_tmp"})
     EXPECT_EQ(DataModule2->tableByName(QString::fromLatin1(t))->recordCount(), 0) << t;
-  EXPECT_EQ(DataModule2->tbl_F_Halak->recordCount(), 1);
+  storage::Table storedFish(DataModule2->TdbDatabase1, QStringLiteral("Fogas_halak"));
+  storedFish.setActive(true);
+  EXPECT_EQ(storedFish.recordCount(), 1);
   EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("/Fotok/7.tif")));
   EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("/Fotopcsh/7.jpg")));
   for (const QString &f : kept) EXPECT_TRUE(QFile::exists(folder_ + u'/' + f)) << f.toStdString();

@@ -223,12 +223,12 @@ TEST_F(RecipeEntry, TheAddAndModifyWindowsLimitADishsNumbersAlike) {
     EXPECT_EQ(messages_.last().text, "A módosítások rögzítve lettek !");
   });
   inAddForm([&] {
-    typeInto(Form148->Edit1, "Harcsapaprikás");
+    typeInto(Form148->Edit1, "Süllő roston");
     typeLimited({Form148->MaskEdit1, Form148->ComboBox1->lineEdit(), Form148->MaskEdit2});
     click(Form148->BitBtn2);
   });
   ASSERT_FALSE(modified.isEmpty());
-  for (const QString &dish : {modified, QStringLiteral("Harcsapaprikás")})
+  for (const QString &dish : {modified, QStringLiteral("Süllő roston")})
     for (const auto &c : cases)
       EXPECT_EQ(storedField(dish, c.field), c.stored) << dish.toStdString() << " " << c.field;
 }

@@ -221,6 +221,8 @@ TEST_F(RecipeEntry, TheAddAndModifyWindowsLimitADishsNumbersAlike) {
     typeLimited({Form149->DBEdit2, Form149->DBEdit3, Form149->DBEdit4});
     click(Form149->BitBtn2);
     EXPECT_EQ(messages_.last().text, "A módosítások rögzítve lettek !");
+    // A refused change would keep the window open: "Elvet" lets it close.
+    if (messages_.last().text != "A módosítások rögzítve lettek !") click(Form149->BitBtn3);
   });
   inAddForm([&] {
     typeInto(Form148->Edit1, "Süllő roston");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <memory>
 
 #include "photos/picture_checks.h"
@@ -71,17 +72,30 @@ bool isProgramFormat(const QByteArray &format) {
                      [&](const PictureFormat &f) { return f.name == format; });
 }
 
-// Whether the file's data runs whole to its end, where the decoder would not say so itself.
-bool decodesWhole(const QString &path, const QByteArray &format) {
-  if (format != "jpeg" && format != "bmp") return true;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw unreadable(path, kPictureFileUnreadable);
-  const qint64 size = file.size();
-  if (size == 0) return false;
-  const uchar *data = file.map(0, size);
-  if (!data) throw unreadable(path, kPictureFileUnreadable);
-  return format == "jpeg" ? JpegDecodesWhole(data, size) : BmpDataComplete(data, size);
-}
+// Whether a file's data runs whole to its end, where the decoder would not say so itself.
+// A JPEG is read through by the check beside the decoder, on a thread of its own, so that
+// the check adds no waiting where the computer has a second core.
+class WholenessCheck {
+ public:
+  WholenessCheck(const QString &path, const QByteArray &format) : file_(path) {
+    if (format != "jpeg" && format != "bmp") return;
+    if (!file_.open(QIODevice::ReadOnly)) throw unreadable(path, kPictureFileUnreadable);
+    const qint64 size = file_.size();
+    const uchar *data = size > 0 ? file_.map(0, size) : nullptr;
+    if (size > 0 && !data) throw unreadable(path, kPictureFileUnreadable);
+    if (!data)
+      whole_ = std::async(std::launch::deferred, [] { return false; });
+    else if (format == "jpeg")
+      whole_ = std::async(std::launch::async, JpegDecodesWhole, data, size);
+    else
+      whole_ = std::async(std::launch::deferred, BmpDataComplete, data, size);
+  }
+  bool passed() { return !whole_.valid() || whole_.get(); }
+
+ private:
+  QFile file_;  // mapped while the check reads it: declared before the result, so it outlives it
+  std::future<bool> whole_;
+};
 
 QByteArray fileHead(const QString &path) {
   QFile f(path);
@@ -133,8 +147,9 @@ QImage ReadPictureFile(const QString &path, const PictureSizeRule &sizeFor, Pict
     // The reader scales before it turns: it is given the stored picture's size.
     if (wanted != upright) reader.setScaledSize(quarter ? wanted.transposed() : wanted);
   }
-  if (!decodesWhole(path, format)) throw unreadable(path, kPictureDamaged);
+  WholenessCheck check(path, format);
   const QImage image = reader.read();
+  if (!check.passed()) throw unreadable(path, kPictureDamaged);
   if (image.isNull()) throw unreadable(path, readerReason(reader));
   if (!stored.isValid()) {
     // A file that cannot tell its size before decoding is read whole, then scaled.

@@ -29,7 +29,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -51,23 +50,6 @@ const QString TForm64::kPrintTitle = QStringLiteral("Tárolt Fogás Eredmény (h
 namespace catchlog {
 
 namespace {
-
-// The picture kinds the thumbnail displays and the photo opener accept, by extension.
-const QStringList kPictureExtensions = {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                        QStringLiteral("ico"), QStringLiteral("wmf"), QStringLiteral("emf"),
-                                        QStringLiteral("tif"), QStringLiteral("tiff")};
-
-QImage readThumbnail(const QString &path) {
-  const QString suffix = QFileInfo(path).suffix();
-  if (suffix.toUpper() == QLatin1String("TIF")) return photos::ReadTiffBitmap(path);
-  if (!kPictureExtensions.contains(suffix.toLower()))
-    throw photos::PictureError(QStringLiteral("Ismeretlen fotó formátum: %1 !!!").arg(path));
-  QImageReader reader(path, suffix.toLower().toLatin1());
-  reader.setDecideFormatFromContent(false);
-  QImage img = reader.read();
-  if (img.isNull()) throw photos::PictureError(QStringLiteral("A fotó nem olvasható be: %1 !!!").arg(path));
-  return img;
-}
 
 dbctrls::DbEdit *boundEdit(const char *name, const char *source, const char *field, QWidget *parent) {
   auto *e = named(new dbctrls::DbEdit(parent), name);
@@ -129,7 +111,7 @@ void ShowCatchThumbnail(storage::DataSet &fish, const QString &programDir, forms
     return;
   }
   try {
-    image.setPicture(readThumbnail(path));
+    image.setPicture(photos::ReadPictureFile(path));
   } catch (...) {
     image.clearPicture();
     throw;

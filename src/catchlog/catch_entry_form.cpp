@@ -650,5 +650,5 @@ std::optional<photos::PhotoStoreError> TForm33::addCaughtFish(const catchlog::Fi
 
   catchlog::ClearFishInputs(*this);
   // The row stays staged with its path also when its photo files cannot be made.
-  return catchlog::AttachCatchPhotoFiles(fish, added, programFolder(), in.photo);
+  return catchlog::AttachCatchPhotoFiles(fish, added, programFolder(), in);
 }

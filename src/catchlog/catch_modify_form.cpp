@@ -423,7 +423,7 @@ void TForm34::BitBtn4Click() {
   catchlog::ClearFishInputs(*this);
   // The row stays stored with its path also when its photo files cannot be made.
   const std::optional<photos::PhotoStoreError> failure =
-      catchlog::AttachCatchPhotoFiles(fish, added, catchlog::programFolder(), in->photo);
+      catchlog::AttachCatchPhotoFiles(fish, added, catchlog::programFolder(), *in);
   if (failure) {
     forms::handleApplicationError(this, *failure);
     return;

@@ -8,6 +8,7 @@
 #include "platform/forms/form_base.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
+#include "platform/forms/idioms.h"
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/messages.h"
 #include "platform/storage/table.h"
@@ -45,10 +46,7 @@ const std::array<SimpleList, 4> kSimpleLists = {{
 }};
 
 CatchPageControls::CatchPageControls(forms::TFormBase *owner)
-    : owner_(owner),
-      OpenPictureDialog1(forms::FileDialogKind::Open,
-                         QStringLiteral("JPEG állományok|*.jpg|TIFF állományok|*.tif|Bitmap állományok|*.bmp|"
-                                        "Minden fotó állomány|*.bmp; *.jpg; *.tif|Minden állomány|*.*")) {}
+    : owner_(owner), OpenPictureDialog1(forms::FileDialogKind::Open, photos::PictureFileFilter()) {}
 
 // ---- the shared pages ---------------------------------------------------------------------
 
@@ -423,7 +421,15 @@ std::optional<FishInput> CheckFishInput(const CatchPageControls &c) {
   if (!IsDigitsOnly(in.count))
     return refuse(QStringLiteral("Hibás a fogott hal(ak) darabszámának formátuma !!!"));
   in.photo = c.Edit12->text();
-  if (!in.photo.trimmed().isEmpty() && !QFileInfo(in.photo.trimmed()).isFile()) return refuse(kPhotoMissing);
+  if (in.photo.trimmed().isEmpty()) return in;
+  if (!QFileInfo(in.photo.trimmed()).isFile()) return refuse(kPhotoMissing);
+  try {
+    forms::HourglassCursor hourglass;
+    in.picture = photos::ReadCatchPhoto(in.photo);
+  } catch (const photos::PictureError &e) {
+    // A damaged or foreign file never becomes the catch's photo.
+    return refuse(e.message());
+  }
   return in;
 }
 
@@ -434,11 +440,12 @@ void ClearFishInputs(const CatchPageControls &c) {
 
 std::optional<photos::PhotoStoreError> AttachCatchPhotoFiles(storage::Table &fish,
                                                              const storage::Bookmark &added,
-                                                             const QString &folder, const QString &photo) {
+                                                             const QString &folder, const FishInput &in) {
+  if (!in.picture) return std::nullopt;
   photos::CatchPhotoFields files;
   std::optional<photos::PhotoStoreError> failure;
   try {
-    files = photos::MakeCatchPhotoFiles(folder, photo);
+    files = photos::WriteCatchPhotoFiles(folder, in.photo, *in.picture);
   } catch (const photos::PhotoStoreError &e) {
     files = e.fields();
     failure = e;

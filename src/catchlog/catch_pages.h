@@ -6,6 +6,7 @@
 #pragma once
 
 #include "catchlog/form_helpers.h"
+#include "photos/photo_store.h"
 #include "platform/dbctrls/control_factories.h"
 #include "platform/forms/file_dialogs.h"
 #include "platform/forms/form_base.h"
@@ -38,9 +39,6 @@ struct GridColumn;
 }  // namespace dbctrls
 namespace forms {
 class MaskEdit;
-}
-namespace photos {
-class PhotoStoreError;
 }
 namespace storage {
 class Table;
@@ -230,18 +228,21 @@ void ClearSimpleRowInputs(const CatchPageControls &c, int which);
 
 struct FishInput {
   double suly = 0;
-  QString length;  // trimmed
-  QString count;   // trimmed
-  QString photo;   // as typed
+  QString length;                             // trimmed
+  QString count;                              // trimmed
+  QString photo;                              // as typed
+  std::optional<photos::CatchPhoto> picture;  // the photo read, when one was given
 };
-// The checks of "Fogott hal(ak) rögzítése"; nothing after a message.
+// The checks of "Fogott hal(ak) rögzítése"; nothing after a message. A photo is read here,
+// so that one that cannot be read whole is refused before the fish is stored.
 std::optional<FishInput> CheckFishInput(const CatchPageControls &c);
 // Empties the fish inputs but the photo path.
 void ClearFishInputs(const CatchPageControls &c);
-// Makes the photo files of the row at added and records their name in it; a photo that
-// could not be made is returned, the row keeps its path.
+// Makes the photo files of the row at added from the photo read by CheckFishInput and
+// records their name in it; a photo whose files could not be made is returned, the row
+// keeps its path.
 std::optional<photos::PhotoStoreError> AttachCatchPhotoFiles(storage::Table &fish,
                                                              const storage::Bookmark &added,
-                                                             const QString &folder, const QString &photo);
+                                                             const QString &folder, const FishInput &in);
 
 }  // namespace catchlog

@@ -15,9 +15,7 @@
 
 namespace masterdata {
 
-const QString kPictureFilter = QStringLiteral(
-    "JPEG állományok|*.jpg|TIFF állományok|*.tif|Bitmap állományok|*.bmp|Minden fotó állomány|*.bmp; *.jpg; "
-    "*.tif|Minden állomány|*.*");
+const QString kPictureFilter = photos::PictureFileFilter();
 
 const PictureSlot::Names PictureSlot::kSlot1 = {
     "PopupMenu1", {"Betltsfjlbl1", "Beolvassszkennerrl1", "N1", "rls1", "N2", "Igaztskzpre1", "Kitlts1"}};
@@ -90,7 +88,8 @@ void PictureSlot::LoadPictureFromFile() {
     const QString fileName = dialog.fileName;
     QImage picture;
     try {
-      // Any picture Qt reads, told by its content, decoded at the size the slot keeps.
+      // Any picture the program reads, told by its content, decoded at the size the slot keeps;
+      // a file that does not decode whole is refused.
       picture = photos::ReadPictureFile(fileName, SlotPictureSize);
     } catch (const photos::PictureError &e) {
       // An empty picture here would erase a stored one at the next post.

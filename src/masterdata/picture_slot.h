@@ -78,9 +78,9 @@ class PictureSlot : public QObject {
   bool isBound() const;
   const QImage &picture() const;
 
-  // "Betöltés fájlból": a .bmp, .jpg or .tif file (any letter case) goes into the slot, at
-  // its own size when small, else reduced. A cancelled dialog or another extension does
-  // nothing; a file that cannot be read is reported and the slot stays as it was.
+  // "Betöltés fájlból": a picture file of any format the program reads goes into the slot,
+  // at its own size when small, else reduced. A cancelled dialog does nothing; a file that
+  // cannot be read whole is reported and the slot stays as it was.
   void LoadPictureFromFile();
   // "Beolvasás szkennerről": hands the slot to the scanner (see setScanner).
   void ScanIntoPictureSlot();

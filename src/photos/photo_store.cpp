@@ -7,17 +7,18 @@
 #include <QImageWriter>
 #include <QRegularExpression>
 
-#include <optional>
-
 namespace photos {
 
 namespace {
 
+// The extensions of the files the store writes; a copy keeps its content's.
+const char *const kStoreExtensions[] = {"bmp", "jpg", "tif"};
+
 bool numberTaken(const QString &programDir, int n) {
   const QString number = QString::number(n);
-  for (PictureKind k : {PictureKind::Bmp, PictureKind::Jpg, PictureKind::Tif})
+  for (const char *extension : kStoreExtensions)
     if (QFileInfo::exists(ThumbnailFolder(programDir) + QLatin1Char('/') + number + QLatin1Char('.') +
-                          PictureExtension(k)))
+                          QLatin1String(extension)))
       return true;
   return QFileInfo::exists(SlideshowFolder(programDir) + QLatin1Char('/') + number + QLatin1String(".jpg"));
 }
@@ -63,51 +64,72 @@ QString SlideshowFolder(const QString &programDir) {
   return QDir(programDir).filePath(QStringLiteral("Fotopcsh"));
 }
 
-CatchPhotoFields MakeCatchPhotoFiles(const QString &programDir, const QString &photoPath) {
+CatchPhoto ReadCatchPhoto(const QString &photoPath) {
+  CatchPhoto photo;
+  // Decoded once, at the larger of the two sizes kept (a camera's photo never at its own).
+  photo.picture = ReadPictureFile(
+      photoPath.trimmed(),
+      [](const QByteArray &, QSize size) {
+        return fitsIn(size, kSlideshowSide) ? size
+                                            : LongerSideSize(size.width(), size.height(), kSlideshowSide);
+      },
+      &photo.info);
+  return photo;
+}
+
+CatchPhotoFields WriteCatchPhotoFiles(const QString &programDir, const QString &photoPath,
+                                      const CatchPhoto &photo) {
   CatchPhotoFields fields{photoPath, {}};
   const QString path = photoPath.trimmed();
-  const std::optional<PictureKind> kind = PictureKindOf(path);
-  if (path.isEmpty() || !kind) return fields;
-
   const int n = drawPhotoNumber(programDir, photoPath);
   const QString number = QString::number(n);
   const QString thumbnails = ThumbnailFolder(programDir) + QLatin1Char('/');
   const QString slideshowCopy =
       SlideshowFolder(programDir) + QLatin1Char('/') + number + QLatin1String(".jpg");
+  const QSize original = photo.info.size;
+  const QByteArray &format = photo.info.format;
+  // The file as it is, only where it stands upright as it is and keeps a format of ours.
+  const bool copyable = !photo.info.turned && (format == "bmp" || format == "jpeg" || format == "tiff");
 
   try {
-    // Decoded once, at the larger of the two sizes kept (a camera's photo never at its own).
-    QSize original;
-    const QImage picture = ReadPictureFile(
-        path,
-        [&original](const QByteArray &, QSize size) {
-          original = size;
-          return fitsIn(size, kSlideshowSide) ? size
-                                              : LongerSideSize(size.width(), size.height(), kSlideshowSide);
-        },
-        *kind);
-
     if (fitsIn(original, kThumbnailSide)) {
-      const QString name = number + QLatin1Char('.') + PictureExtension(*kind);
-      CopyFileBlocks(path, thumbnails + name);
+      const char *extension = copyable && format == "jpeg"   ? "jpg"
+                              : copyable && format == "tiff" ? "tif"
+                                                             : "bmp";
+      const QString name = number + QLatin1Char('.') + QLatin1String(extension);
+      if (copyable)
+        CopyFileBlocks(path, thumbnails + name);
+      else
+        saveBmp(photo.picture, thumbnails + name);
       fields.PRFOTO = name;
       return fields;  // a small picture needs no slideshow copy
     }
     const QString name = number + QLatin1String(".bmp");
-    saveBmp(ScaleSmoothly(picture, LongerSideSize(original.width(), original.height(), kThumbnailSide)),
+    saveBmp(ScaleSmoothly(photo.picture, LongerSideSize(original.width(), original.height(), kThumbnailSide)),
             thumbnails + name);
     fields.PRFOTO = name;
 
-    if (!fitsIn(original, kSlideshowSide))
-      saveJpeg(picture, slideshowCopy);
-    else if (*kind == PictureKind::Jpg)
+    if (fitsIn(original, kSlideshowSide) && copyable && format == "jpeg")
       CopyFileBlocks(path, slideshowCopy);
     else
-      saveJpeg(picture, slideshowCopy);
+      saveJpeg(photo.picture, slideshowCopy);
+  } catch (const PhotoStoreError &) {
+    throw;
   } catch (const PictureError &e) {
     throw PhotoStoreError(e.message(), fields);
   }
   return fields;
+}
+
+CatchPhotoFields MakeCatchPhotoFiles(const QString &programDir, const QString &photoPath) {
+  if (photoPath.trimmed().isEmpty()) return {photoPath, {}};
+  CatchPhoto photo;
+  try {
+    photo = ReadCatchPhoto(photoPath);
+  } catch (const PictureError &e) {
+    throw PhotoStoreError(e.message(), {photoPath, {}});
+  }
+  return WriteCatchPhotoFiles(programDir, photoPath, photo);
 }
 
 bool IsCatchPhotoName(const QString &name) {

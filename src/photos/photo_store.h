@@ -35,8 +35,25 @@ class PhotoStoreError : public PictureError {
   CatchPhotoFields fields_;
 };
 
-// Makes the photo files of a caught fish from the chosen picture file (.bmp, .jpg or .tif
-// in any letter case; any other path gives no files). Throws PhotoStoreError.
+// A caught fish's chosen picture, read once at the larger of the two sizes it is kept at.
+struct CatchPhoto {
+  QImage picture;  // upright, reduced to kSlideshowSide on its longer side when larger
+  PictureInfo info;
+};
+
+// Reads the chosen picture (the path trimmed) through the one picture reader, before
+// anything is stored for it. Throws PictureError.
+CatchPhoto ReadCatchPhoto(const QString &photoPath);
+
+// Writes the photo files of a caught fish from its picture as ReadCatchPhoto gave it. Every
+// file written stands upright: the chosen file is copied as it is only when it is a BMP,
+// JPEG or TIFF that needs no turn, under the extension of its content. Throws
+// PhotoStoreError.
+CatchPhotoFields WriteCatchPhotoFiles(const QString &programDir, const QString &photoPath,
+                                      const CatchPhoto &photo);
+
+// Both: the photo files of the chosen picture file of any format the reader takes; an
+// empty path gives no files. Throws PhotoStoreError.
 CatchPhotoFields MakeCatchPhotoFiles(const QString &programDir, const QString &photoPath);
 
 // True for a name the store writes: the photo number and ".bmp", ".jpg" or ".tif".

@@ -1,36 +1,46 @@
 #include "photos/picture_io.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <memory>
 
+#include "photos/picture_checks.h"
 #include "photos/tiff_module.h"
 #include "platform/shell/modules.h"
 
 namespace photos {
 
-std::optional<PictureKind> PictureKindOf(const QString &path) {
-  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0) return std::nullopt;
-  const QStringView ext = QStringView(path).mid(dot + 1);
-  for (PictureKind k : {PictureKind::Bmp, PictureKind::Jpg, PictureKind::Tif})
-    if (ext.compare(PictureExtension(k), Qt::CaseInsensitive) == 0) return k;
-  return std::nullopt;
+const std::vector<PictureFormat> &PictureFormats() {
+  static const std::vector<PictureFormat> formats = {
+      {"jpeg", QStringLiteral("JPEG állományok"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
+      {"tiff", QStringLiteral("TIFF állományok"), {QStringLiteral("tif"), QStringLiteral("tiff")}},
+      {"bmp", QStringLiteral("Bitmap állományok"), {QStringLiteral("bmp")}},
+      {"png", QStringLiteral("PNG állományok"), {QStringLiteral("png")}},
+      {"webp", QStringLiteral("WebP állományok"), {QStringLiteral("webp")}},
+  };
+  return formats;
 }
 
-QLatin1StringView PictureExtension(PictureKind kind) {
-  switch (kind) {
-    case PictureKind::Bmp:
-      return QLatin1StringView("bmp");
-    case PictureKind::Jpg:
-      return QLatin1StringView("jpg");
-    case PictureKind::Tif:
-      break;
+QString PictureFileFilter() {
+  // A dialog may match names by their letter case, so both are named.
+  const auto patterns = [](const QStringList &extensions) {
+    QStringList out;
+    for (const QString &e : extensions) out << QStringLiteral("*.") + e << QStringLiteral("*.") + e.toUpper();
+    return out.join(QStringLiteral("; "));
+  };
+  QStringList pairs, all;
+  for (const PictureFormat &f : PictureFormats()) {
+    pairs << f.caption << patterns(f.extensions);
+    all << f.extensions;
   }
-  return QLatin1StringView("tif");
+  pairs << QStringLiteral("Minden fotó állomány") << patterns(all);
+  pairs << QStringLiteral("Minden állomány") << QStringLiteral("*.*");
+  return pairs.join(QLatin1Char('|'));
 }
 
 namespace {
@@ -39,29 +49,62 @@ namespace {
 QString readerReason(const QImageReader &reader) {
   switch (reader.error()) {
     case QImageReader::FileNotFoundError:
-      return QStringLiteral("A fájl nem található.");
+      return kPictureFileMissing;
     case QImageReader::DeviceError:
-      return QStringLiteral("A fájl nem olvasható.");
+      return kPictureFileUnreadable;
     case QImageReader::UnsupportedFormatError:
-      return QStringLiteral("A fájl nem ismert formátumú kép.");
+      return kPictureFormatUnknown;
     case QImageReader::InvalidDataError:
     case QImageReader::UnknownError:
       break;
   }
-  return QStringLiteral("A képadatok hibásak, csonkák, vagy a kép túl nagy.");
+  // Sizes are checked before decoding, so a decoder that gives up met damaged data.
+  return kPictureDamaged;
 }
 
 PictureError unreadable(const QString &path, const QString &reason) {
   return PictureError(QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2").arg(path, reason));
 }
 
+bool isProgramFormat(const QByteArray &format) {
+  const std::vector<PictureFormat> &formats = PictureFormats();
+  return std::any_of(formats.begin(), formats.end(),
+                     [&](const PictureFormat &f) { return f.name == format; });
+}
+
+// Whether a file's data runs whole to its end, where the decoder would not say so itself.
+// A JPEG is read through by the check beside the decoder, on a thread of its own, so that
+// the check adds no waiting where the computer has a second core.
+class WholenessCheck {
+ public:
+  WholenessCheck(const QString &path, const QByteArray &format) : file_(path) {
+    if (format != "jpeg" && format != "bmp") return;
+    if (!file_.open(QIODevice::ReadOnly)) throw unreadable(path, kPictureFileUnreadable);
+    const qint64 size = file_.size();
+    const uchar *data = size > 0 ? file_.map(0, size) : nullptr;
+    if (size > 0 && !data) throw unreadable(path, kPictureFileUnreadable);
+    if (!data)
+      whole_ = std::async(std::launch::deferred, [] { return false; });
+    else if (format == "jpeg")
+      whole_ = std::async(std::launch::async, JpegDecodesWhole, data, size);
+    else
+      whole_ = std::async(std::launch::deferred, BmpDataComplete, data, size);
+  }
+  bool passed() { return !whole_.valid() || whole_.get(); }
+
+ private:
+  QFile file_;  // mapped while the check reads it: declared before the result, so it outlives it
+  std::future<bool> whole_;
+};
+
 QByteArray fileHead(const QString &path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.read(4) : QByteArray();
 }
 
-QImage readTiff(const QString &path, const PictureSizeRule &sizeFor) {
+QImage readTiff(const QString &path, const PictureSizeRule &sizeFor, PictureInfo *info) {
   const QImage image = ReadTiffBitmap(path);
+  if (info) *info = {QByteArrayLiteral("tiff"), image.size(), false};
   return ScaleSmoothly(image, sizeFor(QByteArrayLiteral("tiff"), image.size()));
 }
 
@@ -71,38 +114,49 @@ bool IsTiffData(const QByteArray &head) {
   return head.startsWith(QByteArrayLiteral("II*\0")) || head.startsWith(QByteArrayLiteral("MM\0*"));
 }
 
-QImage ReadPictureFile(const QString &path, std::optional<PictureKind> kind) {
-  return ReadPictureFile(
-      path, [](const QByteArray &, QSize size) { return size; }, kind);
+QImage ReadPictureFile(const QString &path) {
+  return ReadPictureFile(path, [](const QByteArray &, QSize size) { return size; });
 }
 
-QImage ReadPictureFile(const QString &path, const PictureSizeRule &sizeFor, std::optional<PictureKind> kind) {
-  if (kind ? *kind == PictureKind::Tif : IsTiffData(fileHead(path))) return readTiff(path, sizeFor);
+QImage ReadPictureFile(const QString &path, const PictureSizeRule &sizeFor, PictureInfo *info) {
+  if (!QFileInfo(path).isFile()) throw unreadable(path, kPictureFileMissing);
+  if (IsTiffData(fileHead(path))) return readTiff(path, sizeFor, info);
 
   QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes / (1024 * 1024)));
   QImageReader reader(path);
-  if (kind) {
-    // The kind named by the extension decides the decoder.
-    reader.setFormat(*kind == PictureKind::Bmp ? "bmp" : "jpeg");
-    reader.setAutoDetectImageFormat(false);
-  }
+  reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(true);
+  QByteArray format = reader.format();
+  if (format == "jpg") format = "jpeg";
+  if (format.isEmpty()) throw unreadable(path, readerReason(reader));
+  // Formats Qt reads besides these (GIF, icons, ...) are not taken anywhere.
+  if (!isProgramFormat(format)) throw unreadable(path, kPictureFormatUnknown);
   const QSize stored = reader.size();
-  if (!stored.isValid()) {
-    // A format that cannot tell its size before decoding is read whole, then scaled.
-    const QImage whole = reader.read();
-    if (whole.isNull()) throw unreadable(path, readerReason(reader));
-    return ScaleSmoothly(whole, sizeFor(reader.format(), whole.size()));
-  }
   // The orientation turns the stored picture a quarter when it swaps the sides.
-  const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-  const QSize upright = turned ? stored.transposed() : stored;
-  const QSize wanted = sizeFor(reader.format(), upright);
-  if (!wanted.isValid() || wanted.isEmpty()) throw unreadable(path, readerReason(reader));
-  // The reader scales before it turns: it is given the stored picture's size.
-  if (wanted != upright) reader.setScaledSize(turned ? wanted.transposed() : wanted);
-  QImage image = reader.read();
+  const QImageIOHandler::Transformations transformation = reader.transformation();
+  const bool quarter = transformation.testFlag(QImageIOHandler::TransformationRotate90);
+  QSize upright = quarter ? stored.transposed() : stored;
+  QSize wanted;
+  if (stored.isValid()) {
+    wanted = sizeFor(format, upright);
+    if (!wanted.isValid() || wanted.isEmpty()) throw unreadable(path, kPictureDamaged);
+    // A JPEG is decoded at about the size wanted, any other format at its own.
+    const QSize decoded = format == "jpeg" ? wanted : stored;
+    if (static_cast<std::int64_t>(decoded.width()) * decoded.height() * 4 > kMaxPictureBytes)
+      throw unreadable(path, PictureTooLarge(upright.width(), upright.height()));
+    // The reader scales before it turns: it is given the stored picture's size.
+    if (wanted != upright) reader.setScaledSize(quarter ? wanted.transposed() : wanted);
+  }
+  WholenessCheck check(path, format);
+  const QImage image = reader.read();
+  if (!check.passed()) throw unreadable(path, kPictureDamaged);
   if (image.isNull()) throw unreadable(path, readerReason(reader));
+  if (!stored.isValid()) {
+    // A file that cannot tell its size before decoding is read whole, then scaled.
+    upright = image.size();
+    wanted = sizeFor(format, upright);
+  }
+  if (info) *info = {format, upright, transformation != QImageIOHandler::TransformationNone};
   return ScaleSmoothly(image, wanted);
 }
 
@@ -117,9 +171,9 @@ void SwapRedBlue(int width, int height, std::uint32_t *pixels) {
 
 QImage ReadTiffBitmap(const QString &fileName) {
   QImage image;
-  QString error;
-  if (!shell::moduleFunction<ReadTiffFn>(kTiffModule, kReadTiff)(fileName, kMaxTiffBytes, image, error))
-    throw PictureError(error);
+  QString reason;
+  if (!shell::moduleFunction<ReadTiffFn>(kTiffModule, kReadTiff)(fileName, kMaxTiffBytes, image, reason))
+    throw unreadable(fileName, reason);
   auto *raster = reinterpret_cast<std::uint32_t *>(image.bits());
   SwapRedBlue(image.width(), image.height(), raster);
   // Format_RGB32 must be opaque; the picture is drawn without transparency anyway.

@@ -1,15 +1,16 @@
-// Small stateless picture routines shared by the catch log and the master data: reading a
-// picture file upright at the size it is kept at, reading a TIFF through libtiff, reducing a
-// picture to a given longer side, copying a file as is.
+// Small stateless picture routines shared by the catch log and the master data: the one
+// reader of picture files (upright, whole or refused, at the size it is kept at), reading a
+// TIFF through libtiff, reducing a picture to a given longer side, copying a file as is.
 #pragma once
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace photos {
 
@@ -31,28 +32,51 @@ class PictureError : public std::runtime_error {
 inline constexpr std::int64_t kMaxPictureBytes = 1024LL * 1024 * 1024;
 inline constexpr std::int64_t kMaxTiffBytes = kMaxPictureBytes;
 
-// The picture files the program reads, by their extension.
-enum class PictureKind { Bmp, Jpg, Tif };
+// Why a picture file was refused, the second line of the message.
+inline const QString kPictureFileMissing = QStringLiteral("A fájl nem található.");
+inline const QString kPictureFileUnreadable = QStringLiteral("A fájl nem olvasható.");
+inline const QString kPictureFormatUnknown = QStringLiteral("A fájl nem ismert formátumú kép.");
+inline const QString kPictureDamaged =
+    QStringLiteral("A fájl sérült vagy csonka, a kép nem olvasható be hiánytalanul.");
+inline const QString kPictureNoMemory = QStringLiteral("Nincs elég memória a kép betöltéséhez.");
+// "A kép túl nagy (W × H képpont)."
+inline QString PictureTooLarge(std::int64_t width, std::int64_t height) {
+  return QStringLiteral("A kép túl nagy (%1 × %2 képpont).").arg(width).arg(height);
+}
 
-// The kind named by the text after the path's last point (".bmp", ".jpg", ".tif" in any
-// letter case); none for any other extension (".jpeg", ".tiff", ".png") or none at all.
-std::optional<PictureKind> PictureKindOf(const QString &path);
-// "bmp", "jpg" or "tif".
-QLatin1StringView PictureExtension(PictureKind kind);
+// The picture formats the program reads: the decoder's name as QImageReader::format() gives
+// it, the open dialogs' caption for it, and the extensions its files carry.
+struct PictureFormat {
+  QByteArray name;
+  QString caption;
+  QStringList extensions;
+};
+const std::vector<PictureFormat> &PictureFormats();
+
+// The open dialogs' filter: each format by itself (JPEG first), all of them together, then
+// every file; each extension in small and in capital letters.
+QString PictureFileFilter();
 
 // The size a picture is to be read at, from its format ("jpeg", "png", "bmp", "tiff", ...)
 // and its upright size as stored; its own size keeps it as it is.
 using PictureSizeRule = std::function<QSize(const QByteArray &format, QSize size)>;
 
-// Reads a picture file upright (its EXIF orientation applied) at the size the rule gives,
-// decoding at that size where the format allows it (libjpeg scales while decoding), and
-// scaling smoothly where not. The format is told by the file's content, a TIFF read through
-// ReadTiffBitmap; a kind given forces that decoder instead. Throws PictureError, naming the
-// file and the reason, when it is missing, cannot be decoded or is too large.
-QImage ReadPictureFile(const QString &path, const PictureSizeRule &sizeFor,
-                       std::optional<PictureKind> kind = std::nullopt);
+// What the reader found out about a file besides its pixels.
+struct PictureInfo {
+  QByteArray format;    // one of PictureFormats()
+  QSize size;           // upright, as stored
+  bool turned = false;  // its orientation tag turned or mirrored it to stand upright
+};
+
+// Reads a picture file of one of PictureFormats() upright (its EXIF orientation applied) at
+// the size the rule gives, decoding at that size where the format allows it (libjpeg scales
+// while decoding), and scaling smoothly where not. The format is told by the file's content,
+// a TIFF read through ReadTiffBitmap. A file that does not decode whole (cut short, damaged)
+// is refused, never returned grey or half drawn: throws PictureError, naming the file and
+// the reason, when it is missing, of another format, damaged or too large.
+QImage ReadPictureFile(const QString &path, const PictureSizeRule &sizeFor, PictureInfo *info = nullptr);
 // The same at the picture's own (upright) size.
-QImage ReadPictureFile(const QString &path, std::optional<PictureKind> kind = std::nullopt);
+QImage ReadPictureFile(const QString &path);
 
 // Whether the bytes begin as a TIFF file does ("II*\0" or "MM\0*").
 bool IsTiffData(const QByteArray &head);
@@ -62,7 +86,7 @@ bool IsTiffData(const QByteArray &head);
 void SwapRedBlue(int width, int height, std::uint32_t *pixels);
 
 // Reads the first image of a TIFF file, upright, as an opaque Format_RGB32 picture.
-// Throws PictureError when the file cannot be opened, is too large or cannot be decoded.
+// Throws PictureError when the file cannot be opened, is too large or does not decode whole.
 QImage ReadTiffBitmap(const QString &fileName);
 
 // A copy of source whose longer side is L pixels (smooth scaling, sizes rounded half to

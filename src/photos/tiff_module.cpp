@@ -1,6 +1,8 @@
 // The TIFF module: the only code that links libtiff (see tiff_module.h).
 #include "photos/tiff_module.h"
 
+#include "photos/picture_io.h"
+
 #include <QFile>
 
 #include <tiffio.h>
@@ -13,11 +15,7 @@
 
 namespace {
 
-QString withDetail(const QString &message, const QString &detail) {
-  return detail.isEmpty() ? message : message + QLatin1Char('\n') + detail;
-}
-
-// libtiff's messages for one handle: errors are kept for our own message, warnings are
+// libtiff's messages for one handle: errors are kept to tell a damaged file, warnings are
 // dropped; neither reaches libtiff's global handlers (which print to the terminal).
 struct TiffMessages {
   QString errors;
@@ -61,36 +59,33 @@ extern "C" Q_DECL_EXPORT bool tarkolinReadTiff(const QString &fileName, qint64 m
   // Bounds libtiff's own buffers too, so a forged strip size cannot claim the memory.
   TIFFOpenOptionsSetMaxSingleMemAlloc(opts.get(), maxBytes);
 
+  // A file that begins as a TIFF but cannot be opened or measured is damaged.
   std::unique_ptr<TIFF, TiffCloser> tif(
       TIFFOpenExt(QFile::encodeName(fileName).constData(), "r", opts.get()));
   if (!tif)
-    return fail(error,
-                withDetail(QStringLiteral("A(z) '%1' fájl nem nyitható meg TIFF-képként !!!").arg(fileName),
-                           messages.errors));
+    return fail(error, QFile::exists(fileName) ? photos::kPictureDamaged : photos::kPictureFileMissing);
 
   std::uint32_t width = 0, height = 0;
   if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
       !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) || width == 0 || height == 0)
-    return fail(error, withDetail(QStringLiteral("A(z) '%1' TIFF-kép mérete nem olvasható !!!").arg(fileName),
-                                  messages.errors));
+    return fail(error, photos::kPictureDamaged);
   if (static_cast<std::int64_t>(width) * height * 4 > maxBytes)
-    return fail(error, QStringLiteral("A(z) '%1' TIFF-kép túl nagy (%2 × %3 képpont) !!!")
-                           .arg(fileName)
-                           .arg(width)
-                           .arg(height));
+    return fail(error, photos::PictureTooLarge(width, height));
 
   image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-  if (image.isNull())
-    return fail(error,
-                QStringLiteral("Nincs elég memória a(z) '%1' TIFF-kép betöltéséhez !!!").arg(fileName));
-  // Pixels libtiff cannot deliver stay black rather than whatever the memory held.
+  if (image.isNull()) return fail(error, photos::kPictureNoMemory);
   image.fill(0);
 
   // QImage rows of 32-bit pixels have no padding, so libtiff fills the image's own memory.
+  // It stops at the first strip or tile it cannot read: a picture cut short or damaged is
+  // refused, never handed on with black or half-decoded parts.
   auto *raster = reinterpret_cast<std::uint32_t *>(image.bits());
-  if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster, ORIENTATION_TOPLEFT, 0))
-    return fail(error, withDetail(QStringLiteral("A(z) '%1' TIFF-kép nem olvasható !!!").arg(fileName),
-                                  messages.errors));
+  messages.errors.clear();
+  if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster, ORIENTATION_TOPLEFT, 1) ||
+      !messages.errors.isEmpty()) {
+    image = QImage();
+    return fail(error, photos::kPictureDamaged);
+  }
   return true;
 }
 

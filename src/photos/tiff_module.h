@@ -12,7 +12,7 @@ inline const QString kTiffModule = QStringLiteral("tarkolin_tiff");
 
 // Reads the first image of a TIFF file, upright, into a Format_RGB32 image holding libtiff's
 // red-green-blue-alpha words as they come. A file that cannot be opened, is larger than
-// maxBytes of pixels or cannot be decoded gives false and the message for the user.
+// maxBytes of pixels or does not decode whole gives false and the reason for the user.
 using ReadTiffFn = bool (*)(const QString &fileName, qint64 maxBytes, QImage &image, QString &error);
 inline constexpr char kReadTiff[] = "tarkolinReadTiff";
 

@@ -1,5 +1,6 @@
 #include "catchlog/catch_entry_form.h"
 #include "datastore/data_module.h"
+#include "photos/picture_io.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/db_lookup_combo_box.h"
@@ -203,9 +204,8 @@ TEST_F(CatchEntry, BuildsItsPagesAndControlsAndShowsReset) {
   EXPECT_EQ(form->Edit12->maxLength(), 60);
   EXPECT_EQ(form->DateTimePicker1->date(), QDate(2024, 6, 1));
   EXPECT_EQ(form->Label2->text(), "0");
-  EXPECT_EQ(form->OpenPictureDialog1.filter,
-            "JPEG állományok|*.jpg|TIFF állományok|*.tif|Bitmap állományok|*.bmp|"
-            "Minden fotó állomány|*.bmp; *.jpg; *.tif|Minden állomány|*.*");
+  // The dialog offers what the picture reader takes.
+  EXPECT_EQ(form->OpenPictureDialog1.filter, photos::PictureFileFilter());
   // Enter moves on through the entry controls; every input has its caption as buddy.
   form->DateTimePicker1->setFocus();
   QTest::keyClick(form->DateTimePicker1, Qt::Key_Return);
@@ -762,29 +762,68 @@ TEST_F(CatchEntry, ChoosingAPhotoThatIsGoneWarns) {
 
 namespace {
 
-TEST_F(CatchEntry, APictureThatCannotBeReadLeavesTheFishStagedWithoutPhotoFiles) {
-  const QString broken = QDir(pictures.path()).filePath(QStringLiteral("rossz.jpg"));
-  {
-    QFile f(broken);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("nem kép");
-  }
+// A photo that does not read whole (not a picture, cut short) is refused before the fish
+// is staged: the reason is shown, nothing is stored, and every input stays for a new try.
+TEST_F(CatchEntry, APhotoThatCannotBeReadWholeIsRefusedAndTheFishIsNotStaged) {
+  const QString whole = photo(1600, 1200, QStringLiteral("egesz.jpg"));
+  const QByteArray bytes = [&] {
+    QFile f(whole);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  const struct {
+    const char *name;
+    QByteArray content;
+    QString reason;
+  } cases[] = {
+      {"rossz.jpg", "nem kép", photos::kPictureFormatUnknown},
+      {"felig.jpg", bytes.left(bytes.size() / 2), photos::kPictureDamaged},
+  };
   typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
-  dialogs.choose(broken);
   form->PageControl1->setCurrentIndex(3);
-  click(form->SpeedButton6);
-  addFish(QStringLiteral("Süllő"), 2, QStringLiteral("2,0"), QStringLiteral("1"));
+  choose(form->DBLookupComboBox6, QStringLiteral("Süllő"));
+  typeAt(form->MaskEdit4, 2, QStringLiteral("2,0"));
+  typeAt(form->MaskEdit5, 0, QStringLiteral("1"));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString broken = QDir(pictures.path()).filePath(QString::fromLatin1(c.name));
+    {
+      QFile f(broken);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.content);
+    }
+    messages.clear();
+    dialogs.choose(broken);
+    click(form->SpeedButton6);
+    click(form->BitBtn4);
 
-  ASSERT_EQ(messages.count(), 1u);
-  EXPECT_EQ(messages.last().kind, forms::MessageKind::Plain);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2").arg(broken, c.reason));
+    EXPECT_EQ(messages.last().caption, "Hiba történt:");
+    EXPECT_EQ(dm->tbl_F_Halak_tmp->recordCount(), 0);
+    EXPECT_EQ(form->Edit12->text(), broken);
+    EXPECT_EQ(form->DBLookupComboBox6->currentText(), QStringLiteral("Süllő"));
+    EXPECT_EQ(form->MaskEdit5->text().trimmed(), QStringLiteral("1"));
+    EXPECT_TRUE(files("Fotok").isEmpty());
+    EXPECT_TRUE(files("Fotopcsh").isEmpty());
+  }
+}
+
+// A PNG named .jpg is read by what it holds, like any picture the reader takes.
+TEST_F(CatchEntry, APhotoIsReadByItsContentWhateverItsName) {
+  QImage image(300, 200, QImage::Format_RGB32);
+  image.fill(QColor(30, 120, 200));
+  const QString png = QDir(pictures.path()).filePath(QStringLiteral("png.jpg"));
+  ASSERT_TRUE(image.save(png, "PNG"));
+  typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
+  addPhotographedCarp(png);
+  ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
   storage::Table &fish = *dm->tbl_F_Halak_tmp;
   ASSERT_EQ(fish.recordCount(), 1);
   fish.first();
-  EXPECT_EQ(fish.fieldByName(QStringLiteral("FOTO")).asString(), broken);
-  EXPECT_EQ(fish.fieldByName(QStringLiteral("PRFOTO")).asString(), "");
-  EXPECT_EQ(dm->tbl_F_halak_ossz_tmp->fieldByName(QStringLiteral("NHSZ")).asInteger(), 1);
-  EXPECT_TRUE(files("Fotok").isEmpty());
-  EXPECT_TRUE(files("Fotopcsh").isEmpty());
+  EXPECT_EQ(fish.fieldByName(QStringLiteral("FOTO")).asString(), png);
+  EXPECT_EQ(files("Fotok"), QStringList{fish.fieldByName(QStringLiteral("PRFOTO")).asString()});
+  EXPECT_EQ(files("Fotopcsh").size(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "catchlog/catch_modify_form.h"
 #include "catchlog/catch_redate_form.h"
 #include "photos/photo_store.h"
+
+#include <QBuffer>
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_lookup_combo_box.h"
 #include "platform/dbctrls/db_navigator.h"
@@ -12,6 +14,7 @@
 #include "platform/forms/mask_edit.h"
 #include "user_input.h"
 
+#include <QBuffer>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
@@ -228,6 +231,54 @@ TEST_F(CatchModify, ARedatingThatFailsHalfwayChangesNothing) {
     // The dialog still stands for the old key.
     EXPECT_EQ(Form35->oldKey(), k1);
   });
+}
+
+// A photo cut short is refused before the fish is stored: the trip keeps its fish and
+// totals, and the inputs stay for another photo.
+TEST_F(CatchModify, APhotoCutShortIsRefusedAndTheTripKeepsWhatItHad) {
+  addFishSpecies("Csuka", true);
+  addFishSpecies("Ponty", false);
+  addTrip(k1);
+  addFish(k1, "Ponty", QString());
+  QTemporaryDir pictures;
+  QImage big(1600, 1200, QImage::Format_RGB32);
+  for (int y = 0; y < big.height(); ++y)
+    for (int x = 0; x < big.width(); ++x) big.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+  QByteArray whole;
+  {
+    QBuffer buffer(&whole);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(big.save(&buffer, "JPG"));
+  }
+  const QString photo = QDir(pictures.path()).filePath("felig.jpg");
+  {
+    QFile f(photo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(whole.left(whole.size() / 2));
+  }
+  forms::ScriptedFileDialogs dialogs;
+  forms::ScopedFileDialogs scopedDialogs{dialogs};
+  ASSERT_TRUE(dm->tbl_F->findKey(k1));
+
+  whileShowing(Form34, [&] {
+    Form34->PageControl1->setCurrentIndex(3);
+    choose(Form34->DBLookupComboBox6, "Csuka");
+    typeAt(Form34->MaskEdit4, 2, "2,5");
+    typeAt(Form34->MaskEdit5, 0, "2");
+    dialogs.choose(photo);
+    click(Form34->SpeedButton6);
+    click(Form34->BitBtn4);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2").arg(photo, photos::kPictureDamaged));
+    EXPECT_EQ(messages.last().caption, "Hiba történt:");
+    EXPECT_EQ(storedRows("Fogas_halak", k1), 1);
+    EXPECT_EQ(storedRows("Fogas_halak_ossz", k1), 0);
+    EXPECT_EQ(Form34->Edit12->text(), photo);
+    EXPECT_EQ(Form34->DBLookupComboBox6->currentText(), "Csuka");
+  });
+  EXPECT_TRUE(QDir(folder.file("Fotok")).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(folder.file("Fotopcsh")).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(CatchModify, AFishAddedWithAPhotoGetsItsFilesAndTheTotalsAreRecomputed) {

@@ -174,6 +174,28 @@ TEST_F(PhotoGallery, TheFishRowsGetTheirLinkAndFilterBackAlsoAfterAnUnreadableTh
   EXPECT_EQ(fish.filter(), "HAL <> 'x'");
 }
 
+// The thumbnails are read by the program's one picture reader: one cut short is refused
+// and reported, never shown half grey.
+TEST_F(PhotoGallery, AThumbnailCutShortIsNotShownHalfGrey) {
+  addPhotos(2);
+  QFile thumb(folder.file("Fotok/1001.bmp"));
+  ASSERT_TRUE(thumb.open(QIODevice::ReadWrite));
+  const QByteArray whole = thumb.readAll();
+  ASSERT_TRUE(thumb.resize(whole.size() / 2));
+  thumb.close();
+  std::vector<QString> errors;
+  forms::ScopedApplicationErrorHandler handler(
+      [&](QObject *, const std::exception &e) { errors.push_back(QString::fromUtf8(e.what())); });
+
+  whileShowing(Form65, [&] {
+    EXPECT_TRUE(Form65->Image[0]->picture().isNull());
+    EXPECT_EQ(Form65->NameLabel[0]->text(), "Hal1");
+  });
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2")
+                           .arg(folder.file("Fotok/1001.bmp"), photos::kPictureDamaged));
+}
+
 TEST_F(PhotoGallery, ASlotOpensItsPhotoAndItsTripInTheCatchBrowse) {
   addPhotos(5);
   shell::RecordingLauncher launcher;

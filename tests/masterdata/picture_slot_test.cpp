@@ -58,6 +58,8 @@ TEST_F(PictureSlots, TheMenuHasItsSevenItemsAndTheDialogItsFilter) {
   items[0]->trigger();
   ASSERT_EQ(dialogs.requests.size(), 1u);
   EXPECT_EQ(dialogs.requests[0].filter, masterdata::kPictureFilter);
+  // It offers what the picture reader takes.
+  EXPECT_EQ(masterdata::kPictureFilter, photos::PictureFileFilter());
   EXPECT_TRUE(dialogs.requests[0].fileName.isEmpty());
   EXPECT_TRUE(slotPicture().isNull());
 }
@@ -91,7 +93,7 @@ TEST_F(PictureSlots, EachFileGoesInAtTheSizeItsKindAllows) {
   EXPECT_EQ(messages.count(), 0u);
 }
 
-TEST_F(PictureSlots, AnyPictureQtReadsGoesInByItsContentWhateverItsName) {
+TEST_F(PictureSlots, EveryFormatTheReaderTakesGoesInByItsContentWhateverItsName) {
   const struct {
     const char *name, *format;
     QSize size, expected;
@@ -130,6 +132,14 @@ TEST_F(PictureSlots, AHundredMegapixelPhotoGoesInReducedAndSmooth) {
   EXPECT_EQ(messages.count(), 0u);
   const QImage picture = slotPicture();
   ASSERT_EQ(picture.size(), QSize(161, 121));
+  // Its first 1.5 MB, as an interrupted copy leaves it, is refused; the slot keeps its picture.
+  const QString cut = folder.file("telefon_csonka.jpg");
+  photos_test::WriteBytes(cut, photos_test::ReadAll(path).left(1'500'000));
+  load(cut);
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_EQ(messages.last().text,
+            QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2").arg(cut, photos::kPictureDamaged));
+  EXPECT_EQ(slotPicture(), picture);
   EXPECT_TRUE(QColor(picture.pixel(10, 60)).red() > 200 && QColor(picture.pixel(10, 60)).blue() < 60);
   EXPECT_TRUE(QColor(picture.pixel(150, 60)).blue() > 200 && QColor(picture.pixel(150, 60)).red() < 60);
   // Where the halves meet the colours blend: no block of either colour stands there.
@@ -194,6 +204,39 @@ TEST_F(PictureSlots, AnUnreadableTiffInABoundSlotLeavesTheRecordAsItWas) {
     EXPECT_EQ(habitats().state(), storage::DataSetState::Browse);
   });
   EXPECT_EQ(stored("Balaton").photo.size(), QSize(30, 30));
+}
+
+// A picture cut short in a bound slot: refused with the reason, the slot keeps the stored
+// picture, the record is not touched, and the next store keeps the old picture.
+TEST_F(PictureSlots, APictureCutShortInABoundSlotLeavesTheRecordAsItWas) {
+  QImage photo(30, 30, QImage::Format_RGB32);
+  photo.fill(Qt::green);
+  addHabitat("Balaton", "", photo);
+  QImage detailed(1600, 1200, QImage::Format_RGB32);
+  for (int y = 0; y < detailed.height(); ++y)
+    for (int x = 0; x < detailed.width(); ++x) detailed.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+  const struct { const char *name, *format; } cases[] = {{"felig.jpg", "jpg"}, {"felig.bmp", "bmp"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString whole = folder.file(QStringLiteral("egesz_") + QLatin1String(c.name));
+    photos_test::WritePicture(whole, detailed, c.format);
+    const QString half = folder.file(QLatin1String(c.name));
+    const QByteArray bytes = photos_test::ReadAll(whole);
+    photos_test::WriteBytes(half, bytes.left(bytes.size() / 2));
+    messages.clear();
+    whileShowing(Form4, [&] {
+      dialogs.choose(half);
+      Form4->PictureSlot1->loadItem()->trigger();
+      ASSERT_EQ(messages.count(), 1u);
+      EXPECT_EQ(messages.last().caption, "Hiba történt:");
+      EXPECT_EQ(messages.last().text,
+                QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2").arg(half, photos::kPictureDamaged));
+      EXPECT_EQ(Form4->DBImage1->picture().size(), QSize(30, 30));
+      EXPECT_EQ(habitats().state(), storage::DataSetState::Browse);
+    });
+    EXPECT_EQ(stored("Balaton").photo.size(), QSize(30, 30));
+    EXPECT_EQ(stored("Balaton").photo.pixel(5, 5), QColor(Qt::green).rgb());
+  }
 }
 
 TEST_F(PictureSlots, AScannerOnceSetEnablesItsItemAndFillsTheSlot) {

@@ -142,21 +142,90 @@ TEST_F(PhotoStoreTest, SlideshowCopyIsEncodedAtQuality90) {
   EXPECT_EQ(ReadAll(slide(QStringLiteral("4711.jpg"))), expected.data());
 }
 
-TEST_F(PhotoStoreTest, OtherPathsGiveNoFiles) {
-  WritePicture(picture("x.png"), RedBlueImage(300, 200), "PNG");
-  WritePicture(picture("x.jpeg"), RedBlueImage(300, 200), "JPEG");
-  WriteTiff(picture("x.tiff"), RedBlueImage(300, 200));
-  WritePicture(picture("noext"), RedBlueImage(300, 200), "BMP");
-  const QString paths[] = {picture("x.png"), picture("x.jpeg"), picture("x.tiff"),
-                           picture("noext"), QString(),         QStringLiteral("   ")};
-  for (const QString &p : paths) {
-    SCOPED_TRACE(p.toStdString());
+// Every format the reader takes gets its files, told by its content whatever its name; a
+// copy keeps the extension of its content, a picture of another format becomes a bitmap.
+TEST_F(PhotoStoreTest, AnyFormatTheReaderTakesGetsItsFilesByContent) {
+  const struct {
+    const char *file, *format;
+    QSize size;
+    const char *prfoto;
+    bool thumbnailIsCopy;
+    bool slideIsCopy;
+  } cases[] = {
+      {"x.png", "PNG", {300, 200}, "4711.bmp", false, false},
+      {"kicsi.png", "PNG", {100, 50}, "4711.bmp", false, false},
+      {"x.jpeg", "JPEG", {300, 200}, "4711.bmp", false, true},
+      {"x.webp", "WEBP", {300, 200}, "4711.bmp", false, false},
+      {"x.tiff", "tif", {100, 60}, "4711.tif", true, false},
+      {"noext", "BMP", {300, 200}, "4711.bmp", false, false},
+      {"png.jpg", "PNG", {100, 60}, "4711.bmp", false, false},
+      {"jpeg.png", "JPEG", {100, 60}, "4711.jpg", true, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const QString &f : files("Fotok")) QFile::remove(thumb(f));
+    for (const QString &f : files("Fotopcsh")) QFile::remove(slide(f));
+    random_.push(4711);
+    const QString source = picture(QLatin1String(c.file));
+    WritePicture(source, RedBlueImage(c.size.width(), c.size.height()), c.format);
+    const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), source);
+    EXPECT_EQ(fields.FOTO, source);
+    EXPECT_EQ(fields.PRFOTO, QLatin1String(c.prfoto));
+    EXPECT_EQ(ReadAll(thumb(fields.PRFOTO)) == ReadAll(source), c.thumbnailIsCopy);
+    const QImage thumbnail = load(thumb(fields.PRFOTO));
+    EXPECT_EQ(thumbnail.size(), c.size.width() <= 161 ? c.size : QSize(161, 107));
+    EXPECT_TRUE(IsRed(thumbnail.pixel(1, thumbnail.height() / 2)));
+    const bool slideshowCopy = c.size.width() > 161;
+    EXPECT_EQ(files("Fotopcsh").size(), slideshowCopy ? 1 : 0);
+    if (slideshowCopy)
+      EXPECT_EQ(ReadAll(slide(QStringLiteral("4711.jpg"))) == ReadAll(source), c.slideIsCopy);
+  }
+}
+
+TEST_F(PhotoStoreTest, NoPathGivesNoFiles) {
+  for (const QString &p : {QString(), QStringLiteral("   ")}) {
     const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), p);
     EXPECT_EQ(fields.FOTO, p);
     EXPECT_TRUE(fields.PRFOTO.isEmpty());
   }
   EXPECT_TRUE(files("Fotok").isEmpty());
   EXPECT_TRUE(files("Fotopcsh").isEmpty());
+}
+
+// A photo taken turned is never copied as it is: the slideshow copy and a small thumbnail
+// are written upright, as the thumbnail of a large one always was.
+TEST_F(PhotoStoreTest, ATurnedPhotoOfAnySizeIsCopiedUpright) {
+  const struct {
+    QSize stored, thumbnail, copy;  // copy empty: none
+    const char *prfoto;
+  } cases[] = {
+      {{400, 300}, {121, 161}, {300, 400}, "4711.bmp"},
+      {{100, 60}, {60, 100}, {}, "4711.bmp"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.stored.width());
+    for (const QString &f : files("Fotok")) QFile::remove(thumb(f));
+    for (const QString &f : files("Fotopcsh")) QFile::remove(slide(f));
+    WriteTurnedJpeg(picture("allo.jpg"), RedBlueImage(c.stored.width(), c.stored.height()), 6);
+    random_.push(4711);
+    const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), picture("allo.jpg"));
+    EXPECT_EQ(fields.PRFOTO, QLatin1String(c.prfoto));
+    std::vector<QImage> written{load(thumb(fields.PRFOTO))};
+    EXPECT_EQ(written[0].size(), c.thumbnail);
+    if (!c.copy.isEmpty()) {
+      // Read without turning: the copy's pixels themselves stand upright.
+      QImageReader reader(slide(QStringLiteral("4711.jpg")));
+      reader.setAutoTransform(false);
+      written.push_back(reader.read());
+      EXPECT_EQ(written[1].size(), c.copy);
+    } else {
+      EXPECT_TRUE(files("Fotopcsh").isEmpty());
+    }
+    for (const QImage &image : written) {
+      EXPECT_TRUE(IsRed(image.pixel(image.width() / 2, 3)));
+      EXPECT_TRUE(IsBlue(image.pixel(image.width() / 2, image.height() - 4)));
+    }
+  }
 }
 
 // FOTO keeps the field's text whole (blanks and a long path too); the file is found trimmed.
@@ -202,13 +271,18 @@ TEST_F(PhotoStoreTest, StuckGeneratorEndsInAnError) {
   EXPECT_EQ(files("Fotok"), QStringList{QStringLiteral("3.jpg")});
 }
 
-// Pictures that cannot be decoded: the error names the file, FOTO is kept, nothing written.
+// Pictures that cannot be decoded whole: the error names the file, FOTO is kept, nothing
+// written.
 TEST_F(PhotoStoreTest, UndecodablePictureWritesNothing) {
   WriteBytes(picture("broken.tif"), QByteArray("II*\0", 4) + QByteArray(100, '\x01'));
   WriteBytes(picture("broken.jpg"), QByteArray("\xff\xd8\xff\xe0 not really a jpeg"));
   WriteBytes(picture("broken.bmp"), QByteArray("BM broken"));
-  WritePicture(picture("png.jpg"), RedBlueImage(20, 20), "PNG");
-  for (const char *name : {"broken.tif", "broken.jpg", "broken.bmp", "png.jpg", "missing.jpg"}) {
+  WritePicture(picture("whole.jpg"), RedBlueImage(400, 300), "JPEG");
+  WriteBytes(picture("half.jpg"),
+             ReadAll(picture("whole.jpg")).left(ReadAll(picture("whole.jpg")).size() / 2));
+  WriteBytes(picture("notes.txt"), "not a picture");
+  for (const char *name :
+       {"broken.tif", "broken.jpg", "broken.bmp", "half.jpg", "notes.txt", "missing.jpg"}) {
     SCOPED_TRACE(name);
     try {
       MakeCatchPhotoFiles(prog(), picture(QLatin1String(name)));

@@ -3,6 +3,8 @@
 #include "qstring_print.h"
 #include "test_pictures.h"
 
+#include <QBuffer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -90,8 +92,8 @@ TEST_F(PictureIoTest, TiffMatchesWhatQtsOwnReaderSees) {
   EXPECT_EQ(ReadTiffBitmap(path("grad.tif")), source);
 }
 
-// Unreadable files: a Hungarian message naming the file, and not a word from libtiff on
-// the terminal.
+// Unreadable files: a Hungarian message naming the file and the reason, and not a word
+// from libtiff on the terminal.
 TEST_F(PictureIoTest, UnreadableTiffsGiveAMessageAndStaySilent) {
   ASSERT_TRUE(RedBlueImage(40, 30).save(path("photo.jpg"), "JPEG"));
   WriteBytes(path("jpeg.tif"), ReadAll(path("photo.jpg")));
@@ -105,11 +107,11 @@ TEST_F(PictureIoTest, UnreadableTiffsGiveAMessageAndStaySilent) {
 
   const struct {
     const char *name;
-    const char *expected;
+    const QString &reason;
   } cases[] = {
-      {"missing.tif", "nem nyitható meg"},   {"jpeg.tif", "nem nyitható meg"},
-      {"garbage.tif", "nem nyitható meg"},   {"truncated.tif", "nem nyitható meg"},
-      {"badoffset.tif", "nem nyitható meg"},
+      {"missing.tif", kPictureFileMissing}, {"jpeg.tif", kPictureDamaged},
+      {"garbage.tif", kPictureDamaged},     {"truncated.tif", kPictureDamaged},
+      {"badoffset.tif", kPictureDamaged},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,29 +120,11 @@ TEST_F(PictureIoTest, UnreadableTiffsGiveAMessageAndStaySilent) {
       ReadTiffBitmap(path(c.name));
       ADD_FAILURE() << "no error";
     } catch (const PictureError &e) {
-      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.expected))) << e.message().toStdString();
-      EXPECT_TRUE(e.message().contains(QStringLiteral("'%1'").arg(path(c.name))))
-          << e.message().toStdString();
-      EXPECT_TRUE(e.message().contains(QStringLiteral(" !!!"))) << e.message().toStdString();
+      EXPECT_EQ(e.message(),
+                QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2").arg(path(c.name), c.reason));
     }
     EXPECT_EQ(capture.text(), QByteArray());
   }
-}
-
-// Damaged pixel data in a sound file: libtiff goes on past the bad strip, the picture comes
-// back at its size, and nothing reaches the terminal.
-TEST_F(PictureIoTest, DamagedPixelDataStillGivesThePicture) {
-  WriteTiff(path("lzw.tif"), RedBlueImage(64, 64), COMPRESSION_LZW);
-  QByteArray bytes = ReadAll(path("lzw.tif"));
-  for (int i = 8; i < 60; ++i) bytes[i] = static_cast<char>(0xff);  // the first strip
-  WriteBytes(path("lzw.tif"), bytes);
-  StderrCapture capture(path("stderr.txt"));
-  const QImage image = ReadTiffBitmap(path("lzw.tif"));
-  EXPECT_EQ(capture.text(), QByteArray());
-  ASSERT_EQ(image.size(), QSize(64, 64));
-  EXPECT_NE(image.pixel(0, 0), qRgb(255, 0, 0)) << std::hex << image.pixel(0, 0);  // the damaged strip
-  EXPECT_EQ(image.pixel(0, 63), qRgb(255, 0, 0));                                  // the last strip is intact
-  EXPECT_EQ(image.pixel(63, 63), qRgb(0, 0, 255));
 }
 
 // A header claiming 60,000 x 60,000 pixels is refused before anything is allocated.
@@ -278,21 +262,42 @@ TEST_F(PictureIoTest, TheContentNotTheNameTellsTheFormat) {
     EXPECT_TRUE(isRed(image.pixel(10, 40)));
     EXPECT_TRUE(isBlue(image.pixel(150, 40)));
   }
-  // A kind given decides the decoder: a PNG named .jpg is no JPEG then.
-  EXPECT_THROW(ReadPictureFile(path("png.jpg"), PictureKind::Jpg), PictureError);
-  EXPECT_EQ(ReadPictureFile(path("jpeg.png"), PictureKind::Jpg).size(), QSize(300, 150));
 }
 
 TEST_F(PictureIoTest, AFileThatCannotBeReadIsNamedWithTheReason) {
   WriteBytes(path("szoveg.jpg"), "not a picture at all");
   ASSERT_TRUE(RedBlueImage(64, 64).save(path("ures.png"), "png"));
   WriteBytes(path("csonka.png"), ReadAll(path("ures.png")).left(40));
+  // Qt reads XPM (and GIF, icons, ...) too, but no window of the program takes them.
+  ASSERT_TRUE(RedBlueImage(8, 8).convertToFormat(QImage::Format_Indexed8).save(path("kep.xpm"), "xpm"));
+  // A PNG claiming 60,000 x 60,000 pixels (its header, an empty data chunk and its end),
+  // refused before anything is decoded.
+  const auto be32 = [](quint32 v) {
+    QByteArray out;
+    for (int shift : {24, 16, 8, 0}) out += static_cast<char>((v >> shift) & 0xff);
+    return out;
+  };
+  const auto chunk = [&be32](const QByteArray &type, const QByteArray &data) {
+    const QByteArray body = type + data;
+    quint32 crc = 0xffffffffu;
+    for (const char byte : body) {
+      crc ^= static_cast<quint8>(byte);
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return be32(static_cast<quint32>(data.size())) + body + be32(~crc);
+  };
+  const QByteArray huge = QByteArray("\x89PNG\r\n\x1a\n", 8) +
+                          chunk("IHDR", QByteArray("\0\0\xea\x60\0\0\xea\x60\x08\x02\0\0\0", 13)) +
+                          chunk("IDAT", {}) + chunk("IEND", {});
+  WriteBytes(path("oriasi.png"), huge);
   const struct {
     const char *name, *reason;
   } cases[] = {
+      {"oriasi.png", "A kép túl nagy (60000 × 60000 képpont)."},
       {"szoveg.jpg", "A fájl nem ismert formátumú kép."},
+      {"kep.xpm", "A fájl nem ismert formátumú kép."},
       {"nincs.jpg", "A fájl nem található."},
-      {"csonka.png", "A képadatok hibásak, csonkák, vagy a kép túl nagy."},
+      {"csonka.png", "A fájl sérült vagy csonka, a kép nem olvasható be hiánytalanul."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,6 +309,194 @@ TEST_F(PictureIoTest, AFileThatCannotBeReadIsNamedWithTheReason) {
                                  .arg(path(QString::fromLatin1(c.name)), QString::fromUtf8(c.reason)));
     }
   }
+}
+
+// A picture whose every part tells where it lies, so that a part decoded wrong shows, and
+// a JPEG of it carries coded data enough to cut and spoil.
+QImage DetailedImage(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x ^ y) * 3) & 255));
+  return image;
+}
+
+// A grey TIFF whose directory comes first and its pixels after it, as cameras and scanners
+// write them: cut short, the directory is whole and the pixels are not.
+QByteArray DirectoryFirstTiff(int w, int h) {
+  const int entries = 8, dataStart = 8 + 2 + entries * 12 + 4;
+  QByteArray out("II*\0\x08\0\0\0", 8);
+  const auto u16 = [&out](int v) { out.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
+  const auto u32 = [&](int v) {
+    u16(v & 0xffff);
+    u16((v >> 16) & 0xffff);
+  };
+  const auto entry = [&](int tag, int type, int value) {
+    u16(tag);
+    u16(type);
+    u32(1);
+    if (type == 3) {
+      u16(value);
+      u16(0);
+    } else {
+      u32(value);
+    }
+  };
+  u16(entries);
+  entry(256, 4, w);          // ImageWidth
+  entry(257, 4, h);          // ImageLength
+  entry(258, 3, 8);          // BitsPerSample
+  entry(259, 3, 1);          // Compression: none
+  entry(262, 3, 1);          // Photometric: black is zero
+  entry(273, 4, dataStart);  // StripOffsets
+  entry(278, 4, h);          // RowsPerStrip: one strip
+  entry(279, 4, w * h);      // StripByteCounts
+  u32(0);                    // no next directory
+  for (int i = 0; i < w * h; ++i) out.append(char(i % 251));
+  return out;
+}
+
+// A 4 x 2 bitmap in run-length codes (RLE8): a red row under a blue one.
+QByteArray Rle8Bmp() {
+  const QByteArray codes("\x04\x00\x00\x00\x04\x01\x00\x00\x00\x01", 10);
+  QByteArray out("BM", 2);
+  const auto u16 = [&out](int v) { out.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
+  const auto u32 = [&](int v) {
+    u16(v & 0xffff);
+    u16((v >> 16) & 0xffff);
+  };
+  const int offset = 14 + 40 + 2 * 4;
+  u32(offset + codes.size());
+  u32(0);
+  u32(offset);
+  u32(40);  // BITMAPINFOHEADER
+  u32(4);
+  u32(2);
+  u16(1);
+  u16(8);
+  u32(1);  // BI_RLE8
+  u32(codes.size());
+  u32(2835);
+  u32(2835);
+  u32(2);
+  u32(0);
+  out.append("\0\0\xff\0", 4);  // index 0: red (blue, green, red, 0)
+  out.append("\xff\0\0\0", 4);  // index 1: blue
+  return out + codes;
+}
+
+// Bytes from the middle on overwritten, as a faulty card or transfer leaves a file.
+QByteArray Spoiled(QByteArray bytes, int count = 64) {
+  for (int i = 0; i < count; ++i) bytes[bytes.size() / 2 + i] = char(0x5a ^ (i * 13));
+  return bytes;
+}
+
+// Every format the program reads: a file cut short, or spoiled in the middle, is refused
+// with the reason, never returned grey or half drawn; the whole file reads.
+TEST_F(PictureIoTest, APictureThatDoesNotDecodeWholeIsRefused) {
+  const QImage picture = DetailedImage(400, 300);
+  const auto encoded = [&picture](const char *format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, format, 90));
+    return bytes;
+  };
+  WriteTiff(path("lzw.tif"), picture, COMPRESSION_LZW);
+  const QByteArray jpeg = encoded("jpeg"), png = encoded("png"), bmp = encoded("bmp"), webp = encoded("webp"),
+                   lzw = ReadAll(path("lzw.tif")), tiff = DirectoryFirstTiff(300, 200), rle = Rle8Bmp();
+  QByteArray lzwSpoiled = lzw;
+  for (int i = 8; i < 60; ++i) lzwSpoiled[i] = char(0xff);  // the first strip
+  QByteArray bmpPastTheEnd = bmp;
+  bmpPastTheEnd[10] = char(0x80);  // the pixels said to begin further on than they do
+
+  const struct {
+    const char *name;
+    QByteArray whole, damaged;
+  } cases[] = {
+      {"felig.jpg", jpeg, jpeg.left(jpeg.size() / 2)},
+      {"rontott.jpg", jpeg, Spoiled(jpeg)},
+      {"felig.png", png, png.left(png.size() / 2)},
+      {"rontott.png", png, Spoiled(png)},
+      {"felig.bmp", bmp, bmp.left(bmp.size() / 2)},
+      {"eltolt.bmp", bmp, bmpPastTheEnd},
+      {"felig_rle.bmp", rle, rle.left(rle.size() - 6)},
+      {"felig.tif", tiff, tiff.left(tiff.size() / 2)},
+      {"rontott.tif", lzw, lzwSpoiled},
+      {"felig.webp", webp, webp.left(webp.size() / 2)},
+      {"rontott.webp", webp, Spoiled(webp)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = path(QString::fromLatin1(c.name));
+    WriteBytes(file, c.whole);
+    EXPECT_FALSE(ReadPictureFile(file).isNull());
+    WriteBytes(file, c.damaged);
+    try {
+      const QImage image = ReadPictureFile(file);
+      ADD_FAILURE() << "read as " << image.width() << "x" << image.height();
+    } catch (const PictureError &e) {
+      EXPECT_EQ(e.message(),
+                QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2").arg(file, kPictureDamaged));
+    }
+  }
+}
+
+// The phone photo: half of a 1600 x 1200 JPEG, decoded at the size it is kept at.
+TEST_F(PictureIoTest, AJpegCutShortIsRefusedAtAnySize) {
+  ASSERT_TRUE(DetailedImage(1600, 1200).save(path("egesz.jpg"), "jpeg", 85));
+  const QByteArray whole = ReadAll(path("egesz.jpg"));
+  WriteBytes(path("felig.jpg"), whole.left(whole.size() / 2));
+  RuleCall call;
+  EXPECT_EQ(readReduced(path("egesz.jpg"), call).size(), QSize(161, 121));
+  for (const int L : {161, 600, 1600}) {
+    SCOPED_TRACE(L);
+    EXPECT_THROW(readReduced(path("felig.jpg"), call, L), PictureError);
+  }
+}
+
+// The formats the reader takes, the dialogs' filter that offers them, and their names: each
+// format reads by its content, and its files match the filter in either letter case.
+TEST_F(PictureIoTest, TheFilterOffersEveryFormatTheReaderTakes) {
+  const QString filter = PictureFileFilter();
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  ASSERT_EQ(parts.size() % 2, 0);
+  EXPECT_EQ(parts[0], QStringLiteral("JPEG állományok"));
+  EXPECT_EQ(parts[parts.size() - 2], QStringLiteral("Minden állomány"));
+  EXPECT_EQ(parts[parts.size() - 4], QStringLiteral("Minden fotó állomány"));
+  // Matched as a dialog that tells letter cases apart would.
+  const auto offers = [&parts](int entry, const QString &name) {
+    for (const QString &p : parts[entry * 2 + 1].split(QLatin1Char(';'))) {
+      const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p.trimmed()));
+      if (re.match(name).hasMatch()) return true;
+    }
+    return false;
+  };
+  const std::vector<PictureFormat> &formats = PictureFormats();
+  ASSERT_EQ(parts.size(), 2 * (static_cast<int>(formats.size()) + 2));
+  const QStringList expected = {"jpeg", "tiff", "bmp", "png", "webp"};
+  for (int i = 0; i < static_cast<int>(formats.size()); ++i) {
+    const PictureFormat &f = formats[i];
+    SCOPED_TRACE(f.name.toStdString());
+    EXPECT_EQ(QString::fromLatin1(f.name), expected.value(i));
+    EXPECT_EQ(parts[i * 2], f.caption);
+    const QString file = path(QStringLiteral("minta.") + f.extensions.first());
+    if (f.name == "tiff")
+      WriteTiff(file, RedBlueImage(30, 20));
+    else
+      ASSERT_TRUE(RedBlueImage(30, 20).save(file, f.name.constData()));
+    PictureInfo info;
+    EXPECT_EQ(ReadPictureFile(
+                  file, [](const QByteArray &, QSize s) { return s; }, &info)
+                  .size(),
+              QSize(30, 20));
+    EXPECT_EQ(info.format, f.name);
+    for (const QString &e : f.extensions)
+      for (const QString &name : {QStringLiteral("kep.") + e, QStringLiteral("KEP.") + e.toUpper()}) {
+        EXPECT_TRUE(offers(i, name)) << name.toStdString();
+        EXPECT_TRUE(offers(static_cast<int>(formats.size()), name)) << name.toStdString();
+      }
+  }
+  EXPECT_FALSE(offers(static_cast<int>(formats.size()), QStringLiteral("kep.gif")));
 }
 
 TEST(IsTiffData, KnowsBothByteOrdersAndNothingElse) {

@@ -201,6 +201,8 @@ void TMainForm::LoadPicturesFolder(const QString &folder) {
 
 bool TMainForm::LoadPictureFile(const QString &name) {
   QImageReader reader(PicturesPath + "/" + name, FormatOfExtension(name));
+  // A camera's photo stored turned, with its orientation tag, is shown standing upright.
+  reader.setAutoTransform(true);
   const QImage image = reader.read();
   if (image.isNull()) return false;
   TransitionView->SetPicture(image);

@@ -25,6 +25,7 @@
 #include "qstring_print.h"
 #include "slideshow/view/main_form.h"
 #include "slideshow/view/veltrin_seams.h"
+#include "test_pictures.h"
 
 namespace {
 
@@ -209,6 +210,19 @@ TEST_F(VeltrinWindow, TrailingSeparatorIsDropped) {
   EXPECT_EQ(form->picturesPath(), folder());
   EXPECT_EQ(form->loadedImage(), "a.png");
   EXPECT_EQ(form->TransitionView->Picture().pixel(0, 0), QColor(Qt::red).rgb());
+}
+
+// A phone's photo stored turned, with its orientation tag, stands upright on the show.
+TEST_F(VeltrinWindow, APhotoTakenTurnedIsShownUpright) {
+  // Stored 60 x 40, left half red, right half blue; tag 6: a quarter clockwise to stand.
+  photos_test::WriteTurnedJpeg(dir.filePath("allo.jpg"), photos_test::RedBlueImage(60, 40), 6);
+  auto form = StartOnFolder();
+  ASSERT_EQ(form->loadedImage(), "allo.jpg");
+  const QImage picture = form->TransitionView->Picture();
+  ASSERT_EQ(picture.size(), QSize(40, 60));
+  // The stored left edge (red) is on top.
+  EXPECT_GT(QColor(picture.pixel(20, 3)).red(), 200);
+  EXPECT_GT(QColor(picture.pixel(20, 56)).blue(), 200);
 }
 
 TEST_F(VeltrinWindow, OnePictureStaysOnShow) {

@@ -8,11 +8,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -98,6 +99,10 @@ class LookTest : public KavrikTest {
     useProgramStyle();
     // The windows read as the program shows them, Qt's own texts and dialogs included.
     ASSERT_TRUE(shell::installHungarian(*qApp));
+    // Qt's file dialog keeps its column widths and last folder in the user's settings: the
+    // dialogs are looked at as a new user first sees them.
+    ASSERT_TRUE(settings_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
     KavrikTest::SetUp();
   }
   // Entries in the backup log, for its view.
@@ -185,6 +190,7 @@ class LookTest : public KavrikTest {
                            window->windowTitle(), window->grab().toImage()});
   }
 
+  QTemporaryDir settings_;
   QStringList faults_;
   std::vector<look::Picture> pictures_;
   const QString pictureFolder_ = qEnvironmentVariable("TARKOLIN_LOOK_DIR");

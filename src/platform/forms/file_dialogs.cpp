@@ -18,7 +18,7 @@ const QString kFileTimePattern = QStringLiteral("yyyy. MM. dd. H:mm");
 
 // Qt's file list writes sizes and modification times in the environment's locale, English
 // under a C or English environment ("14 bytes", "14 Dec 2026"); the program's locale is
-// Hungarian. The time has a fixed pattern, so that its column can be sized for it.
+// Hungarian.
 class HungarianFileColumns : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
@@ -59,6 +59,9 @@ class RealFileDialogs : public FileDialogs {
  public:
   std::optional<FileDialogResult> run(QWidget *parent, const FileDialogRequest &r) override {
     QFileDialog dlg(parent, r.title);
+    // Qt's own dialog on every desktop: a desktop's native one follows the desktop's
+    // language rather than the program's Hungarian, and has none of the columns set here.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setProxyModel(new HungarianFileColumns(&dlg));
     if (r.kind == FileDialogKind::Folder) {
       dlg.setFileMode(QFileDialog::Directory);

@@ -145,9 +145,6 @@ class LookTest : public KavrikTest {
         if (deadline.hasExpired()) poll.stop();
         return;
       }
-      // The folder last visited is kept between runs: the dialogs are looked at on the
-      // program folder, which they open on at first.
-      if (QDir(dialog->directory()) != QDir(folder_)) dialog->setDirectory(folder_);
       auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
       // The folder is read on a thread of its own.
       if (!deadline.hasExpired() && (!list || list->model()->rowCount(list->rootIndex()) < kListedEntries))
@@ -155,6 +152,8 @@ class LookTest : public KavrikTest {
       poll.stop();
       QTest::qWait(100);  // the columns follow the rows
       shown = true;
+      // A new user's dialogs open on the program folder, the current one.
+      EXPECT_EQ(dialog->directory().canonicalPath(), folder_);
       inspect(dialog, QString::fromUtf8(opener.name));
       dialog->reject();
     });

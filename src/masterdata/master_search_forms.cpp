@@ -1,6 +1,10 @@
 #include "masterdata/master_search_forms.h"
 
 #include "masterdata/master_browse_forms.h"
+#include "masterdata/small_lists.h"
+
+#include <QApplication>
+#include <QFontMetrics>
 
 TForm49 *Form49 = nullptr;
 TForm50 *Form50 = nullptr;
@@ -30,11 +34,27 @@ GridColumn column(const char *field, const char *title, int width) {
   return {QString::fromLatin1(field), QString::fromUtf8(title), width};
 }
 
+GridColumn column(const char *field, const char *title, int width, const QString &widest) {
+  GridColumn c = column(field, title, width);
+  c.widest = widest;
+  return c;
+}
+
+// A type is one of its list's types: the widest of them, as the grid shows it.
+QString widestType(masterdata::SmallList list) {
+  const QFontMetrics fm(QApplication::font());
+  QString widest;
+  for (const QString &type : masterdata::smallList(list).types)
+    if (type != masterdata::kTypeSeparator && fm.horizontalAdvance(type) > fm.horizontalAdvance(widest))
+      widest = type;
+  return widest;
+}
+
 // Equipment, groundbait and bait list the same columns; the name column has no title of
 // its own, so the grid shows the field's name.
-std::vector<GridColumn> itemColumns() {
-  return {column("NEV", "", 180), column("TIP", "Típus", 120), column("EA", "Egyéb - A", 150),
-          column("EB", "Egyéb - B", 150), column("EC", "Egyéb - C", 150)};
+std::vector<GridColumn> itemColumns(masterdata::SmallList list) {
+  return {column("NEV", "", 180), column("TIP", "Típus", 120, widestType(list)),
+          column("EA", "Egyéb - A", 150), column("EB", "Egyéb - B", 150), column("EC", "Egyéb - C", 150)};
 }
 
 dbctrls::SearchWindowParams params(const SearchMember &m) {
@@ -69,7 +89,9 @@ dbctrls::SearchWindowParams fish() {
                  "dsr_T_Hal",
                  "Hal neve:",
                  "Keresendő hal nevének megadása !",
-                 {column("NEV", "Név", 150), column("LNEV", "Latin név", 150),
+                 // The amur's Latin name is about the longest of the usual catches.
+                 {column("NEV", "Név", 150),
+                  column("LNEV", "Latin név", 150, QStringLiteral("Ctenopharyngodon idella")),
                   column("RENDSZT", "Rendszertani besorolás", 200), column("SULY", "Legn. súly", 80),
                   column("HOSSZ", "Legn. hossz", 80), column("IVARE", "Ivarér. kora", 80),
                   column("IVIDK", "Ívási id. kezdete", 120), column("IKRASZ", "Lerakott ikr. sz.", 120),
@@ -105,21 +127,21 @@ dbctrls::SearchWindowParams methods() {
 }
 
 dbctrls::SearchWindowParams equipment() {
-  return params({"Form53", "Felszerelés adatok keresése:", "dsr_T_Felsz",
-                 "Felszerelés:", "Keresendő felszerelés megadása !", itemColumns(),
+  return params({"Form53", "Felszerelés adatok keresése:", "dsr_T_Felsz", "Felszerelés:",
+                 "Keresendő felszerelés megadása !", itemColumns(masterdata::SmallList::Equipment),
                  [] { return static_cast<forms::TFormBase *>(Form61); }, "Felszerelés keresés:"});
 }
 
 dbctrls::SearchWindowParams groundbait() {
-  return params({"Form54", "Etetőanyag adatok keresése:", "dsr_T_Eanyag",
-                 "Etetőanyag:", "Keresendő etetőanyag megadása !", itemColumns(),
+  return params({"Form54", "Etetőanyag adatok keresése:", "dsr_T_Eanyag", "Etetőanyag:",
+                 "Keresendő etetőanyag megadása !", itemColumns(masterdata::SmallList::Groundbait),
                  [] { return static_cast<forms::TFormBase *>(Form62); }, "Etetőanyag keresés:"});
 }
 
 dbctrls::SearchWindowParams bait() {
   return params({"Form55", "Csali adatok keresése:", "dsr_T_Csali", "Csali:", "Keresendő csali megadása !",
-                 itemColumns(), [] { return static_cast<forms::TFormBase *>(Form63); },
-                 "Csali adatok keresése:"});
+                 itemColumns(masterdata::SmallList::Bait),
+                 [] { return static_cast<forms::TFormBase *>(Form63); }, "Csali adatok keresése:"});
 }
 
 }  // namespace

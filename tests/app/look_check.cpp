@@ -3,6 +3,7 @@
 #include "platform/forms/deferred_icon_style.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -15,6 +16,7 @@
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -24,13 +26,16 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSizeGrip>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
@@ -253,6 +258,125 @@ void checkTabs(Context &c, const QTabBar &bar) {
   }
 }
 
+// The text a style paints for a line edit, between its frame and the edit's own margins
+// (two pixels on either side, one above and below), centred on its height.
+void checkLineEdit(Context &c, const QWidget &control, const QLineEdit &e) {
+  const QString text = e.displayText();
+  if (text.isEmpty()) return;
+  QStyleOptionFrame opt;
+  opt.initFrom(&e);
+  opt.rect = e.rect();
+  opt.lineWidth = e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &e) : 0;
+  opt.midLineWidth = 0;
+  opt.state |= QStyle::State_Sunken;
+  const QRect contents =
+      e.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &e).marginsRemoved(e.textMargins());
+  const QRect line = contents.adjusted(2, 1, -2, -1);
+  const QFontMetrics fm(e.font());
+  Qt::Alignment vertical = e.alignment() & Qt::AlignVertical_Mask;
+  if (vertical != Qt::AlignTop && vertical != Qt::AlignBottom) vertical = Qt::AlignVCenter;
+  checkElided(c, control, text);
+  checkFits(c, control, text, QSize(fm.horizontalAdvance(text), neededHeight(fm, 1, Qt::AlignVCenter)),
+            line.size(), fitsVertically(fm, 1, vertical, contents, contents));
+}
+
+void checkComboBox(Context &c, const QComboBox &b) {
+  if (b.isEditable()) {
+    if (b.lineEdit()) checkLineEdit(c, b, *b.lineEdit());
+    return;
+  }
+  const QString text = b.currentText();
+  if (text.isEmpty()) return;
+  QStyleOptionComboBox opt;
+  opt.initFrom(&b);
+  opt.editable = false;
+  opt.frame = b.hasFrame();
+  opt.currentText = text;
+  opt.currentIcon = b.itemIcon(b.currentIndex());
+  opt.iconSize = b.iconSize();
+  opt.subControls = QStyle::SC_All;
+  // The label is drawn a pixel in from either side of the field, after the icon.
+  const QRect field = b.style()
+                          ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &b)
+                          .adjusted(1, 0, -1, 0);
+  const QFontMetrics fm(b.font());
+  const int icon = opt.currentIcon.isNull() ? 0 : b.iconSize().width() + 4;
+  checkElided(c, b, text);
+  checkFits(c, b, text, QSize(fm.horizontalAdvance(text) + icon, neededHeight(fm, 1, Qt::AlignVCenter)),
+            field.size(), fitsVertically(fm, 1, Qt::AlignVCenter, field, field));
+}
+
+// A grid's header: each section's caption in the room its style leaves for the label (less
+// the sort arrow where it shows).
+void checkHeader(Context &c, const QWidget &view, const QHeaderView &header) {
+  if (!header.isVisible() || !header.model()) return;
+  const bool horizontal = header.orientation() == Qt::Horizontal;
+  for (int i = 0; i < header.count(); ++i) {
+    if (header.isSectionHidden(i) || header.sectionSize(i) == 0) continue;
+    const QString text = header.model()->headerData(i, header.orientation(), Qt::DisplayRole).toString();
+    if (text.isEmpty()) continue;
+    QStyleOptionHeader opt;
+    opt.initFrom(&header);
+    opt.orientation = header.orientation();
+    if (horizontal) opt.state |= QStyle::State_Horizontal;
+    opt.section = i;
+    opt.text = text;
+    opt.rect = horizontal
+                   ? QRect(header.sectionViewportPosition(i), 0, header.sectionSize(i), header.height())
+                   : QRect(0, header.sectionViewportPosition(i), header.width(), header.sectionSize(i));
+    if (header.isSortIndicatorShown() && header.sortIndicatorSection() == i)
+      opt.sortIndicator = header.sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                            : QStyleOptionHeader::SortUp;
+    const QRect label = header.style()->subElementRect(QStyle::SE_HeaderLabel, &opt, &header);
+    const QFontMetrics fm(header.font());
+    checkElided(c, view, text);
+    if (fm.horizontalAdvance(text) > label.width())
+      c.fault(view, QStringLiteral("header \"%1\" needs %2 px, has %3")
+                        .arg(text)
+                        .arg(fm.horizontalAdvance(text))
+                        .arg(label.width()));
+  }
+}
+
+// The cells in view: each as wide and high as its delegate asks for what it shows (its text,
+// icon and margins). A grid's cell is its column less the grid line.
+void checkCells(Context &c, const QAbstractItemView &view) {
+  const QAbstractItemModel *model = view.model();
+  if (!model || !view.itemDelegate()) return;
+  const QRect seen = view.viewport()->rect();
+  const QModelIndex root = view.rootIndex();
+  for (int row = 0; row < model->rowCount(root); ++row) {
+    for (int column = 0; column < model->columnCount(root); ++column) {
+      const QModelIndex index = model->index(row, column, root);
+      const QRect rect = view.visualRect(index);
+      if (rect.width() <= 0 || rect.height() <= 0 || !seen.intersects(rect)) continue;
+      const QString text = index.data(Qt::DisplayRole).toString();
+      if (text.isEmpty()) continue;
+      QStyleOptionViewItem opt;
+      opt.initFrom(&view);
+      opt.font = view.font();
+      opt.rect = rect;
+      const QSize needed = view.itemDelegateForIndex(index)->sizeHint(opt, index);
+      const QSize has = rect.size();
+      checkElided(c, view, text);
+      if (needed.width() > has.width() || needed.height() > has.height())
+        c.fault(view, QStringLiteral("cell \"%1\" needs %2, has %3")
+                          .arg(text, sizeText(needed.width(), needed.height()),
+                               sizeText(has.width(), has.height())));
+    }
+  }
+}
+
+void checkItemView(Context &c, const QAbstractItemView &view) {
+  if (auto *table = qobject_cast<const QTableView *>(&view)) {
+    checkHeader(c, view, *table->horizontalHeader());
+    checkHeader(c, view, *table->verticalHeader());
+  } else if (auto *tree = qobject_cast<const QTreeView *>(&view)) {
+    checkHeader(c, view, *tree->header());
+  }
+  checkCells(c, view);
+}
+
 // Charts elide their titles and axis labels with three dots where they do not fit.
 void checkScene(Context &c, const QGraphicsView &view) {
   if (!view.scene()) return;
@@ -279,6 +403,12 @@ void checkText(Context &c, const QWidget &w) {
     checkTabs(c, *t);
   else if (auto *v = qobject_cast<const QGraphicsView *>(&w))
     checkScene(c, *v);
+  else if (auto *e = qobject_cast<const QLineEdit *>(&w))
+    checkLineEdit(c, *e, *e);
+  else if (auto *b = qobject_cast<const QComboBox *>(&w))
+    checkComboBox(c, *b);
+  else if (auto *i = qobject_cast<const QAbstractItemView *>(&w))
+    checkItemView(c, *i);
 }
 
 // Controls whose children are their own parts, not controls laid out by the window.
@@ -294,6 +424,12 @@ bool isLeaf(const QWidget &w) {
 // Qt's own parts of a control (a scroll area's viewport, a tab widget's page stack).
 bool isInternal(const QWidget &w) {
   return w.objectName().startsWith(QLatin1String("qt_"));
+}
+
+// A dialog's size grip sits in its corner over whatever is laid out there, as on every
+// resizable dialog; it hides no text.
+bool isCornerGrip(const QWidget &w) {
+  return qobject_cast<const QSizeGrip *>(&w);
 }
 
 QList<QWidget *> visibleControls(const QWidget &parent) {
@@ -343,7 +479,7 @@ void walk(Context &c, const QWidget &parent) {
     for (int j = i + 1; j < controls.size(); ++j) {
       const QWidget &other = *controls[j];
       const QRect both = g.intersected(other.geometry());
-      if (both.isEmpty() || c.stackedOn(w, other)) continue;
+      if (both.isEmpty() || c.stackedOn(w, other) || isCornerGrip(w) || isCornerGrip(other)) continue;
       c.fault(w, QStringLiteral("overlaps %1 by %2")
                      .arg(Context::describe(other), sizeText(both.width(), both.height())));
     }
@@ -376,28 +512,32 @@ QString CheckFrame(const QWidget &window, const QString &name) {
       .arg(name, sizeText(frame.width(), frame.height()), sizeText(kScreen.width(), kScreen.height()));
 }
 
-bool WritePictures(const QString &folder, const std::vector<std::pair<QString, QImage>> &pictures) {
+bool WritePictures(const QString &folder, const std::vector<Picture> &pictures) {
   if (!QDir().mkpath(folder)) return false;
-  for (const auto &[name, image] : pictures)
-    if (!image.save(QDir(folder).filePath(name + QStringLiteral(".png")))) return false;
-  // One page of thumbnails, each under its name, in the order the windows were opened.
-  const QSize cell(240, 200);
-  const int caption = 16;
+  for (const Picture &picture : pictures)
+    if (!picture.image.save(QDir(folder).filePath(picture.name + QStringLiteral(".png")))) return false;
+  // One page of thumbnails in the order the windows were opened, each captioned with its
+  // name and, below, its title (on two lines where it is long).
+  const QSize cell(240, 220);
+  const int line = QFontMetrics(QFont()).lineSpacing();
+  const int caption = 3 * line;
   const int columns = 10;
   const int rows = std::max<int>(1, (int(pictures.size()) + columns - 1) / columns);
   QImage page(columns * cell.width(), rows * cell.height(), QImage::Format_RGB32);
   page.fill(Qt::white);
   QPainter p(&page);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.setPen(Qt::black);
   for (int i = 0; i < int(pictures.size()); ++i) {
+    const Picture &picture = pictures[std::size_t(i)];
     const QRect box(QPoint((i % columns) * cell.width(), (i / columns) * cell.height()), cell);
     const QRect room = box.adjusted(4, 4, -4, -4 - caption);
-    const QImage thumb =
-        pictures[std::size_t(i)].second.scaled(room.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage thumb = picture.image.scaled(room.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     p.drawImage(room.topLeft() + QPoint((room.width() - thumb.width()) / 2, 0), thumb);
-    p.setPen(Qt::black);
-    p.drawText(QRect(box.left(), box.bottom() - caption - 2, box.width(), caption), Qt::AlignCenter,
-               pictures[std::size_t(i)].first);
+    const QRect text(box.left() + 2, box.bottom() - caption - 2, box.width() - 4, caption);
+    p.drawText(text.adjusted(0, 0, 0, -2 * line), Qt::AlignHCenter | Qt::AlignTop, picture.name);
+    p.drawText(text.adjusted(0, line, 0, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+               picture.title);
   }
   p.end();
   return page.save(QDir(folder).filePath(QStringLiteral("index.png")));

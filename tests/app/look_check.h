@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <span>
-#include <utility>
 #include <vector>
 
 class QWidget;
@@ -39,8 +38,16 @@ QString CheckFrame(const QWidget &window, const QString &name);
 // The text as painted: mnemonic ampersands dropped, "&&" read as one.
 QString PaintedText(const QString &text);
 
+// A window as it showed: the name its file takes, its title and its picture.
+struct Picture {
+  QString name;
+  QString title;
+  QImage image;
+};
+
 // Writes every picture as <folder>/<name>.png and all of them as thumbnails on one page,
-// <folder>/index.png, each under its name. False when a file cannot be written.
-bool WritePictures(const QString &folder, const std::vector<std::pair<QString, QImage>> &pictures);
+// <folder>/index.png, each under its name and its window's title. False when a file cannot
+// be written.
+bool WritePictures(const QString &folder, const std::vector<Picture> &pictures);
 
 }  // namespace look

@@ -1,23 +1,32 @@
 // Every window of the program opened at its own size on a diary that fills its lists, and
-// checked as its user reads it: nothing outside its parent or on a sibling, every caption
-// whole, every frame on a 1366x768 screen. With TARKOLIN_LOOK_DIR set, the pictures of all
-// windows go to that folder, with a page of thumbnails (index.png).
+// checked as its user reads it: nothing outside its parent or on a sibling, every caption,
+// grid header and cell, edit and list box text whole, every frame on a 1366x768 screen; an
+// open and a save file dialog as they open on the program folder. With TARKOLIN_LOOK_DIR
+// set, the pictures of all windows go to that folder, with a page of thumbnails (index.png).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "archive/backup_log.h"
+#include "catchlog/catch_entry_form.h"
 #include "kavrik_fixture.h"
 #include "look_check.h"
 #include "modal_steps.h"
 #include "platform/forms/deferred_icon_style.h"
+#include "platform/shell/hungarian.h"
 #include "queries/other_criteria_form.h"
 #include "sample_diary.h"
 #include "screenshots.h"
@@ -43,6 +52,37 @@ const Preparation kPreparations[] = {
      }},
 };
 
+// The file dialogs a window opens with one of its buttons, checked as they show.
+struct FileDialogOpener {
+  const char *window;
+  const char *button;
+  const char *name;  // the picture's name
+};
+
+const FileDialogOpener kFileDialogs[] = {
+    {"Form33", "SpeedButton6", "Form33-megnyitás"},  // the caught fish's photo
+    {"Form38", "SpeedButton1", "Form38-mentés"},     // the fish list's export file
+};
+
+// What the program folder holds beside the database files for the file dialogs to list: a
+// big photo, a small export.
+const struct {
+  const char *name;
+  qint64 size;
+} kFolderFiles[] = {{"Ráckevei-Duna csuka.jpg", 60123456}, {"halak.csv", 14}};
+
+// The folders and files each dialog lists: "Fotok" and "Fotopcsh", and its one file.
+constexpr int kListedEntries = 3;
+
+// Puts the control's page forward in every paged control that holds it, so it can be clicked.
+void bringForward(QWidget *control) {
+  for (QWidget *page = control; page && !page->isWindow(); page = page->parentWidget()) {
+    QWidget *stack = page->parentWidget();
+    auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+    if (tabs && tabs->indexOf(page) >= 0) tabs->setCurrentWidget(page);
+  }
+}
+
 // A diary with every list filled: trips over more than a year, the master lists, the
 // books and a year of moon phases.
 const sample::DiaryShape kDiary{60, 12, QDate(2025, 3, 1), QDate(2026, 1, 1), QDate(2026, 12, 31), true};
@@ -57,6 +97,12 @@ class LookTest : public KavrikTest {
  protected:
   void SetUp() override {
     useProgramStyle();
+    // The windows read as the program shows them, Qt's own texts and dialogs included.
+    ASSERT_TRUE(shell::installHungarian(*qApp));
+    // Qt's file dialog keeps its column widths and last folder in the user's settings: the
+    // dialogs are looked at as a new user first sees them.
+    ASSERT_TRUE(settings_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
     KavrikTest::SetUp();
   }
   // Entries in the backup log, for its view.
@@ -76,6 +122,44 @@ class LookTest : public KavrikTest {
     options.fill = [](sqlite3 *db) { sample::fillDiary(db, kDiary); };
     datastore::createDatabaseFiles(folder_, options);
     for (const char *sub : {"Fotok", "Fotopcsh"}) QDir(folder_).mkpath(QString::fromLatin1(sub));
+    for (const auto &f : kFolderFiles) {
+      QFile file(QDir(folder_).filePath(QString::fromUtf8(f.name)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(f.size));
+    }
+  }
+
+  // Clicks the window's button that opens a file dialog, waits until the dialog lists the
+  // program folder with the details of its entries, then checks and photographs it.
+  void inspectFileDialog(QWidget *window, const FileDialogOpener &opener) {
+    auto *button = window->findChild<QAbstractButton *>(QString::fromLatin1(opener.button));
+    ASSERT_NE(button, nullptr) << opener.button;
+    bringForward(button);
+    QCoreApplication::processEvents();
+    bool shown = false;
+    QDeadlineTimer deadline(10000);
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      if (!dialog) {
+        if (deadline.hasExpired()) poll.stop();
+        return;
+      }
+      auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+      // The folder is read on a thread of its own.
+      if (!deadline.hasExpired() && (!list || list->model()->rowCount(list->rootIndex()) < kListedEntries))
+        return;
+      poll.stop();
+      QTest::qWait(100);  // the columns follow the rows
+      shown = true;
+      // A new user's dialogs open on the program folder, the current one.
+      EXPECT_EQ(dialog->directory().canonicalPath(), folder_);
+      inspect(dialog, QString::fromUtf8(opener.name));
+      dialog->reject();
+    });
+    poll.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(shown) << opener.name << " did not show";
   }
 
   // Checks the window as it shows, each page of its tabs in turn, and keeps its pictures.
@@ -101,12 +185,13 @@ class LookTest : public KavrikTest {
   void take(QWidget *window, const QString &name) {
     faults_ << look::CheckWindow(*window, name, kStacked);
     if (!pictureFolder_.isEmpty())
-      pictures_.emplace_back(QStringLiteral("%1-%2").arg(++shown_, 3, 10, QLatin1Char('0')).arg(name),
-                             window->grab().toImage());
+      pictures_.push_back({QStringLiteral("%1-%2").arg(++shown_, 3, 10, QLatin1Char('0')).arg(name),
+                           window->windowTitle(), window->grab().toImage()});
   }
 
+  QTemporaryDir settings_;
   QStringList faults_;
-  std::vector<std::pair<QString, QImage>> pictures_;
+  std::vector<look::Picture> pictures_;
   const QString pictureFolder_ = qEnvironmentVariable("TARKOLIN_LOOK_DIR");
   int shown_ = 0;
 };
@@ -128,6 +213,8 @@ TEST_F(LookTest, EveryWindowReadsWholeAndFitsTheScreen) {
           for (const Preparation &p : kPreparations)
             if (global == QLatin1String(p.window)) p.prepare(form);
           inspect(form, global);
+          for (const FileDialogOpener &d : kFileDialogs)
+            if (global == QLatin1String(d.window)) inspectFileDialog(form, d);
         });
     ++windows;
   }
@@ -233,6 +320,69 @@ TEST(LookCheck, CutCaptionsAreNamed) {
     const QStringList faults = p.check_();
     ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(faults[0].startsWith(QStringLiteral("Probe/%1: text").arg(QString::fromLatin1(c.control))))
+        << faults[0].toStdString();
+  }
+}
+
+// A small window with an edit, a list box and a grid, each holding a Hungarian text.
+struct FieldProbe {
+  QDialog window;
+  QLineEdit *edit = new QLineEdit(QStringLiteral("Ráckevei-Duna"), &window);
+  QComboBox *combo = new QComboBox(&window);
+  QTableWidget *grid = new QTableWidget(2, 2, &window);
+
+  FieldProbe() {
+    useProgramStyle();
+    window.setObjectName(QStringLiteral("Probe"));
+    edit->setObjectName(QStringLiteral("Edit1"));
+    combo->setObjectName(QStringLiteral("ComboBox1"));
+    grid->setObjectName(QStringLiteral("StringGrid1"));
+    combo->addItems({QStringLiteral("Keszthelyi-öböl"), QStringLiteral("Zala")});
+    grid->setHorizontalHeaderLabels({QStringLiteral("Horgászhely"), QStringLiteral("Súly")});
+    grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Ráckevei-Duna")));
+    grid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("2,35")));
+    grid->resizeColumnsToContents();
+    grid->setMinimumSize(360, 160);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(edit);
+    layout->addWidget(combo);
+    layout->addWidget(grid);
+  }
+  QStringList check() {
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    return look::CheckWindow(window, QStringLiteral("Probe"));
+  }
+};
+
+TEST(LookCheck, CutFieldGridHeaderAndCellTextsAreNamed) {
+  EXPECT_EQ(FieldProbe().check().join(QLatin1Char('\n')), QString());
+  struct Case {
+    const char *fault;
+    std::function<void(FieldProbe &)> cut;
+  };
+  const Case cases[] = {
+      {"Edit1: text \"Ráckevei-Duna\"", [](FieldProbe &p) { p.edit->setFixedWidth(60); }},
+      {"ComboBox1: text \"Keszthelyi-öböl\"", [](FieldProbe &p) { p.combo->setFixedWidth(70); }},
+      {"StringGrid1: header \"Horgászhely\"",
+       [](FieldProbe &p) {
+         p.grid->setItem(0, 0, nullptr);
+         p.grid->setColumnWidth(0, 40);
+       }},
+      {"StringGrid1: cell \"Ráckevei-Duna\"",
+       [](FieldProbe &p) {
+         p.grid->setHorizontalHeaderLabels({QStringLiteral("Hely"), QStringLiteral("Súly")});
+         p.grid->setColumnWidth(
+             0, p.grid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Ráckevei")));
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.fault);
+    FieldProbe p;
+    c.cut(p);
+    const QStringList faults = p.check();
+    ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("Probe/") + QString::fromUtf8(c.fault)))
         << faults[0].toStdString();
   }
 }

@@ -859,21 +859,20 @@ TEST(Hungarian, TheMessageBoxsStandardButtonsReadInHungarian) {
     EXPECT_EQ(box.button(button)->text().remove(QLatin1Char('&')), text);
 }
 
-TEST(Hungarian, TheFileDialogReadsInHungarianWithHungarianDates) {
+TEST(Hungarian, TheFileDialogReadsInHungarianWithHungarianDatesAndSizes) {
   ASSERT_TRUE(shell::installHungarian(*qApp));
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Fotók")));
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("napló.txt"));
-  {
-    QFile f(path);
+  const QDateTime written(QDate(2026, 12, 14), QTime(10, 5));
+  for (const auto &[name, size] : {std::pair{"napló.txt", 14}, std::pair{"nagy.txt", 60123456}}) {
+    QFile f(QDir(dir.path()).filePath(QString::fromUtf8(name)));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x");
-    f.flush();
-    f.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(10, 5)), QFileDevice::FileModificationTime);
+    ASSERT_TRUE(f.resize(size));
+    f.setFileTime(written, QFileDevice::FileModificationTime);
   }
   QStringList buttons;
-  QString folderType, fileDate;
+  std::map<QString, QStringList> rows;  // name -> size, type, date as listed
   QTimer poll;
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -881,15 +880,14 @@ TEST(Hungarian, TheFileDialogReadsInHungarianWithHungarianDates) {
     if (!dialog) return;
     auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
     QAbstractItemModel *m = list ? list->model() : nullptr;
-    // The folder is read on a thread of its own: wait for both entries.
-    if (!m || m->rowCount(list->rootIndex()) < 2) return;
+    // The folder is read on a thread of its own: wait for every entry.
+    if (!m || m->rowCount(list->rootIndex()) < 3) return;
     poll.stop();
     for (QAbstractButton *b : dialog->findChild<QDialogButtonBox *>()->buttons())
       buttons << b->text().remove(QLatin1Char('&'));
     for (int r = 0; r < m->rowCount(list->rootIndex()); ++r) {
-      const QString name = m->index(r, 0, list->rootIndex()).data().toString();
-      if (name == QStringLiteral("Fotók")) folderType = m->index(r, 2, list->rootIndex()).data().toString();
-      if (name == QStringLiteral("napló.txt")) fileDate = m->index(r, 3, list->rootIndex()).data().toString();
+      QStringList &row = rows[m->index(r, 0, list->rootIndex()).data().toString()];
+      for (int c = 1; c <= 3; ++c) row << m->index(r, c, list->rootIndex()).data().toString();
     }
     dialog->reject();
   });
@@ -900,10 +898,12 @@ TEST(Hungarian, TheFileDialogReadsInHungarianWithHungarianDates) {
   EXPECT_FALSE(open.execute(nullptr));
   buttons.sort();
   EXPECT_EQ(buttons, QStringList({QStringLiteral("Megnyitás"), QStringLiteral("Mégse")}));
-  EXPECT_EQ(folderType, QStringLiteral("Mappa"));
-  EXPECT_EQ(fileDate, QLocale(QLocale::Hungarian, QLocale::Hungary)
-                          .toString(QDateTime(QDate(2026, 12, 14), QTime(10, 5)), QLocale::ShortFormat));
-  EXPECT_TRUE(fileDate.startsWith(QStringLiteral("2026."))) << fileDate.toStdString();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[QStringLiteral("Fotók")].value(1), QStringLiteral("Mappa"));
+  // Year, month, day and the time, as the locale writes them short.
+  EXPECT_EQ(rows[QStringLiteral("napló.txt")].value(2), QStringLiteral("2026. 12. 14. 10:05"));
+  EXPECT_EQ(rows[QStringLiteral("napló.txt")].value(0), QStringLiteral("14 bájt"));
+  EXPECT_EQ(rows[QStringLiteral("nagy.txt")].value(0), QStringLiteral("57,34 MiB"));
 }
 
 }  // namespace

@@ -259,11 +259,12 @@ void DbGrid::applyWidths() {
   const QFontMetrics titles(titleFont);
   for (std::size_t i = 0; i < model_->shown_.size(); ++i) {
     const GridColumn &c = model_->shown_[i];
-    // A given width never cuts the column's title, nor its widest value where one is named.
-    if (c.width >= 0)
-      setColumnWidth(int(i),
-                     std::max({c.width, titles.horizontalAdvance(c.title.isEmpty() ? c.field : c.title) + 14,
-                               c.widest.isEmpty() ? 0 : fontMetrics().horizontalAdvance(c.widest) + 14}));
+    // Neither a given width nor the grid's default cuts the column's title, nor its widest
+    // value where one is named.
+    const int width = c.width >= 0 ? c.width : horizontalHeader()->defaultSectionSize();
+    setColumnWidth(int(i),
+                   std::max({width, titles.horizontalAdvance(c.title.isEmpty() ? c.field : c.title) + 14,
+                             c.widest.isEmpty() ? 0 : fontMetrics().horizontalAdvance(c.widest) + 14}));
   }
 }
 

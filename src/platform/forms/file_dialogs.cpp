@@ -3,32 +3,66 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QStringList>
+#include <QTreeView>
 
 namespace forms {
 
 namespace {
 
-// Qt's file list writes the modification time in the environment's locale, English under a
-// C or English environment ("14 Dec 2026"); the program's locale is Hungarian.
-class LocalDates : public QIdentityProxyModel {
+// The locale's short date and time, in a fixed pattern: "2026. 12. 14. 15:52".
+const QString kFileTimePattern = QStringLiteral("yyyy. MM. dd. H:mm");
+
+// Qt's file list writes sizes and modification times in the environment's locale, English
+// under a C or English environment ("14 bytes", "14 Dec 2026"); the program's locale is
+// Hungarian.
+class HungarianFileColumns : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
   QVariant data(const QModelIndex &index, int role) const override {
-    if (role == Qt::DisplayRole && index.column() == 3)
-      if (auto *files = qobject_cast<QFileSystemModel *>(sourceModel()))
-        return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+    auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+    if (role != Qt::DisplayRole || !files) return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    if (index.column() == kSizeColumn && !files->isDir(source))
+      return QLocale().formattedDataSize(files->size(source));
+    if (index.column() == kDateColumn)
+      return QLocale().toString(files->lastModified(source), kFileTimePattern);
     return QIdentityProxyModel::data(index, role);
   }
+
+ private:
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kDateColumn = 3;
 };
+
+// The size the dialogs open at: room for a name beside the size, type and date columns,
+// inside a 1366x768 screen.
+constexpr QSize kOpeningSize{780, 480};
+
+// The size, type and date columns take the width of what they show (the folder is read on a
+// thread of its own, so they follow its rows as they come); the name column takes the rest.
+void makeColumnsReadable(QFileDialog &dlg) {
+  dlg.resize(kOpeningSize);
+  auto *list = dlg.findChild<QTreeView *>(QStringLiteral("treeView"));
+  if (!list) return;
+  QHeaderView *header = list->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count(); ++column)
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
 
 class RealFileDialogs : public FileDialogs {
  public:
   std::optional<FileDialogResult> run(QWidget *parent, const FileDialogRequest &r) override {
     QFileDialog dlg(parent, r.title);
-    dlg.setProxyModel(new LocalDates(&dlg));
+    // Qt's own dialog on every desktop: a desktop's native one follows the desktop's
+    // language rather than the program's Hungarian, and has none of the columns set here.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setProxyModel(new HungarianFileColumns(&dlg));
     if (r.kind == FileDialogKind::Folder) {
       dlg.setFileMode(QFileDialog::Directory);
       dlg.setOption(QFileDialog::ShowDirsOnly);
@@ -46,6 +80,7 @@ class RealFileDialogs : public FileDialogs {
       if (!r.folder.isEmpty()) dlg.setDirectory(r.folder);
       if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
     }
+    makeColumnsReadable(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     FileDialogResult res;
     res.fileName = dlg.selectedFiles().constFirst();

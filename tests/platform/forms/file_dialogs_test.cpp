@@ -86,3 +86,23 @@ TEST(FileDialogs, RealSaveDialogTakesTheOverwriteOption) {
     EXPECT_EQ(dontConfirm, !confirm);
   }
 }
+
+// Every kind of dialog is Qt's own, whatever the desktop offers.
+TEST(FileDialogs, RealDialogsAreQtsOwn) {
+  for (const FileDialogKind kind : {FileDialogKind::Open, FileDialogKind::Save, FileDialogKind::Folder}) {
+    FileDialogRequest r;
+    r.kind = kind;
+    bool seen = false;
+    bool own = false;
+    QTimer::singleShot(0, [&] {
+      if (auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+        seen = true;
+        own = dlg->testOption(QFileDialog::DontUseNativeDialog);
+        dlg->reject();
+      }
+    });
+    EXPECT_FALSE(fileDialogs().run(nullptr, r).has_value());
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(own) << int(kind);
+  }
+}

@@ -135,6 +135,9 @@ TEST_F(VeltrinWindow, OnASmallLaptopScreenTheWindowFitsAboveThePanel) {
   form->TimerTimer();
   EXPECT_EQ(form->showingImage(), "a.png");
   EXPECT_EQ(form->TransitionView->DisplayRect().size(), QSize(600, 600));
+  // With TARKOLIN_SHOT_DIR set, the window is saved there as a picture to look at.
+  const QString shots = qEnvironmentVariable("TARKOLIN_SHOT_DIR");
+  if (!shots.isEmpty()) form->grab().save(QDir(shots).filePath(QStringLiteral("veltrin-small-screen.png")));
 }
 
 // The start checks: which message comes, whether the program ends and whether the folder is

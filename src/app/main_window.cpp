@@ -296,6 +296,14 @@ void TForm1::buildStatusBar() {
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setSizeGripEnabled(false);
+  // The bar in the colour of button faces, not the window's white: the panels' sunken frames
+  // have white lower and right lines. The clock panel's frame ends on the bar, not on the
+  // window's edge.
+  StatusBar1->setAutoFillBackground(true);
+  QPalette face = StatusBar1->palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  StatusBar1->setPalette(face);
+  StatusBar1->setContentsMargins(0, 0, 4, 0);
   setStatusBar(StatusBar1);
   const int widths[2] = {700, 100};
   for (int i = 0; i < 2; ++i) {

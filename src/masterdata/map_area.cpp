@@ -39,6 +39,7 @@ const QString kOnlineText = QStringLiteral("Internet kapcsolat: RENDBEN.");
 const QString kOfflineText = QStringLiteral("Internet kapcsolat: NINCS.");
 const QString kMapGps = QStringLiteral("Térkép: GPS.");
 const QString kMapSettlement = QStringLiteral("Térkép: Település.");
+const QString kNoMapOffline = QStringLiteral("Térkép nem jeleníthető meg, mert nincs internet kapcsolat.");
 
 }  // namespace
 
@@ -136,7 +137,10 @@ bool MapArea::eventFilter(QObject *watched, QEvent *e) {
 }
 
 void MapArea::showOnlineState() {
-  Label8->setText(IsInternetConnected() ? kOnlineText : kOfflineText);
+  const bool online = IsInternetConnected();
+  Label8->setText(online ? kOnlineText : kOfflineText);
+  // Offline, the map's place says why it stays empty.
+  WebBrowser1->setBlankText(online ? QString() : kNoMapOffline);
 }
 
 void MapArea::ResetMapView(bool onlineTest) {

@@ -361,6 +361,8 @@ void TForm900::buildControls() {
   filterRow->addWidget(StringGrid1);
   filterRow->addSpacing(8);
   filterRow->addWidget(forms::caption(QStringLiteral("Divisor"), Edit1, common));
+  // The row takes the group's spacing, which is too tight between a caption and its edit.
+  filterRow->addSpacing(6);
   filterRow->addWidget(Edit1);
   filterRow->addWidget(ApplyButton);
   filterRow->addStretch(1);

@@ -21,14 +21,42 @@ constexpr qsizetype kFlushSize = 1 << 16;
 constexpr qint64 kWriteBehind = 4 << 20;
 }  // namespace
 
-ExportFileError::ExportFileError(const QString &name, const QString &problem)
-    : std::runtime_error(ExportFileErrorText(name).toStdString()),
-      fileName(name),
-      temporaryProblem(problem) {}
+ExportFileError::ExportFileError(const QString &name, const QString &why)
+    : std::runtime_error(ExportFileErrorText(name).toStdString()), fileName(name), problem(why) {}
 
 QString ExportFileError::text() const {
   const QString first = ExportFileErrorText(fileName);
-  return temporaryProblem.isEmpty() ? first : first + u'\n' + temporaryProblem;
+  return problem.isEmpty() ? first : first + u'\n' + problem;
+}
+
+int ExportDisk::write(int fd, const char *data, qint64 size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += n;
+    size -= n;
+  }
+  return 0;
+}
+
+int ExportDisk::sync(int fd) {
+  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+namespace {
+ExportDisk realDisk;
+ExportDisk *installedDisk = nullptr;
+}  // namespace
+
+ExportDisk &exportDisk() {
+  return installedDisk ? *installedDisk : realDisk;
+}
+
+void setExportDisk(ExportDisk *disk) {
+  installedDisk = disk;
 }
 
 QString ExportFileErrorText(const QString &fileName) {
@@ -74,7 +102,7 @@ QString TemporaryFileProblem(const QString &path) {
       .arg(folder, reasonText(error));
 }
 
-ExportFiles::ExportFiles(const QStringList &paths) {
+ExportFiles::ExportFiles(const QStringList &paths) : chosen_(paths.value(0)) {
   outs_.reserve(static_cast<std::size_t>(paths.size()));
   for (const QString &path : paths) {
     Out out{std::make_unique<QSaveFile>(path), {}};
@@ -99,8 +127,9 @@ void ExportFiles::writeLine(int file, QStringView line) {
 
 void ExportFiles::flush(Out &out) {
   if (out.buffer.isEmpty()) return;
-  if (out.file->write(out.buffer) != out.buffer.size() || !out.file->flush())
-    throw ExportFileError(out.file->fileName());
+  // Written past the file's own buffer, so that the reason of a failure is known.
+  if (const int error = exportDisk().write(out.file->handle(), out.buffer.constData(), out.buffer.size()))
+    throw writeError(out, error);
   out.written += out.buffer.size();
   out.buffer.clear();
   if (out.written - out.sentToDisk >= kWriteBehind) {
@@ -111,12 +140,19 @@ void ExportFiles::flush(Out &out) {
   }
 }
 
+ExportFileError ExportFiles::writeError(const Out &out, int error) const {
+  // A full disk is no fault of the companion that happened to be written when the room ran
+  // out: the message names the file the user chose.
+  if (error == ENOSPC || error == EDQUOT) return ExportFileError(chosen_, kDiskFullText);
+  return ExportFileError(out.file->fileName());
+}
+
 void ExportFiles::commit() {
   // Every file reaches the disk before the first one replaces its old file, so that a full
   // disk leaves the whole old set.
   for (Out &out : outs_) {
     flush(out);
-    if (::fsync(out.file->handle()) != 0) throw ExportFileError(out.file->fileName());
+    if (const int error = exportDisk().sync(out.file->handle())) throw writeError(out, error);
   }
   for (Out &out : outs_)
     if (!out.file->commit()) {

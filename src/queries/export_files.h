@@ -20,17 +20,34 @@ namespace queries {
 // A file of the set could not be created or written; nothing of the set was replaced.
 class ExportFileError : public std::runtime_error {
  public:
-  explicit ExportFileError(const QString &fileName, const QString &temporaryProblem = {});
+  explicit ExportFileError(const QString &fileName, const QString &problem = {});
   QString fileName;
-  // Set when the file's folder takes no temporary file: the folder and why, in Hungarian.
-  QString temporaryProblem;
-  // The message: ExportFileErrorText, and the temporary file's problem on a line of its own.
+  // Why, in Hungarian, where the file's name alone does not tell: the file's folder takes no
+  // temporary file, or the disk is full.
+  QString problem;
+  // The message: ExportFileErrorText, and the problem on a line of its own.
   QString text() const;
 };
 
 // "Az állomány nem hozható létre vagy nem írható: <name> !!!" and its caption.
 QString ExportFileErrorText(const QString &fileName);
 inline const QString kExportErrorCaption = QStringLiteral("Hiba történt:");
+// The problem of a write that found the disk full.
+inline const QString kDiskFullText =
+    QStringLiteral("A lemez megtelt: nincs elég hely az exportált adatoknak.");
+
+// Where the bytes of an export meet the disk: the real one writes to and syncs the open
+// file; a test puts a full disk in its place.
+class ExportDisk {
+ public:
+  virtual ~ExportDisk() = default;
+  // Writes all the bytes to the open file: 0, or the error number of the failure.
+  virtual int write(int fd, const char *data, qint64 size);
+  // Makes what was written to the file durable: 0, or the error number of the failure.
+  virtual int sync(int fd);
+};
+ExportDisk &exportDisk();
+void setExportDisk(ExportDisk *disk);  // nullptr restores the real one
 
 // Why no temporary file can be made beside the path ("A(z) <folder> mappában nem hozható
 // létre ideiglenes állomány: <reason>."), or an empty text when one can. A file is replaced
@@ -39,8 +56,9 @@ QString TemporaryFileProblem(const QString &path);
 
 class ExportFiles {
  public:
-  // Opens the temporary files in the order given; throws ExportFileError for the first that
-  // cannot be opened (a missing folder, a name that is a folder, no access).
+  // Opens the temporary files in the order given, the file the user chose first and its
+  // companions after it; throws ExportFileError for the first that cannot be opened (a
+  // missing folder, a name that is a folder, no access).
   explicit ExportFiles(const QStringList &paths);
   ~ExportFiles();  // without commit() every old file stays as it was
   ExportFiles(const ExportFiles &) = delete;
@@ -59,6 +77,9 @@ class ExportFiles {
     qint64 sentToDisk = 0;  // of those, the bytes whose writing to the disk has been started
   };
   void flush(Out &out);
+  // The error of a failed write or sync of the file.
+  ExportFileError writeError(const Out &out, int error) const;
+  QString chosen_;
   std::vector<Out> outs_;
   shell::AnsiEncoder encoder_;
 };

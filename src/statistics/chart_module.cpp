@@ -6,14 +6,18 @@
 #include <QChart>
 #include <QChartView>
 #include <QFontMetricsF>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLinearGradient>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QStackedBarSeries>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -41,16 +45,36 @@ void styleChart(QChartView *view, int titlePointSize) {
   view->setRubberBand(QChartView::NoRubberBand);
 }
 
-// Greedy word wrap of a text into lines no wider than width; a word wider than the width
-// stands on a line of its own.
-QStringList wrapWords(const QString &text, const QFontMetricsF &fm, qreal width) {
+// The pieces a text may be broken into: its words, and with afterHyphens also the parts of a
+// word after each hyphen ("Ráckevei-" "Duna"). A piece that starts a word but the first
+// carries the blank before it.
+QStringList breakPieces(const QString &text, bool afterHyphens) {
+  QStringList pieces;
+  const auto add = [&](const QString &part, bool startsWord) {
+    pieces << (startsWord && !pieces.isEmpty() ? QLatin1Char(' ') + part : part);
+  };
+  for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    qsizetype start = 0;
+    for (qsizetype i = 1; afterHyphens && i + 1 < word.size(); ++i)
+      if (word[i] == QLatin1Char('-')) {
+        add(word.mid(start, i + 1 - start), start == 0);
+        start = i + 1;
+      }
+    add(word.mid(start), start == 0);
+  }
+  return pieces;
+}
+
+// Greedy wrap of a text into lines no wider than width, broken between words (and after a
+// hyphen with afterHyphens); a piece wider than the width stands on a line of its own.
+QStringList wrapText(const QString &text, const QFontMetricsF &fm, qreal width, bool afterHyphens = false) {
   QStringList lines;
   QString line;
-  for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+  for (const QString &piece : breakPieces(text, afterHyphens)) {
+    const QString longer = line + piece;
     if (!line.isEmpty() && fm.horizontalAdvance(longer) > width) {
       lines << line;
-      line = word;
+      line = piece.trimmed();
     } else {
       line = longer;
     }
@@ -60,16 +84,16 @@ QStringList wrapWords(const QString &text, const QFontMetricsF &fm, qreal width)
 }
 
 // Lines as the chart shows them: its texts are rich text, so each line is escaped; lines of a
-// wrapped text are centred under one another. The tail (zero-width spaces) ends the last line.
-QString htmlLines(const QStringList &lines, const QString &tail = QString()) {
+// wrapped text are centred under one another.
+QString htmlLines(const QStringList &lines) {
   QStringList escaped;
   for (const QString &l : lines) escaped << l.toHtmlEscaped();
-  const QString text = escaped.join(QStringLiteral("<br>")) + tail;
+  const QString text = escaped.join(QStringLiteral("<br>"));
   return lines.size() > 1 ? QStringLiteral("<center>") + text + QStringLiteral("</center>") : text;
 }
 
-// A category label's text and its trailing zero-width spaces: the spaces stay after the
-// lines, so that equal labels stay apart.
+// A category label's text and its trailing zero-width spaces, which keep equal labels apart
+// on the axis.
 std::pair<QString, QString> splitLabel(const QString &label) {
   qsizetype end = label.size();
   while (end > 0 && label[end - 1] == QChar(0x200B)) --end;
@@ -107,7 +131,7 @@ class ChartView : public QChartView, public Interface {
     if (width > 0) {
       for (;;) {
         const QFontMetricsF fm(font);
-        lines = wrapWords(title_, fm, width);
+        lines = wrapText(title_, fm, width);
         const bool fits = std::all_of(lines.begin(), lines.end(),
                                       [&](const QString &l) { return fm.horizontalAdvance(l) <= width; });
         if (fits || font.pointSizeF() <= 6) break;
@@ -137,6 +161,8 @@ class BarChartView final : public ChartView<statistics::BarChart> {
     c->addAxis(axisY_, Qt::AlignLeft);
     series_->attachAxis(axisX_);
     series_->attachAxis(axisY_);
+    axisX_->setLabelsVisible(false);
+    baseBottom_ = c->margins().bottom();
     // The labels' room is known only once the chart is laid out, and again at every change.
     connect(c, &QChart::plotAreaChanged, this, [this] { layOutCategories(); });
   }
@@ -172,59 +198,84 @@ class BarChartView final : public ChartView<statistics::BarChart> {
 
   void setCategories(const QStringList &labels) override {
     labels_ = labels;
-    shownLabels_.clear();
     layOutCategories();
   }
   QStringList categories() const override { return labels_; }
 
  private:
-  // Each label in the room of its place: on one line when it fits, else wrapped between
-  // words; only a word wider than its place turns all labels upright.
+  // The labels are the chart's own texts under the axis, so that each one lies as it needs:
+  // on one line when it fits its place, else broken between words or after a hyphen; only a
+  // label with a piece wider than its place turns upright, the others read across.
   void layOutCategories() {
+    // The axis keeps the places (its own labels stay hidden); trailing zero-width spaces keep
+    // equal labels apart there.
+    if (axisX_->categories() != labels_) axisX_->setCategories(labels_);
+    while (labelItems_.size() > std::size_t(labels_.size())) {
+      delete labelItems_.back();
+      labelItems_.pop_back();
+    }
+    while (labelItems_.size() < std::size_t(labels_.size())) {
+      auto *item = new QGraphicsTextItem(chart());
+      item->document()->setDocumentMargin(0);
+      item->setFont(axisX_->labelsFont());
+      item->setDefaultTextColor(axisX_->labelsBrush().color());
+      labelItems_.push_back(item);
+    }
     const QRectF plot = chart()->plotArea();
-    if (labels_.isEmpty() || plot.width() <= 0) {
-      showCategories(labels_, 0);
-      return;
-    }
+    if (labels_.isEmpty() || plot.width() <= 0) return;
     const QFontMetricsF fm(axisX_->labelsFont());
-    // The axis gives each label the width of a place (it counts one more than there are
-    // labels), less its padding on both sides.
-    const qreal room = plot.width() / qreal(labels_.size() + 1) - 12;
-    QStringList shown;
-    bool upright = false;
-    for (const QString &label : labels_) {
-      const auto [text, tail] = splitLabel(label);
-      const QStringList lines = wrapWords(text, fm, room);
-      for (const QString &l : lines) upright = upright || fm.horizontalAdvance(l) > room;
-      shown << htmlLines(lines, tail);
+    const qreal place = plot.width() / qreal(labels_.size());
+    // The room of a label across, less a little air on both sides.
+    const qreal room = place - 6;
+    // Turned, a label runs down the chart; it is given about a third of the chart's height,
+    // and a longer label takes lines side by side.
+    const qreal down = chart()->size().height() * 0.3;
+    qreal needed = 0;
+    for (qsizetype i = 0; i < labels_.size(); ++i) {
+      const QString text = splitLabel(labels_[i]).first;
+      const QStringList pieces = breakPieces(text, true);
+      const bool upright = std::any_of(pieces.begin(), pieces.end(), [&](const QString &p) {
+        return fm.horizontalAdvance(p.trimmed()) > room;
+      });
+      const QStringList lines = wrapText(text, fm, upright ? down : room, true);
+      QGraphicsTextItem *item = labelItems_[std::size_t(i)];
+      item->setRotation(upright ? -90 : 0);
+      item->setPlainText(lines.join(QLatin1Char('\n')));
+      // Lines centred under one another.
+      QTextOption centred = item->document()->defaultTextOption();
+      centred.setAlignment(Qt::AlignHCenter);
+      item->document()->setDefaultTextOption(centred);
+      item->setTextWidth(-1);
+      item->setTextWidth(std::ceil(item->boundingRect().width()) + 1);
+      const QSizeF size = item->boundingRect().size();
+      const qreal middle = plot.left() + (qreal(i) + 0.5) * place;
+      const qreal top = plot.bottom() + kAxisGap;
+      // Turned about its top left corner, the text runs up from there: its top line ends at
+      // the axis.
+      if (upright)
+        item->setPos(middle - size.height() / 2, top + size.width());
+      else
+        item->setPos(middle - size.width() / 2, top);
+      needed = std::max(needed, upright ? size.width() : size.height());
     }
-    if (upright) {
-      // Turned, a label runs down the chart; the axis is given about a third of its height
-      // (more is squeezed and cut), so a longer label takes lines side by side.
-      const qreal down = chart()->size().height() * 0.3;
-      shown.clear();
-      for (const QString &label : labels_) {
-        const auto [text, tail] = splitLabel(label);
-        shown << htmlLines(wrapWords(text, fm, down), tail);
-      }
+    // Room under the axis for the tallest label; the plot gives up only that.
+    QMargins margins = chart()->margins();
+    const int bottom = baseBottom_ + int(std::ceil(needed)) + kAxisGap;
+    if (margins.bottom() != bottom) {
+      margins.setBottom(bottom);
+      chart()->setMargins(margins);
     }
-    showCategories(shown, upright ? -90 : 0);
   }
 
-  void showCategories(const QStringList &shown, int angle) {
-    if (axisX_->labelsAngle() != angle) axisX_->setLabelsAngle(angle);
-    axisX_->setTruncateLabels(false);
-    if (shownLabels_ == shown && axisX_->categories() == shown) return;
-    shownLabels_ = shown;
-    // All the places at once: the axis lays its labels out once.
-    axisX_->setCategories(shown);
-  }
+  // Between the axis line (with its ticks) and the labels.
+  static constexpr int kAxisGap = 6;
 
   QStackedBarSeries *series_;
   QBarCategoryAxis *axisX_;
   QValueAxis *axisY_;
   QStringList labels_;
-  QStringList shownLabels_;
+  std::vector<QGraphicsTextItem *> labelItems_;  // owned by the chart
+  int baseBottom_ = 0;
 };
 
 class PieChartView final : public ChartView<statistics::PieChart> {

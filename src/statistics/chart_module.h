@@ -46,8 +46,8 @@ class BarChart : public Chart {
   // From 0 to top, in ticks lines, its numbers with the given decimals.
   virtual void setValueAxis(double top, int ticks, int decimals) = 0;
   // One label per place. They are laid out in the room the chart gives them once it is laid
-  // out (and again when that changes): wrapped between words where wider than their place,
-  // turned upright only where a word is; never cut short.
+  // out (and again when that changes): broken between words or after a hyphen where wider than
+  // their place; only a label with a piece wider than its place turns upright; never cut short.
   virtual void setCategories(const QStringList &labels) = 0;
   virtual QStringList categories() const = 0;
 };

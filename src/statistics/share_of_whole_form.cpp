@@ -37,13 +37,14 @@ void TForm83::buildControls() {
   using statistics::ColouredLabel;
   using statistics::kBlue;
   using statistics::kNavy;
-  Label1 = ColouredLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("Label1"), kNavy);
-  Label4 = ColouredLabel(Panel1, QStringLiteral("Label4"), QStringLiteral("Label4"), kBlue);
+  // The rows that name the part and its numbers stay empty until a part is shown.
+  Label1 = ColouredLabel(Panel1, QStringLiteral("Label1"), QString(), kNavy);
+  Label4 = ColouredLabel(Panel1, QStringLiteral("Label4"), QString(), kBlue);
   Label2 = ColouredLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("Előfordulás:"), kNavy);
-  Label5 = ColouredLabel(Panel1, QStringLiteral("Label5"), QStringLiteral("Label5"), kBlue);
+  Label5 = ColouredLabel(Panel1, QStringLiteral("Label5"), QString(), kBlue);
   Label3 =
       ColouredLabel(Panel1, QStringLiteral("Label3"), QStringLiteral("Egészhez viszonyítva [%]:"), kNavy);
-  Label6 = ColouredLabel(Panel1, QStringLiteral("Label6"), QStringLiteral("Label6"), kBlue);
+  Label6 = ColouredLabel(Panel1, QStringLiteral("Label6"), QString(), kBlue);
   Label14 = ColouredLabel(Panel1, QStringLiteral("Label14"), QStringLiteral("Összes típus (egész):"), kNavy);
   Label11 = ColouredLabel(Panel1, QStringLiteral("Label11"), QStringLiteral("0"), kBlue);
   const std::pair<QLabel *, QLabel *> pairs[] = {
@@ -52,6 +53,8 @@ void TForm83::buildControls() {
   for (const auto &[caption, value] : pairs) {
     rows->addWidget(caption, r, 0);
     rows->addWidget(value, r, 1);
+    // An empty row keeps its line.
+    rows->setRowMinimumHeight(r, caption->fontMetrics().height());
     ++r;
   }
   rows->setColumnStretch(1, 1);

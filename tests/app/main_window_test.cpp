@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include "platform/forms/deferred_icon_style.h"
 #include "platform/forms/image_view.h"
 
 #include <sqlite3.h>
@@ -535,6 +536,34 @@ TEST_F(ProgramTest, StatusBarClockStartsAtShowingAndTicksEverySecond) {
   EXPECT_EQ(Form1->Timer1->interval(), 1000);
   clock_.set(QDateTime(QDate(2026, 5, 1), QTime(6, 31, 0)));
   QTRY_COMPARE_WITH_TIMEOUT(Form1->panelText(1), QStringLiteral("2026.05.01 6:31:00"), 3000);
+}
+
+// The clock panel as painted: its frame whole inside the window, its right edge drawn on the
+// status bar and not on the window's border, and the widest time of day whole inside it; a
+// long hint in the action panel takes nothing from it.
+TEST_F(ProgramTest, TheClockPanelReadsWholeInsideTheWindow) {
+  // In the program's own style, as the program sets it.
+  if (!dynamic_cast<forms::DeferredIconStyle *>(QApplication::style()))
+    QApplication::setStyle(new forms::DeferredIconStyle);
+  startWithDatabase();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+  auto *clock = Form1->findChild<QLabel *>(QStringLiteral("StatusPanel1"));
+  ASSERT_NE(clock, nullptr);
+  for (const QString &action :
+       {QString(), QStringLiteral("Program használatának befejezése ! ").repeated(4)}) {
+    SCOPED_TRACE(action.size());
+    clock_.set(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)));
+    Form1->Timer1Timer();
+    Form1->setPanelText(0, action);
+    QApplication::processEvents();
+    const QRect frame(clock->mapTo(Form1, QPoint(0, 0)), clock->size());
+    ASSERT_LE(frame.right(), Form1->width() - 3);
+    EXPECT_LE(clock->fontMetrics().horizontalAdvance(clock->text()), clock->contentsRect().width());
+    // The frame's right edge differs from the bar beside it.
+    const QImage shot = Form1->grab().toImage();
+    const int middle = frame.center().y();
+    EXPECT_NE(shot.pixel(frame.right(), middle), shot.pixel(frame.right() + 1, middle));
+  }
 }
 
 // ---- guards ---------------------------------------------------------------------------------

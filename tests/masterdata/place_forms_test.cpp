@@ -138,6 +138,18 @@ TEST_F(PlaceAdd, LeavingACoordinateWithABadCharacterSaysSoOnceAndTheFocusMovesOn
 
 class PlaceMap : public PlaceWindows {};
 
+const QString kNoMapOffline = QStringLiteral("Térkép nem jeleníthető meg, mert nincs internet kapcsolat.");
+
+// The text painted in the map's place when it shows no page: empty when none is painted.
+// A text that shows is whole inside the map's place.
+QString paintedBlankText(const web::WebBrowser *browser) {
+  const auto *label = browser->findChild<QLabel *>(QStringLiteral("BlankText"));
+  if (!label || !label->isVisible()) return {};
+  EXPECT_TRUE(browser->rect().contains(label->geometry()));
+  EXPECT_LE(label->heightForWidth(label->width()), label->height());
+  return label->text();
+}
+
 TEST_F(PlaceMap, EachRequestWritesTheRightPageOrSaysWhyNot) {
   addSettlement(QStringLiteral("Szentendre"), QStringLiteral("47.6696"), QStringLiteral("19.0763"));
   addSettlement(QStringLiteral("Rossz"), QStringLiteral("47.5);alert(1"), QStringLiteral("19"));
@@ -208,6 +220,8 @@ TEST_F(PlaceMap, EachRequestWritesTheRightPageOrSaysWhyNot) {
       } else {
         EXPECT_EQ(map.WebBrowser1->url(), kBlank);
       }
+      // Offline, the empty map's place says why; online it shows the page or stays white.
+      EXPECT_EQ(paintedBlankText(map.WebBrowser1), c.online ? QString() : kNoMapOffline);
     });
   }
 }
@@ -231,6 +245,7 @@ TEST_F(PlaceMap, WithoutANetworkTheWindowSaysSoAndShowsNoPage) {
   shell::ScopedOnlineProbe guard(offline);
   whileShowing(Form12, [&] {
     EXPECT_EQ(Form12->MapArea1->Label8->text(), kOffline);
+    EXPECT_EQ(paintedBlankText(Form12->MapArea1->WebBrowser1), kNoMapOffline);
     Form12->Edit4->setText(QStringLiteral("47.5"));
     Form12->Edit5->setText(QStringLiteral("19.05"));
     clickMapLink(Form12->MapArea1);

@@ -559,6 +559,27 @@ TEST_F(ScannerWindow, NoCaptionOrButtonIsClipped) {
   });
 }
 
+// A caption beside its field leaves a gap between its painted text and the field's edge.
+TEST_F(ScannerWindow, EveryCaptionStandsClearOfTheFieldBesideIt) {
+  whileShowing(Form900, [&] {
+    QApplication::processEvents();
+    int beside = 0;
+    for (QLabel *caption : Form900->findChildren<QLabel *>()) {
+      QWidget *field = caption->buddy();
+      if (!field || !caption->isVisible() || !field->isVisible()) continue;
+      const QRect text = QRect(
+          caption->mapTo(Form900, caption->contentsRect().topLeft()),
+          QSize(caption->fontMetrics().horizontalAdvance(caption->text()), caption->contentsRect().height()));
+      const QRect edge(field->mapTo(Form900, QPoint(0, 0)), field->size());
+      // Only a field to the right on the caption's line.
+      if (edge.left() < text.left() || edge.top() > text.bottom() || edge.bottom() < text.top()) continue;
+      ++beside;
+      EXPECT_GE(edge.left() - text.right(), 4) << caption->text().toStdString();
+    }
+    EXPECT_GT(beside, 0);
+  });
+}
+
 // ---- storing into the slot --------------------------------------------------------------
 
 // Opens the scanner from the slot's menu, scans, optionally applies an effect, stores, and

@@ -6,6 +6,12 @@
 
 #include <QGroupBox>
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+
+#include "platform/shell/seams.h"
+
 namespace {
 
 class ExportForm : public ExportWindows {};
@@ -232,6 +238,83 @@ TEST_F(OldSet, AFailedWriteLeavesEveryOldCompanion) {
   QObject::disconnect(c);
   ASSERT_TRUE(mainFileTaken);
   expectOldSet(".csv");
+}
+
+// A disk that fills up: the first writes go through, then every write (or the sync at the
+// end) finds no room.
+class FullDisk : public queries::ExportDisk {
+ public:
+  FullDisk(int writesLeft, bool syncFails) : writesLeft_(writesLeft), syncFails_(syncFails) {}
+  int write(int fd, const char *data, qint64 size) override {
+    if (writesLeft_ == 0) return ENOSPC;
+    --writesLeft_;
+    return ExportDisk::write(fd, data, size);
+  }
+  int sync(int fd) override { return syncFails_ ? ENOSPC : ExportDisk::sync(fd); }
+
+ private:
+  int writesLeft_;
+  bool syncFails_;
+};
+using ScopedExportDisk = shell::ScopedSeam<queries::ExportDisk, queries::setExportDisk>;
+
+// The disk fills while a companion is written (each file of this small set is written at
+// once), or only the sync at the end finds it full: the message says so and names the file
+// the user chose, never the companion; nothing of the old set is replaced.
+TEST_F(OldSet, AFullDiskIsNamedWithTheChosenFileAndLeavesTheOldSet) {
+  struct Case {
+    const char *what;
+    int writesLeft;
+    bool syncFails;
+  };
+  const Case cases[] = {
+      {"full at the tackle companion", 2, false},
+      {"full at the main file", 0, false},
+      {"full only when synced", 7, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    FullDisk disk(c.writesLeft, c.syncFails);
+    ScopedExportDisk installed(disk);
+    messages.clear();
+    whileShowing(Form44, [&] {
+      messages.answerYes();
+      exportTo(Form44, out("naplo.csv"));
+      ASSERT_EQ(messages.count(), 2u);
+      EXPECT_EQ(messages.last().text, "Az állomány nem hozható létre vagy nem írható: " + out("naplo.csv") +
+                                          " !!!\nA lemez megtelt: nincs elég hely az exportált adatoknak.");
+      EXPECT_EQ(messages.last().caption, "Hiba történt:");
+      EXPECT_EQ(Form44->Label10->text(), "0");
+      EXPECT_EQ(Form44->Label12->text(), "Sikertelen");
+    });
+    expectOldSet();
+  }
+}
+
+// The text report is one file: a full disk names it.
+TEST_F(ExportForm, AFullDiskStopsATextReport) {
+  addRow(*dm->tbl_T_Hmodszer, {{"NEV", "Úszós"}});
+  FullDisk disk(0, false);
+  ScopedExportDisk installed(disk);
+  whileShowing(Form40, [&] {
+    exportTo(Form40, out("modszer.txt"), 2);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text, "Az állomány nem hozható létre vagy nem írható: " + out("modszer.txt") +
+                                        " !!!\nA lemez megtelt: nincs elég hely az exportált adatoknak.");
+  });
+  EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files).size(), 0);
+}
+
+// The real disk tells a full device by its error number.
+TEST(ExportDisk, AFullDeviceGivesItsErrorNumber) {
+  const int fd = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(queries::ExportDisk().write(fd, "naplo", 5), ENOSPC);
+  ::close(fd);
+  const int null = ::open("/dev/null", O_WRONLY);
+  ASSERT_GE(null, 0);
+  EXPECT_EQ(queries::ExportDisk().write(null, "naplo", 5), 0);
+  ::close(null);
 }
 
 // A file whose folder takes no temporary file beside it (here: a name so long that the

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include "look_checks.h"
@@ -206,6 +207,67 @@ TEST_F(ChartLook, ManyPlacesTurnTheirLabelsAndKeepThemWhole) {
   });
 }
 
+// A place wider than its column breaks after its hyphen and the others read across; a word
+// that cannot fit its column turns, alone: the short names beside it still read across.
+TEST_F(ChartLook, OnlyALabelThatCannotFitItsColumnTurns) {
+  const struct {
+    const char *what;
+    QStringList places;
+    const char *turned;  // the one label that turns, or nullptr
+  } cases[] = {
+      {"a hyphen to break at",
+       {"Zala", "Ráckevei-Duna", "Tisza", "Kőrös", "Rába", "Dráva", "Sió", "Ipoly", "Hévíz"},
+       nullptr},
+      {"one word too wide",
+       {"Zala", "Ráckevei-Duna", "Tisza", "Kőrös", "Rába", "Dráva", "Sió", "Szigetszentmiklósi", "Hévíz"},
+       "Szigetszentmiklósi"},
+  };
+  // Each case on trips of its own month.
+  int month = 1;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    int day = 1;
+    for (const QString &place : c.places) {
+      write({QStringLiteral("INSERT OR IGNORE INTO T_Horgaszhely (NEV) VALUES ('%1')").arg(place)});
+      const QString date = QStringLiteral("2023.%1.%2")
+                               .arg(month, 2, 10, QLatin1Char('0'))
+                               .arg(day++, 2, 10, QLatin1Char('0'));
+      addTrip(date, QStringLiteral("06:00"), {{QStringLiteral("Ponty"), 1, 2.5, true}});
+      write({QStringLiteral("UPDATE Fogas SET HHELY = '%1' WHERE DAT = '%2'").arg(place, date)});
+    }
+    const QByteArray days = QStringLiteral("2023%1").arg(month, 2, 10, QLatin1Char('0')).toLatin1();
+    const QByteArray from = days + "01";
+    const QByteArray to = days + "28";
+    ++month;
+    inPlaceChart(from.constData(), to.constData(), QByteArray::number(c.places.size()).constData(), [&] {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(Form110));
+      QApplication::processEvents();
+      saveShot(Form110, c.turned ? "Form110-one-turned" : "Form110-hyphen");
+      auto *view = qobject_cast<QGraphicsView *>(Form110->Chart1.get());
+      const QRectF inside = QRectF(view->viewport()->rect()).adjusted(2, 2, -2, -2);
+      const std::vector<ChartText> texts = chartTexts(Form110->Chart1);
+      int labels = 0;
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        const ChartText &t = texts[i];
+        const QString joined = QString(t.text).remove(QLatin1Char('\n'));
+        EXPECT_TRUE(inside.contains(t.rect)) << t.text.toStdString();
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+          const QRectF both = t.rect.intersected(texts[j].rect);
+          EXPECT_FALSE(both.width() > 1 && both.height() > 1)
+              << t.text.toStdString() << " on " << texts[j].text.toStdString();
+        }
+        if (!c.places.contains(joined)) continue;
+        ++labels;
+        EXPECT_EQ(t.rotation, c.turned && joined == QString::fromUtf8(c.turned) ? -90 : 0)
+            << t.text.toStdString();
+        if (joined == QStringLiteral("Ráckevei-Duna")) EXPECT_EQ(t.text, "Ráckevei-\nDuna");
+        if (joined == QStringLiteral("Zala")) EXPECT_EQ(t.text, "Zala");
+      }
+      EXPECT_EQ(labels, c.places.size());
+    });
+  }
+}
+
 TEST_F(ChartLook, OneTripIsCountedInWholeSteps) {
   inPlaceChart("20240301", "20240301", "1", [&] {
     expectReadsWhole(Form110->Chart1, Form110->chartTitle(), true, "one trip");
@@ -248,6 +310,23 @@ TEST_F(ChartLook, TheSummarysPieAndBarsReadWhole) {
             });
       });
   EXPECT_TRUE(messages_.shown.empty());
+}
+
+// The share window opened before any part was asked for: no row shows a placeholder caption
+// ("Label1"), and the rows keep their lines for the texts to come.
+TEST_F(ChartLook, ThePieWindowBeforeAnyPartShowsNoPlaceholder) {
+  inWindowOpenedBy(
+      Form83, [] { Form83->showModal(); },
+      [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form83));
+        saveShot(Form83, "Form83-empty");
+        for (const QLabel *label : Form83->findChildren<QLabel *>()) {
+          if (!label->isVisible()) continue;
+          EXPECT_FALSE(QRegularExpression(QStringLiteral("^Label\\d+$")).match(label->text()).hasMatch())
+              << label->objectName().toStdString() << " reads " << label->text().toStdString();
+        }
+        EXPECT_GE(Form83->Label2->y() - Form83->Label1->y(), Form83->Label1->fontMetrics().height());
+      });
 }
 
 }  // namespace

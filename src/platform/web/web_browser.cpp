@@ -1,5 +1,6 @@
 #include "platform/web/web_browser.h"
 
+#include <QLabel>
 #include <QPalette>
 #include <QVBoxLayout>
 
@@ -23,6 +24,13 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent), url_(BlankPage()) {
   setPalette(p);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  blankLabel_ = new QLabel(this);
+  blankLabel_->setObjectName(QStringLiteral("BlankText"));
+  blankLabel_->setAlignment(Qt::AlignCenter);
+  blankLabel_->setWordWrap(true);
+  blankLabel_->setContentsMargins(12, 12, 12, 12);
+  blankLabel_->hide();
+  layout->addWidget(blankLabel_);
   // The window this control lies in is made ready for the web view before it is first
   // created, so that the view's arrival does not re-create it (it would jump to a corner
   // of the screen). Without the module the window still works; it only jumps.
@@ -34,9 +42,25 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent), url_(BlankPage()) {
 
 void WebBrowser::navigate(const QUrl &url) {
   url_ = url;
-  if (url == BlankPage() && !view_) return;
-  ensureView();
-  shell::moduleFunction<ShowPageFn>(kWebViewModule, kShowPage)(view_, url);
+  // The blank page builds no view; once one exists, it shows the blank page too.
+  if (url != BlankPage()) ensureView();
+  showBlankText();
+  if (view_) shell::moduleFunction<ShowPageFn>(kWebViewModule, kShowPage)(view_, url);
+}
+
+void WebBrowser::setBlankText(const QString &text) {
+  blankLabel_->setText(text);
+  showBlankText();
+}
+
+QString WebBrowser::blankText() const {
+  return blankLabel_->text();
+}
+
+void WebBrowser::showBlankText() {
+  const bool text = url_ == BlankPage() && !blankLabel_->text().isEmpty();
+  blankLabel_->setVisible(text);
+  if (viewWidget_) viewWidget_->setVisible(!text);
 }
 
 void WebBrowser::ensureView() {
@@ -44,6 +68,7 @@ void WebBrowser::ensureView() {
   const WebView made =
       shell::moduleFunction<CreateWebViewFn>(kWebViewModule, kCreateWebView)(this, readableFolders_);
   view_ = made.view;
+  viewWidget_ = made.widget;
   // By signature: this side does not link the view's class.
   connect(made.widget, SIGNAL(loadFinished(bool)), this, SIGNAL(loadFinished(bool)));
   layout()->addWidget(made.widget);

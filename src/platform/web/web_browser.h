@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QLabel;
 class QWebEngineView;
 
 namespace web {
@@ -28,6 +29,9 @@ class WebBrowser : public QWidget {
   void setReadableFolders(const QStringList &folders) { readableFolders_ = folders; }
   // The web view, nullptr until the first page was shown.
   QWebEngineView *view() const { return view_; }
+  // A text the blank page shows in its middle (why there is no page); empty leaves it white.
+  void setBlankText(const QString &text);
+  QString blankText() const;
 
  signals:
   // A page (or the blank page, once a view exists) has finished loading.
@@ -35,10 +39,14 @@ class WebBrowser : public QWidget {
 
  private:
   void ensureView();
+  // The blank text shows, in place of the view, while the blank page is on.
+  void showBlankText();
 
   QUrl url_;
+  QLabel *blankLabel_ = nullptr;
   QStringList readableFolders_;
   QWebEngineView *view_ = nullptr;
+  QWidget *viewWidget_ = nullptr;  // the view, as this side knows it
 };
 
 // The blank page's address.

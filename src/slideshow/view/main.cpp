@@ -32,8 +32,7 @@ int main(int argc, char **argv) {
   TMainForm form(app.arguments().mid(1));
   // A refused start, or a folder without pictures, ends the program after its message.
   if (form.EndRequested()) return 0;
-  if (const QScreen *screen = QGuiApplication::primaryScreen())
-    form.move(screen->availableGeometry().center() - form.rect().center());
+  if (const QScreen *screen = QGuiApplication::primaryScreen()) form.FitToScreen(screen->availableGeometry());
   form.show();
   return app.exec();
 }

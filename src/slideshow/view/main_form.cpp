@@ -48,6 +48,13 @@ QByteArray FormatOfExtension(const QString &fileName) {
   return ext.toLatin1();
 }
 
+// The designed client area; the status bar's height.
+constexpr QSize kClientSize(744, 718);
+constexpr int kStatusBarHeight = 19;
+// What a window manager adds around the client area before it has decorated the window:
+// a title bar and thin borders.
+constexpr QSize kFrameEstimate(2, 31);
+
 }  // namespace
 
 TMainForm::TMainForm(const QStringList &params, QWidget *parent) : QWidget(parent) {
@@ -56,7 +63,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent) : QWidget(paren
   setWindowTitle("Ovta - Veltrin:");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(744, 718);
+  setFixedSize(kClientSize);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Button));
   setPalette(pal);
@@ -104,7 +111,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent) : QWidget(paren
 
   StatusBar = new QStatusBar(this);
   StatusBar->setObjectName("StatusBar");
-  StatusBar->setFixedHeight(19);
+  StatusBar->setFixedHeight(kStatusBarHeight);
   StatusBar->setSizeGripEnabled(false);
   auto *panel = new QLabel("Dupla klikk: Teljes képeryő / normál mód.", StatusBar);
   panel->setObjectName("StatusPanel");
@@ -246,6 +253,23 @@ void TMainForm::UpdateTimer() {
     Timer->start();
 }
 
+QSize TMainForm::FittedClientSize(const QSize &room, const QSize &frame) {
+  // A picture area of at least a slideshow copy and its frame lines, whatever the screen.
+  const int lowest = 600 + 2 + kStatusBarHeight;
+  const int height = std::clamp(room.height() - frame.height(), lowest, kClientSize.height());
+  return {kClientSize.width(), height};
+}
+
+void TMainForm::FitToScreen(const QRect &room) {
+  // Before the window manager has decorated the window its frame is not known yet.
+  QSize frame = frameGeometry().size() - size();
+  if (frame.isEmpty()) frame = kFrameEstimate;
+  setFixedSize(FittedClientSize(room.size(), frame));
+  const QSize whole = size() + frame;
+  move(room.x() + std::max(0, (room.width() - whole.width()) / 2),
+       room.y() + std::max(0, (room.height() - whole.height()) / 2));
+}
+
 void TMainForm::SetFullScreen(bool on) {
   if (on && TransitionView->Align() == alClient) {
     TransitionView->setFocus();
@@ -256,7 +280,7 @@ void TMainForm::SetFullScreen(bool on) {
     TransitionView->SetShowHint(false);
     TransitionView->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->geometry().size() : QSize(744, 718);
+    const QSize size = screen ? screen->geometry().size() : kClientSize;
     TransitionView->setGeometry(0, 0, size.width(), size.height());
     TransitionView->show();
     TransitionView->raise();

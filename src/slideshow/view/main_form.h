@@ -50,6 +50,14 @@ class TMainForm : public QWidget {
   const QString &loadedImage() const { return LoadedImage; }
   const QStringList &styleList() const { return fStyleList; }
 
+  // The client size on a screen whose free area (its panels left out) is `room`, the window
+  // manager adding `frame` around it: the designed 744 x 718 where that fits, else only as
+  // high as the room allows. The status bar keeps its height; the picture area gives up the
+  // rest, and still holds a slideshow copy (at most 600 pixels) at its own size.
+  static QSize FittedClientSize(const QSize &room, const QSize &frame);
+  // Sizes the window to its screen's free area and places it in the middle of it.
+  void FitToScreen(const QRect &room);
+
   // The picture file names that the folder listing takes, sorted as the window lists them.
   // Raises an error naming the folder when it cannot be listed.
   static QStringList ListPictureFiles(const QString &folder);

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -99,6 +100,45 @@ TEST_F(VeltrinWindow, WindowIsBuiltAsDesigned) {
   EXPECT_EQ(view->BgMode(), bmTiled);
   EXPECT_EQ(form->styleList().size(), 176);
   EXPECT_EQ(form->Timer->interval(), 1000);
+}
+
+// The client size on screens of different free areas (a 40-pixel panel on the smaller ones),
+// with a 30-pixel title bar and 1-pixel borders around it.
+TEST(VeltrinFit, TheWindowKeepsItsDesignedSizeWhereItFitsAndGivesUpOnlyHeightElsewhere) {
+  const struct {
+    QSize room;
+    QSize client;
+  } cases[] = {
+      {{1920, 1040}, {744, 718}},
+      {{1366, 768 - 40}, {744, 697}},
+      {{1280, 800 - 40}, {744, 718}},
+      {{1024, 600}, {744, 621}},  // never below a slideshow copy's height
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(TMainForm::FittedClientSize(c.room, QSize(2, 31)), c.client) << c.room.height();
+}
+
+// At the top of a 1366x768 screen under a 40-pixel panel the window's frame stays on the free
+// area, and a slideshow copy of 600 pixels is still shown at its own size.
+TEST_F(VeltrinWindow, OnASmallLaptopScreenTheWindowFitsAboveThePanel) {
+  WritePicture("a.png", Qt::red, {600, 600});
+  auto form = StartOnFolder();
+  const QRect room(0, 0, 1366, 768 - 40);
+  form->FitToScreen(room);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const QRect frame(form->pos(), form->size() + QSize(2, 31));
+  EXPECT_TRUE(room.contains(frame)) << frame.y() << " " << frame.height();
+  EXPECT_EQ(form->TransitionView->width(), 743);
+  EXPECT_EQ(form->StatusBar->height(), 19);
+  EXPECT_EQ(form->TransitionView->height() + form->StatusBar->height(), form->height());
+  MakeTransitionsInstant(*form);
+  form->TimerTimer();
+  EXPECT_EQ(form->showingImage(), "a.png");
+  EXPECT_EQ(form->TransitionView->DisplayRect().size(), QSize(600, 600));
+  // With TARKOLIN_SHOT_DIR set, the window is saved there as a picture to look at.
+  const QString shots = qEnvironmentVariable("TARKOLIN_SHOT_DIR");
+  if (!shots.isEmpty()) form->grab().save(QDir(shots).filePath(QStringLiteral("veltrin-small-screen.png")));
 }
 
 // The start checks: which message comes, whether the program ends and whether the folder is

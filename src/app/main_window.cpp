@@ -420,13 +420,14 @@ void TForm1::FormShow() {
 }
 
 // A restore cut short by a crash was finished or undone before the database was opened;
-// the user is told which, and the log records it like any restore that reached its end.
+// the user is told which, and the log records it like any restore that reached its end. One
+// that had to be left as it was (a photo folder missing) is said and logged when it is settled.
 void TForm1::reportInterruptedRestore() {
   const archive::InterruptedRestoreResult result = interruptedRestore_;
   interruptedRestore_ = {};
   if (result.outcome == archive::InterruptedRestore::None) return;
   forms::showMessage(archive::InterruptedRestoreMessage(result), kAttention);
-  if (result.outcome == archive::InterruptedRestore::Failed) return;
+  if (archive::InterruptedRestorePending(result)) return;
   archive::AppendBackupLogRecord(
       *DataModule2->tbl_M_naplo,
       archive::RestoreRecord(result.archivePath, result.outcome == archive::InterruptedRestore::Finished));

@@ -213,6 +213,12 @@ StageResult StageArchive(const QString &archivePath, const QString &staging,
                          const std::function<void(double)> &progress) {
   QDir(staging).removeRecursively();
   if (!QDir().mkpath(staging)) return StageResult::ExtractionFailed;
+  // From here a crash leaves a journal that lets the next start clear the folder away.
+  try {
+    BeginUnpacking(staging, archivePath);
+  } catch (const ArchiveError &) {
+    return StageResult::ExtractionFailed;
+  }
   int error = 0;
   const QByteArray file = QFile::encodeName(archivePath);
   ZipHandle z(zipApi().open(file.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
@@ -373,7 +379,7 @@ void TForm123::run() {
     hourglass.reset();
     DataModule2->ReopenAllTables(TableSequence::Archiving);
     forms::showMessage(InterruptedRestoreMessage(earlier), kWarningCaption);
-    if (earlier.outcome == InterruptedRestore::Failed) return;
+    if (InterruptedRestorePending(earlier)) return;
     DataModule2->CloseAllTables(TableSequence::Archiving);
     hourglass.emplace();
   }
@@ -414,39 +420,49 @@ void TForm123::run() {
       return;
     }
 
+  // Whether the live files could not be replaced, why, and whether they are as they were.
+  bool failed = false;
+  QString failure;
+  bool undone = true;
+  std::optional<RestoreTransaction> transaction;
   if (!error) {
     // From here the transaction owns the staging folder: it clears it when it has finished
     // or undone its work, and a crash leaves it with its journal for the next start.
     staging.keep();
-    RestoreTransaction transaction(base, staging.path(), path);
+    transaction.emplace(base, staging.path(), path);
     try {
-      transaction.prepare();  // on failure nothing live has changed
+      transaction->prepare();  // on failure nothing live has changed
       QCoreApplication::processEvents();
-      transaction.commit();  // on failure it has put everything back
-    } catch (const std::exception &) {
-      // Each has cleared up after itself; an undo that failed left its journal for the next
-      // start, and that must stay.
-      DataModule2->ReopenAllTables(TableSequence::Archiving);
-      throw;
+      transaction->commit();  // on failure it has put everything back, or says it could not
+    } catch (const std::exception &e) {
+      failed = true;
+      failure = RestoreFailureReason(e);
+      undone = RestoreFailureUndone(e);
     }
-    try {
-      DataModule2->ReopenAllTables(TableSequence::Archiving);
-    } catch (const std::exception &) {
-      // A new database that does not open is undone like any other failure.
-      DataModule2->CloseAllTables(TableSequence::Archiving);
+    if (!failed) {
       try {
-        transaction.undo();
-      } catch (const std::exception &) {
-        // Its journal stays: the next start undoes what is left.
+        DataModule2->ReopenAllTables(TableSequence::Archiving);
+      } catch (const std::exception &e) {
+        // A new database that does not open is undone like any other failure.
+        failed = true;
+        failure =
+            QStringLiteral("A visszaállított adatbázis nem nyitható meg (%1)").arg(RestoreFailureReason(e));
+        DataModule2->CloseAllTables(TableSequence::Archiving);
+        try {
+          transaction->undo();
+        } catch (const std::exception &) {
+          undone = false;  // its journal stays: the next start undoes what is left
+        }
       }
-      DataModule2->ReopenAllTables(TableSequence::Archiving);
-      throw;
     }
-    transaction.finish();
+    error = failed;
   }
   DataModule2->ReopenAllTables(TableSequence::Archiving);
 
   hourglass.reset();
+  if (failed) forms::showMessage(RestoreFailedMessage(path, failure, undone), kWarningCaption);
   forms::showMessage(error ? kRestoreError : kRestoreDone, kRunCaption);
   AppendBackupLogRecord(*DataModule2->tbl_M_naplo, RestoreRecord(path, !error));
+  // Only once the run is logged: a crash before this is finished and logged by the next start.
+  if (transaction && !error) transaction->finish();
 }

@@ -5,11 +5,11 @@
 #include "archive/zip_archive.h"
 #include "datastore/database_files.h"
 #include "photos/photo_store.h"
+#include "platform/shell/system_errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace archive {
 
@@ -26,8 +25,10 @@ namespace {
 const QString kSideFolder = QStringLiteral(".visszaallitas");
 const QString kJournalFile = QStringLiteral("visszaallitas.naplo");
 const QByteArray kJournalHeader = "tarkolin-visszaallitas 1";
-// The phases a journal names: the photos being moved beside their folders (nothing live
-// changed yet), the live files being replaced, the replacement being undone.
+// The phases a journal names: the archive being unpacked, the photos being moved beside their
+// folders (nothing live changed yet), the live files being replaced, the replacement being
+// undone.
+const char *const kUnpacking = "kicsomagolas";  // only the staging folder is written
 const char *const kPreparing = "elokeszites";
 const char *const kCommitting = "csere";
 const char *const kUndoing = "visszavonas";
@@ -47,10 +48,28 @@ void step(int &counter) {
   ++counter;
 }
 
+ssize_t writeBytes(int fd, const void *data, size_t size) {
+  if (hooks().write) return hooks().write(fd, data, size);
+  return ::write(fd, data, size);
+}
+
+// Writes all the bytes; false with errno set.
+bool writeAll(int fd, const char *data, size_t size) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t w = writeBytes(fd, data + done, size - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    done += size_t(w);
+  }
+  return true;
+}
+
 [[noreturn]] void fail(const QString &what, const QString &from, const QString &to, int error) {
-  throw ArchiveError(QStringLiteral("%1: %2 -> %3 (%4)")
-                         .arg(what, from, to, QString::fromLocal8Bit(std::strerror(error)))
-                         .toStdString());
+  const QString paths = to.isEmpty() ? from : QStringLiteral("%1 -> %2").arg(from, to);
+  throw RestoreError(QStringLiteral("%1: %2").arg(what, shell::SystemErrorText(error)), paths);
 }
 
 bool exists(const QString &path) {
@@ -83,16 +102,13 @@ bool copyBytes(const QByteArray &from, const QByteArray &to) {
       ok = n == 0;
       break;
     }
-    for (ssize_t done = 0; ok && done < n;) {
-      const ssize_t w = ::write(out, buffer + done, std::size_t(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      ok = w > 0;
-      if (ok) done += w;
+    if (!writeAll(out, buffer, size_t(n))) {
+      ok = false;
+      break;
     }
-    if (!ok) break;
   }
   ok = ok && ::fsync(out) == 0;
-  const int e = errno;
+  const int e = ok ? 0 : errno;
   ::close(in);
   ok = ::close(out) == 0 && ok;
   if (!ok) {
@@ -107,11 +123,85 @@ void removeFile(const QString &path) {
     fail(QStringLiteral("Az állomány nem törölhető"), path, QString(), errno);
 }
 
+// Writes a journal whole or not at all: a temporary file, synced, renamed over the old one.
+void writeJournalFile(const QString &staging, const char *phase, const QString &archivePath,
+                      const QByteArray &photoLines) {
+  QByteArray text = kJournalHeader + '\n';
+  text += QByteArray("fazis ") + phase + '\n';
+  text += "archivum " + archivePath.toUtf8() + '\n';
+  text += photoLines;
+  const QString path = QDir(staging).filePath(kJournalFile);
+  const QByteArray target = QFile::encodeName(path);
+  const QByteArray temporary = target + ".uj";
+  const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0 && writeAll(fd, text.constData(), size_t(text.size())) && ::fsync(fd) == 0;
+  int error = errno;
+  if (fd >= 0 && ::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temporary.constData(), target.constData()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary.constData());
+    fail(QStringLiteral("A visszaállítás naplója nem írható"), path, QString(), error);
+  }
+}
+
+// The photo folders whose side folder cannot be seen: a run past its unpacking made one in
+// each, so a missing one means the folder is not the one the run changed (its disk is not
+// mounted, or a link leads nowhere).
+QStringList missingPhotoFolders(const QString &base) {
+  QStringList missing;
+  for (const QString &folder : RestoredPhotoFolders()) {
+    const QString live = QDir(base).filePath(folder);
+    if (!isFolder(QDir(live).filePath(kSideFolder))) missing << live;
+  }
+  return missing;
+}
+
+// What a run that ended left behind when a crash came between its journal's removal and the
+// rest: the staging folder and the side folders. Without a journal nothing in them is needed.
+void removeLeftovers(const QString &base, const QString &staging) {
+  for (const QString &folder : RestoredPhotoFolders())
+    QDir(QDir(base).filePath(folder + QLatin1Char('/') + kSideFolder)).removeRecursively();
+  QDir(staging).removeRecursively();
+}
+
 }  // namespace
 
 QStringList RestoredPhotoFolders() {
   return {QFileInfo(photos::ThumbnailFolder(QStringLiteral("/"))).fileName(),
           QFileInfo(photos::SlideshowFolder(QStringLiteral("/"))).fileName()};
+}
+
+RestoreError::RestoreError(const QString &reason, const QString &paths, bool undone)
+    : ArchiveError(QStringLiteral("%1 (%2)").arg(reason, paths).toStdString()),
+      reason(reason),
+      undone(undone) {}
+
+QString RestoreFailureReason(const std::exception &error) {
+  if (const auto *e = dynamic_cast<const RestoreError *>(&error)) return e->reason;
+  return QString::fromLocal8Bit(error.what());
+}
+
+bool RestoreFailureUndone(const std::exception &error) {
+  const auto *e = dynamic_cast<const RestoreError *>(&error);
+  return !e || e->undone;
+}
+
+QString RestoreFailedMessage(const QString &archivePath, const QString &reason, bool undone) {
+  const QString data = undone ? QStringLiteral("Az adatok a visszaállítás előtti állapotukban maradtak !!!")
+                              : QStringLiteral(
+                                    "Az adatok visszaállítás előtti állapota most nem állítható helyre; a "
+                                    "program a következő indításkor ismét megpróbálja !!!");
+  return QStringLiteral("Az adatvisszaállítás (%1) nem sikerült.\n%2.\n%3").arg(archivePath, reason, data);
+}
+
+void BeginUnpacking(const QString &staging, const QString &archivePath) {
+  writeJournalFile(staging, kUnpacking, archivePath, {});
 }
 
 RestoreHooks &restoreHooks() {
@@ -171,20 +261,16 @@ QString RestoreTransaction::sideFile(const Item &item, const char *which) const 
 }
 
 void RestoreTransaction::writeJournal(const char *phase) const {
-  QByteArray text = kJournalHeader + '\n';
-  text += QByteArray("fazis ") + phase + '\n';
-  text += "archivum " + archivePath_.toUtf8() + '\n';
-  for (const Item &item : items_) text += "foto " + item.folder.toUtf8() + '/' + item.name.toUtf8() + '\n';
-  QSaveFile journal(QDir(staging_).filePath(kJournalFile));
-  if (!journal.open(QIODevice::WriteOnly) || journal.write(text) != text.size() || !journal.commit())
-    throw ArchiveError(
-        QStringLiteral("A visszaállítás naplója nem írható: %1").arg(journal.fileName()).toStdString());
+  QByteArray photos;
+  for (const Item &item : items_) photos += "foto " + item.folder.toUtf8() + '/' + item.name.toUtf8() + '\n';
+  writeJournalFile(staging_, phase, archivePath_, photos);
 }
 
 void RestoreTransaction::prepare() {
-  writeJournal(kPreparing);
   int counter = 0;
   try {
+    // The side folders come before the journal that names this phase, so that a start that
+    // finds it and no side folder knows the photo folder it sees is not the one changed.
     for (const QString &folder : RestoredPhotoFolders()) {
       QDir side(QDir(base_).filePath(folder + QLatin1Char('/') + kSideFolder));
       // What an earlier run left (its journal was dealt with at the start) goes first.
@@ -194,6 +280,7 @@ void RestoreTransaction::prepare() {
           !QDir().mkpath(side.filePath(QStringLiteral("regi"))))
         fail(QStringLiteral("A könyvtár nem hozható létre"), side.path(), QString(), errno);
     }
+    writeJournal(kPreparing);
     for (const Item &item : items_) {
       step(counter);
       MoveFile(QDir(QDir(staging_).filePath(item.folder)).filePath(item.name), sideFile(item, "uj"));
@@ -247,8 +334,13 @@ void RestoreTransaction::commit() {
     if (renameFile(QFile::encodeName(staged), QFile::encodeName(live)) != 0)
       fail(QStringLiteral("Az adatbázis nem cserélhető"), staged, live, errno);
     step(counter);
-  } catch (const std::exception &) {
-    undo();
+  } catch (const std::exception &error) {
+    try {
+      undo();
+    } catch (const std::exception &) {
+      // The journal stays, and the next start carries the undo on.
+      throw RestoreError(RestoreFailureReason(error), QString::fromLocal8Bit(error.what()), false);
+    }
     throw;
   }
 }
@@ -296,7 +388,10 @@ InterruptedRestoreResult RecoverInterruptedRestore(const QString &base) {
   InterruptedRestoreResult result;
   const QString staging = RestoreStagingFolder(base);
   QFile journal(QDir(staging).filePath(kJournalFile));
-  if (!journal.exists()) return result;
+  if (!journal.exists()) {
+    removeLeftovers(base, staging);
+    return result;
+  }
   if (!journal.open(QIODevice::ReadOnly)) {
     result.outcome = InterruptedRestore::Failed;
     result.reason = journal.errorString();
@@ -329,6 +424,19 @@ InterruptedRestoreResult RecoverInterruptedRestore(const QString &base) {
       return result;
     }
     run.items_.push_back({folder, name});
+  }
+  if (phase == kUnpacking) {
+    // Only the staging folder was written.
+    QDir(staging).removeRecursively();
+    result.outcome = InterruptedRestore::Undone;
+    return result;
+  }
+  // A folder the run changed that is not there now (a disk not mounted) would be taken for
+  // one with nothing to put back: the journal waits for it.
+  if (const QStringList missing = missingPhotoFolders(base); !missing.isEmpty()) {
+    result.outcome = InterruptedRestore::Waiting;
+    result.reason = missing.join(QStringLiteral(", "));
+    return result;
   }
   const bool swapped = !exists(QDir(staging).filePath(datastore::mainDatabaseFile()));
   try {
@@ -372,8 +480,18 @@ QString InterruptedRestoreMessage(const InterruptedRestoreResult &result) {
                  "A legutóbbi adatvisszaállítás (%1) félbeszakadt, és sem befejezni, sem visszavonni nem "
                  "sikerült (%2) !!!")
           .arg(archive, result.reason);
+    case InterruptedRestore::Waiting:
+      return QStringLiteral(
+                 "A legutóbbi adatvisszaállítás (%1) félbeszakadt, de most sem befejezni, sem visszavonni "
+                 "nem lehet, mert nem érhető el: %2. Ha a könyvtár másik lemezen van, csatlakoztassa azt. "
+                 "Az adatokon semmi nem változott; a program a következő indításkor újra megpróbálja !!!")
+          .arg(archive, result.reason);
   }
   return {};
+}
+
+bool InterruptedRestorePending(const InterruptedRestoreResult &result) {
+  return result.outcome == InterruptedRestore::Failed || result.outcome == InterruptedRestore::Waiting;
 }
 
 }  // namespace archive

@@ -11,8 +11,12 @@
 // commit is a rename within one file system, and undoing it is a rename back.
 #pragma once
 
+#include "archive/zip_archive.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <sys/types.h>
 
 #include <functional>
 #include <vector>
@@ -23,10 +27,13 @@ namespace archive {
 QStringList RestoredPhotoFolders();
 
 // What a restore may be stopped by, for tests: `rename` stands in for rename(2) (a test makes
-// it fail with EXDEV to see the copy-and-delete fallback); `beforeStep` is called before every
-// step that changes a file, with the step's number from 0 up, and may throw.
+// it fail with EXDEV to see the copy-and-delete fallback); `write` stands in for write(2) when
+// a photo is copied or the journal is written (a test makes it fail with ENOSPC to see a full
+// disk); `beforeStep` is called before every step that changes a file, with the step's number
+// from 0 up, and may throw.
 struct RestoreHooks {
   std::function<int(const char *from, const char *to)> rename;
+  std::function<ssize_t(int fd, const void *data, size_t size)> write;
   std::function<void(int step)> beforeStep;
 };
 RestoreHooks &restoreHooks();
@@ -43,12 +50,35 @@ class ScopedRestoreHooks {
   RestoreHooks previous_;
 };
 
+// A step of a restore that failed. `reason` says what could not be done and why, in Hungarian
+// and without the paths, for the user; what() adds the paths. `undone` is false when putting
+// the old files back failed too, which the journal leaves to the next start.
+class RestoreError : public ArchiveError {
+ public:
+  RestoreError(const QString &reason, const QString &paths, bool undone = true);
+  QString reason;
+  bool undone;
+};
+
+// The user's text for any failure of a run: a RestoreError's reason, else what() as it is.
+QString RestoreFailureReason(const std::exception &error);
+
+// Whether a failed run left the files as they were: false only for a RestoreError that says so.
+bool RestoreFailureUndone(const std::exception &error);
+
+// The message of a restore from `archivePath` that failed: why, and what became of the data.
+QString RestoreFailedMessage(const QString &archivePath, const QString &reason, bool undone);
+
+// Writes the journal of an archive being unpacked into `staging`, so that a start after a
+// crash clears the unpacked files away and logs the restore as failed. Throws RestoreError.
+void BeginUnpacking(const QString &staging, const QString &archivePath);
+
 // True when a journal of SQLite's lies beside the live database of `base`: it belongs to
 // that file, and SQLite would replay it into a new one put in its place.
 bool LiveDatabaseHasJournal(const QString &base);
 
 // Moves one file: a rename, or across file systems a copy (written under a temporary name
-// beside the target, synced, then renamed over it) and a delete. Throws ArchiveError.
+// beside the target, synced, then renamed over it) and a delete. Throws RestoreError.
 void MoveFile(const QString &from, const QString &to);
 
 struct InterruptedRestoreResult;
@@ -62,15 +92,16 @@ class RestoreTransaction {
   RestoreTransaction(QString base, QString staging, QString archivePath);
 
   // Moves the staged photos beside their live folders; nothing live changes. On failure the
-  // side folders and the staging folder are removed and ArchiveError is thrown.
+  // side folders and the staging folder are removed and the error is passed on.
   void prepare();
   // Puts the new photos and then the new database in place. On failure everything is put
-  // back as it was and ArchiveError is thrown.
+  // back as it was and the error is passed on; when that fails too, a RestoreError whose
+  // `undone` is false.
   void commit();
   // Puts the old database and photos back after a commit (for a failure met after it).
   void undo();
   // Removes what the run kept for an undo: the old files, the side folders, the staging
-  // folder.
+  // folder. Until then a start after a crash finishes the run and logs it.
   void finish();
 
  private:
@@ -95,16 +126,23 @@ enum class InterruptedRestore {
   Finished,  // the new database was in place: the restore was completed
   Undone,    // it was not: the old database and photos were put back
   Failed,    // the journal was there but could not be acted on; everything was left in place
+  Waiting,   // a photo folder the run changed cannot be seen (its disk is not mounted):
+             // nothing was touched, the journal stays for the next start
 };
 struct InterruptedRestoreResult {
   InterruptedRestore outcome = InterruptedRestore::None;
   QString archivePath;  // the archive the cut-short run restored from
-  QString reason;       // for Failed: what stood in the way
+  QString reason;       // for Failed: what stood in the way; for Waiting: the folders missing
 };
 
 // Finishes or undoes a restore of `base` that a crash cut short, by its journal; the database
-// must not be open. Safe to run again after it was itself cut short.
+// must not be open. Safe to run again after it was itself cut short. Without a journal, what
+// a finished run left behind (its staging and side folders) is removed.
 InterruptedRestoreResult RecoverInterruptedRestore(const QString &base);
+
+// True when the outcome leaves the cut-short run in place: no new restore may start over it,
+// and no log record is written for it yet.
+bool InterruptedRestorePending(const InterruptedRestoreResult &result);
 
 // The message that tells the user what was done with a cut-short restore; empty for None.
 QString InterruptedRestoreMessage(const InterruptedRestoreResult &result);

@@ -1,5 +1,7 @@
 #include "queries/export_files.h"
 
+#include "platform/shell/system_errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstring>
 
 namespace queries {
 
@@ -63,27 +64,6 @@ QString ExportFileErrorText(const QString &fileName) {
   return QStringLiteral("Az állomány nem hozható létre vagy nem írható: %1 !!!").arg(fileName);
 }
 
-namespace {
-
-QString reasonText(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return QStringLiteral("nincs írási jog a mappához");
-    case EROFS:
-      return QStringLiteral("a mappa csak olvasható");
-    case ENOSPC:
-    case EDQUOT:
-      return QStringLiteral("nincs elég hely a lemezen");
-    case ENAMETOOLONG:
-      return QStringLiteral("az állomány neve túl hosszú");
-    default:
-      return QString::fromLocal8Bit(std::strerror(error));
-  }
-}
-
-}  // namespace
-
 QString TemporaryFileProblem(const QString &path) {
   const QFileInfo target(path);
   const QString folder = QDir::toNativeSeparators(target.absolutePath());
@@ -99,7 +79,7 @@ QString TemporaryFileProblem(const QString &path) {
   }
   const int error = errno;
   return QStringLiteral("A(z) %1 mappában nem hozható létre ideiglenes állomány: %2.")
-      .arg(folder, reasonText(error));
+      .arg(folder, shell::SystemErrorText(error));
 }
 
 ExportFiles::ExportFiles(const QStringList &paths) : chosen_(paths.value(0)) {

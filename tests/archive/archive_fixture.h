@@ -4,6 +4,7 @@
 
 #include "kavrik_fixture.h"
 
+#include "archive/archive_rules.h"
 #include "archive/backup_form.h"
 #include "archive/restore_form.h"
 #include "platform/forms/file_dialogs.h"
@@ -207,6 +208,25 @@ class ArchiveTest : public KavrikTest {
       chooseArchive(path);
       QTest::mouseClick(Form122->BitBtn2, Qt::LeftButton);
     });
+  }
+
+  // The backup log's last record: its operation and its result.
+  QStringList lastLog() {
+    storage::Table &log = table("M_naplo");
+    log.last();
+    return {log.fieldByName("MUC").asString(), log.fieldByName("EREDM").asString()};
+  }
+
+  // Nothing of a restore is left in the program folder: no staging folder, nothing hidden.
+  void expectNothingLeft() {
+    EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_ + '/')));
+    const QStringList names = QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &n : names)
+      EXPECT_TRUE(QStringList({"Tarkolin.db", "M_naplo.db", "Fotok", "Fotopcsh"}).contains(n))
+          << n.toStdString();
+    for (const QString &photos : {fotok(), fotopcsh()})
+      EXPECT_FALSE(QFileInfo::exists(QDir(photos).filePath(QStringLiteral(".visszaallitas"))))
+          << photos.toStdString();
   }
 
   WatchedMessages boxes_;

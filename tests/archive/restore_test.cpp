@@ -12,6 +12,8 @@
 
 #include <QDirIterator>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -73,12 +75,6 @@ class Restore : public ArchiveTest {
     return out;
   }
 
-  QStringList lastLog() {
-    storage::Table &log = table("M_naplo");
-    log.last();
-    return {log.fieldByName("MUC").asString(), log.fieldByName("EREDM").asString()};
-  }
-
   // The backed-up photo and its copy are back, the log says the restore is done, and nothing
   // of the restore is left over.
   void expectTheOnePhotoRestored() {
@@ -86,13 +82,6 @@ class Restore : public ArchiveTest {
     EXPECT_EQ(readBytes(fotopcsh("1.jpg")), "copy:1.bmp");
     EXPECT_EQ(lastLog().last(), "Adatállományok visszaállítva !");
     expectNothingLeft();
-  }
-  void expectNothingLeft() {
-    EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_ + '/')));
-    const QStringList names = QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &n : names)
-      EXPECT_TRUE(QStringList({"Tarkolin.db", "M_naplo.db", "Fotok", "Fotopcsh"}).contains(n))
-          << n.toStdString();
   }
 
   // A backup of one photo with its copy and one fish, to start the hostile archives from.
@@ -404,28 +393,135 @@ TEST_F(Restore, APhotoFolderThatIsAFileStopsTheRunWithoutALogRecord) {
   for (storage::Table *t : DataModule2->tables()) EXPECT_TRUE(t->isActive()) << t->tableName().toStdString();
 }
 
-TEST_F(Restore, APhotoThatCannotBeMovedStopsTheRunThroughTheErrorHandlerWithTheOldFilesBack) {
+// A failure while the live files are replaced (a folder where a photo belongs, a full disk
+// under Fotok, an error after the new database took the old one's place): the old files come
+// back, and the user is told why, in Hungarian, with the archive's name and no inner path,
+// that the data stayed as they were; the run is logged like any failed restore.
+TEST_F(Restore, AFailureWhileTheFilesAreReplacedIsSaidAndLoggedWithTheOldFilesBack) {
   const QString path = outside(QStringLiteral("m.zip"));
   goodEntries(path);
-  // A folder where the photo belongs: the move fails and the folder stays as it was.
-  ASSERT_TRUE(QFile::remove(fotok("1.bmp")));
-  writeFile(fotok("1.bmp/benne.txt"), "megmarad");
   addRecord(table("T_Hal"), {{"NEV", "Csuka"}});
-  const std::map<QString, QByteArray> before = liveFiles();
-  const int logged = storedRows("M_naplo");
-  QStringList errors;
-  forms::ScopedApplicationErrorHandler handler(
-      [&](QObject *, const std::exception &e) { errors << QString::fromLocal8Bit(e.what()); });
+  const QString staging = archive::RestoreStagingFolder(folder_);
+  struct Case {
+    const char *what;
+    std::function<void()> setUp;
+    std::function<archive::RestoreHooks()> hooks;
+    QString reason;
+  };
+  bool full = false;
+  const Case cases[] = {
+      {"a folder where the photo belongs", [&] { writeFile(fotok("1.bmp/benne.txt"), "megmarad"); },
+       [] { return archive::RestoreHooks{}; },
+       QStringLiteral("Az állomány nem helyezhető át: a helyén egy mappa áll")},
+      {"Fotok on another disk that is full",
+       [&] {
+         writeFile(fotok("1.bmp"), "changed");
+         full = false;
+       },
+       [&] {
+         archive::RestoreHooks hooks;
+         hooks.rename = [&](const char *from, const char *to) {
+           if (QFile::decodeName(from).startsWith(staging) && QFile::decodeName(to).startsWith(fotok())) {
+             full = true;  // found full once a photo is copied onto it
+             errno = EXDEV;
+             return -1;
+           }
+           return ::rename(from, to);
+         };
+         hooks.write = [&](int fd, const void *data, size_t size) -> ssize_t {
+           if (!full) return ::write(fd, data, size);
+           errno = ENOSPC;
+           return -1;
+         };
+         return hooks;
+       },
+       QStringLiteral("Az állomány nem másolható: nincs elég hely a lemezen")},
+      {"an error after the database swap", [&] { writeFile(fotok("1.bmp"), "changed"); },
+       [&] {
+         archive::RestoreHooks hooks;
+         hooks.beforeStep = [&](int) {
+           if (!QFileInfo::exists(QDir(staging).filePath("Tarkolin.db"))) {
+             throw archive::ArchiveError("a lemez megtelt");
+           }
+         };
+         return hooks;
+       },
+       QStringLiteral("a lemez megtelt")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(fotok("1.bmp")).removeRecursively();
+    QFile::remove(fotok("1.bmp"));
+    c.setUp();
+    const std::map<QString, QByteArray> before = liveFiles();
+    const int logged = storedRows("M_naplo");
+    QStringList errors;
+    forms::ScopedApplicationErrorHandler handler(
+        [&](QObject *, const std::exception &e) { errors << QString::fromLocal8Bit(e.what()); });
+    boxes_.clear();
+    {
+      archive::ScopedRestoreHooks scoped(c.hooks());
+      restore(path);
+    }
+    EXPECT_EQ(errors, QStringList());
+    ASSERT_EQ(boxes_.count(), 2u);
+    EXPECT_EQ(boxes_.shown[0].caption, "Figyelem:");
+    EXPECT_EQ(boxes_.shown[0].text, "Az adatvisszaállítás (" + path + ") nem sikerült.\n" + c.reason +
+                                        ".\nAz adatok a visszaállítás előtti állapotukban maradtak !!!");
+    EXPECT_FALSE(boxes_.shown[0].text.contains(staging));
+    EXPECT_EQ(boxes_.shown[1].text, kFailed);
+    EXPECT_EQ(boxes_.shown[1].caption, "Eljárás:");
+    // The database and every photo as before the run: a photo placed first went back.
+    EXPECT_TRUE(liveFiles() == before);
+    EXPECT_EQ(table("T_Hal").recordCount(), 2);
+    EXPECT_EQ(storedRows("M_naplo"), logged + 1);
+    EXPECT_EQ(lastLog(), (QStringList{"Mentés visszaállítása", kFailed}));
+    expectNothingLeft();
+    for (storage::Table *t : DataModule2->tables())
+      EXPECT_TRUE(t->isActive()) << t->tableName().toStdString();
+  }
+}
+
+// Killed while the closing message showed: the program folder as it was then is started
+// again, and that start settles the run and writes its log record.
+TEST_F(Restore, ARunKilledWhileItsClosingMessageShowsIsLoggedAtTheNextStart) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  addRecord(table("T_Hal"), {{"NEV", "Csuka"}});
+  const QString snapshot = QDir(dir_.path()).filePath(QStringLiteral("megszakítva"));
+  boxes_.onShow = [&](const QString &text) {
+    if (text != "Adatvisszaállítás véget ért !!!") return;
+    QDirIterator it(folder_, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString from = it.next();
+      const QString to = QDir(snapshot).filePath(QDir(folder_).relativeFilePath(from));
+      if (it.fileInfo().isDir())
+        QDir().mkpath(to);
+      else
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(to).path()) && QFile::copy(from, to)) << to.toStdString();
+    }
+  };
   restore(path);
-  ASSERT_EQ(errors.size(), 1);
-  EXPECT_TRUE(errors[0].contains("1.bmp")) << errors[0].toStdString();
-  EXPECT_EQ(boxes_.count(), 0u);
-  // The database and every photo as before the run: the copy placed first went back.
-  EXPECT_TRUE(liveFiles() == before);
-  EXPECT_EQ(table("T_Hal").recordCount(), 2);
-  EXPECT_EQ(storedRows("M_naplo"), logged);
+  ASSERT_TRUE(
+      QFileInfo::exists(QDir(archive::RestoreStagingFolder(snapshot)).filePath("visszaallitas.naplo")));
+  boxes_.onShow = {};
+  boxes_.clear();
+
+  app::FreeForms();
+  folder_ = snapshot;
+  ASSERT_TRUE(QDir::setCurrent(folder_));
+  app::CreateForms();
+  Form1->show();
+  ASSERT_FALSE(Form1->startFailed());
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().caption, "Figyelem:");
+  EXPECT_TRUE(boxes_.last().text.contains("befejeződött")) << boxes_.last().text.toStdString();
+  EXPECT_EQ(table("T_Hal").recordCount(), 1);
+  EXPECT_EQ(storedRows("M_naplo"), 2);  // the backup's and the restore's
+  EXPECT_EQ(lastLog(), (QStringList{"Mentés visszaállítása", "Adatállományok visszaállítva !"}));
+  EXPECT_EQ(readBytes(fotok("1.bmp")), "thumb:1.bmp");
   expectNothingLeft();
-  for (storage::Table *t : DataModule2->tables()) EXPECT_TRUE(t->isActive()) << t->tableName().toStdString();
 }
 
 // A backup from another installation names its folder in Config: the restore writes this
@@ -487,38 +583,6 @@ TEST_F(Restore, PhotosOnAnotherFileSystemAreRestoredByCopying) {
   ASSERT_EQ(boxes_.count(), 1u);
   EXPECT_EQ(boxes_.last().text, "Adatvisszaállítás véget ért !!!");
   expectTheOnePhotoRestored();
-}
-
-// A failure met after the new database took the old one's place: the old one and the old
-// photos come back, and the error is said.
-TEST_F(Restore, AFailureAfterTheDatabaseSwapPutsTheOldDatabaseAndPhotosBack) {
-  const QString path = outside(QStringLiteral("m.zip"));
-  goodEntries(path);
-  addRecord(table("T_Hal"), {{"NEV", "Csuka"}});
-  writeFile(fotok("1.bmp"), "changed");
-  const std::map<QString, QByteArray> before = liveFiles();
-  const QString live = db();
-  bool swapped = false;
-  archive::RestoreHooks hooks;
-  hooks.beforeStep = [&](int) {
-    // The step after the one that renamed the staged database over the live one.
-    if (!swapped &&
-        !QFileInfo::exists(QDir(archive::RestoreStagingFolder(folder_)).filePath("Tarkolin.db"))) {
-      swapped = true;
-      EXPECT_NE(readBytes(live), before.at("Tarkolin.db"));
-      throw archive::ArchiveError("a lemez megtelt");
-    }
-  };
-  archive::ScopedRestoreHooks scoped(hooks);
-  QStringList errors;
-  forms::ScopedApplicationErrorHandler handler(
-      [&](QObject *, const std::exception &e) { errors << QString::fromLocal8Bit(e.what()); });
-  restore(path);
-  ASSERT_TRUE(swapped);
-  EXPECT_EQ(errors, QStringList{"a lemez megtelt"});
-  EXPECT_TRUE(liveFiles() == before);
-  EXPECT_EQ(table("T_Hal").recordCount(), 2);
-  expectNothingLeft();
 }
 
 TEST_F(Restore, ChoosingTheArchive) {
@@ -681,10 +745,10 @@ TEST_F(Restore, TheWindowRepaintsAndShowsItsProgressWhileItUnpacks) {
     Form123->ProgressBar1->installEventFilter(&watch);
     Form123->ProgressBar1->update();
     QTimer::singleShot(0, Form123, [&] {
-      // The first events let through by the run come while the archive is being unpacked.
-      unpacking =
-          QFileInfo::exists(archive::RestoreStagingFolder(folder_)) &&
-          !QFileInfo::exists(QDir(archive::RestoreStagingFolder(folder_)).filePath("visszaallitas.naplo"));
+      // The first events let through by the run come while the archive is being unpacked,
+      // before the photos are moved beside their folders.
+      unpacking = QFileInfo::exists(archive::RestoreStagingFolder(folder_)) &&
+                  !QFileInfo::exists(fotok(QStringLiteral(".visszaallitas")));
     });
     QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
     EXPECT_EQ(Form123->ProgressBar1->value(), 100);
@@ -732,6 +796,109 @@ TEST_F(Restore, ARestoreSettlesARunCutShortBeforeItEmptiesTheStagingFolder) {
   EXPECT_EQ(readBytes(fotok("1.bmp")), "thumb:1.bmp");
   EXPECT_EQ(table("T_Hal").recordCount(), 1);
   expectNothingLeft();
+}
+
+}  // namespace
+
+namespace {
+
+// A restore that a crash stopped while the photo swap was under way, in a program folder
+// whose Fotok lies on a disk of its own.
+class RestoreCutShortWithFotokElsewhere : public ArchiveTest {
+ protected:
+  struct Crash {};
+  void prepareFolder() override {
+    writeFile(fotok("1.bmp"), "régi");
+    const QString staging = archive::RestoreStagingFolder(folder_);
+    writeFile(QDir(staging).filePath("Tarkolin.db"),
+              changedDatabase(readBytes(file(datastore::mainDatabaseFile())), dir_.path(),
+                              "INSERT INTO T_Hal(NEV) VALUES('Ponty')"));
+    writeFile(QDir(staging).filePath("Fotok/1.bmp"), "új");
+    archive::RestoreHooks hooks;
+    hooks.beforeStep = [](int step) {
+      if (step == 3) throw Crash{};  // the old photo set aside, the new one not yet in place
+    };
+    archive::ScopedRestoreHooks scoped(hooks);
+    archive::RestoreTransaction run(folder_, staging, QStringLiteral("/mentések/m.zip"));
+    try {
+      run.prepare();
+      run.commit();
+      FAIL() << "not cut short";
+    } catch (const Crash &) {
+    }
+    // That disk is not mounted at the next start: its mount point is an empty folder.
+    ASSERT_TRUE(QDir().rename(fotok(), QDir(disk_.path()).filePath("Fotok")));
+    ASSERT_TRUE(QDir().mkdir(fotok()));
+  }
+  QTemporaryDir disk_;
+};
+
+TEST_F(RestoreCutShortWithFotokElsewhere, TheStartWaitsForTheFolderAndSettlesTheRunOnceItIsBack) {
+  const QString journal = QDir(archive::RestoreStagingFolder(folder_)).filePath("visszaallitas.naplo");
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().caption, "Figyelem:");
+  EXPECT_EQ(boxes_.last().text,
+            "A legutóbbi adatvisszaállítás (/mentések/m.zip) félbeszakadt, de most sem befejezni, sem "
+            "visszavonni nem lehet, mert nem érhető el: " +
+                file("Fotok") +
+                ". Ha a könyvtár másik lemezen van, csatlakoztassa azt. Az adatokon semmi nem változott; a "
+                "program a következő indításkor újra megpróbálja !!!");
+  EXPECT_TRUE(QFileInfo::exists(journal));
+  EXPECT_EQ(table("T_Hal").recordCount(), 0);
+  EXPECT_EQ(storedRows("M_naplo"), 0);
+  EXPECT_TRUE(QDir(fotok()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+  // The disk back: the next start undoes the run.
+  app::FreeForms();
+  boxes_.clear();
+  ASSERT_TRUE(QDir(fotok()).removeRecursively());
+  ASSERT_TRUE(QDir().rename(QDir(disk_.path()).filePath("Fotok"), fotok()));
+  app::CreateForms();
+  Form1->show();
+  ASSERT_FALSE(Form1->startFailed());
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_TRUE(boxes_.last().text.contains("visszavonva")) << boxes_.last().text.toStdString();
+  EXPECT_EQ(table("T_Hal").recordCount(), 0);
+  EXPECT_EQ(readBytes(fotok("1.bmp")), "régi");
+  EXPECT_EQ(QDir(fotok()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"1.bmp"});
+  EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_)));
+  EXPECT_EQ(lastLog(), (QStringList{"Mentés visszaállítása", kFailed}));
+}
+
+// A restore that a crash stopped while it unpacked the archive: the start clears the
+// unpacked files away, says so and logs the restore as failed.
+class RestoreCutShortWhileUnpacking : public ArchiveTest {
+ protected:
+  struct Crash {};
+  void prepareFolder() override {
+    path_ = outside(QStringLiteral("nagy mentés.zip"));
+    const QByteArray database =
+        changedDatabase(readBytes(file(datastore::mainDatabaseFile())), dir_.path(),
+                        "INSERT INTO Archfoto(FILE) VALUES('1.bmp'); INSERT INTO T_Hal(NEV) VALUES('Ponty')");
+    writeZip(path_, {{"1.bmp", 0, "új"}, {"1.jpg", 0, "új másolat"}, {"Tarkolin.db", 0, database}});
+    const QString staging = archive::RestoreStagingFolder(folder_);
+    try {
+      archive::StageArchive(path_, staging, [](double) { throw Crash{}; });
+      FAIL() << "not cut short";
+    } catch (const Crash &) {
+    }
+    ASSERT_TRUE(QFileInfo::exists(QDir(staging).filePath("Tarkolin.db")));
+  }
+  QString path_;
+};
+
+TEST_F(RestoreCutShortWhileUnpacking, TheStartClearsItAwayAndLogsIt) {
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().caption, "Figyelem:");
+  EXPECT_TRUE(boxes_.last().text.contains("visszavonva")) << boxes_.last().text.toStdString();
+  EXPECT_TRUE(boxes_.last().text.contains(path_));
+  EXPECT_EQ(table("T_Hal").recordCount(), 0);
+  expectNothingLeft();
+  ASSERT_EQ(storedRows("M_naplo"), 1);
+  EXPECT_EQ(lastLog(), (QStringList{"Mentés visszaállítása", kFailed}));
+  table("M_naplo").last();
+  EXPECT_EQ(table("M_naplo").fieldByName("CFALL").asString(), path_);
 }
 
 }  // namespace

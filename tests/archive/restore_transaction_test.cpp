@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
 #include <cerrno>
 #include <map>
 
@@ -100,7 +101,53 @@ class RestoreTransactionTest : public ::testing::Test {
     t.finish();
   }
 
+  // A fresh program folder and a run on it that a crash stops before the given step; false
+  // when the run has fewer steps.
+  bool runCutShortAt(int crashAt) {
+    QDir(base_).removeRecursively();
+    SetUp();
+    bool crashed = false;
+    RestoreHooks hooks;
+    hooks.beforeStep = [&](int step) {
+      if (step == crashAt) {
+        crashed = true;
+        throw Crash{};
+      }
+    };
+    ScopedRestoreHooks scoped(hooks);
+    try {
+      runAll();
+    } catch (const Crash &) {
+    }
+    return crashed;
+  }
+
+  // Every file under the program folder with its bytes, hidden ones and the staging folder's
+  // included: what a recovery that must not act has to leave alone.
+  Files everything() const {
+    Files out;
+    QDirIterator it(base_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString p = it.next();
+      out[QDir(base_).relativeFilePath(p)] = read(p);
+    }
+    return out;
+  }
+
+  // The photo folder's disk taken away, its mount point left empty; and brought back.
+  void unmount(const QString &folder) {
+    const QString live = QDir(base_).filePath(folder);
+    ASSERT_TRUE(QDir().rename(live, QDir(disk_.path()).filePath(folder)));
+    ASSERT_TRUE(QDir().mkdir(live));
+  }
+  void mount(const QString &folder) {
+    const QString live = QDir(base_).filePath(folder);
+    ASSERT_TRUE(QDir(live).removeRecursively());
+    ASSERT_TRUE(QDir().rename(QDir(disk_.path()).filePath(folder), live));
+  }
+
   QTemporaryDir dir_;
+  QTemporaryDir disk_;  // where an unmounted photo folder's files are
   QString base_, staging_;
   Files old_, new_;
 };
@@ -171,24 +218,7 @@ TEST_F(RestoreTransactionTest, ARunCutShortAtAnyStepIsFinishedOrUndoneAtTheNextS
   int finished = 0, undone = 0;
   for (int crashAt = 0;; ++crashAt) {
     SCOPED_TRACE(crashAt);
-    QDir(base_).removeRecursively();
-    SetUp();
-    bool crashed = false;
-    {
-      RestoreHooks hooks;
-      hooks.beforeStep = [&](int step) {
-        if (step == crashAt) {
-          crashed = true;
-          throw Crash{};
-        }
-      };
-      ScopedRestoreHooks scoped(hooks);
-      try {
-        runAll();
-      } catch (const Crash &) {
-      }
-    }
-    if (!crashed) break;
+    if (!runCutShortAt(crashAt)) break;
     const archive::InterruptedRestoreResult result = RecoverInterruptedRestore(base_);
     EXPECT_EQ(result.archivePath, "/mentések/m.zip");
     if (result.outcome == InterruptedRestore::Finished) {
@@ -239,6 +269,154 @@ TEST_F(RestoreTransactionTest, AJournalThatCannotBeReadIsLeftAloneAndSaid) {
   EXPECT_TRUE(archive::InterruptedRestoreMessage(result).contains("sem befejezni, sem visszavonni"));
   EXPECT_TRUE(QFileInfo::exists(QDir(staging_).filePath("Tarkolin.db")));
   EXPECT_EQ(live(), old_);
+}
+
+// A photo folder on a disk that is not mounted at the next start: the recovery touches
+// nothing, keeps its journal and says what it misses; with the disk back it settles the run
+// as it would have.
+TEST_F(RestoreTransactionTest, ARunCutShortWaitsForAPhotoFolderItCannotSee) {
+  int waited = 0;
+  for (int crashAt = 0;; ++crashAt) {
+    SCOPED_TRACE(crashAt);
+    if (!runCutShortAt(crashAt)) break;
+    const QString folder = crashAt % 2 ? QStringLiteral("Fotopcsh") : QStringLiteral("Fotok");
+    unmount(folder);
+    const Files before = everything();
+    for (int start = 0; start < 2; ++start) {
+      const archive::InterruptedRestoreResult result = RecoverInterruptedRestore(base_);
+      ASSERT_EQ(result.outcome, InterruptedRestore::Waiting);
+      EXPECT_EQ(result.reason, QDir(base_).filePath(folder));
+      const QString message = archive::InterruptedRestoreMessage(result);
+      EXPECT_TRUE(message.contains("nem érhető el: " + QDir(base_).filePath(folder)))
+          << message.toStdString();
+      EXPECT_TRUE(message.contains("Az adatokon semmi nem változott")) << message.toStdString();
+      EXPECT_TRUE(message.contains("/mentések/m.zip"));
+      EXPECT_TRUE(archive::InterruptedRestorePending(result));
+      EXPECT_EQ(everything(), before);
+    }
+    ++waited;
+    mount(folder);
+    const archive::InterruptedRestoreResult result = RecoverInterruptedRestore(base_);
+    ASSERT_NE(result.outcome, InterruptedRestore::Waiting);
+    EXPECT_EQ(live(), result.outcome == InterruptedRestore::Finished ? new_ : old_);
+    expectNothingLeft();
+  }
+  EXPECT_GE(waited, 10);
+}
+
+// Left behind by a run that settled (a crash after its journal was removed, or an unpacking
+// from before unpackings were journalled): the next start removes it and says nothing.
+TEST_F(RestoreTransactionTest, WhatASettledRunLeftBehindIsRemovedAtTheNextStart) {
+  RestoreTransaction t(base_, staging_, QStringLiteral("m.zip"));
+  t.prepare();
+  t.commit();
+  ASSERT_TRUE(QFile::remove(QDir(staging_).filePath("visszaallitas.naplo")));
+  ASSERT_TRUE(QFileInfo::exists(QDir(staging_).filePath("Tarkolin.db.regi")));
+  ASSERT_TRUE(QFileInfo::exists(QDir(base_).filePath("Fotok/.visszaallitas/regi/1.bmp")));
+  EXPECT_EQ(RecoverInterruptedRestore(base_).outcome, InterruptedRestore::None);
+  EXPECT_EQ(live(), new_);
+  expectNothingLeft();
+}
+
+// An unpacking that a crash stopped: only the staging folder was written, and it goes.
+TEST_F(RestoreTransactionTest, AnUnpackingCutShortIsClearedAwayAsUndone) {
+  archive::BeginUnpacking(staging_, QStringLiteral("/mentések/m.zip"));
+  const archive::InterruptedRestoreResult result = RecoverInterruptedRestore(base_);
+  EXPECT_EQ(result.outcome, InterruptedRestore::Undone);
+  EXPECT_EQ(result.archivePath, "/mentések/m.zip");
+  EXPECT_EQ(live(), old_);
+  expectNothingLeft();
+}
+
+// A full disk, where the staging folder is or where a photo folder on another file system
+// is: the run fails with a Hungarian reason and no path in it, and nothing live changed.
+TEST_F(RestoreTransactionTest, AFullDiskFailsTheRunWithAReasonAndTheOldFilesBack) {
+  const struct {
+    const char *where;
+    bool photosElsewhere;
+    QString reason;
+  } cases[] = {
+      {"the program folder's disk", false,
+       QStringLiteral("A visszaállítás naplója nem írható: nincs elég hely a lemezen")},
+      {"the photos' disk", true, QStringLiteral("Az állomány nem másolható: nincs elég hely a lemezen")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.where);
+    QDir(base_).removeRecursively();
+    SetUp();
+    // The photos' disk is found full once a photo is to be copied onto it.
+    bool full = !c.photosElsewhere;
+    RestoreHooks hooks;
+    hooks.rename = [&](const char *from, const char *to) {
+      if (c.photosElsewhere && QFile::decodeName(from).startsWith(staging_ + '/') &&
+          !QFile::decodeName(to).startsWith(staging_ + '/')) {
+        full = true;
+        errno = EXDEV;
+        return -1;
+      }
+      return ::rename(from, to);
+    };
+    hooks.write = [&](int fd, const void *data, size_t size) -> ssize_t {
+      if (!full) return ::write(fd, data, size);
+      errno = ENOSPC;
+      return -1;
+    };
+    ScopedRestoreHooks scoped(hooks);
+    try {
+      runAll();
+      ADD_FAILURE() << "no failure";
+    } catch (const archive::RestoreError &e) {
+      EXPECT_EQ(e.reason, c.reason);
+      EXPECT_TRUE(e.undone);
+      EXPECT_FALSE(e.reason.contains(staging_));
+    }
+    EXPECT_EQ(live(), old_);
+    expectNothingLeft();
+  }
+}
+
+// An undo that fails too is said as such, and its journal lets the next start carry it on.
+TEST_F(RestoreTransactionTest, AFailedUndoIsSaidAndLeftToTheNextStart) {
+  bool failing = false;
+  RestoreHooks hooks;
+  hooks.beforeStep = [&](int step) {
+    if (step == 7) {  // the first new photo in place
+      failing = true;
+      throw archive::ArchiveError("lemezhiba");
+    }
+  };
+  hooks.rename = [&](const char *from, const char *to) {
+    if (failing) {
+      errno = EIO;
+      return -1;
+    }
+    return ::rename(from, to);
+  };
+  {
+    ScopedRestoreHooks scoped(hooks);
+    try {
+      runAll();
+      ADD_FAILURE() << "no failure";
+    } catch (const std::exception &e) {
+      EXPECT_FALSE(archive::RestoreFailureUndone(e));
+      EXPECT_EQ(archive::RestoreFailureReason(e), "lemezhiba");
+    }
+  }
+  EXPECT_NE(live(), old_);
+  EXPECT_EQ(RecoverInterruptedRestore(base_).outcome, InterruptedRestore::Undone);
+  EXPECT_EQ(live(), old_);
+  expectNothingLeft();
+}
+
+TEST(RestoreFailedMessage, SaysWhyAndWhatBecameOfTheData) {
+  EXPECT_EQ(
+      archive::RestoreFailedMessage(QStringLiteral("/mentések/m.zip"),
+                                    QStringLiteral("Az állomány nem másolható: nincs elég hely a lemezen"),
+                                    true),
+      "Az adatvisszaállítás (/mentések/m.zip) nem sikerült.\nAz állomány nem másolható: nincs elég hely a "
+      "lemezen.\nAz adatok a visszaállítás előtti állapotukban maradtak !!!");
+  EXPECT_TRUE(archive::RestoreFailedMessage(QStringLiteral("m.zip"), QStringLiteral("x"), false)
+                  .contains("a program a következő indításkor ismét megpróbálja"));
 }
 
 }  // namespace

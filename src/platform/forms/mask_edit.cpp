@@ -184,25 +184,50 @@ QString fitNumberToMask(const QString &number, const QString &platformMask) {
   return text;
 }
 
-std::optional<MaskedEntry> commaTyped(const QString &text, const QString &platformMask, int cursor) {
+namespace {
+
+// The fixed character typed at the cursor: the characters typed into the run of places
+// before it move right against it, the places they leave are filled with fill (or stay
+// blank when nothing was typed), and the cursor goes behind it.
+std::optional<MaskedEntry> typedAgainst(const QString &text, const QString &platformMask, int cursor,
+                                        QChar fixed, QChar fill) {
   const std::vector<MaskPlace> places = shownPlaces(platformMask);
   if (qsizetype(places.size()) != text.size() || cursor < 0) return std::nullopt;
   // The run of input places the cursor stands in, up to the next fixed character.
-  qsizetype comma = cursor;
-  while (comma < qsizetype(places.size()) && places[std::size_t(comma)].slot == Slot::Input) ++comma;
-  if (comma >= qsizetype(places.size()) || places[std::size_t(comma)].ch != QLatin1Char(','))
-    return std::nullopt;
-  qsizetype start = std::min<qsizetype>(cursor, comma);
+  qsizetype end = cursor;
+  while (end < qsizetype(places.size()) && places[std::size_t(end)].slot == Slot::Input) ++end;
+  if (end >= qsizetype(places.size()) || places[std::size_t(end)].ch != fixed) return std::nullopt;
+  qsizetype start = std::min<qsizetype>(cursor, end);
   while (start > 0 && places[std::size_t(start - 1)].slot == Slot::Input) --start;
 
   QString typed;
-  for (qsizetype i = start; i < comma; ++i)
+  for (qsizetype i = start; i < end; ++i)
     if (text.at(i) != QLatin1Char(' ')) typed += text.at(i);
-  MaskedEntry out{text, int(comma + 1)};
-  const qsizetype firstFilled = comma - typed.size();
-  for (qsizetype i = start; i < comma; ++i)
-    out.text[i] = i < firstFilled ? QChar(QLatin1Char(' ')) : typed.at(i - firstFilled);
+  if (typed.isEmpty()) fill = QLatin1Char(' ');
+  MaskedEntry out{text, int(end + 1)};
+  const qsizetype firstFilled = end - typed.size();
+  for (qsizetype i = start; i < end; ++i) out.text[i] = i < firstFilled ? fill : typed.at(i - firstFilled);
   return out;
+}
+
+}  // namespace
+
+std::optional<MaskedEntry> commaTyped(const QString &text, const QString &platformMask, int cursor) {
+  return typedAgainst(text, platformMask, cursor, QLatin1Char(','), QLatin1Char(' '));
+}
+
+std::optional<MaskedEntry> colonTyped(const QString &text, const QString &platformMask, int cursor) {
+  return typedAgainst(text, platformMask, cursor, QLatin1Char(':'), QLatin1Char('0'));
+}
+
+bool takesDecimalComma(const QString &platformMask) {
+  bool comma = false;
+  for (const auto &p : shownPlaces(platformMask)) {
+    if (p.slot != Slot::Fixed) continue;
+    if (p.ch == QLatin1Char('.')) return false;
+    if (p.ch == QLatin1Char(',')) comma = true;
+  }
+  return comma;
 }
 
 QString wholeNumbersRead(const QString &text, const QString &platformMask) {
@@ -251,9 +276,24 @@ void MaskEdit::keyPressEvent(QKeyEvent *e) {
     QLineEdit::keyPressEvent(e);
     return;
   }
+  // Many keyboards give a point on the keypad's decimal key, and people write decimals with
+  // it: in a decimal the point is the decimal comma.
+  std::optional<QKeyEvent> comma;
+  if (e->text() == QLatin1String(".") && takesDecimalComma(mask_))
+    comma.emplace(e->type(), Qt::Key_Comma, e->modifiers(), QStringLiteral(","), e->isAutoRepeat(),
+                  e->count());
+  QKeyEvent *key = comma ? &*comma : e;
+  keyTyped(key);
+  e->setAccepted(key->isAccepted());
+}
+
+void MaskEdit::keyTyped(QKeyEvent *e) {
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) alignWholeParts();
-  if (e->text() == QLatin1String(",") && !hasSelectedText()) {
-    if (const auto entry = commaTyped(blankedText(), mask_, cursorPosition())) {
+  const QString typed = e->text();
+  if ((typed == QLatin1String(",") || typed == QLatin1String(":")) && !hasSelectedText()) {
+    const auto entry = typed == QLatin1String(",") ? commaTyped(blankedText(), mask_, cursorPosition())
+                                                   : colonTyped(blankedText(), mask_, cursorPosition());
+    if (entry) {
       if (entry->text != blankedText()) {
         setShownText(entry->text);
         setCursorPosition(entry->cursor);
@@ -267,7 +307,6 @@ void MaskEdit::keyPressEvent(QKeyEvent *e) {
     }
   }
   // A typed character that leaves text, cursor and selection as they were had no place.
-  const QString typed = e->text();
   const bool character = !typed.isEmpty() && typed.at(0).isPrint() &&
                          !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
   const QString before = displayText();

@@ -47,6 +47,14 @@ struct MaskedEntry {
 // of it in the same run of places.
 std::optional<MaskedEntry> commaTyped(const QString &text, const QString &platformMask, int cursor);
 
+// The colon of a time typed at the cursor: the hour typed before it moves against it and is
+// filled with zeros in front, so "6" then ":" reads "06:" as people write the time. Nothing
+// when the cursor has no colon of the mask ahead of it in the same run of places.
+std::optional<MaskedEntry> colonTyped(const QString &text, const QString &platformMask, int cursor);
+
+// Whether the mask is a decimal's: it has a decimal comma and no fixed point (a date's).
+bool takesDecimalComma(const QString &platformMask);
+
 // Digits typed before a decimal comma stand as the whole part, wherever they were typed:
 // every run of places ending at a comma of the mask has its characters moved against the
 // comma, and a whole part with nothing after the comma gets zeros there ("40 ,  " ->
@@ -77,7 +85,8 @@ class MaskEdit : public QLineEdit {
   void setText(const QString &text);
 
  protected:
-  // A key the mask cannot take changes nothing and beeps.
+  // A key the mask cannot take changes nothing and beeps; a point typed into a decimal is
+  // its decimal comma.
   void keyPressEvent(QKeyEvent *e) override;
   void mousePressEvent(QMouseEvent *e) override;
   // Leaving the field shows the whole part of a decimal as it reads.
@@ -89,6 +98,8 @@ class MaskEdit : public QLineEdit {
   void setShownText(const QString &blanked);
   // Shows the decimal's whole part against its comma, reported like a typed change.
   void alignWholeParts();
+  // A key as the mask takes it (after a decimal point has become the comma).
+  void keyTyped(QKeyEvent *e);
   // Whether c is the fixed character right before the cursor.
   bool justPassed(QChar c, int cursor) const;
 

@@ -42,13 +42,16 @@ TEST(MaskEdit, TypedTextKeepsItsBlanksAndFixedCharacters) {
       {"9999.99.99", "20240305", "2024.03.05"},
       {"9999.99.99", "2024.3.5", "2024.3 .5 "},
       {"99:99", "0830", "08:30"},
-      {"99:99", "8:30", "8 :30"},
+      {"99:99", "8:30", "08:30"},  // the hour typed before the colon stands against it
+      {"99:99", "08:30", "08:30"},
       {"999,9", "12,5", " 12,5"},
       {"999,9", "2,5", "  2,5"},
       {"999,9", ",5", "   ,5"},
       {"999,9", "999,9", "999,9"},
       {"999,9", "12", " 12,0"},    // no comma typed: the digits stand as the whole part
       {"999,9", "1,,5", "  1,5"},  // a second comma changes nothing
+      {"999,9", "2.5", "  2,5"},   // a point is the decimal comma
+      {"999,9", ".5", "   ,5"},
       {"9999", "12", "12  "},
       {"9999", "12a3", "123 "},  // a letter has no place in a digit mask
   };
@@ -87,6 +90,54 @@ TEST(MaskEdit, CommaMovesTheDigitsBeforeItAgainstIt) {
     EXPECT_EQ(got->text, QString::fromUtf8(c.laid)) << c.mask << " / " << c.text;
     EXPECT_EQ(got->cursor, c.laidCursor) << c.mask << " / " << c.text;
   }
+}
+
+TEST(MaskEdit, ColonMovesTheHourAgainstItWithZerosInFront) {
+  struct Case {
+    const char *mask, *text;
+    int cursor;
+    const char *laid;  // nullptr: the colon has no place ahead of the cursor
+    int laidCursor;
+  } cases[] = {
+      {"99:99", "6 :  ", 1, "06:  ", 3}, {"99:99", "12:  ", 2, "12:  ", 3},
+      {"99:99", "  :  ", 0, "  :  ", 3},  // nothing typed: nothing to fill
+      {"99:99", "06:3 ", 4, nullptr, 0},  // already behind the colon
+      {"999,9", "2  , ", 1, nullptr, 0},  // a decimal comma is no colon
+  };
+  for (const auto &c : cases) {
+    const auto got = colonTyped(QString::fromUtf8(c.text), QString::fromUtf8(c.mask), c.cursor);
+    if (!c.laid) {
+      EXPECT_FALSE(got.has_value()) << c.mask << " / " << c.text;
+      continue;
+    }
+    ASSERT_TRUE(got.has_value()) << c.mask << " / " << c.text;
+    EXPECT_EQ(got->text, QString::fromUtf8(c.laid)) << c.mask << " / " << c.text;
+    EXPECT_EQ(got->cursor, c.laidCursor) << c.mask << " / " << c.text;
+  }
+}
+
+TEST(MaskEdit, OnlyADecimalTakesThePointForItsComma) {
+  EXPECT_TRUE(takesDecimalComma(QStringLiteral("999,9")));
+  EXPECT_TRUE(takesDecimalComma(QStringLiteral("99,99")));
+  EXPECT_FALSE(takesDecimalComma(QStringLiteral("9999.99.99")));
+  EXPECT_FALSE(takesDecimalComma(QStringLiteral("99.99")));
+  EXPECT_FALSE(takesDecimalComma(QStringLiteral("99:99")));
+  EXPECT_FALSE(takesDecimalComma(QStringLiteral("9999")));
+  EXPECT_FALSE(takesDecimalComma(QString()));
+  // The keypad's decimal key, where it gives a point.
+  MaskEdit e;
+  e.setEditMask(QStringLiteral("999,9"));
+  e.setFocus();
+  e.setCursorPosition(0);
+  QTest::keyClick(&e, '2');
+  QTest::keyClick(&e, Qt::Key_Period, Qt::KeypadModifier);
+  QTest::keyClick(&e, '5');
+  EXPECT_EQ(e.text(), QStringLiteral("  2,5"));
+  // In a date the point stays the date's own.
+  e.setEditMask(QStringLiteral("9999.99.99"));
+  e.setCursorPosition(0);
+  QTest::keyClicks(&e, "2024.5");
+  EXPECT_EQ(e.text(), QStringLiteral("2024.5 .  "));
 }
 
 TEST(MaskEdit, CommaTypedReportsTheEditLikeAnyKey) {
@@ -261,7 +312,8 @@ TEST(MaskEdit, AKeyTheMaskCannotTakeBeepsAndChangesNothing) {
     int beeps;
   } cases[] = {
       {"999,9", "0,85", "  0,8", 1},  // no place for the second decimal
-      {"999,9", "0.85", "085,0", 1},  // a point is no decimal comma
+      {"999,9", "0.85", "  0,8", 1},  // a point is the decimal comma
+      {"99:99", "8:30", "08:30", 0},  // the hour's colon is no refusal
       {"9999", "12a3", "123 ", 1},
       {"9999", "12345", "1234", 1},
       {"99:99", "08,30", "08:30", 1},
@@ -338,6 +390,15 @@ TEST(MaskEdit, TypingAfterAClickAnywhereGivesWhatWasTyped) {
       {"999,99", "40,5", " 40,5 "},
       {"999,9", "2,5", "  2,5"},
       {"9999.99.99", "20240512", "2024.05.12"},
+      {"9999.99.99", "2024.05.12", "2024.05.12"},
+      // A decimal typed with a point, and a time with its colon, read as written.
+      {"999,9", "2.5", "  2,5"},
+      {"999,99", "40.5", " 40,5 "},
+      {"99,99", ".5", "  ,5 "},
+      {"999,9", ".5", "   ,5"},
+      {"99:99", "6:00", "06:00"},
+      {"99:99", "06:00", "06:00"},
+      {"99:99", "0600", "06:00"},
   };
   for (const auto &c : cases) {
     for (const ClickAt at : kClickPoints) {

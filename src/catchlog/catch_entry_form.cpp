@@ -9,6 +9,7 @@
 #include "platform/dbctrls/db_lookup_combo_box.h"
 #include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/app_errors.h"
+#include "platform/forms/date_picker.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 #include "platform/forms/mask_edit.h"
@@ -265,9 +266,7 @@ QVBoxLayout *TForm33::buildTopPanel(catchlog::CatchPagesBuilder &b) {
 
 QWidget *TForm33::buildGeneralPage(catchlog::CatchPagesBuilder &b) {
   QWidget *page = b.newPage("TabSheet1");
-  DateTimePicker1 = named(new QDateEdit(page), "DateTimePicker1");
-  DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-  DateTimePicker1->setCalendarPopup(true);
+  DateTimePicker1 = named(new forms::DatePicker(page), "DateTimePicker1");
   MaskEdit1 = maskEdit(page, "MaskEdit1", "99:99");
   MaskEdit2 = maskEdit(page, "MaskEdit2", "99:99");
   DBLookupComboBox1 = lookup(page, "DBLookupComboBox1", "dsr_T_Horgaszhely");

@@ -9,6 +9,7 @@
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/app_errors.h"
+#include "platform/forms/date_picker.h"
 #include "platform/forms/idioms.h"
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/messages.h"
@@ -93,10 +94,8 @@ TForm35::TForm35(QWidget *parent) : forms::TFormBase(parent) {
 }
 
 void TForm35::buildControls() {
-  DateTimePicker1 = new QDateEdit(this);
+  DateTimePicker1 = new forms::DatePicker(this);
   DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-  DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-  DateTimePicker1->setCalendarPopup(true);
   MaskEdit1 = new forms::MaskEdit(this);
   MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
   MaskEdit1->setEditMask(QStringLiteral("99:99"));

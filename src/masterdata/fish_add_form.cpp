@@ -9,6 +9,7 @@
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/db_lookup_combo_box.h"
 #include "platform/dbctrls/table_idioms.h"
+#include "platform/forms/date_picker.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
@@ -41,10 +42,7 @@ namespace {
 const QString kLinkField = QStringLiteral("ELOHELY");
 
 QDateEdit *datePicker(QWidget *parent, const char *name) {
-  auto *d = named(new QDateEdit(parent), name);
-  d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-  d->setCalendarPopup(true);
-  return d;
+  return named(new forms::DatePicker(parent), name);
 }
 
 QPlainTextEdit *memo(QWidget *parent, const char *name) {

@@ -235,6 +235,40 @@ TEST_F(RecipeEntry, TheAddAndModifyWindowsLimitADishsNumbersAlike) {
       EXPECT_EQ(storedField(dish, c.field), c.stored) << dish.toStdString() << " " << c.field;
 }
 
+// Amounts typed with a decimal point, or with the comma alone before the fraction, are
+// stored as they read, wherever the amount was clicked.
+TEST_F(RecipeEntry, AmountsTypedWithAPointAreStoredAsTheyRead) {
+  struct Case {
+    ClickAt at;
+    const char *name, *typed;
+    double stored;
+  } cases[] = {
+      {ClickAt::LeftEdge, "Pontyfilé", "2.5", 2.5}, {ClickAt::ThreePixelsIn, "Liszt", "40.5", 40.5},
+      {ClickAt::SixPixelsIn, "Só", ",5", 0.5},      {ClickAt::TenPixelsIn, "Bors", ".5", 0.5},
+      {ClickAt::Middle, "Sör", "2,5", 2.5},         {ClickAt::PastText, "Tojás", "120.25", 120.25},
+  };
+  inAddForm([&] {
+    typeInto(Form148->Edit1, "Rántott ponty");
+    for (const auto &c : cases) {
+      SCOPED_TRACE(clickAtName(c.at));
+      Form148->Edit2->clear();
+      typeInto(Form148->Edit2, QString::fromUtf8(c.name));
+      clickAndType(Form148->MaskEdit3, c.at, QString::fromLatin1(c.typed));
+      click(Form148->SpeedButton1);
+    }
+    click(Form148->BitBtn2);
+    EXPECT_TRUE(messages_.shown.empty());
+  });
+  storage::Table hv(DataModule2->TdbDatabase1, QStringLiteral("Recept_hv"));
+  hv.setIndexName("HV_NEV");
+  hv.setActive(true);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(hv.findKey(QVariant(QString::fromUtf8(c.name))));
+    EXPECT_DOUBLE_EQ(hv.fieldByName("HV_MENNY").asFloat(), c.stored);
+  }
+}
+
 TEST_F(RecipeEntry, ADishWithoutIngredientsOrNumbersLeavesThemEmpty) {
   inAddForm([] {
     typeInto(Form148->Edit1, "Halpogácsa");

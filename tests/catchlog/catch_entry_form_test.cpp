@@ -1,4 +1,5 @@
 #include "catchlog/catch_entry_form.h"
+#include "click_date.h"
 #include "datastore/data_module.h"
 #include "photos/picture_io.h"
 #include "platform/dbctrls/db_controls.h"
@@ -918,6 +919,117 @@ TEST_F(CatchEntry, MaskedFieldsStoreWhatIsTypedWhereverTheyAreClicked) {
     EXPECT_DOUBLE_EQ(fish[from].at("SULY").toDouble(), c.storedWeight);
     EXPECT_EQ(fish[from].at("DARAB").toLongLong(), c.storedCount);
     EXPECT_EQ(fish[from].at("HOSSZ").toLongLong(), c.storedLength);
+  }
+}
+
+// A date typed whole is the trip's date wherever the date field was clicked, with its points
+// or without them; leaving it with Enter looks up the moon phase of that date.
+TEST_F(CatchEntry, ADateTypedWholeIsTheTripsDateWhereverItIsClicked) {
+  struct Case {
+    const char *typed, *stored, *moon;
+  } cases[] = {
+      {"2024.05.13", "2024.05.13", "100%"},
+      {"20240514", "2024.05.14", "64% - Növekvő"},
+      {"2024.5.12", "2024.05.12", "37% - Csökkenő"},
+  };
+  int hour = 0;
+  std::map<QString, QString> expected;  // start time -> stored date
+  for (const DateClickAt at : kDateClickPoints) {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(dateClickAtName(at)) + " / " + c.typed);
+      form->PageControl1->setCurrentIndex(0);
+      clickDate(form->DateTimePicker1, at);
+      typeText(form->DateTimePicker1, QString::fromLatin1(c.typed));
+      QTest::keyClick(form->DateTimePicker1, Qt::Key_Return);
+      EXPECT_EQ(QApplication::focusWidget(), form->MaskEdit1);
+      EXPECT_EQ(form->Edit3->text(), QString::fromUtf8(c.moon));
+      const QString start = QStringLiteral("%1:00").arg(hour++, 2, 10, QLatin1Char('0'));
+      clickAndType(form->MaskEdit1, ClickAt::Middle, start);
+      clickAndType(form->MaskEdit2, ClickAt::Middle, QStringLiteral("23:59"));
+      click(form->BitBtn2);  // "Tárol"
+      ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+      expected[start] = QString::fromLatin1(c.stored);
+    }
+  }
+  std::map<QString, QString> stored;
+  for (const Row &r : rows(QStringLiteral("Fogas"))) {
+    stored[r.at("TOL").toString()] = r.at("DAT").toString();
+    EXPECT_TRUE(r.at("DATTOLIG").toString().startsWith(r.at("DAT").toString()));
+  }
+  EXPECT_EQ(stored, expected);
+}
+
+// A day that does not exist is refused where it is typed, and the trip is not filed under
+// another day.
+TEST_F(CatchEntry, ADayThatDoesNotExistIsRefusedAndTheDateFieldKeepsTheFocus) {
+  clickDate(form->DateTimePicker1, DateClickAt::Month);
+  typeText(form->DateTimePicker1, QStringLiteral("2024.02.30"));
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_EQ(messages.last().text, "Nem létező dátum: 2024.02.30 !!!");
+  EXPECT_EQ(QApplication::focusWidget(), form->DateTimePicker1);
+  EXPECT_EQ(form->DateTimePicker1->date(), QDate(2024, 6, 1));
+  typeText(form->DateTimePicker1, QStringLiteral("2024.02.29"));
+  typeTimes(QStringLiteral("0600"), QStringLiteral("0900"));
+  click(form->BitBtn2);
+  ASSERT_EQ(messages.count(), 1u);
+  const std::vector<Row> trips = rows(QStringLiteral("Fogas"));
+  ASSERT_EQ(trips.size(), 1u);
+  EXPECT_EQ(trips[0].at("DAT").toString(), "2024.02.29");
+}
+
+// Times are typed as people write them, and decimals with a point or a comma: each is
+// stored as it reads, wherever the field was clicked.
+TEST_F(CatchEntry, TimesWithTheirColonAndDecimalsWithAPointAreStoredAsTheyRead) {
+  struct Case {
+    ClickAt at;
+    const char *from, *to, *amount, *weight;
+    const char *storedFrom, *storedTo;
+    double storedAmount, storedWeight;
+  } cases[] = {
+      {ClickAt::LeftEdge, "6:00", "9:30", "2.5", "2.5", "06:00", "09:30", 2.5, 2.5},
+      {ClickAt::ThreePixelsIn, "06:00", "10:15", "40.5", "40.5", "06:00", "10:15", 40.5, 40.5},
+      {ClickAt::SixPixelsIn, "0600", "11:00", ",5", ",5", "06:00", "11:00", 0.5, 0.5},
+      {ClickAt::TenPixelsIn, "6:00", "1200", ".5", ".5", "06:00", "12:00", 0.5, 0.5},
+      {ClickAt::Middle, "06:00", "13:45", "2,5", "2.5", "06:00", "13:45", 2.5, 2.5},
+      {ClickAt::PastText, "6:00", "14:00", "40.5", "2,5", "06:00", "14:00", 40.5, 2.5},
+  };
+  pickDate(QDate(2024, 5, 12));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(clickAtName(c.at)) + " / " + c.from + " / " + c.weight);
+    form->PageControl1->setCurrentIndex(0);
+    clickAndType(form->MaskEdit1, c.at, QString::fromLatin1(c.from));
+    clickAndType(form->MaskEdit2, c.at, QString::fromLatin1(c.to));
+
+    form->PageControl1->setCurrentIndex(2);
+    choose(form->DBLookupComboBox4, QStringLiteral("Kukoricás etető"));
+    clickAndType(form->MaskEdit3, c.at, QString::fromLatin1(c.amount));
+    typeInto(form->ComboBox1, QStringLiteral("kg"));
+    click(form->SpeedButton4);
+
+    form->PageControl1->setCurrentIndex(3);
+    choose(form->DBLookupComboBox6, QStringLiteral("Csuka"));
+    clickAndType(form->MaskEdit4, c.at, QString::fromLatin1(c.weight));
+    clickAndType(form->MaskEdit5, c.at, QStringLiteral("1"));
+    click(form->BitBtn4);
+
+    click(form->BitBtn2);  // "Tárol"
+    ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+    EXPECT_EQ(messages.beeps, 0);
+  }
+
+  std::map<QString, Row> trips, fish, groundbait;  // by the end time
+  for (const Row &r : rows(QStringLiteral("Fogas"))) trips[r.at("IG").toString()] = r;
+  for (const Row &r : rows(QStringLiteral("Fogas_halak"))) fish[r.at("DATTOLIG").toString().right(5)] = r;
+  for (const Row &r : rows(QStringLiteral("Fogas_eanyag")))
+    groundbait[r.at("DATTOLIG").toString().right(5)] = r;
+  ASSERT_EQ(trips.size(), std::size(cases));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(clickAtName(c.at));
+    const QString to = QString::fromLatin1(c.storedTo);
+    ASSERT_TRUE(trips.count(to) && fish.count(to) && groundbait.count(to)) << to.toStdString();
+    EXPECT_EQ(trips[to].at("TOL").toString(), QString::fromLatin1(c.storedFrom));
+    EXPECT_DOUBLE_EQ(groundbait[to].at("MENNY").toDouble(), c.storedAmount);
+    EXPECT_DOUBLE_EQ(fish[to].at("SULY").toDouble(), c.storedWeight);
   }
 }
 

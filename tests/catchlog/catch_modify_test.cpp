@@ -1,5 +1,6 @@
 // The catch modification window and its re-dating dialog, driven as a user would.
 #include "catch_windows_fixture.h"
+#include "click_date.h"
 
 #include "catchlog/catch_entry_form.h"
 #include "catchlog/catch_modify_form.h"
@@ -154,6 +155,47 @@ TEST_F(CatchModify, RedatingMovesExactlyTheTripsSixDetailSetsAndPostsTheNewMoonP
     EXPECT_EQ(messages.last().text, "Már szerepel ilyen időpontra horgászat az adatállományban !!!");
     EXPECT_EQ(current(*dm->tbl_F), moved);
   });
+}
+
+// The re-dating takes a date typed whole wherever its picker was clicked, and times typed
+// with their colon; the trip and its details move under that key.
+TEST_F(CatchModify, RedatingTakesADateTypedWholeAndTimesWithTheirColon) {
+  addTrip(k1);
+  addAllDetails(k1);
+  struct Case {
+    DateClickAt at;
+    const char *date, *from, *to;
+    QString moved;
+  } cases[] = {
+      {DateClickAt::Start, "2024.05.03", "5:00", "19:30", key("2024.05.03", "05:00", "19:30")},
+      {DateClickAt::Year, "20240504", "05:00", "9:30", key("2024.05.04", "05:00", "09:30")},
+      {DateClickAt::Month, "2024.5.5", "0500", "19:30", key("2024.05.05", "05:00", "19:30")},
+      {DateClickAt::Day, "20240506", "6:15", "19:30", key("2024.05.06", "06:15", "19:30")},
+      {DateClickAt::Middle, "2024.05.07", "6:15", "20:00", key("2024.05.07", "06:15", "20:00")},
+      {DateClickAt::PastText, "2024.05.08", "6:15", "21:00", key("2024.05.08", "06:15", "21:00")},
+  };
+  QString current = k1;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(dateClickAtName(c.at));
+    ASSERT_TRUE(dm->tbl_F->findKey(current));
+    whileRedating([&] {
+      QApplication::setActiveWindow(Form35);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Form35));
+      clickDate(Form35->DateTimePicker1, c.at);
+      typeText(Form35->DateTimePicker1, QString::fromLatin1(c.date));
+      Form35->MaskEdit1->setText(QString());
+      Form35->MaskEdit2->setText(QString());
+      clickAndType(Form35->MaskEdit1, ClickAt::Middle, QString::fromLatin1(c.from));
+      clickAndType(Form35->MaskEdit2, ClickAt::Middle, QString::fromLatin1(c.to));
+      click(Form35->BitBtn2);
+      EXPECT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+    });
+    EXPECT_EQ(storedRows("Fogas", current), 0);
+    EXPECT_EQ(storedRows("Fogas", c.moved), 1);
+    for (const char *t : details) EXPECT_EQ(storedRows(t, c.moved), 1) << t;
+    current = c.moved;
+  }
+  EXPECT_EQ(storedTripField(current, "DAT"), "2024.05.08");
 }
 
 TEST_F(CatchModify, RedatingIsRefusedForAKeyThatAFilterHidesAndForBadTimes) {
@@ -447,6 +489,13 @@ TEST_F(CatchModify, MaskedFieldsStoreWhatIsTypedWhereverTheyAreClicked) {
       {ClickAt::TenPixelsIn, "12,5", "3", "9999", "12", 12.5, 3, 9999, 12},
       {ClickAt::Middle, "999,9", "100", "60", "40,5", 999.9, 100, 60, 40.5},
       {ClickAt::PastText, "3", "4", "30", "7,5", 3, 4, 30, 7.5},
+      // A point typed into a decimal is its comma.
+      {ClickAt::LeftEdge, "2.5", "1", "45", "40.5", 2.5, 1, 45, 40.5},
+      {ClickAt::ThreePixelsIn, "40.5", "1", "45", ",5", 40.5, 1, 45, 0.5},
+      {ClickAt::SixPixelsIn, ",5", "1", "45", ".5", 0.5, 1, 45, 0.5},
+      {ClickAt::TenPixelsIn, ".5", "1", "45", "2.5", 0.5, 1, 45, 2.5},
+      {ClickAt::Middle, "2.5", "1", "45", "2,5", 2.5, 1, 45, 2.5},
+      {ClickAt::PastText, "40.5", "1", "45", "40.5", 40.5, 1, 45, 40.5},
   };
   whileShowing(Form34, [&] {
     QApplication::setActiveWindow(Form34);

@@ -1,4 +1,5 @@
 // The five fish windows driven as a user drives them, and the checks of a new species.
+#include "click_date.h"
 #include "click_field.h"
 #include "fish_fixture.h"
 #include "real_box.h"
@@ -629,6 +630,88 @@ TEST_F(FishAdd, MeasuresStoreWhatIsTypedWhereverTheyAreClicked) {
                             "FROM T_Hal WHERE NEV = '%1'")
                  .arg(QString::fromUtf8(c.name))),
         QStringList({QString::fromLatin1(c.stored)}));
+  }
+}
+
+// Measures typed with a decimal point store the decimal: a table of typed texts per kind of
+// measure (weight, length, size limit, weight limit), each clicked at another place.
+TEST_F(FishAdd, MeasuresTypedWithAPointStoreTheirDecimal) {
+  struct Case {
+    ClickAt at;
+    const char *name, *weight, *length, *sizeLimit, *weightLimit;
+    const char *stored;  // hundredths: SULY|HOSSZ|MKORL|SKORL
+  } cases[] = {
+      {ClickAt::LeftEdge, "Amur", "2.5", "40.5", ",5", ".5", "250|4050|50|50"},
+      {ClickAt::ThreePixelsIn, "Balin", "40.5", ",5", ".5", "2,5", "4050|50|50|250"},
+      {ClickAt::SixPixelsIn, "Compó", ",5", ".5", "2,5", "2.5", "50|50|250|250"},
+      {ClickAt::TenPixelsIn, "Dévér", ".5", "2,5", "2.5", "40.5", "50|250|250|4050"},
+      {ClickAt::Middle, "Kárász", "2,5", "2.5", "40.5", ",5", "250|250|4050|50"},
+      {ClickAt::PastText, "Ponty", "12.25", "120.75", "40.5", "2.5", "1225|12075|4050|250"},
+  };
+  whileShowing(Form7, [&] {
+    QApplication::setActiveWindow(Form7);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form7));
+    for (const auto &c : cases) {
+      SCOPED_TRACE(clickAtName(c.at));
+      clickAndType(Form7->Edit1, c.at, QString::fromUtf8(c.name));
+      clickAndType(Form7->MaskEdit1, c.at, QString::fromLatin1(c.weight));
+      clickAndType(Form7->MaskEdit2, c.at, QString::fromLatin1(c.length));
+      clickAndType(Form7->MaskEdit3, c.at, QString::fromLatin1(c.sizeLimit));
+      clickAndType(Form7->MaskEdit4, c.at, QString::fromLatin1(c.weightLimit));
+      click(Form7->BitBtn2);
+      ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+      EXPECT_EQ(messages.beeps, 0);
+    }
+  });
+  for (const auto &c : cases) {
+    SCOPED_TRACE(clickAtName(c.at));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT CAST(ROUND(SULY * 100) AS INTEGER), CAST(ROUND(HOSSZ * 100) AS INTEGER), "
+                            "CAST(ROUND(MKORL * 100) AS INTEGER), CAST(ROUND(SKORL * 100) AS INTEGER) "
+                            "FROM T_Hal WHERE NEV = '%1'")
+                 .arg(QString::fromUtf8(c.name))),
+        QStringList({QString::fromLatin1(c.stored)}));
+  }
+}
+
+// The closed season's dates are typed whole wherever their pickers are clicked, with their
+// points or without them; a day that does not exist is refused there.
+TEST_F(FishAdd, ClosedSeasonDatesAreTypedWholeWhereverTheyAreClicked) {
+  struct Case {
+    DateClickAt at;
+    const char *name, *start, *end, *stored;
+  } cases[] = {
+      {DateClickAt::Start, "Amur", "2024.03.01", "20240531", "03.01|05.31"},
+      {DateClickAt::Year, "Balin", "20240302", "2024.05.30", "03.02|05.30"},
+      {DateClickAt::Month, "Compó", "2024.3.3", "2024.05.29", "03.03|05.29"},
+      {DateClickAt::Day, "Dévér", "2024.03.04", "20240528", "03.04|05.28"},
+      {DateClickAt::Middle, "Kárász", "20240305", "2024.5.27.", "03.05|05.27"},
+      {DateClickAt::PastText, "Ponty", "2024.03.06", "2024.05.26", "03.06|05.26"},
+  };
+  whileShowing(Form7, [&] {
+    QApplication::setActiveWindow(Form7);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form7));
+    for (const auto &c : cases) {
+      SCOPED_TRACE(dateClickAtName(c.at));
+      clickAndType(Form7->Edit1, ClickAt::Middle, QString::fromUtf8(c.name));
+      clickDate(Form7->DateTimePicker1, c.at);
+      typeText(Form7->DateTimePicker1, QString::fromLatin1(c.start));
+      clickDate(Form7->DateTimePicker2, c.at);
+      typeText(Form7->DateTimePicker2, QString::fromLatin1(c.end));
+      click(Form7->BitBtn2);
+      ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+    }
+    clickDate(Form7->DateTimePicker2, DateClickAt::Day);
+    typeText(Form7->DateTimePicker2, QStringLiteral("20250229"));
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text, "Nem létező dátum: 2025.02.29 !!!");
+    EXPECT_EQ(QApplication::focusWidget(), Form7->DateTimePicker2);
+  });
+  for (const auto &c : cases) {
+    SCOPED_TRACE(dateClickAtName(c.at));
+    EXPECT_EQ(rows(QStringLiteral("SELECT TIDOSZK, TIDOSZV FROM T_Hal WHERE NEV = '%1'")
+                       .arg(QString::fromUtf8(c.name))),
+              QStringList({QString::fromLatin1(c.stored)}));
   }
 }
 

@@ -137,6 +137,22 @@ TEST_F(CategoryProgram, CategoriesCountTheSpeciesInTheirRangesAndListInLabelOrde
   EXPECT_FALSE(Form86->Query1->isActive());
 }
 
+// Bounds typed with a decimal point, clicked anywhere in their fields, count as they read.
+TEST_F(CategoryProgram, BoundsTypedWithAPointCountAsTheyRead) {
+  const char *const bounds[10] = {".5", "1.0", "1.5", "7.5", "2,5", "40.5", ",5", ",75", "15.", "15.5"};
+  inDialog(Form86, "Legnagyobbsly1", [&] {
+    for (std::size_t i = 0; i < 10; ++i) {
+      SCOPED_TRACE(bounds[i]);
+      const ClickAt at = kClickPoints[i % std::size(kClickPoints)];
+      clickAndType(Form86->Edits[i], at, QString::fromLatin1(bounds[i]));
+    }
+    inWindowOpenedBy(
+        Form87, [] { click(Form86->BitBtn2); }, [this] { EXPECT_EQ(messages_.count(), 0u); });
+    EXPECT_EQ(statTmpRows(),
+              QStringList({",5 - 1,0|2", "1,5 - 7,5|2", "2,5 - 40,5|2", ",5 - ,75|1", "15,00 - 15,5|1"}));
+  });
+}
+
 TEST_F(CategoryProgram, AWholeOfZeroHasNoShare) {
   inDialog(Form86, "Legnagyobbsly1", [this] {
     typeCategory(Form86, 1, "50,", "60,");

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QWheelEvent>
 
 #include "platform/forms/messages.h"
 
@@ -116,6 +117,23 @@ void DatePicker::mousePressEvent(QMouseEvent *e) {
   QDateEdit::mousePressEvent(e);
 }
 
+void DatePicker::wheelEvent(QWheelEvent *e) {
+  if (typing_ && !finishTyping()) {
+    e->accept();
+    return;
+  }
+  QDateEdit::wheelEvent(e);
+}
+
+void DatePicker::hideEvent(QHideEvent *e) {
+  // A closed window drops what was half typed; its next showing sets its own date.
+  if (typing_) {
+    setDate(before_);
+    stopTyping();
+  }
+  QDateEdit::hideEvent(e);
+}
+
 void DatePicker::focusOutEvent(QFocusEvent *e) {
   // The calendar's popup, or another window coming to the front, is no leaving of the field.
   const bool leaving = e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
@@ -137,18 +155,20 @@ void DatePicker::showTyped() {
   lineEdit()->setCursorPosition(int(typed_.size()));
 }
 
-bool DatePicker::finishTyping() {
+void DatePicker::stopTyping() {
   typing_ = false;
   if (check_) lineEdit()->setValidator(check_);
   check_ = nullptr;
+  // The shown text is the date's own again, even where setDate saw no change.
+  const QSignalBlocker quiet(lineEdit());
+  lineEdit()->setText(date().toString(displayFormat()));
+}
+
+bool DatePicker::finishTyping() {
   const std::optional<QDate> d = typedDate(typed_);
   const bool taken = typed_.isEmpty() || (d && d->isValid());
   setDate(taken && d ? *d : before_);
-  {
-    // The shown text is the date's own again, even where setDate saw no change.
-    const QSignalBlocker quiet(lineEdit());
-    lineEdit()->setText(date().toString(displayFormat()));
-  }
+  stopTyping();
   if (!taken) showMessage(refusal(typed_), kCaption);
   return taken;
 }

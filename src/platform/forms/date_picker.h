@@ -40,7 +40,9 @@ class DatePicker : public QDateEdit {
  protected:
   void keyPressEvent(QKeyEvent *e) override;
   void mousePressEvent(QMouseEvent *e) override;
+  void wheelEvent(QWheelEvent *e) override;
   void focusOutEvent(QFocusEvent *e) override;
+  void hideEvent(QHideEvent *e) override;
 
  private:
   // Shows the date as typed so far; a date it already gives is the picker's date, so that
@@ -49,6 +51,8 @@ class DatePicker : public QDateEdit {
   // Ends the typing: the typed date becomes the date, or it is refused with a message and
   // the date from before the typing comes back. False when refused.
   bool finishTyping();
+  // Back to the control's own showing of its date.
+  void stopTyping();
 
   bool typing_ = false;
   QString typed_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDir>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -139,6 +140,9 @@ TEST_F(DatePickerWindow, ADateIsReadWhileItIsTyped) {
   clickDate(picker, DateClickAt::Day);
   typeText(picker, QStringLiteral("2026.5.8"));
   EXPECT_EQ(shown(), QStringLiteral("2026.5.8"));
+  // With TARKOLIN_SHOT_DIR set, the half-typed date is saved there as a picture to look at.
+  if (const QString shots = qEnvironmentVariable("TARKOLIN_SHOT_DIR"); !shots.isEmpty())
+    window.grab().save(QDir(shots).filePath(QStringLiteral("DatePicker-typing.png")));
   EXPECT_EQ(picker->date(), QDate(2026, 5, 8));
   struct Watch : QObject {
     DatePicker *p;
@@ -200,6 +204,18 @@ TEST_F(DatePickerWindow, BackspaceTakesBackAndANewDateCanFollow) {
   EXPECT_EQ(picker->date(), QDate(2026, 5, 18));
   typeText(picker, QStringLiteral("2025.01.02"));
   EXPECT_EQ(picker->date(), QDate(2025, 1, 2));
+  EXPECT_EQ(messages.count(), 0u);
+  // A window closed while a date is half typed drops it; the next date starts anew.
+  typeText(picker, QStringLiteral("2027.0"));
+  window.hide();
+  EXPECT_EQ(picker->date(), QDate(2025, 1, 2));
+  EXPECT_EQ(picker->text(), QStringLiteral("2025.01.02"));
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  clickDate(picker, DateClickAt::Year);
+  typeText(picker, QStringLiteral("20280304"));
+  EXPECT_EQ(picker->date(), QDate(2028, 3, 4));
   EXPECT_EQ(messages.count(), 0u);
 }
 

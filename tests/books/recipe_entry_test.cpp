@@ -243,12 +243,12 @@ TEST_F(RecipeEntry, AmountsTypedWithAPointAreStoredAsTheyRead) {
     const char *name, *typed;
     double stored;
   } cases[] = {
-      {ClickAt::LeftEdge, "Pontyfilé", "2.5", 2.5}, {ClickAt::ThreePixelsIn, "Liszt", "40.5", 40.5},
-      {ClickAt::SixPixelsIn, "Só", ",5", 0.5},      {ClickAt::TenPixelsIn, "Bors", ".5", 0.5},
-      {ClickAt::Middle, "Sör", "2,5", 2.5},         {ClickAt::PastText, "Tojás", "120.25", 120.25},
+      {ClickAt::LeftEdge, "Kapor", "2.5", 2.5}, {ClickAt::ThreePixelsIn, "Zeller", "40.5", 40.5},
+      {ClickAt::SixPixelsIn, "Fokhagyma", ",5", 0.5},      {ClickAt::TenPixelsIn, "Babérlevél", ".5", 0.5},
+      {ClickAt::Middle, "Tejföl", "2,5", 2.5},         {ClickAt::PastText, "Víz", "120.25", 120.25},
   };
   inAddForm([&] {
-    typeInto(Form148->Edit1, "Rántott ponty");
+    typeInto(Form148->Edit1, "Kapros pontyleves");
     for (const auto &c : cases) {
       SCOPED_TRACE(clickAtName(c.at));
       Form148->Edit2->clear();
@@ -257,7 +257,7 @@ TEST_F(RecipeEntry, AmountsTypedWithAPointAreStoredAsTheyRead) {
       click(Form148->SpeedButton1);
     }
     click(Form148->BitBtn2);
-    EXPECT_TRUE(messages_.shown.empty());
+    ASSERT_TRUE(messages_.shown.empty()) << messages_.last().text.toStdString();
   });
   storage::Table hv(DataModule2->TdbDatabase1, QStringLiteral("Recept_hv"));
   hv.setIndexName("HV_NEV");

@@ -143,7 +143,8 @@ void DatePicker::focusOutEvent(QFocusEvent *e) {
 }
 
 void DatePicker::showTyped() {
-  if (const std::optional<QDate> d = typedDate(typed_); d && d->isValid()) setDate(*d);
+  const std::optional<QDate> d = typedDate(typed_);
+  setDate(d && d->isValid() ? *d : before_);
   // Shown without telling the control, and without its check, which would show "2026.5.8"
   // as "2026.05.08" and refuse "2026.0".
   if (!check_) {

@@ -1,7 +1,7 @@
 // The date picker of every window: the date shown as "yyyy.MM.dd", with its arrow and its
-// calendar. A date is typed whole, from its year on, wherever the click put the cursor: the
-// sections of the platform's control would take "2026.05.18" typed after a click on the month
-// as a month of 20, and a date typed without its points nowhere.
+// calendar. A date is typed whole, from its year on, wherever the click put the cursor:
+// QDateEdit's own sections would take "2026.05.18" typed after a click on the month as a
+// month of 20, and a date typed without its points not at all.
 #pragma once
 
 #include <QDate>
@@ -45,8 +45,9 @@ class DatePicker : public QDateEdit {
   void hideEvent(QHideEvent *e) override;
 
  private:
-  // Shows the date as typed so far; a date it already gives is the picker's date, so that
-  // whoever reads the date when the field is left reads what is shown.
+  // Shows the date as typed so far; a date it already gives is the picker's date (until then
+  // the date from before the typing), so that whoever reads the date when the field is left
+  // reads what is shown.
   void showTyped();
   // Ends the typing: the typed date becomes the date, or it is refused with a message and
   // the date from before the typing comes back. False when refused.

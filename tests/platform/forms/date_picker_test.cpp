@@ -196,7 +196,12 @@ TEST_F(DatePickerWindow, ADateThatDoesNotExistIsRefusedAndTheFieldKeepsTheFocus)
 TEST_F(DatePickerWindow, BackspaceTakesBackAndANewDateCanFollow) {
   start(QDate(2024, 6, 1));
   clickDate(picker, DateClickAt::Month);
-  typeText(picker, QStringLiteral("2026.06"));
+  typeText(picker, QStringLiteral("2026.6.1"));
+  EXPECT_EQ(picker->date(), QDate(2026, 6, 1));
+  // Taken back, the day no longer reads: the date is the one from before the typing.
+  QTest::keyClick(picker, Qt::Key_Backspace);
+  EXPECT_EQ(shown(), QStringLiteral("2026.6."));
+  EXPECT_EQ(picker->date(), QDate(2024, 6, 1));
   QTest::keyClick(picker, Qt::Key_Backspace);
   QTest::keyClick(picker, Qt::Key_Backspace);
   EXPECT_EQ(shown(), QStringLiteral("2026."));

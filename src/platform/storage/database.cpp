@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <algorithm>
@@ -458,6 +459,42 @@ void Database::close() {
   d_->tables.clear();
   d_->schemaLoaded = false;
   d_->txDepth = 0;
+}
+
+QString Database::keepDamagedCopy(const QString &path) {
+  const QFileInfo info(path);
+  for (int n = 1; n < 1000; ++n) {
+    const QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral("_serult") +
+                                             (n > 1 ? QStringLiteral("_%1").arg(n) : QString()) +
+                                             QLatin1Char('.') + info.suffix());
+    if (QFileInfo::exists(copy)) continue;
+    return QFile::copy(info.filePath(), copy) ? copy : QString();
+  }
+  return {};
+}
+
+bool Database::fileIsDamaged(const QString &path) {
+  sqlite3 *db = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  const auto closer = qScopeGuard([db] { sqlite3_close_v2(db); });
+  if (rc != SQLITE_OK) return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+  try {
+    configureConnection(db);
+  } catch (const StorageError &) {
+    return false;  // nothing learnt of the file
+  }
+  sqlite3_stmt *s = nullptr;
+  int step = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr);
+  bool sound = false;
+  if (step == SQLITE_OK) {
+    step = sqlite3_step(s);
+    sound =
+        step == SQLITE_ROW && QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))) == "ok";
+  }
+  const int code = sqlite3_extended_errcode(db) & 0xff;
+  sqlite3_finalize(s);
+  if (sound) return false;
+  return step == SQLITE_ROW || code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 void Database::createFile(const QString &path, const QStringList &statements) {

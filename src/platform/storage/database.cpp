@@ -497,6 +497,22 @@ bool Database::fileIsDamaged(const QString &path) {
   return step == SQLITE_ROW || code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
+bool Database::fitHeaderToLength(const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadWrite)) return false;
+  const QByteArray header = f.read(100);
+  if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return false;
+  const auto byte = [&](int i) { return static_cast<quint32>(static_cast<unsigned char>(header[i])); };
+  const quint32 pageSize = byte(16) << 8 | byte(17);
+  const qint64 size = pageSize == 1 ? 65536 : pageSize;
+  if (size < 512) return false;
+  const quint32 stated = byte(28) << 24 | byte(29) << 16 | byte(30) << 8 | byte(31);
+  const qint64 pages = (f.size() + size - 1) / size;
+  if (pages <= 0 || stated <= pages) return false;
+  const char fitted[4] = {char(pages >> 24), char(pages >> 16), char(pages >> 8), char(pages)};
+  return f.seek(28) && f.write(fitted, 4) == 4 && f.flush();
+}
+
 void Database::createFile(const QString &path, const QStringList &statements) {
   if (QFileInfo::exists(path))
     throw StorageError(QStringLiteral("Az adatbázis fájl már létezik: %1").arg(path));

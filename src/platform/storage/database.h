@@ -54,6 +54,10 @@ class Database : public QObject {
   // True when SQLite finds the file damaged (its pages do not read as a sound database); a
   // file that is only locked, missing or unreadable is not.
   static bool fileIsDamaged(const QString &path);
+  // A file cut short (shorter than its header says) does not open at all: its header is made
+  // to give the length the file has, so that the pages left can be read and the tables whose
+  // pages are gone repaired. True when the file was cut short and its header now fits it.
+  static bool fitHeaderToLength(const QString &path);
 
   bool inTransaction() const;
 

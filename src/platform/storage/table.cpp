@@ -1658,18 +1658,22 @@ class Salvage {
   }
 
   bool resumeAfter(std::int64_t damaged, std::int64_t *last) {
-    for (std::int64_t step = 1; step > 0 && damaged <= std::numeric_limits<std::int64_t>::max() - step;
-         step *= 2) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    // The step doubles until it would pass the largest row id: a table of which nothing
+    // reads is probed to the end.
+    for (std::int64_t step = 1; damaged <= kMax - step; step *= 2) {
       const std::int64_t probe = damaged + step;
       bool any = false;
       std::int64_t reached = probe;
       const int rc = read(forward_.get(), probe, &reached, &any);
-      if (!any && rc != SQLITE_DONE) continue;
-      std::int64_t ignored = 0;
-      read(backward_.get(), probe + 1, &ignored, nullptr);
-      if (rc == SQLITE_DONE) return false;
-      *last = reached;
-      return true;
+      if (any || rc == SQLITE_DONE) {
+        std::int64_t ignored = 0;
+        read(backward_.get(), probe + 1, &ignored, nullptr);
+        if (rc == SQLITE_DONE) return false;
+        *last = reached;
+        return true;
+      }
+      if (step > kMax / 2) break;
     }
     return false;
   }
@@ -1785,7 +1789,20 @@ void rewriteSchema(Database::Impl &db, const QString &schemaName, const std::fun
 Table::RepairReport Table::repairTable() {
   if (isActive()) post();
   Database::Impl &db = requireDatabase();
-  const auto schema = maintainedSchema(db);
+  std::shared_ptr<const TableSchema> schema;
+  try {
+    schema = maintainedSchema(db);
+  } catch (const StorageError &) {
+    // A component could not find its record in the damaged table: every component open on it
+    // starts again from the first record, reading nothing now.
+    schema = db.findTable(tableName_);
+    if (const auto it = db.openBySchema.find(schema.get()); it != db.openBySchema.end())
+      for (Table *t : it->second) {
+        t->impl().dropPositions();
+        t->impl().count.reset();
+        t->impl().markPending(Impl::Pending::First, Impl::Flags::Start);
+      }
+  }
   const QString schemaName = quoteIdentifier(schema->schema);
   auto literal = [](QString text) {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');

@@ -41,7 +41,7 @@ struct DamageCase {
 
 // A file cut short after three fifths of its pages.
 DamageCase cutShort() {
-  return {"CutShort", {}, 0.6, Route::Start, DamageCase::Counted};
+  return {"CutShort", {}, 0.6, Route::Start, DamageCase::Unknown};
 }
 
 class DamagedDiary : public ArchiveTest {
@@ -90,7 +90,9 @@ class DamagedDiary : public ArchiveTest {
         f.write(QByteArray(pageSize, '\0'));
         zeroed_.push_back({offset, pageSize});
       }
-      if (c.keptShare < 1) ASSERT_TRUE(f.resize(qint64(f.size() / pageSize * c.keptShare) * pageSize));
+      if (c.keptShare < 1) {
+        ASSERT_TRUE(f.resize(qint64(f.size() / pageSize * c.keptShare) * pageSize));
+      }
     }
     damaged_ = readBytes(file(datastore::mainDatabaseFile()));
     boxes_.clear();
@@ -119,7 +121,9 @@ class DamagedDiary : public ArchiveTest {
     const QByteArray kept = readBytes(file("Tarkolin_serult.db"));
     ASSERT_FALSE(kept.isEmpty()) << "no copy of the damaged file";
     for (const auto &[offset, size] : zeroed_) EXPECT_EQ(kept.mid(offset, size), QByteArray(size, '\0'));
-    if (c.keptShare < 1) EXPECT_EQ(kept, damaged_);
+    if (c.keptShare < 1) {
+      EXPECT_EQ(kept, damaged_);
+    }
   }
 
   static int rows(const QString &table) {
@@ -233,7 +237,9 @@ TEST_P(DamagedDiaryCases, RepairKeepsWhatReadsCountsWhatItLostAndKeepsTheDamaged
   // Every table's counts match what it held and holds; the final count adds them up.
   const int counted = checkCountedLines(lines);
   EXPECT_EQ(lines.last(), QStringLiteral("Fellépett hibák száma: %1").arg(counted));
-  if (c.route == Route::Window) EXPECT_EQ(counted, errors);
+  if (c.route == Route::Window) {
+    EXPECT_EQ(counted, errors);
+  }
   // One damage, one account of it: no error box besides, then or while the program goes on.
   QTest::qWait(300);
   for (const auto &shown : boxes_.shown)
@@ -317,6 +323,10 @@ TEST_F(DamagedDiary, AStartOnADamagedFileLeftAsItIsEndsAndSaysWhy) {
       << boxes_.last().text.toStdString();
   EXPECT_EQ(readBytes(file(datastore::mainDatabaseFile())), damaged_);
   EXPECT_FALSE(QFileInfo::exists(file("Tarkolin_serult.db")));
+  // The failed start asked the application to quit, which would end every modal loop of the
+  // tests that follow: one run of the application's loop takes that back.
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
 }
 
 }  // namespace

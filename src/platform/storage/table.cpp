@@ -1645,9 +1645,13 @@ class Salvage {
   int read(sqlite3_stmt *s, std::int64_t bound, std::int64_t *last, bool *any) {
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, bound);
+    const bool forward = s == forward_.get();
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
       const std::int64_t id = sqlite3_column_int64(s, 0);
+      // Damaged pages can lead a scan back to where it was: a row id out of order ends it.
+      if (forward ? id <= bound : id >= bound) return SQLITE_CORRUPT;
+      bound = id;
       std::vector<Value> &row = rows_[id];
       row.clear();
       for (int c = 1; c <= columns_; ++c) row.push_back(columnValue(s, c));

@@ -276,10 +276,11 @@ TEST_F(FaultTest, RepairCountsLostRowsFromEverySourceOrSaysItCannot) {
     EXPECT_LT(report.saved, held);
     EXPECT_EQ(report.lostKnown, !deletedBefore);
     EXPECT_GT(report.lost, 0);  // the rows of the zeroed data page that the indexes still name
-    if (deletedBefore)
+    if (deletedBefore) {
       EXPECT_LE(report.lost, held - report.saved);  // only what is known to be gone
-    else
+    } else {
       EXPECT_EQ(report.lost, held - report.saved);
+    }
     EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
     db_.close();
   }

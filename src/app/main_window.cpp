@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/create_forms.h"
+#include "app/damaged_start.h"
 #include "app/printer_setup.h"
 #include "app/reindex_progress.h"
 #include "app/toolbar_glyphs.h"
@@ -479,6 +480,7 @@ bool TForm1::openDatabase() {
     DataModule2->CloseAllTables();  // what the failed start had opened; a second error adds nothing
   } catch (const std::exception &) {
   }
+  if (app::OfferWayOutOfDamagedDatabase(folder, problem)) return true;
   forms::showMessage(problem, kErrorCaption);
   startFailed_ = true;
   terminate(1);

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TForm201 *Form201 = nullptr;
 TForm202 *Form202 = nullptr;
 
@@ -40,14 +42,59 @@ storage::Table::RepairReport RunGroupOperation(Maintenance kind, storage::Table 
 QString RepairDetailLine(const QString &tableName, const storage::Table::RepairReport &report) {
   if (report.damagedCopy.isEmpty()) return {};
   QString line = QStringLiteral("A(z) %1 tábla sérült volt: ").arg(tableName);
-  if (report.rebuilt)
-    line += QStringLiteral("%1 rekord megmentve, %2 rekord nem menthető.").arg(report.saved).arg(report.lost);
-  else if (!report.rebuiltIndexes.isEmpty())
+  if (report.rebuilt) {
+    if (report.saved == 0)
+      line += QStringLiteral("egyetlen rekordja sem volt olvasható, a tábla üresen újra létrehozva, ");
+    line += report.lostKnown ? QStringLiteral("%1 rekord megmentve, %2 rekord nem menthető.")
+                                   .arg(report.saved)
+                                   .arg(report.lost)
+                             : QStringLiteral(
+                                   "%1 rekord megmentve, a nem menthető rekordok száma nem állapítható meg "
+                                   "(legalább %2).")
+                                   .arg(report.saved)
+                                   .arg(report.lost);
+  } else if (!report.rebuiltIndexes.isEmpty()) {
     line += QStringLiteral("az index újraépítve (%1), minden rekord megmaradt.")
                 .arg(report.rebuiltIndexes.join(QStringLiteral(", ")));
-  else
+  } else {
     line += QStringLiteral("az indexek újraépítve, minden rekord megmaradt.");
+  }
   return line + QStringLiteral(" A sérült állomány másolata: %1").arg(report.damagedCopy);
+}
+
+GroupRun RunGroup(Maintenance kind, storage::Table &table, const MaintenanceGroup &group) {
+  GroupRun run;
+  run.lines << startLine(group);
+  try {
+    const storage::Table::RepairReport report = RunGroupOperation(kind, table, group);
+    const QString detail = RepairDetailLine(table.tableName(), report);
+    if (!detail.isEmpty()) run.lines << detail;
+    // Rows that could not be saved are errors, each of them, whatever else went well; a loss
+    // that cannot be counted is never reported as a repair that went well.
+    if (report.lost > 0 || !report.lostKnown) {
+      run.errors = std::max(report.lost, 1);
+      run.failed = true;
+    }
+  } catch (const std::exception &) {
+    run.errors = 1;
+    run.failed = true;
+  }
+  if (run.failed) run.lines << errorLine(group);
+  return run;
+}
+
+QStringList RepairAllTables() {
+  if (!DataModule2->TdbDatabase1->isOpen()) DataModule2->openDatabase();
+  QStringList lines;
+  int errors = 0;
+  for (const MaintenanceGroup &g : repairGroups()) {
+    GroupRun run = RunGroup(Maintenance::Repair, groupTable(g), g);
+    errors += run.errors;
+    // A table that needed nothing is not worth a line here.
+    if (run.lines.size() > 1) lines << run.lines;
+  }
+  lines << errorCountLine(errors);
+  return lines;
 }
 
 MaintenanceForm::MaintenanceForm(const char *objectName, const QString &caption, Maintenance kind,
@@ -96,26 +143,12 @@ void MaintenanceForm::BitBtn2Click() {
 void MaintenanceForm::run() {
   int errors = 0;
   for (const MaintenanceGroup &g : groups_) {
-    bool failed = false;
-    Memo1->appendPlainText(startLine(g));
     storage::Table &table = groupTable(g);
-    try {
-      const storage::Table::RepairReport report = RunGroupOperation(kind_, table, g);
-      const QString detail = RepairDetailLine(table.tableName(), report);
-      if (!detail.isEmpty()) Memo1->appendPlainText(detail);
-      // Rows that could not be saved are errors, each of them, whatever else went well.
-      if (report.lost > 0) {
-        Memo1->appendPlainText(errorLine(g));
-        errors += report.lost;
-        failed = true;
-      }
-    } catch (const std::exception &) {
-      Memo1->appendPlainText(errorLine(g));
-      ++errors;
-      failed = true;
-    }
+    const GroupRun groupRun = RunGroup(kind_, table, g);
+    for (const QString &line : groupRun.lines) Memo1->appendPlainText(line);
+    errors += groupRun.errors;
     table.refresh();
-    if (!failed) Memo1->appendPlainText(successLine(g));
+    if (!groupRun.failed) Memo1->appendPlainText(successLine(g));
     QCoreApplication::processEvents();
   }
   Memo1->appendPlainText(QString());

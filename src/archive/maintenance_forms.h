@@ -29,8 +29,24 @@ storage::Table::RepairReport RunGroupOperation(Maintenance kind, storage::Table 
                                                const MaintenanceGroup &group);
 
 // The memo's line on what a repair had to do to a damaged table (the rows saved and lost,
-// the indexes built anew, the copy of the damaged file kept); empty when it found no damage.
+// or that the lost ones cannot be counted, the indexes built anew, the copy of the damaged
+// file kept); empty when it found no damage.
 QString RepairDetailLine(const QString &tableName, const storage::Table::RepairReport &report);
+
+// One group worked: its start line, what a repair had to do and, when it failed, its error
+// line (the success line comes after the caller's refresh). A failed group counts one error,
+// a repair that lost rows one per row lost, at least one when the loss cannot be counted.
+struct GroupRun {
+  QStringList lines;
+  bool failed = false;
+  int errors = 0;
+};
+GroupRun RunGroup(Maintenance kind, storage::Table &table, const MaintenanceGroup &group);
+
+// Repairs every table without the window, for a database that the start could not open:
+// the lines of the groups that found damage or failed, then the count line. Throws when the
+// database itself cannot be opened.
+QStringList RepairAllTables();
 
 // The design both windows share.
 class MaintenanceForm : public RunWindow {

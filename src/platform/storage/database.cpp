@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <algorithm>
@@ -458,6 +459,58 @@ void Database::close() {
   d_->tables.clear();
   d_->schemaLoaded = false;
   d_->txDepth = 0;
+}
+
+QString Database::keepDamagedCopy(const QString &path) {
+  const QFileInfo info(path);
+  for (int n = 1; n < 1000; ++n) {
+    const QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral("_serult") +
+                                             (n > 1 ? QStringLiteral("_%1").arg(n) : QString()) +
+                                             QLatin1Char('.') + info.suffix());
+    if (QFileInfo::exists(copy)) continue;
+    return QFile::copy(info.filePath(), copy) ? copy : QString();
+  }
+  return {};
+}
+
+bool Database::fileIsDamaged(const QString &path) {
+  sqlite3 *db = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  const auto closer = qScopeGuard([db] { sqlite3_close_v2(db); });
+  if (rc != SQLITE_OK) return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+  try {
+    configureConnection(db);
+  } catch (const StorageError &) {
+    return false;  // nothing learnt of the file
+  }
+  sqlite3_stmt *s = nullptr;
+  int step = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr);
+  bool sound = false;
+  if (step == SQLITE_OK) {
+    step = sqlite3_step(s);
+    sound =
+        step == SQLITE_ROW && QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))) == "ok";
+  }
+  const int code = sqlite3_extended_errcode(db) & 0xff;
+  sqlite3_finalize(s);
+  if (sound) return false;
+  return step == SQLITE_ROW || code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+bool Database::fitHeaderToLength(const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadWrite)) return false;
+  const QByteArray header = f.read(100);
+  if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return false;
+  const auto byte = [&](int i) { return static_cast<quint32>(static_cast<unsigned char>(header[i])); };
+  const quint32 pageSize = byte(16) << 8 | byte(17);
+  const qint64 size = pageSize == 1 ? 65536 : pageSize;
+  if (size < 512) return false;
+  const quint32 stated = byte(28) << 24 | byte(29) << 16 | byte(30) << 8 | byte(31);
+  const qint64 pages = (f.size() + size - 1) / size;
+  if (pages <= 0 || stated <= pages) return false;
+  const char fitted[4] = {char(pages >> 24), char(pages >> 16), char(pages >> 8), char(pages)};
+  return f.seek(28) && f.write(fitted, 4) == 4 && f.flush();
 }
 
 void Database::createFile(const QString &path, const QStringList &statements) {

@@ -47,6 +47,17 @@ class Database : public QObject {
   // Creates a new database file and runs the given statements in one transaction (the
   // installation builder's and the tests' way to make files). Fails when it exists.
   static void createFile(const QString &path, const QStringList &statements);
+  // Copies a damaged database file beside itself before anything mends it, as
+  // "<name>_serult.<suffix>" (numbered when that is taken); the path of the copy, or empty
+  // when none could be made.
+  static QString keepDamagedCopy(const QString &path);
+  // True when SQLite finds the file damaged (its pages do not read as a sound database); a
+  // file that is only locked, missing or unreadable is not.
+  static bool fileIsDamaged(const QString &path);
+  // A file cut short (shorter than its header says) does not open at all: its header is made
+  // to give the length the file has, so that the pages left can be read and the tables whose
+  // pages are gone repaired. True when the file was cut short and its header now fits it.
+  static bool fitHeaderToLength(const QString &path);
 
   bool inTransaction() const;
 

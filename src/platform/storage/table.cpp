@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace storage {
@@ -1644,9 +1645,13 @@ class Salvage {
   int read(sqlite3_stmt *s, std::int64_t bound, std::int64_t *last, bool *any) {
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, bound);
+    const bool forward = s == forward_.get();
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
       const std::int64_t id = sqlite3_column_int64(s, 0);
+      // Damaged pages can lead a scan back to where it was: a row id out of order ends it.
+      if (forward ? id <= bound : id >= bound) return SQLITE_CORRUPT;
+      bound = id;
       std::vector<Value> &row = rows_[id];
       row.clear();
       for (int c = 1; c <= columns_; ++c) row.push_back(columnValue(s, c));
@@ -1657,18 +1662,22 @@ class Salvage {
   }
 
   bool resumeAfter(std::int64_t damaged, std::int64_t *last) {
-    for (std::int64_t step = 1; step > 0 && damaged <= std::numeric_limits<std::int64_t>::max() - step;
-         step *= 2) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    // The step doubles until it would pass the largest row id: a table of which nothing
+    // reads is probed to the end.
+    for (std::int64_t step = 1; damaged <= kMax - step; step *= 2) {
       const std::int64_t probe = damaged + step;
       bool any = false;
       std::int64_t reached = probe;
       const int rc = read(forward_.get(), probe, &reached, &any);
-      if (!any && rc != SQLITE_DONE) continue;
-      std::int64_t ignored = 0;
-      read(backward_.get(), probe + 1, &ignored, nullptr);
-      if (rc == SQLITE_DONE) return false;
-      *last = reached;
-      return true;
+      if (any || rc == SQLITE_DONE) {
+        std::int64_t ignored = 0;
+        read(backward_.get(), probe + 1, &ignored, nullptr);
+        if (rc == SQLITE_DONE) return false;
+        *last = reached;
+        return true;
+      }
+      if (step > kMax / 2) break;
     }
     return false;
   }
@@ -1683,20 +1692,85 @@ class Salvage {
 
 namespace {
 
-// Copies the file of a schema beside it before a repair changes it, under a name that says
-// so and is not taken yet; the path of the copy, or empty when none could be made.
+// Copies the file of a schema beside it before a repair changes it; the path of the copy, or
+// empty when none could be made.
 QString keepDamagedCopy(Database::Impl &db, const QString &schema) {
   const char *file = sqlite3_db_filename(db.db, schema.toUtf8().constData());
   if (!file || !*file) return {};
-  const QFileInfo info(QString::fromUtf8(file));
-  for (int n = 1; n < 1000; ++n) {
-    const QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral("_serult") +
-                                             (n > 1 ? QStringLiteral("_%1").arg(n) : QString()) +
-                                             QLatin1Char('.') + info.suffix());
-    if (QFileInfo::exists(copy)) continue;
-    return QFile::copy(info.filePath(), copy) ? copy : QString();
+  return Database::keepDamagedCopy(QString::fromUtf8(file));
+}
+
+// The row ids an index names, read from both ends as far as its pages read: a damaged page in
+// the middle hides only its own entries.
+struct IndexRows {
+  std::set<std::int64_t> ids;
+  bool whole = false;  // every entry was read
+};
+
+IndexRows readIndexRows(Database::Impl &db, const TableSchema &s, const IndexSchema &index) {
+  IndexRows out;
+  QStringList ascending, descending;
+  for (const QString &c : index.columns) {
+    ascending << quoteIdentifier(c);
+    descending << quoteIdentifier(c) + QStringLiteral(" DESC");
   }
-  return {};
+  auto read = [&](const QStringList &order) {
+    try {
+      StmtPtr st =
+          db.prepare(QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2 ORDER BY %3")
+                         .arg(s.qualified, quoteIdentifier(index.fullName), order.join(QLatin1String(", "))));
+      int rc;
+      while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) out.ids.insert(sqlite3_column_int64(st.get(), 0));
+      return rc == SQLITE_DONE;
+    } catch (const StorageError &) {
+      return false;
+    }
+  };
+  out.whole = read(ascending);
+  if (!out.whole) read(descending);
+  return out;
+}
+
+// The highest row id of a table, read down its b-tree's right edge; none when that edge is
+// damaged.
+std::optional<std::int64_t> highestRowId(Database::Impl &db, const TableSchema &s) {
+  try {
+    StmtPtr st = db.prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(s.qualified));
+    if (sqlite3_step(st.get()) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(st.get(), 0);  // 0 for an empty table
+  } catch (const StorageError &) {
+    return std::nullopt;
+  }
+}
+
+// The rows a damaged table held, counted from every source the file still holds: the rows its
+// own pages still give, every index as far as it reads and the highest row id. A wholly
+// readable index names them all; otherwise they are all known only when no row id up to the
+// highest is missing (row ids are handed out one after another, so a gap may be a row lost
+// as well as one deleted).
+struct RowCensus {
+  std::set<std::int64_t> known;
+  bool exact = false;
+  bool wholeIndex = false;  // known comes from an index that read whole
+};
+
+RowCensus countRows(const std::vector<IndexRows> &indexes,
+                    const std::map<std::int64_t, std::vector<Value>> &rows,
+                    std::optional<std::int64_t> highest) {
+  RowCensus census;
+  for (const IndexRows &i : indexes)
+    if (i.whole) {
+      census.known = i.ids;
+      census.exact = census.wholeIndex = true;
+      return census;
+    }
+  for (const IndexRows &i : indexes) census.known.insert(i.ids.begin(), i.ids.end());
+  for (const auto &row : rows) census.known.insert(row.first);
+  census.exact =
+      highest &&
+      (census.known.empty() || (*census.known.begin() >= 1 && *census.known.rbegin() <= *highest)) &&
+      static_cast<std::int64_t>(census.known.size()) == *highest;
+  return census;
 }
 
 // Rewrites rows of a schema's own table inside the caller's transaction and commits it:
@@ -1719,7 +1793,20 @@ void rewriteSchema(Database::Impl &db, const QString &schemaName, const std::fun
 Table::RepairReport Table::repairTable() {
   if (isActive()) post();
   Database::Impl &db = requireDatabase();
-  const auto schema = maintainedSchema(db);
+  std::shared_ptr<const TableSchema> schema;
+  try {
+    schema = maintainedSchema(db);
+  } catch (const StorageError &) {
+    // A component could not find its record in the damaged table: every component open on it
+    // starts again from the first record, reading nothing now.
+    schema = db.findTable(tableName_);
+    if (const auto it = db.openBySchema.find(schema.get()); it != db.openBySchema.end())
+      for (Table *t : it->second) {
+        t->impl().dropPositions();
+        t->impl().count.reset();
+        t->impl().markPending(Impl::Pending::First, Impl::Flags::Start);
+      }
+  }
   const QString schemaName = quoteIdentifier(schema->schema);
   auto literal = [](QString text) {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
@@ -1728,7 +1815,12 @@ Table::RepairReport Table::repairTable() {
       QStringLiteral("PRAGMA %1.integrity_check(%2)").arg(schemaName, literal(schema->name));
   auto problems = [&]() {
     QStringList out;
-    StmtPtr s = db.prepare(checkSql);
+    StmtPtr s;
+    try {
+      s = db.prepare(checkSql);
+    } catch (const StorageError &e) {
+      return QStringList{e.message()};  // a check that cannot even start finds damage
+    }
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
       const QString line = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
@@ -1787,38 +1879,25 @@ Table::RepairReport Table::repairTable() {
     }
   };
   RepairReport report;
-  std::set<std::int64_t> known;
-  bool indexed = false;
+  std::vector<IndexRows> indexRows;
   std::vector<const IndexSchema *> unreadable;
+  std::optional<std::int64_t> highest;
   try {
     if (problems().isEmpty()) {
       db.exec(reindex);
       return report;
     }
+    // The copy comes before anything else reads the damaged table or changes the file.
     report.damagedCopy = keepDamagedCopy(db, schema->schema);
     if (report.damagedCopy.isEmpty())
       throw failed(QStringLiteral("a sérült állományról nem készíthető másolat."));
-    // A fully readable index names the rows the table really holds (read before the
-    // re-index rebuilds it from the damaged table): a "row" decoded from a
-    // damaged page that no index knows is dropped, and the index tells how many were lost.
+    // What the indexes name is read before a re-index rebuilds them from the damaged table:
+    // they tell which rows the table held. An index that does not read whole is built anew.
     for (const IndexSchema &i : schema->indexes) {
-      std::set<std::int64_t> ids;
-      try {
-        StmtPtr s = db.prepare(QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2")
-                                   .arg(schema->qualified, quoteIdentifier(i.fullName)));
-        int rc;
-        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) ids.insert(sqlite3_column_int64(s.get(), 0));
-        if (rc != SQLITE_DONE) {
-          unreadable.push_back(&i);
-          continue;
-        }
-      } catch (const StorageError &) {
-        unreadable.push_back(&i);
-        continue;  // a damaged index tells nothing
-      }
-      known.merge(ids);
-      indexed = true;
+      indexRows.push_back(readIndexRows(db, *schema, i));
+      if (!indexRows.back().whole) unreadable.push_back(&i);
     }
+    highest = highestRowId(db, *schema);
     try {
       buildAnew(unreadable);
       for (const IndexSchema *i : unreadable) report.rebuiltIndexes << i->name;
@@ -1839,13 +1918,16 @@ Table::RepairReport Table::repairTable() {
 
   // Damaged data pages: salvage what can be read into a new table and put it in place of
   // the old one. The old table's pages cannot be freed (freeing reads them), so the new
-  // table takes over its entry in the schema and a vacuum drops the old pages.
+  // table takes over its entry in the schema and a vacuum drops the old pages. A table of
+  // which nothing reads (its root page is gone) is made anew, empty, from its schema.
   if (db.txDepth > 0 || !sqlite3_get_autocommit(db.db))
     throw failed(QStringLiteral("tranzakció közben nem javítható."));
   db.releaseReads();
   auto rows = Salvage(db, *schema).run();
-  if (indexed) std::erase_if(rows, [&](const auto &row) { return !known.contains(row.first); });
-  if (rows.empty()) throw failed(QStringLiteral("egyetlen rekordja sem olvasható."));
+  const RowCensus census = countRows(indexRows, rows, highest);
+  // A "row" decoded from a damaged page that a whole index does not know was never stored.
+  if (census.wholeIndex)
+    std::erase_if(rows, [&](const auto &row) { return !census.known.contains(row.first); });
 
   QString createSql;
   {
@@ -1910,7 +1992,8 @@ Table::RepairReport Table::repairTable() {
   if (!left.isEmpty()) throw failed(left.mid(0, 3).join(QLatin1String("; ")));
   report.rebuilt = true;
   report.saved = static_cast<int>(rows.size());
-  report.lost = std::max(0, static_cast<int>(known.size()) - report.saved);
+  report.lost = std::max(0, static_cast<int>(census.known.size()) - report.saved);
+  report.lostKnown = census.exact;
   return report;
 }
 

@@ -110,14 +110,17 @@ class Table : public DataSet {
   void updateIndex(const QString &indexName);
   // Checks the table's integrity and rebuilds its indexes. When its data pages are
   // damaged, the rows that can still be read (around the damaged pages) are stored into a
-  // rebuilt table. Returns how many rows the indexes knew of that could not be saved;
-  // throws StorageError when nothing could be saved or the table is still damaged.
-  // Not inside a transaction.
+  // rebuilt table; a table of which nothing can be read is rebuilt empty. The rows it held
+  // are counted from every source the file still holds (its own pages, every index, the
+  // highest row id); the report says when they cannot all be counted. Throws StorageError
+  // when the table cannot be rebuilt or is still damaged. Not inside a transaction.
   // Before it changes a damaged table it keeps a copy of the database file beside it; an
   // index whose pages cannot be read is built anew from the rows rather than re-indexed.
   struct RepairReport {
     int saved = 0;  // rows in the rebuilt table (0 when it needed no rebuild)
+    // Rows the table held that could not be saved; when lostKnown is false, at least these.
     int lost = 0;
+    bool lostKnown = true;  // false when the rows the table held cannot all be counted
     bool rebuilt = false;
     QStringList rebuiltIndexes;  // indexes built anew because their pages were damaged
     QString damagedCopy;         // the copy of the file kept before the repair; empty when sound

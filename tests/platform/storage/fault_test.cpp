@@ -210,6 +210,7 @@ TEST_F(FaultTest, RepairSavesTheReadableRowsAroundADamagedPage) {
   EXPECT_GT(report.saved, 2500);  // two pages of about 160 rows each are gone
   EXPECT_GT(report.lost, 0);
   EXPECT_EQ(report.saved + report.lost, 3000);
+  EXPECT_TRUE(report.lostKnown);  // the indexes read whole
   EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal"), QString::number(report.saved));
   // Every saved row is the row it was, and the index finds it.
@@ -230,6 +231,59 @@ TEST_F(FaultTest, RepairSavesTheReadableRowsAroundADamagedPage) {
   EXPECT_EQ(again.lost, 0);
   EXPECT_TRUE(again.damagedCopy.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("Tarkolin_serult_2.db")));
+}
+
+// A data page and a leaf of every index zeroed: no index names every row, but what each still
+// reads, the rows around the damage and the highest row id together count the rows the table
+// held, as long as no row id below the highest is missing. When some are (rows deleted before
+// the damage), a missing id may be a row lost or one deleted: the count is only a lower bound,
+// and the report says so.
+TEST_F(FaultTest, RepairCountsLostRowsFromEverySourceOrSaysItCannot) {
+  for (const bool deletedBefore : {false, true}) {
+    SCOPED_TRACE(deletedBefore ? "rows deleted before the damage" : "no row deleted");
+    QFile::remove(dbPath());
+    for (const QString &copy : QDir(dir_.path()).entryList({"Tarkolin_serult*"}))
+      QFile::remove(dir_.filePath(copy));
+    openWith(fishRows(3000));
+    if (deletedBefore) exec("DELETE FROM T_Hal WHERE IVARE BETWEEN 100 AND 109");
+    const int held = scalar("SELECT COUNT(*) FROM T_Hal").toInt();
+    const int pageSize = scalar("PRAGMA page_size").toInt();
+    std::vector<int> pages;
+    for (const auto &[object, share] : {std::pair{"T_Hal", 0.3}, {"T_Hal__NEV", 0.5}, {"T_Hal__LNEV", 0.7}}) {
+      const QStringList leaves =
+          scalar(QStringLiteral("SELECT group_concat(pageno) FROM (SELECT pageno FROM dbstat "
+                                "WHERE name = '%1' AND pagetype = 'leaf' ORDER BY pageno)")
+                     .arg(object))
+              .split(',');
+      ASSERT_GT(leaves.size(), 3) << object;
+      pages.push_back(leaves[int(share * leaves.size())].toInt());
+    }
+    db_.close();
+    {
+      QFile f(dbPath());
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      for (int page : pages) {
+        ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+        f.write(QByteArray(pageSize, '\0'));
+      }
+    }
+    db_.open(dir_.path(), "Tarkolin.db");
+    Table t(&db_, "T_Hal");
+    const Table::RepairReport report = t.repairTable();
+    EXPECT_TRUE(report.rebuilt);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal"), QString::number(report.saved));
+    EXPECT_GT(report.saved, 2500);
+    EXPECT_LT(report.saved, held);
+    EXPECT_EQ(report.lostKnown, !deletedBefore);
+    EXPECT_GT(report.lost, 0);  // the rows of the zeroed data page that the indexes still name
+    if (deletedBefore) {
+      EXPECT_LE(report.lost, held - report.saved);  // only what is known to be gone
+    } else {
+      EXPECT_EQ(report.lost, held - report.saved);
+    }
+    EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+    db_.close();
+  }
 }
 
 // One zeroed page of an index: the index cannot be re-indexed (that reads its old pages),

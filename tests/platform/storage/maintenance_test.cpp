@@ -65,7 +65,9 @@ TEST_F(MaintenanceTest, RepairFindsAndFixesADamagedIndex) {
   EXPECT_EQ(t.fieldByName("NEV").asString(), "Hal 000");
 }
 
-TEST_F(MaintenanceTest, RepairReportsATableItCannotMend) {
+// A table whose only page is scribbled over reads not at all: it is made anew, empty, and its
+// index, which reads whole, tells how many rows were lost.
+TEST_F(MaintenanceTest, RepairRebuildsATableOfWhichNothingReadsEmptyAndCountsEveryRowLost) {
   openWith(fishSchema());
   exec("BEGIN");
   for (int i = 0; i < 20; ++i) exec(QStringLiteral("INSERT INTO T_Hal (NEV) VALUES ('Hal %1')").arg(i));
@@ -82,12 +84,21 @@ TEST_F(MaintenanceTest, RepairReportsATableItCannotMend) {
   }
   db_.open(dir_.path(), "Tarkolin.db");
   Table t(&db_, "T_Hal");
-  try {
-    t.repairTable();
-    FAIL() << "no error";
-  } catch (const StorageError &e) {
-    EXPECT_TRUE(e.message().contains("T_Hal")) << e.message().toStdString();
-  }
+  const Table::RepairReport report = t.repairTable();
+  EXPECT_TRUE(report.rebuilt);
+  EXPECT_EQ(report.saved, 0);
+  EXPECT_EQ(report.lost, 20);
+  EXPECT_TRUE(report.lostKnown);
+  EXPECT_EQ(report.damagedCopy, dir_.filePath("Tarkolin_serult.db"));
+  EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+  t.setIndexName("NEV");
+  t.setActive(true);
+  EXPECT_TRUE(t.isEmpty());
+  // The table takes new rows as before.
+  t.insert();
+  t.fieldByName("NEV").setAsString("Ponty");
+  t.post();
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal INDEXED BY T_Hal__NEV WHERE NEV = 'Ponty'"), "1");
 }
 
 TEST_F(MaintenanceTest, EmptyingWorksOpenOrClosedAndTouchesOnlyThatTable) {

@@ -266,11 +266,12 @@ TEST_F(ProgramTest, MissingOrDamagedDatabaseIsNamedAndTheProgramEndsWithAFailure
     QString removed;
     QString damaged;
     QString named;
+    std::size_t declinedOffers;  // a damaged file is first offered the repair, then a restore
   };
   const Case cases[] = {
-      {"no database at all", false, {}, {}, datastore::mainDatabaseFile()},
-      {"backup log missing", true, datastore::logDatabaseFile(), {}, datastore::logDatabaseFile()},
-      {"main file damaged", true, {}, datastore::mainDatabaseFile(), datastore::mainDatabaseFile()},
+      {"no database at all", false, {}, {}, datastore::mainDatabaseFile(), 0},
+      {"backup log missing", true, datastore::logDatabaseFile(), {}, datastore::logDatabaseFile(), 0},
+      {"main file damaged", true, {}, datastore::mainDatabaseFile(), datastore::mainDatabaseFile(), 2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -287,9 +288,11 @@ TEST_F(ProgramTest, MissingOrDamagedDatabaseIsNamedAndTheProgramEndsWithAFailure
       f.write(QByteArray(4096, 'x'));
     }
     messages_.clear();
+    for (std::size_t i = 0; i < c.declinedOffers; ++i) messages_.answerNo();
     EXPECT_EQ(app::runKavrik(*qApp), 1);
     EXPECT_EQ(Form1, nullptr);
-    ASSERT_EQ(messages_.count(), 1u);
+    ASSERT_EQ(messages_.count(), 1u + c.declinedOffers);
+    EXPECT_EQ(messages_.unusedAnswers(), 0u);
     EXPECT_EQ(messages_.last().caption, QStringLiteral("Hiba történt:"));
     EXPECT_TRUE(messages_.last().text.contains(folder)) << messages_.last().text.toStdString();
     EXPECT_TRUE(messages_.last().text.contains(c.named)) << messages_.last().text.toStdString();

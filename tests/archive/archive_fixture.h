@@ -7,6 +7,7 @@
 #include "archive/archive_rules.h"
 #include "archive/backup_form.h"
 #include "archive/restore_form.h"
+#include "archive/restore_transaction.h"
 #include "platform/forms/file_dialogs.h"
 #include "platform/storage/collation.h"
 
@@ -88,6 +89,26 @@ inline void renameInZip(const QString &path, const QByteArray &from, const QByte
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(bytes);
+}
+
+// Runs a restore of the staged files that a crash stops in the photo swap, with the old photos
+// set aside and the new ones not yet in place; says whether it stopped there.
+inline bool cutShortInThePhotoSwap(const QString &folder, const QString &staging,
+                                   const QString &archiveName) {
+  struct Crash {};
+  archive::RestoreHooks hooks;
+  hooks.beforeStep = [](int step) {
+    if (step == 3) throw Crash{};
+  };
+  archive::ScopedRestoreHooks scoped(hooks);
+  archive::RestoreTransaction run(folder, staging, archiveName);
+  try {
+    run.prepare();
+    run.commit();
+  } catch (const Crash &) {
+    return true;
+  }
+  return false;
 }
 
 // Writes bytes to a file of the given name in the scratch folder, replacing any there.

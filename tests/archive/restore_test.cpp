@@ -770,21 +770,10 @@ TEST_F(Restore, ARestoreSettlesARunCutShortBeforeItEmptiesTheStagingFolder) {
   writeFile(fotok("1.bmp"), "régi");
   DataModule2->CloseAllTables(TableSequence::Archiving);
   {
-    struct Crash {};
     const QString staging = archive::RestoreStagingFolder(folder_);
     writeFile(QDir(staging).filePath("Tarkolin.db"), "félbehagyott");
     writeFile(QDir(staging).filePath("Fotok/1.bmp"), "félbehagyott");
-    archive::RestoreHooks hooks;
-    hooks.beforeStep = [](int step) {
-      if (step == 3) throw Crash{};  // the old photo set aside, the new one not yet in place
-    };
-    archive::ScopedRestoreHooks scoped(hooks);
-    archive::RestoreTransaction run(folder_, staging, QStringLiteral("korábbi.zip"));
-    try {
-      run.prepare();
-      run.commit();
-    } catch (const Crash &) {
-    }
+    ASSERT_TRUE(cutShortInThePhotoSwap(folder_, staging, QStringLiteral("korábbi.zip")));
   }
   ASSERT_FALSE(QFileInfo::exists(fotok("1.bmp")));
   DataModule2->ReopenAllTables(TableSequence::Archiving);
@@ -806,7 +795,6 @@ namespace {
 // whose Fotok lies on a disk of its own.
 class RestoreCutShortWithFotokElsewhere : public ArchiveTest {
  protected:
-  struct Crash {};
   void prepareFolder() override {
     writeFile(fotok("1.bmp"), "régi");
     const QString staging = archive::RestoreStagingFolder(folder_);
@@ -814,18 +802,7 @@ class RestoreCutShortWithFotokElsewhere : public ArchiveTest {
               changedDatabase(readBytes(file(datastore::mainDatabaseFile())), dir_.path(),
                               "INSERT INTO T_Hal(NEV) VALUES('Ponty')"));
     writeFile(QDir(staging).filePath("Fotok/1.bmp"), "új");
-    archive::RestoreHooks hooks;
-    hooks.beforeStep = [](int step) {
-      if (step == 3) throw Crash{};  // the old photo set aside, the new one not yet in place
-    };
-    archive::ScopedRestoreHooks scoped(hooks);
-    archive::RestoreTransaction run(folder_, staging, QStringLiteral("/mentések/m.zip"));
-    try {
-      run.prepare();
-      run.commit();
-      FAIL() << "not cut short";
-    } catch (const Crash &) {
-    }
+    ASSERT_TRUE(cutShortInThePhotoSwap(folder_, staging, QStringLiteral("/mentések/m.zip")));
     // That disk is not mounted at the next start: its mount point is an empty folder.
     ASSERT_TRUE(QDir().rename(fotok(), QDir(disk_.path()).filePath("Fotok")));
     ASSERT_TRUE(QDir().mkdir(fotok()));

@@ -122,6 +122,21 @@ class CatchEntry : public ::testing::Test {
     return out;
   }
 
+  // Stages a groundbait amount in kg and a pike of the given weight and count, each typed
+  // where the case clicks; the fish waits on its page for its length and its "Felvesz".
+  void stageGroundbaitAndPike(ClickAt at, const char *amount, const char *weight, const char *count) {
+    form->PageControl1->setCurrentIndex(2);
+    choose(form->DBLookupComboBox4, QStringLiteral("Kukoricás etető"));
+    clickAndType(form->MaskEdit3, at, QString::fromLatin1(amount));
+    typeInto(form->ComboBox1, QStringLiteral("kg"));
+    click(form->SpeedButton4);
+
+    form->PageControl1->setCurrentIndex(3);
+    choose(form->DBLookupComboBox6, QStringLiteral("Csuka"));
+    clickAndType(form->MaskEdit4, at, QString::fromLatin1(weight));
+    clickAndType(form->MaskEdit5, at, QString::fromLatin1(count));
+  }
+
   void pickDate(const QDate &d) {
     form->DateTimePicker1->setFocus();
     form->DateTimePicker1->setDate(d);
@@ -882,16 +897,7 @@ TEST_F(CatchEntry, MaskedFieldsStoreWhatIsTypedWhereverTheyAreClicked) {
     if (const QString shots = qEnvironmentVariable("TARKOLIN_SHOT_DIR"); !shots.isEmpty())
       form->grab().save(QDir(shots).filePath(QStringLiteral("TForm33-%1.png").arg(int(c.at))));
 
-    form->PageControl1->setCurrentIndex(2);
-    choose(form->DBLookupComboBox4, QStringLiteral("Kukoricás etető"));
-    clickAndType(form->MaskEdit3, c.at, QString::fromLatin1(c.amount));
-    typeInto(form->ComboBox1, QStringLiteral("kg"));
-    click(form->SpeedButton4);
-
-    form->PageControl1->setCurrentIndex(3);
-    choose(form->DBLookupComboBox6, QStringLiteral("Csuka"));
-    clickAndType(form->MaskEdit4, c.at, QString::fromLatin1(c.weight));
-    clickAndType(form->MaskEdit5, c.at, QString::fromLatin1(c.count));
+    stageGroundbaitAndPike(c.at, c.amount, c.weight, c.count);
     clickAndType(form->MaskEdit6, c.at, QString::fromLatin1(c.length));
     click(form->BitBtn4);
 
@@ -1000,16 +1006,7 @@ TEST_F(CatchEntry, TimesWithTheirColonAndDecimalsWithAPointAreStoredAsTheyRead) 
     clickAndType(form->MaskEdit1, c.at, QString::fromLatin1(c.from));
     clickAndType(form->MaskEdit2, c.at, QString::fromLatin1(c.to));
 
-    form->PageControl1->setCurrentIndex(2);
-    choose(form->DBLookupComboBox4, QStringLiteral("Kukoricás etető"));
-    clickAndType(form->MaskEdit3, c.at, QString::fromLatin1(c.amount));
-    typeInto(form->ComboBox1, QStringLiteral("kg"));
-    click(form->SpeedButton4);
-
-    form->PageControl1->setCurrentIndex(3);
-    choose(form->DBLookupComboBox6, QStringLiteral("Csuka"));
-    clickAndType(form->MaskEdit4, c.at, QString::fromLatin1(c.weight));
-    clickAndType(form->MaskEdit5, c.at, QStringLiteral("1"));
+    stageGroundbaitAndPike(c.at, c.amount, c.weight, "1");
     click(form->BitBtn4);
 
     click(form->BitBtn2);  // "Tárol"

@@ -98,6 +98,16 @@ class CatchModify : public CatchWindows {
                                   "Fogas_csali",  "Fogas_halak", "Fogas_halak_ossz"};
   const QString k1 = key("2024.05.01", "05:00", "18:00");
   const QString k2 = key("2024.05.02", "06:00", "12:00");
+
+  // Two pikes of 2,5 kg on the fish page, their photo chosen through the open dialog.
+  void pickPikesWithPhoto(forms::ScriptedFileDialogs &dialogs, const QString &photo) {
+    Form34->PageControl1->setCurrentIndex(3);
+    choose(Form34->DBLookupComboBox6, "Csuka");
+    typeAt(Form34->MaskEdit4, 2, "2,5");
+    typeAt(Form34->MaskEdit5, 0, "2");
+    dialogs.choose(photo);
+    click(Form34->SpeedButton6);
+  }
 };
 
 TEST_F(CatchModify, RedatingMovesExactlyTheTripsSixDetailSetsAndPostsTheNewMoonPhase) {
@@ -303,12 +313,7 @@ TEST_F(CatchModify, APhotoCutShortIsRefusedAndTheTripKeepsWhatItHad) {
   ASSERT_TRUE(dm->tbl_F->findKey(k1));
 
   whileShowing(Form34, [&] {
-    Form34->PageControl1->setCurrentIndex(3);
-    choose(Form34->DBLookupComboBox6, "Csuka");
-    typeAt(Form34->MaskEdit4, 2, "2,5");
-    typeAt(Form34->MaskEdit5, 0, "2");
-    dialogs.choose(photo);
-    click(Form34->SpeedButton6);
+    pickPikesWithPhoto(dialogs, photo);
     click(Form34->BitBtn4);
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last().text,
@@ -339,12 +344,7 @@ TEST_F(CatchModify, AFishAddedWithAPhotoGetsItsFilesAndTheTotalsAreRecomputed) {
   ASSERT_TRUE(dm->tbl_F->findKey(k1));
 
   whileShowing(Form34, [&] {
-    Form34->PageControl1->setCurrentIndex(3);
-    choose(Form34->DBLookupComboBox6, "Csuka");
-    typeAt(Form34->MaskEdit4, 2, "2,5");
-    typeAt(Form34->MaskEdit5, 0, "2");
-    dialogs.choose(photo);
-    click(Form34->SpeedButton6);
+    pickPikesWithPhoto(dialogs, photo);
     EXPECT_EQ(Form34->Edit12->text(), photo);
     click(Form34->BitBtn4);
     EXPECT_EQ(messages.count(), 0u) << messages.last().text.toStdString();

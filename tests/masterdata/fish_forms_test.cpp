@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <span>
+
 namespace {
 
 using dbctrls::NavButton;
@@ -123,6 +125,13 @@ TEST(FishChecks, TheTaxonomyHasItsEightyFourLines) {
 
 // ---- the add window -----------------------------------------------------------------------
 
+// A fish with its four measures, each typed where the case clicks, and what is stored of them.
+struct MeasuresCase {
+  ClickAt at;
+  const char *name, *weight, *length, *sizeLimit, *weightLimit;
+  const char *stored;  // hundredths: SULY|HOSSZ|MKORL|SKORL
+};
+
 class FishAdd : public FishWindows {
  protected:
   void SetUp() override {
@@ -130,6 +139,34 @@ class FishAdd : public FishWindows {
     addHabitat("Balaton");
     addHabitat("Duna");
     addHabitat("Tisza");
+  }
+
+  // Types every case into the add window, stores it, and checks the stored measures.
+  void expectMeasuresStored(std::span<const MeasuresCase> cases) {
+    whileShowing(Form7, [&] {
+      QApplication::setActiveWindow(Form7);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Form7));
+      for (const auto &c : cases) {
+        SCOPED_TRACE(clickAtName(c.at));
+        clickAndType(Form7->Edit1, c.at, QString::fromUtf8(c.name));
+        clickAndType(Form7->MaskEdit1, c.at, QString::fromLatin1(c.weight));
+        clickAndType(Form7->MaskEdit2, c.at, QString::fromLatin1(c.length));
+        clickAndType(Form7->MaskEdit3, c.at, QString::fromLatin1(c.sizeLimit));
+        clickAndType(Form7->MaskEdit4, c.at, QString::fromLatin1(c.weightLimit));
+        click(Form7->BitBtn2);
+        ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+        EXPECT_EQ(messages.beeps, 0);
+      }
+    });
+    for (const auto &c : cases) {
+      SCOPED_TRACE(clickAtName(c.at));
+      EXPECT_EQ(rows(QStringLiteral(
+                         "SELECT CAST(ROUND(SULY * 100) AS INTEGER), CAST(ROUND(HOSSZ * 100) AS INTEGER), "
+                         "CAST(ROUND(MKORL * 100) AS INTEGER), CAST(ROUND(SKORL * 100) AS INTEGER) "
+                         "FROM T_Hal WHERE NEV = '%1'")
+                         .arg(QString::fromUtf8(c.name))),
+                QStringList({QString::fromLatin1(c.stored)}));
+    }
   }
 };
 
@@ -595,11 +632,7 @@ TEST_F(FishWindows, NoCaptionOrButtonIsClipped) {
 // The four measures, clicked where a user clicks and typed into, are stored as typed; a whole
 // number needs no comma.
 TEST_F(FishAdd, MeasuresStoreWhatIsTypedWhereverTheyAreClicked) {
-  struct Case {
-    ClickAt at;
-    const char *name, *weight, *length, *sizeLimit, *weightLimit;
-    const char *stored;  // hundredths: SULY|HOSSZ|MKORL|SKORL
-  } cases[] = {
+  const MeasuresCase cases[] = {
       {ClickAt::LeftEdge, "Amur", "2,5", "40", "40", "1", "250|4000|4000|100"},
       {ClickAt::ThreePixelsIn, "Balin", "12,25", "120,5", "40,5", "0,5", "1225|12050|4050|50"},
       {ClickAt::SixPixelsIn, "Compó", "1", "250", "40", "12", "100|25000|4000|1200"},
@@ -607,40 +640,13 @@ TEST_F(FishAdd, MeasuresStoreWhatIsTypedWhereverTheyAreClicked) {
       {ClickAt::Middle, "Kárász", "40", "999,99", "30", "99,99", "4000|99999|3000|9999"},
       {ClickAt::PastText, "Ponty", "5", "1", "40", "3", "500|100|4000|300"},
   };
-  whileShowing(Form7, [&] {
-    QApplication::setActiveWindow(Form7);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form7));
-    for (const auto &c : cases) {
-      SCOPED_TRACE(clickAtName(c.at));
-      clickAndType(Form7->Edit1, c.at, QString::fromUtf8(c.name));
-      clickAndType(Form7->MaskEdit1, c.at, QString::fromLatin1(c.weight));
-      clickAndType(Form7->MaskEdit2, c.at, QString::fromLatin1(c.length));
-      clickAndType(Form7->MaskEdit3, c.at, QString::fromLatin1(c.sizeLimit));
-      clickAndType(Form7->MaskEdit4, c.at, QString::fromLatin1(c.weightLimit));
-      click(Form7->BitBtn2);
-      ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
-      EXPECT_EQ(messages.beeps, 0);
-    }
-  });
-  for (const auto &c : cases) {
-    SCOPED_TRACE(clickAtName(c.at));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT CAST(ROUND(SULY * 100) AS INTEGER), CAST(ROUND(HOSSZ * 100) AS INTEGER), "
-                            "CAST(ROUND(MKORL * 100) AS INTEGER), CAST(ROUND(SKORL * 100) AS INTEGER) "
-                            "FROM T_Hal WHERE NEV = '%1'")
-                 .arg(QString::fromUtf8(c.name))),
-        QStringList({QString::fromLatin1(c.stored)}));
-  }
+  expectMeasuresStored(cases);
 }
 
 // Measures typed with a decimal point store the decimal: a table of typed texts per kind of
 // measure (weight, length, size limit, weight limit), each clicked at another place.
 TEST_F(FishAdd, MeasuresTypedWithAPointStoreTheirDecimal) {
-  struct Case {
-    ClickAt at;
-    const char *name, *weight, *length, *sizeLimit, *weightLimit;
-    const char *stored;  // hundredths: SULY|HOSSZ|MKORL|SKORL
-  } cases[] = {
+  const MeasuresCase cases[] = {
       {ClickAt::LeftEdge, "Amur", "2.5", "40.5", ",5", ".5", "250|4050|50|50"},
       {ClickAt::ThreePixelsIn, "Balin", "40.5", ",5", ".5", "2,5", "4050|50|50|250"},
       {ClickAt::SixPixelsIn, "Compó", ",5", ".5", "2,5", "2.5", "50|50|250|250"},
@@ -648,30 +654,7 @@ TEST_F(FishAdd, MeasuresTypedWithAPointStoreTheirDecimal) {
       {ClickAt::Middle, "Kárász", "2,5", "2.5", "40.5", ",5", "250|250|4050|50"},
       {ClickAt::PastText, "Ponty", "12.25", "120.75", "40.5", "2.5", "1225|12075|4050|250"},
   };
-  whileShowing(Form7, [&] {
-    QApplication::setActiveWindow(Form7);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form7));
-    for (const auto &c : cases) {
-      SCOPED_TRACE(clickAtName(c.at));
-      clickAndType(Form7->Edit1, c.at, QString::fromUtf8(c.name));
-      clickAndType(Form7->MaskEdit1, c.at, QString::fromLatin1(c.weight));
-      clickAndType(Form7->MaskEdit2, c.at, QString::fromLatin1(c.length));
-      clickAndType(Form7->MaskEdit3, c.at, QString::fromLatin1(c.sizeLimit));
-      clickAndType(Form7->MaskEdit4, c.at, QString::fromLatin1(c.weightLimit));
-      click(Form7->BitBtn2);
-      ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
-      EXPECT_EQ(messages.beeps, 0);
-    }
-  });
-  for (const auto &c : cases) {
-    SCOPED_TRACE(clickAtName(c.at));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT CAST(ROUND(SULY * 100) AS INTEGER), CAST(ROUND(HOSSZ * 100) AS INTEGER), "
-                            "CAST(ROUND(MKORL * 100) AS INTEGER), CAST(ROUND(SKORL * 100) AS INTEGER) "
-                            "FROM T_Hal WHERE NEV = '%1'")
-                 .arg(QString::fromUtf8(c.name))),
-        QStringList({QString::fromLatin1(c.stored)}));
-  }
+  expectMeasuresStored(cases);
 }
 
 // The closed season's dates are typed whole wherever their pickers are clicked, with their

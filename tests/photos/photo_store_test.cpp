@@ -45,6 +45,19 @@ class PhotoStoreTest : public ::testing::Test {
     return reader.read();
   }
 
+  // Empties both photo folders, writes a red and blue picture of the size in the format, and
+  // stores it as a catch photo under the number 4711.
+  CatchPhotoFields storeFreshPhoto(const QString &source, const char *format, QSize size) {
+    clearPhotoFolders();
+    random_.push(4711);
+    WritePicture(source, RedBlueImage(size.width(), size.height()), format);
+    return MakeCatchPhotoFiles(prog(), source);
+  }
+  void clearPhotoFolders() const {
+    for (const QString &f : files("Fotok")) QFile::remove(thumb(f));
+    for (const QString &f : files("Fotopcsh")) QFile::remove(slide(f));
+  }
+
   QTemporaryDir dir_;
   shell::ScriptedRandom random_{{4711}};
   shell::ScopedRandom guard_;
@@ -92,13 +105,8 @@ TEST_F(PhotoStoreTest, WritesThumbnailAndSlideshowCopyBySize) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.file);
-    for (const QString &f : files("Fotok")) QFile::remove(thumb(f));
-    for (const QString &f : files("Fotopcsh")) QFile::remove(slide(f));
-    random_.push(4711);
-
     const QString source = picture(QLatin1String(c.file));
-    WritePicture(source, RedBlueImage(c.size.width(), c.size.height()), c.format);
-    const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), source);
+    const CatchPhotoFields fields = storeFreshPhoto(source, c.format, c.size);
 
     EXPECT_EQ(fields.FOTO, source);
     EXPECT_EQ(fields.PRFOTO, QLatin1String(c.prfoto));
@@ -163,12 +171,8 @@ TEST_F(PhotoStoreTest, AnyFormatTheReaderTakesGetsItsFilesByContent) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.file);
-    for (const QString &f : files("Fotok")) QFile::remove(thumb(f));
-    for (const QString &f : files("Fotopcsh")) QFile::remove(slide(f));
-    random_.push(4711);
     const QString source = picture(QLatin1String(c.file));
-    WritePicture(source, RedBlueImage(c.size.width(), c.size.height()), c.format);
-    const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), source);
+    const CatchPhotoFields fields = storeFreshPhoto(source, c.format, c.size);
     EXPECT_EQ(fields.FOTO, source);
     EXPECT_EQ(fields.PRFOTO, QLatin1String(c.prfoto));
     EXPECT_EQ(ReadAll(thumb(fields.PRFOTO)) == ReadAll(source), c.thumbnailIsCopy);
@@ -204,8 +208,7 @@ TEST_F(PhotoStoreTest, ATurnedPhotoOfAnySizeIsCopiedUpright) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.stored.width());
-    for (const QString &f : files("Fotok")) QFile::remove(thumb(f));
-    for (const QString &f : files("Fotopcsh")) QFile::remove(slide(f));
+    clearPhotoFolders();
     WriteTurnedJpeg(picture("allo.jpg"), RedBlueImage(c.stored.width(), c.stored.height()), 6);
     random_.push(4711);
     const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), picture("allo.jpg"));

@@ -65,23 +65,18 @@ TEST(MaskEdit, TypedTextKeepsItsBlanksAndFixedCharacters) {
   }
 }
 
-TEST(MaskEdit, CommaMovesTheDigitsBeforeItAgainstIt) {
-  struct Case {
-    const char *mask, *text;
-    int cursor;
-    const char *laid;  // nullptr: the comma has no place ahead of the cursor
-    int laidCursor;
-  } cases[] = {
-      {"999,9", "2  , ", 1, "  2, ", 4},   {"999,9", "12 , ", 2, " 12, ", 4},
-      {"999,9", "   , ", 0, "   , ", 4},   {"999,9", "999, ", 3, "999, ", 4},
-      {"999,9", "1 2, ", 1, " 12, ", 4},  // nothing typed is lost
-      {"999,9", "  2,5", 4, nullptr, 0},  // already behind the comma
-      {"99:99", "8 :  ", 1, nullptr, 0},  // a time's colon is no decimal comma
-      {"9999", "12  ", 2, nullptr, 0},     {"99,99", "5 ,  ", 1, " 5,  ", 3},
-      {"\\-99,9", "-4 , ", 2, "- 4, ", 4},  // a fixed sign ahead stays in place
-  };
+// A separator typed into a masked text at a cursor, and where it lays the digits before it.
+struct SeparatorCase {
+  const char *mask, *text;
+  int cursor;
+  const char *laid;  // nullptr: the separator has no place ahead of the cursor
+  int laidCursor;
+};
+
+template <typename Typed, std::size_t N>
+void expectSeparatorTyped(Typed typed, const SeparatorCase (&cases)[N]) {
   for (const auto &c : cases) {
-    const auto got = commaTyped(QString::fromUtf8(c.text), QString::fromUtf8(c.mask), c.cursor);
+    const auto got = typed(QString::fromUtf8(c.text), QString::fromUtf8(c.mask), c.cursor);
     if (!c.laid) {
       EXPECT_FALSE(got.has_value()) << c.mask << " / " << c.text;
       continue;
@@ -92,28 +87,27 @@ TEST(MaskEdit, CommaMovesTheDigitsBeforeItAgainstIt) {
   }
 }
 
+TEST(MaskEdit, CommaMovesTheDigitsBeforeItAgainstIt) {
+  const SeparatorCase cases[] = {
+      {"999,9", "2  , ", 1, "  2, ", 4},   {"999,9", "12 , ", 2, " 12, ", 4},
+      {"999,9", "   , ", 0, "   , ", 4},   {"999,9", "999, ", 3, "999, ", 4},
+      {"999,9", "1 2, ", 1, " 12, ", 4},  // nothing typed is lost
+      {"999,9", "  2,5", 4, nullptr, 0},  // already behind the comma
+      {"99:99", "8 :  ", 1, nullptr, 0},  // a time's colon is no decimal comma
+      {"9999", "12  ", 2, nullptr, 0},     {"99,99", "5 ,  ", 1, " 5,  ", 3},
+      {"\\-99,9", "-4 , ", 2, "- 4, ", 4},  // a fixed sign ahead stays in place
+  };
+  expectSeparatorTyped(commaTyped, cases);
+}
+
 TEST(MaskEdit, ColonMovesTheHourAgainstItWithZerosInFront) {
-  struct Case {
-    const char *mask, *text;
-    int cursor;
-    const char *laid;  // nullptr: the colon has no place ahead of the cursor
-    int laidCursor;
-  } cases[] = {
+  const SeparatorCase cases[] = {
       {"99:99", "6 :  ", 1, "06:  ", 3}, {"99:99", "12:  ", 2, "12:  ", 3},
       {"99:99", "  :  ", 0, "  :  ", 3},  // nothing typed: nothing to fill
       {"99:99", "06:3 ", 4, nullptr, 0},  // already behind the colon
       {"999,9", "2  , ", 1, nullptr, 0},  // a decimal comma is no colon
   };
-  for (const auto &c : cases) {
-    const auto got = colonTyped(QString::fromUtf8(c.text), QString::fromUtf8(c.mask), c.cursor);
-    if (!c.laid) {
-      EXPECT_FALSE(got.has_value()) << c.mask << " / " << c.text;
-      continue;
-    }
-    ASSERT_TRUE(got.has_value()) << c.mask << " / " << c.text;
-    EXPECT_EQ(got->text, QString::fromUtf8(c.laid)) << c.mask << " / " << c.text;
-    EXPECT_EQ(got->cursor, c.laidCursor) << c.mask << " / " << c.text;
-  }
+  expectSeparatorTyped(colonTyped, cases);
 }
 
 TEST(MaskEdit, OnlyADecimalTakesThePointForItsComma) {

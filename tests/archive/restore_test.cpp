@@ -1,6 +1,7 @@
 // The restore window inside the whole program: archives made by the backup window, and
 // hostile ones made by hand.
 #include "archive_fixture.h"
+#include "full_disk_hooks.h"
 #include "qstring_print.h"
 
 #include "archive/archive_rules.h"
@@ -419,21 +420,11 @@ TEST_F(Restore, AFailureWhileTheFilesAreReplacedIsSaidAndLoggedWithTheOldFilesBa
          full = false;
        },
        [&] {
-         archive::RestoreHooks hooks;
-         hooks.rename = [&](const char *from, const char *to) {
-           if (QFile::decodeName(from).startsWith(staging) && QFile::decodeName(to).startsWith(fotok())) {
-             full = true;  // found full once a photo is copied onto it
-             errno = EXDEV;
-             return -1;
-           }
-           return ::rename(from, to);
-         };
-         hooks.write = [&](int fd, const void *data, size_t size) -> ssize_t {
-           if (!full) return ::write(fd, data, size);
-           errno = ENOSPC;
-           return -1;
-         };
-         return hooks;
+         return diskFoundFull(
+             [&](const QString &from, const QString &to) {
+               return from.startsWith(staging) && to.startsWith(fotok());  // a photo copied onto it
+             },
+             full);
        },
        QStringLiteral("Az állomány nem másolható: nincs elég hely a lemezen")},
       {"an error after the database swap", [&] { writeFile(fotok("1.bmp"), "changed"); },

@@ -1,5 +1,6 @@
 // The restore's replacement of live files on its own: a restore stopped at any step, by a
 // failure or by a crash, ends with the live files as they were or as the archive has them.
+#include "full_disk_hooks.h"
 #include "qstring_print.h"
 
 #include "archive/archive_rules.h"
@@ -346,21 +347,11 @@ TEST_F(RestoreTransactionTest, AFullDiskFailsTheRunWithAReasonAndTheOldFilesBack
     SetUp();
     // The photos' disk is found full once a photo is to be copied onto it.
     bool full = !c.photosElsewhere;
-    RestoreHooks hooks;
-    hooks.rename = [&](const char *from, const char *to) {
-      if (c.photosElsewhere && QFile::decodeName(from).startsWith(staging_ + '/') &&
-          !QFile::decodeName(to).startsWith(staging_ + '/')) {
-        full = true;
-        errno = EXDEV;
-        return -1;
-      }
-      return ::rename(from, to);
-    };
-    hooks.write = [&](int fd, const void *data, size_t size) -> ssize_t {
-      if (!full) return ::write(fd, data, size);
-      errno = ENOSPC;
-      return -1;
-    };
+    const RestoreHooks hooks = diskFoundFull(
+        [&](const QString &from, const QString &to) {
+          return c.photosElsewhere && from.startsWith(staging_ + '/') && !to.startsWith(staging_ + '/');
+        },
+        full);
     ScopedRestoreHooks scoped(hooks);
     try {
       runAll();

@@ -441,7 +441,7 @@ TEST_F(PictureIoTest, APictureThatDoesNotDecodeWholeIsRefused) {
   }
 }
 
-// The phone photo: half of a 1600 x 1200 JPEG, decoded at the size it is kept at.
+// A camera photo cut short: half of a 1600 x 1200 JPEG, decoded at the size it is kept at.
 TEST_F(PictureIoTest, AJpegCutShortIsRefusedAtAnySize) {
   ASSERT_TRUE(DetailedImage(1600, 1200).save(path("egesz.jpg"), "jpeg", 85));
   const QByteArray whole = ReadAll(path("egesz.jpg"));

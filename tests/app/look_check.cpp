@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,11 +35,13 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace look {
 
@@ -541,6 +544,117 @@ bool WritePictures(const QString &folder, const std::vector<Picture> &pictures) 
   }
   p.end();
   return page.save(QDir(folder).filePath(QStringLiteral("index.png")));
+}
+
+}  // namespace look
+
+namespace look {
+namespace {
+
+QString rectText(const QRect &r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString quoted(const QString &text) {
+  QString t = text;
+  t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+  return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+// What a control shows and keeps beyond its frame.
+QStringList detailsOf(const QWidget &w) {
+  QStringList d;
+  if (!w.isVisibleTo(w.window())) d << QStringLiteral("hidden");
+  if (!w.isEnabled()) d << QStringLiteral("disabled");
+  if (w.isWindow() || !w.windowTitle().isEmpty()) d << QStringLiteral("title=") + quoted(w.windowTitle());
+  if (!w.toolTip().isEmpty()) d << QStringLiteral("hint=") + quoted(w.toolTip());
+  if (!w.statusTip().isEmpty()) d << QStringLiteral("status=") + quoted(w.statusTip());
+  if (!w.accessibleName().isEmpty()) d << QStringLiteral("accessible=") + quoted(w.accessibleName());
+  d << QStringLiteral("focus=%1").arg(int(w.focusPolicy()));
+  if (const auto *l = qobject_cast<const QLabel *>(&w)) d << QStringLiteral("text=") + quoted(l->text());
+  if (const auto *b = qobject_cast<const QAbstractButton *>(&w)) {
+    d << QStringLiteral("text=") + quoted(b->text());
+    if (b->isCheckable()) d << QStringLiteral("checked=%1").arg(b->isChecked());
+  }
+  if (const auto *e = qobject_cast<const QLineEdit *>(&w))
+    d << QStringLiteral("text=") + quoted(e->text()) << QStringLiteral("max=%1").arg(e->maxLength())
+      << QStringLiteral("mask=") + quoted(e->inputMask())
+      << QStringLiteral("readonly=%1").arg(e->isReadOnly());
+  if (const auto *g = qobject_cast<const QGroupBox *>(&w)) d << QStringLiteral("title=") + quoted(g->title());
+  if (const auto *c = qobject_cast<const QComboBox *>(&w)) {
+    QStringList items;
+    for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
+    d << QStringLiteral("items=") + quoted(items.join(QLatin1Char('|')))
+      << QStringLiteral("current=%1").arg(c->currentIndex());
+  }
+  if (const auto *t = qobject_cast<const QTabWidget *>(&w)) {
+    QStringList pages;
+    for (int i = 0; i < t->count(); ++i) pages << t->tabText(i);
+    d << QStringLiteral("pages=") + quoted(pages.join(QLatin1Char('|')));
+  }
+  if (const auto *v = qobject_cast<const QAbstractItemView *>(&w); v && v->model()) {
+    const QAbstractItemModel *m = v->model();
+    QStringList heads;
+    for (int c = 0; c < m->columnCount(); ++c) {
+      QString head = m->headerData(c, Qt::Horizontal).toString();
+      if (const auto *table = qobject_cast<const QTableView *>(v))
+        head += QStringLiteral("@%1").arg(table->columnWidth(c));
+      heads << head;
+    }
+    d << QStringLiteral("columns=") + quoted(heads.join(QLatin1Char('|')))
+      << QStringLiteral("rows=%1").arg(m->rowCount());
+  }
+  if (const auto *text = qobject_cast<const QTextEdit *>(&w))
+    d << QStringLiteral("text=") + quoted(text->toPlainText())
+      << QStringLiteral("readonly=%1").arg(text->isReadOnly());
+  if (const auto *text = qobject_cast<const QPlainTextEdit *>(&w))
+    d << QStringLiteral("text=") + quoted(text->toPlainText());
+  if (const auto *bar = qobject_cast<const QProgressBar *>(&w))
+    d << QStringLiteral("range=%1..%2 value=%3").arg(bar->minimum()).arg(bar->maximum()).arg(bar->value());
+  if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(&w))
+    d << QStringLiteral("text=") + quoted(spin->text());
+  return d;
+}
+
+void describe(const QWidget &w, const QString &path, QStringList &lines) {
+  lines << QStringLiteral("%1 %2 %3 %4")
+               .arg(path, QString::fromLatin1(w.metaObject()->className()), rectText(w.geometry()),
+                    detailsOf(w).join(QLatin1Char(' ')));
+  // Children in a stable order: a refactoring may make them in another order.
+  QList<const QWidget *> children;
+  for (const QObject *o : w.children())
+    if (const auto *c = qobject_cast<const QWidget *>(o); c && !c->isWindow()) children << c;
+  const auto key = [](const QWidget *c) {
+    return std::make_tuple(c->objectName(), QString::fromLatin1(c->metaObject()->className()), c->y(), c->x(),
+                           c->width(), c->height());
+  };
+  std::stable_sort(children.begin(), children.end(),
+                   [&](const QWidget *a, const QWidget *b) { return key(a) < key(b); });
+  for (const QWidget *c : children) {
+    const QString name = c->objectName().isEmpty()
+                             ? QStringLiteral("<%1>").arg(QString::fromLatin1(c->metaObject()->className()))
+                             : c->objectName();
+    describe(*c, path + QLatin1Char('/') + name, lines);
+  }
+}
+
+}  // namespace
+
+QString StructureOf(const QWidget &window, const QString &name) {
+  QStringList lines;
+  lines << QStringLiteral("== %1 frame %2").arg(name, rectText(QRect(QPoint(), window.size())));
+  describe(window, name, lines);
+  // The tab order as Tab walks it from the window.
+  QStringList order;
+  const QWidget *w = window.nextInFocusChain();
+  for (int guard = 0; w && w != &window && guard < 2000; w = w->nextInFocusChain(), ++guard)
+    if (w->isWindow() == false && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&window) &&
+        w->isEnabled())
+      order << (w->objectName().isEmpty()
+                    ? QStringLiteral("<%1>").arg(QString::fromLatin1(w->metaObject()->className()))
+                    : w->objectName());
+  lines << QStringLiteral("tab: ") + order.join(QLatin1Char(' '));
+  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 }  // namespace look

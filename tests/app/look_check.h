@@ -50,4 +50,9 @@ struct Picture {
 // be written.
 bool WritePictures(const QString &folder, const std::vector<Picture> &pictures);
 
+// The structure of a shown window as text, one line a control: its class, name, geometry,
+// state, texts, hints and lengths, the controls of a parent in a stable order, then the
+// window's tab order. Two builds of a window that behave alike give the same text.
+QString StructureOf(const QWidget &window, const QString &name);
+
 }  // namespace look

@@ -2,7 +2,8 @@
 // checked as its user reads it: nothing outside its parent or on a sibling, every caption,
 // grid header and cell, edit and list box text whole, every frame on a 1366x768 screen; an
 // open and a save file dialog as they open on the program folder. With TARKOLIN_LOOK_DIR
-// set, the pictures of all windows go to that folder, with a page of thumbnails (index.png).
+// set, the pictures of all windows go to that folder, with a page of thumbnails (index.png),
+// and the structure of every window to structure.txt, to compare two builds by.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -192,6 +193,7 @@ class LookTest : public KavrikTest {
   QTemporaryDir settings_;
   QStringList faults_;
   std::vector<look::Picture> pictures_;
+  QString structure_;
   const QString pictureFolder_ = qEnvironmentVariable("TARKOLIN_LOOK_DIR");
   int shown_ = 0;
 };
@@ -200,6 +202,7 @@ TEST_F(LookTest, EveryWindowReadsWholeAndFitsTheScreen) {
   messages_.onUnscripted = [](const forms::ScriptedMessages::Shown &) {};
   fillBackupLog();
   inspect(Form1, QStringLiteral("Form1"));
+  structure_ += look::StructureOf(*Form1, QStringLiteral("Form1"));
   int windows = 1;
   for (const app::Creation &c : app::creationOrder()) {
     if (!c.create) continue;
@@ -213,6 +216,7 @@ TEST_F(LookTest, EveryWindowReadsWholeAndFitsTheScreen) {
           for (const Preparation &p : kPreparations)
             if (global == QLatin1String(p.window)) p.prepare(form);
           inspect(form, global);
+          structure_ += look::StructureOf(*form, global);
           for (const FileDialogOpener &d : kFileDialogs)
             if (global == QLatin1String(d.window)) inspectFileDialog(form, d);
         });
@@ -221,6 +225,9 @@ TEST_F(LookTest, EveryWindowReadsWholeAndFitsTheScreen) {
   EXPECT_GT(windows, 100);
   if (!pictureFolder_.isEmpty()) {
     EXPECT_TRUE(look::WritePictures(pictureFolder_, pictures_));
+    QFile structure(QDir(pictureFolder_).filePath(QStringLiteral("structure.txt")));
+    EXPECT_TRUE(structure.open(QIODevice::WriteOnly) &&
+                structure.write(structure_.toUtf8()) == structure_.toUtf8().size());
   }
   EXPECT_TRUE(faults_.isEmpty()) << faults_.join(QLatin1Char('\n')).toStdString();
 }

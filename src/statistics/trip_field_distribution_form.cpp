@@ -546,7 +546,10 @@ void TripFieldDistributionForm::columnPie(int index) {
   forms::RunGuarded(this, [this, index] {
     const ColumnPie &pie = kColumnPies[std::size_t(index)];
     ShowColumnShare(Label4, *Query1, QString::fromLatin1(pie.column), totals_[std::size_t(index) + 1],
-                    {u(pie.caption), u(pie.totalCaption), ColumnPieTitle(member_, pie), u(pie.sliceLabel)});
+                    {.caption = u(pie.caption),
+                     .totalCaption = u(pie.totalCaption),
+                     .title = ColumnPieTitle(member_, pie),
+                     .sliceLabel = u(pie.sliceLabel)});
   });
 }
 

@@ -133,11 +133,21 @@ void TForm151::buildControls() {
     const char *hint;
     QStyle::StandardPixmap icon;
   } buttons[] = {
-      {&BitBtn2, "BitBtn2", "Adatgyűjtés", "Adatgyűjtés indítása !", QStyle::SP_BrowserReload},
-      {&BitBtn3, "BitBtn3", "H. sz.", "Összesítő diagram - Halfajok száma !",
-       QStyle::SP_FileDialogDetailedView},
-      {&BitBtn4, "BitBtn4", "H. s.", "Összesítő diagram - Halfajok súlya !",
-       QStyle::SP_FileDialogContentsView},
+      {.member = &BitBtn2,
+       .name = "BitBtn2",
+       .caption = "Adatgyűjtés",
+       .hint = "Adatgyűjtés indítása !",
+       .icon = QStyle::SP_BrowserReload},
+      {.member = &BitBtn3,
+       .name = "BitBtn3",
+       .caption = "H. sz.",
+       .hint = "Összesítő diagram - Halfajok száma !",
+       .icon = QStyle::SP_FileDialogDetailedView},
+      {.member = &BitBtn4,
+       .name = "BitBtn4",
+       .caption = "H. s.",
+       .hint = "Összesítő diagram - Halfajok súlya !",
+       .icon = QStyle::SP_FileDialogContentsView},
   };
   for (const auto &b : buttons) {
     auto *button = forms::named(new QPushButton(QString::fromUtf8(b.caption), Panel1), b.name);
@@ -250,10 +260,14 @@ void TForm151::buildControls() {
     const char *hint;
     void (TForm151::*handler)();
   } items[] = {
-      {"Halakszmasszesen1", "Halak száma", "Halak száma az egészhez viszonyítva !",
-       &TForm151::Halakszmasszesen1Click},
-      {"Halakslyasszesen1", "Halak súlya", "Halak súlya az egészhez viszonyítva !",
-       &TForm151::Halakslyasszesen1Click},
+      {.name = "Halakszmasszesen1",
+       .text = "Halak száma",
+       .hint = "Halak száma az egészhez viszonyítva !",
+       .handler = &TForm151::Halakszmasszesen1Click},
+      {.name = "Halakslyasszesen1",
+       .text = "Halak súlya",
+       .hint = "Halak súlya az egészhez viszonyítva !",
+       .handler = &TForm151::Halakslyasszesen1Click},
   };
   for (const auto &item : items) {
     QAction *a = forms::named(PopupMenu1->addAction(QString::fromUtf8(item.text)), item.name);

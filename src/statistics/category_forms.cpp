@@ -33,77 +33,135 @@ const QString kHibaTortent = QStringLiteral("Hiba történt:");
 
 const QColor kPurple(0x80, 0x00, 0x80);
 
-// The four statement lines of a member: the selection (with the member's own blanks), the table,
-// the range and the grouping.
-QStringList statementOf(const char *selection, const QString &field) {
-  return {QString::fromLatin1(selection), QStringLiteral("FROM T_hal"),
-          QStringLiteral("WHERE (%1 >= :Kezd) AND (%1 <= :Zar)").arg(field),
-          QStringLiteral("GROUP BY %1").arg(field)};
-}
-
 storage::Table *statTmp() {
   return DataModule2 ? DataModule2->tbl_Stat_tmp : nullptr;
 }
 
-using K = CategoryKind;
-
-// One dialog and its view: the field of T_Hal and how its bounds read, the bound format, the
-// selection line of the statement, the category's title (its word in the messages and its
-// plural in the dialog's caption derive from it), the view's count and caption words and the
-// texts of its pie.
-struct CategoryRow {
-  const char *dialogName, *viewName, *field;
-  CategoryKind kind;
-  const char *format, *selection, *title, *countWords, *viewWords;
-  PieWords pie;
-};
-
-// clang-format off
-const CategoryRow kRows[] = {
-    {"Form86", "Form87", "SULY", K::Number, "99,99", "SELECT SULY,  COUNT(SULY) as CSULY, SUM(SULY) as SSULY", "Súlykategória", "Súly kategóriák", "Legn. súlykategóriák", {"Súlykategória:", "Összes súlykat. (egész):", "Súlykategóriák szerinti megoszlás", "Súlykat."}},
-    {"Form88", "Form89", "HOSSZ", K::Number, "999,99", "SELECT HOSSZ,  COUNT(HOSSZ) as CHOSSZ, SUM(HOSSZ) as SHOSSZ", "Hossz kategória", "Hossz kategóriák", "Legn. hossz kategóriák", {"Hossz kategória:", "Összes hossz kat. (egész):", "Hossz kategóriák szerinti megoszlás", "Hossz kat."}},
-    {"Form90", "Form94", "MKORL", K::Number, "999,99", "SELECT MKORL,  COUNT(MKORL) as CMKORL, SUM(MKORL) as SMKORL", "Méret korlát kategória", "Méret korlát kategóriák", "Méret korlát kategóriák", {"Méret korl. kategória:", "Összes mér. k. k. (egész):", "Méret korlát kategóriák szerinti megoszlás", "Mér. korl. kat."}},
-    {"Form95", "Form96", "SKORL", K::Number, "99,99", "SELECT SKORL,  COUNT(SKORL) as CSKORL, SUM(SKORL) as SSKORL", "Súly korlát kategória", "Súly korlát kategóriák", "Súly korlát kategóriák", {"Súly korlát kategória:", "Összes súly k. k. (egész):", "Súly korlát kategóriák szerinti megoszlás", "Súly korl. k."}},
-    {"Form100", "Form101", "TIDOSZK", K::Text, "99.99", "SELECT TIDOSZK,  COUNT(TIDOSZK) as CTIDOSZK", "Tilalmi időszak kategória", "Tilalmi időszak kategóriák", "Tilalmi időszak kategóriák", {"Til. idősz. kategória:", "Összes t. id. k. (egész):", "Tilalmi időszak kezdete kategóriák szerinti megoszlás", "T. idősz. k."}},
-    {"Form102", "Form103", "TIDOSZV", K::Text, "99.99", "SELECT TIDOSZV, COUNT(TIDOSZV) as CTIDOSZV", "Tilalmi időszak kategória", "Tilalmi időszak kategóriák", "Tilalmi időszak kategóriák", {"Til. idősz. kategória:", "Összes t. id. k. (egész):", "Tilalmi időszak vége kategóriák szerinti megoszlás", "T. idősz. k."}},
-};
-// clang-format on
-
-CategoryMember memberOf(const CategoryRow &r) {
-  const QString field = QString::fromLatin1(r.field);
-  const QString title = QString::fromUtf8(r.title);
-  const QString word = title.left(1).toLower() + title.mid(1);     // "súlykategória"
-  const QString plural = title.chopped(1) + QStringLiteral("ák");  // "Súlykategóriák"
-  const QString format = QString::fromLatin1(r.format);
-  const bool number = r.kind == CategoryKind::Number;
-  return {r.dialogName,
-          r.viewName,
-          field,
-          r.kind,
-          format + QStringLiteral(";1;_"),
-          number ? QLatin1Char(',') : QLatin1Char('.'),
-          statementOf(r.selection, field),
-          QStringLiteral("Nincs megadva %1 !!!").arg(word),
-          QStringLiteral("Hibás formátumú %1 ") + word + QStringLiteral(" adat (helyes formátum: ") + format +
-              QStringLiteral(") !!!"),
-          QStringLiteral("A %1 alsó és felső értékét is meg kell adni !!!").arg(word),
-          number ? QStringLiteral("A %1 alsó értéke nem lehet nagyobb mint a felső érték !!!").arg(word)
-                 : QString(),
-          plural + QStringLiteral(" megadása:"),
-          DistributionCaption(QStringLiteral("Hal"), QString::fromUtf8(r.viewWords)),
-          QString::fromUtf8(r.countWords) + QStringLiteral(" száma"),
-          title,
-          ShareTextsOf(r.pie)};
-}
-
 }  // namespace
 
-const std::vector<CategoryMember> &CategoryMembers() {
-  return MembersFrom(kRows, memberOf);
-}
+const std::array<CategoryMember, 6> kCategoryMembers = {{
+    {.dialogName = "Form86",
+     .viewName = "Form87",
+     .field = "SULY",
+     .kind = CategoryKind::Number,
+     .editMask = "99,99;1;_",
+     .separator = QLatin1Char(','),
+     .statement = {"SELECT SULY,  COUNT(SULY) as CSULY, SUM(SULY) as SSULY", "FROM T_hal",
+                   "WHERE (SULY >= :Kezd) AND (SULY <= :Zar)", "GROUP BY SULY"},
+     .noCategory = "Nincs megadva súlykategória !!!",
+     .formatMessage = "Hibás formátumú %1 súlykategória adat (helyes formátum: 99,99) !!!",
+     .bothBounds = "A súlykategória alsó és felső értékét is meg kell adni !!!",
+     .order = "A súlykategória alsó értéke nem lehet nagyobb mint a felső érték !!!",
+     .dialogCaption = "Súlykategóriák megadása:",
+     .viewCaption = "Hal adatok megoszlása /Legn. súlykategóriák szerint/:",
+     .countCaption = "Súly kategóriák száma",
+     .columnTitle = "Súlykategória",
+     .pie = {.caption = "Súlykategória:",
+             .totalCaption = "Összes súlykat. (egész):",
+             .title = "Súlykategóriák szerinti megoszlás",
+             .sliceLabel = "Súlykat."}},
+    {.dialogName = "Form88",
+     .viewName = "Form89",
+     .field = "HOSSZ",
+     .kind = CategoryKind::Number,
+     .editMask = "999,99;1;_",
+     .separator = QLatin1Char(','),
+     .statement = {"SELECT HOSSZ,  COUNT(HOSSZ) as CHOSSZ, SUM(HOSSZ) as SHOSSZ", "FROM T_hal",
+                   "WHERE (HOSSZ >= :Kezd) AND (HOSSZ <= :Zar)", "GROUP BY HOSSZ"},
+     .noCategory = "Nincs megadva hossz kategória !!!",
+     .formatMessage = "Hibás formátumú %1 hossz kategória adat (helyes formátum: 999,99) !!!",
+     .bothBounds = "A hossz kategória alsó és felső értékét is meg kell adni !!!",
+     .order = "A hossz kategória alsó értéke nem lehet nagyobb mint a felső érték !!!",
+     .dialogCaption = "Hossz kategóriák megadása:",
+     .viewCaption = "Hal adatok megoszlása /Legn. hossz kategóriák szerint/:",
+     .countCaption = "Hossz kategóriák száma",
+     .columnTitle = "Hossz kategória",
+     .pie = {.caption = "Hossz kategória:",
+             .totalCaption = "Összes hossz kat. (egész):",
+             .title = "Hossz kategóriák szerinti megoszlás",
+             .sliceLabel = "Hossz kat."}},
+    {.dialogName = "Form90",
+     .viewName = "Form94",
+     .field = "MKORL",
+     .kind = CategoryKind::Number,
+     .editMask = "999,99;1;_",
+     .separator = QLatin1Char(','),
+     .statement = {"SELECT MKORL,  COUNT(MKORL) as CMKORL, SUM(MKORL) as SMKORL", "FROM T_hal",
+                   "WHERE (MKORL >= :Kezd) AND (MKORL <= :Zar)", "GROUP BY MKORL"},
+     .noCategory = "Nincs megadva méret korlát kategória !!!",
+     .formatMessage = "Hibás formátumú %1 méret korlát kategória adat (helyes formátum: 999,99) !!!",
+     .bothBounds = "A méret korlát kategória alsó és felső értékét is meg kell adni !!!",
+     .order = "A méret korlát kategória alsó értéke nem lehet nagyobb mint a felső érték !!!",
+     .dialogCaption = "Méret korlát kategóriák megadása:",
+     .viewCaption = "Hal adatok megoszlása /Méret korlát kategóriák szerint/:",
+     .countCaption = "Méret korlát kategóriák száma",
+     .columnTitle = "Méret korlát kategória",
+     .pie = {.caption = "Méret korl. kategória:",
+             .totalCaption = "Összes mér. k. k. (egész):",
+             .title = "Méret korlát kategóriák szerinti megoszlás",
+             .sliceLabel = "Mér. korl. kat."}},
+    {.dialogName = "Form95",
+     .viewName = "Form96",
+     .field = "SKORL",
+     .kind = CategoryKind::Number,
+     .editMask = "99,99;1;_",
+     .separator = QLatin1Char(','),
+     .statement = {"SELECT SKORL,  COUNT(SKORL) as CSKORL, SUM(SKORL) as SSKORL", "FROM T_hal",
+                   "WHERE (SKORL >= :Kezd) AND (SKORL <= :Zar)", "GROUP BY SKORL"},
+     .noCategory = "Nincs megadva súly korlát kategória !!!",
+     .formatMessage = "Hibás formátumú %1 súly korlát kategória adat (helyes formátum: 99,99) !!!",
+     .bothBounds = "A súly korlát kategória alsó és felső értékét is meg kell adni !!!",
+     .order = "A súly korlát kategória alsó értéke nem lehet nagyobb mint a felső érték !!!",
+     .dialogCaption = "Súly korlát kategóriák megadása:",
+     .viewCaption = "Hal adatok megoszlása /Súly korlát kategóriák szerint/:",
+     .countCaption = "Súly korlát kategóriák száma",
+     .columnTitle = "Súly korlát kategória",
+     .pie = {.caption = "Súly korlát kategória:",
+             .totalCaption = "Összes súly k. k. (egész):",
+             .title = "Súly korlát kategóriák szerinti megoszlás",
+             .sliceLabel = "Súly korl. k."}},
+    {.dialogName = "Form100",
+     .viewName = "Form101",
+     .field = "TIDOSZK",
+     .kind = CategoryKind::Text,
+     .editMask = "99.99;1;_",
+     .separator = QLatin1Char('.'),
+     .statement = {"SELECT TIDOSZK,  COUNT(TIDOSZK) as CTIDOSZK", "FROM T_hal",
+                   "WHERE (TIDOSZK >= :Kezd) AND (TIDOSZK <= :Zar)", "GROUP BY TIDOSZK"},
+     .noCategory = "Nincs megadva tilalmi időszak kategória !!!",
+     .formatMessage = "Hibás formátumú %1 tilalmi időszak kategória adat (helyes formátum: 99.99) !!!",
+     .bothBounds = "A tilalmi időszak kategória alsó és felső értékét is meg kell adni !!!",
+     .dialogCaption = "Tilalmi időszak kategóriák megadása:",
+     .viewCaption = "Hal adatok megoszlása /Tilalmi időszak kategóriák szerint/:",
+     .countCaption = "Tilalmi időszak kategóriák száma",
+     .columnTitle = "Tilalmi időszak kategória",
+     .pie = {.caption = "Til. idősz. kategória:",
+             .totalCaption = "Összes t. id. k. (egész):",
+             .title = "Tilalmi időszak kezdete kategóriák szerinti megoszlás",
+             .sliceLabel = "T. idősz. k."}},
+    {.dialogName = "Form102",
+     .viewName = "Form103",
+     .field = "TIDOSZV",
+     .kind = CategoryKind::Text,
+     .editMask = "99.99;1;_",
+     .separator = QLatin1Char('.'),
+     .statement = {"SELECT TIDOSZV, COUNT(TIDOSZV) as CTIDOSZV", "FROM T_hal",
+                   "WHERE (TIDOSZV >= :Kezd) AND (TIDOSZV <= :Zar)", "GROUP BY TIDOSZV"},
+     .noCategory = "Nincs megadva tilalmi időszak kategória !!!",
+     .formatMessage = "Hibás formátumú %1 tilalmi időszak kategória adat (helyes formátum: 99.99) !!!",
+     .bothBounds = "A tilalmi időszak kategória alsó és felső értékét is meg kell adni !!!",
+     .dialogCaption = "Tilalmi időszak kategóriák megadása:",
+     .viewCaption = "Hal adatok megoszlása /Tilalmi időszak kategóriák szerint/:",
+     .countCaption = "Tilalmi időszak kategóriák száma",
+     .columnTitle = "Tilalmi időszak kategória",
+     .pie = {.caption = "Til. idősz. kategória:",
+             .totalCaption = "Összes t. id. k. (egész):",
+             .title = "Tilalmi időszak vége kategóriák szerinti megoszlás",
+             .sliceLabel = "T. idősz. k."}},
+}};
 
 const CategoryMember &CategoryMemberOf(const char *dialogOrViewName) {
-  return MemberNamed(CategoryMembers(), dialogOrViewName,
+  return MemberNamed(kCategoryMembers, dialogOrViewName,
                      {&CategoryMember::dialogName, &CategoryMember::viewName});
 }
 
@@ -201,6 +259,9 @@ CategoryCheck CheckCategories(const CategoryMember &member, const std::array<QSt
 }
 
 // ---- the category dialog ----------------------------------------------------------------
+
+CategoryDialog::CategoryDialog(const char *dialogName, QWidget *parent)
+    : CategoryDialog(CategoryMemberOf(dialogName), parent) {}
 
 CategoryDialog::CategoryDialog(const CategoryMember &member, QWidget *parent)
     : forms::TFormBase(parent), Query1(new storage::Query(this)), member_(member) {
@@ -360,10 +421,24 @@ void CategoryDialog::FormClose() {
 
 // ---- the result view ----------------------------------------------------------------------
 
-CategoryView::CategoryView(const CategoryMember &m, QWidget *parent)
-    : CountView({m.viewName, m.viewCaption, m.countCaption, false, QStringLiteral("SZOV"),
-                 QStringLiteral("EGESZA"), m.columnTitle, m.columnTitle, m.pie},
-                parent) {}
+namespace {
+
+CountViewParams viewOf(const CategoryMember &m) {
+  return {.name = m.viewName,
+          .caption = m.viewCaption,
+          .countCaption = m.countCaption,
+          .wrapCaption = false,
+          .itemField = QStringLiteral("SZOV"),
+          .countField = QStringLiteral("EGESZA"),
+          .columnTitle = m.columnTitle,
+          .hintWords = m.columnTitle,
+          .pie = m.pie};
+}
+
+}  // namespace
+
+CategoryView::CategoryView(const char *viewName, QWidget *parent)
+    : CountView(viewOf(CategoryMemberOf(viewName)), parent) {}
 
 storage::DataSet *CategoryView::rows() {
   return statTmp();
@@ -371,15 +446,28 @@ storage::DataSet *CategoryView::rows() {
 
 }  // namespace statistics
 
-STATISTICS_WINDOW(86, CategoryDialog, CategoryMemberOf)
-STATISTICS_WINDOW(87, CategoryView, CategoryMemberOf)
-STATISTICS_WINDOW(88, CategoryDialog, CategoryMemberOf)
-STATISTICS_WINDOW(89, CategoryView, CategoryMemberOf)
-STATISTICS_WINDOW(90, CategoryDialog, CategoryMemberOf)
-STATISTICS_WINDOW(94, CategoryView, CategoryMemberOf)
-STATISTICS_WINDOW(95, CategoryDialog, CategoryMemberOf)
-STATISTICS_WINDOW(96, CategoryView, CategoryMemberOf)
-STATISTICS_WINDOW(100, CategoryDialog, CategoryMemberOf)
-STATISTICS_WINDOW(101, CategoryView, CategoryMemberOf)
-STATISTICS_WINDOW(102, CategoryDialog, CategoryMemberOf)
-STATISTICS_WINDOW(103, CategoryView, CategoryMemberOf)
+TForm86 *Form86 = nullptr;
+TForm87 *Form87 = nullptr;
+TForm88 *Form88 = nullptr;
+TForm89 *Form89 = nullptr;
+TForm90 *Form90 = nullptr;
+TForm94 *Form94 = nullptr;
+TForm95 *Form95 = nullptr;
+TForm96 *Form96 = nullptr;
+TForm100 *Form100 = nullptr;
+TForm101 *Form101 = nullptr;
+TForm102 *Form102 = nullptr;
+TForm103 *Form103 = nullptr;
+
+TForm86::TForm86(QWidget *parent) : CategoryDialog("Form86", parent) {}
+TForm87::TForm87(QWidget *parent) : CategoryView("Form87", parent) {}
+TForm88::TForm88(QWidget *parent) : CategoryDialog("Form88", parent) {}
+TForm89::TForm89(QWidget *parent) : CategoryView("Form89", parent) {}
+TForm90::TForm90(QWidget *parent) : CategoryDialog("Form90", parent) {}
+TForm94::TForm94(QWidget *parent) : CategoryView("Form94", parent) {}
+TForm95::TForm95(QWidget *parent) : CategoryDialog("Form95", parent) {}
+TForm96::TForm96(QWidget *parent) : CategoryView("Form96", parent) {}
+TForm100::TForm100(QWidget *parent) : CategoryDialog("Form100", parent) {}
+TForm101::TForm101(QWidget *parent) : CategoryView("Form101", parent) {}
+TForm102::TForm102(QWidget *parent) : CategoryDialog("Form102", parent) {}
+TForm103::TForm103(QWidget *parent) : CategoryView("Form103", parent) {}

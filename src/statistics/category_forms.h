@@ -44,7 +44,7 @@ struct CategoryMember {
   QString noCategory;     // caption "Hiba:"
   QString formatMessage;  // "%1" stands for the category's "az 1." ... "az 5."; caption "Hiba történt:"
   QString bothBounds;     // caption "Hiba:"
-  QString order;          // caption "Hiba:"; empty for the text members
+  QString order = {};     // caption "Hiba:"; empty for the text members
   QString dialogCaption;
   QString viewCaption;
   QString countCaption;  // Label1 of the view
@@ -52,7 +52,8 @@ struct CategoryMember {
   ShareTexts pie;
 };
 
-const std::vector<CategoryMember> &CategoryMembers();
+// The six dialogs with their views.
+extern const std::array<CategoryMember, 6> kCategoryMembers;
 const CategoryMember &CategoryMemberOf(const char *dialogOrViewName);
 
 // "az 1.", "a 2.", "a 3.", "a 4.", "az 5." for category 1 to 5.
@@ -94,7 +95,8 @@ class CategoryDialog : public forms::TFormBase {
   Q_OBJECT
 
  public:
-  CategoryDialog(const CategoryMember &member, QWidget *parent);
+  // The dialog of the row named dialogName ("Form86").
+  CategoryDialog(const char *dialogName, QWidget *parent);
 
   void BitBtn2Click();  // "Elkészít"
   void BitBtn1Click();  // "Befejezés"
@@ -123,6 +125,7 @@ class CategoryDialog : public forms::TFormBase {
   void FormClose() override;
 
  private:
+  CategoryDialog(const CategoryMember &member, QWidget *parent);
   void run(const std::vector<int> &categories);
 
   const CategoryMember &member_;
@@ -133,7 +136,8 @@ class CategoryView : public CountView {
   Q_OBJECT
 
  public:
-  CategoryView(const CategoryMember &member, QWidget *parent);
+  // The view of the row named viewName ("Form87").
+  CategoryView(const char *viewName, QWidget *parent);
 
  protected:
   QString rowsName() const override { return QStringLiteral("dsr_Stat_tmp"); }

@@ -35,40 +35,70 @@ storage::Table &scratchTable() {
 
 }  // namespace
 
-// clang-format off
 const std::array<DetailListMember, 4> kDetailListMembers = {{
-    {"Form118", "Fogas_hmodsz", "HMODSZER", "Horgász módszer", "Fogás eredm. adatokban tárolt horgász módszerek sz.", "Horgász módszer", "Horgász módszer adatok keresése:"},
-    {"Form119", "Fogas_felsz", "FELSZ", "Felszerelés", "Fogás eredmény adatokban tárolt felszerelések száma", "Felszerelés neve", "Felszerelés adatok keresése:"},
-    {"Form120", "Fogas_eanyag", "EANYAG", "Etetőanyag", "Fogás eredmény adatokban tárolt etetőanyagok száma", "Etetőanyag neve", "Etetőanyag adatok keresése:"},
-    {"Form121", "Fogas_csali", "CSALI", "Csali", "Fogás eredmény adatokban tárolt csalik száma", "Csali neve", "Csali adatok keresése:"},
+    {.globalName = "Form118",
+     .listTable = "Fogas_hmodsz",
+     .itemField = "HMODSZER",
+     .itemWord = "Horgász módszer",
+     .caption = "Fogás eredmény adatok megoszlása /Horgász módszer szerint/:",
+     .countCaption = "Fogás eredm. adatokban tárolt horgász módszerek sz.",
+     .firstColumnTitle = "Horgász módszer",
+     .searchCaption = "Horgász módszer adatok keresése:",
+     .occurrence = {.caption = "Horgász módszer:",
+                    .totalCaption = "Összes horgász módszer (egész):",
+                    .title = "Horgász módszer szerinti megoszlás",
+                    .sliceLabel = "Horgász módszer"},
+     .barEnding = " - Horgász módszer előfordulása"},
+    {.globalName = "Form119",
+     .listTable = "Fogas_felsz",
+     .itemField = "FELSZ",
+     .itemWord = "Felszerelés",
+     .caption = "Fogás eredmény adatok megoszlása /Felszerelés szerint/:",
+     .countCaption = "Fogás eredmény adatokban tárolt felszerelések száma",
+     .firstColumnTitle = "Felszerelés neve",
+     .searchCaption = "Felszerelés adatok keresése:",
+     .occurrence = {.caption = "Felszerelés:",
+                    .totalCaption = "Összes felszerelés (egész):",
+                    .title = "Felszerelés szerinti megoszlás",
+                    .sliceLabel = "Felszerelés"},
+     .barEnding = " - Felszerelés előfordulása"},
+    {.globalName = "Form120",
+     .listTable = "Fogas_eanyag",
+     .itemField = "EANYAG",
+     .itemWord = "Etetőanyag",
+     .caption = "Fogás eredmény adatok megoszlása /Etetőanyag szerint/:",
+     .countCaption = "Fogás eredmény adatokban tárolt etetőanyagok száma",
+     .firstColumnTitle = "Etetőanyag neve",
+     .searchCaption = "Etetőanyag adatok keresése:",
+     .occurrence = {.caption = "Etetőanyag:",
+                    .totalCaption = "Összes etetőanyag (egész):",
+                    .title = "Etetőanyag szerinti megoszlás",
+                    .sliceLabel = "Etetőanyag"},
+     .barEnding = " - Etetőanyag előfordulása"},
+    {.globalName = "Form121",
+     .listTable = "Fogas_csali",
+     .itemField = "CSALI",
+     .itemWord = "Csali",
+     .caption = "Fogás eredmény adatok megoszlása /Csali szerint/:",
+     .countCaption = "Fogás eredmény adatokban tárolt csalik száma",
+     .firstColumnTitle = "Csali neve",
+     .searchCaption = "Csali adatok keresése:",
+     .occurrence = {.caption = "Csali:",
+                    .totalCaption = "Összes csali (egész):",
+                    .title = "Csali szerinti megoszlás",
+                    .sliceLabel = "Csali"},
+     .barEnding = " - Csali előfordulása"},
 }};
-// clang-format on
 
 const DetailListMember &DetailListMemberOf(const char *globalName) {
   return MemberNamed(kDetailListMembers, globalName, {&DetailListMember::globalName});
 }
 
-QString DetailListCaption(const DetailListMember &m) {
-  return DistributionCaption(QStringLiteral("Fogás eredmény"), u(m.itemWord));
-}
-
-QString DetailListHint(const DetailListMember &m) {
-  return DoubleClickHint(u(m.itemWord));
-}
-
-ShareTexts DetailListShareTexts(const DetailListMember &m) {
-  const QString word = u(m.itemWord);
-  return {word + QLatin1Char(':'), QStringLiteral("Összes ") + word.toLower() + QStringLiteral(" (egész):"),
-          word + QStringLiteral(" szerinti megoszlás"), word};
-}
-
-QString DetailListBarEnding(const DetailListMember &m) {
-  return QStringLiteral(" - ") + u(m.itemWord) + QStringLiteral(" előfordulása");
-}
+DetailListDistributionForm::DetailListDistributionForm(const char *globalName, QWidget *parent)
+    : DetailListDistributionForm(DetailListMemberOf(globalName), parent) {}
 
 DetailListDistributionForm::DetailListDistributionForm(const DetailListMember &member, QWidget *parent)
-    : CatchDistributionForm(member.globalName, DetailListCaption(member), kClientWidth, kClientHeight,
-                            parent),
+    : CatchDistributionForm(member.globalName, u(member.caption), kClientWidth, kClientHeight, parent),
       member_(member) {}
 
 void DetailListDistributionForm::buildControls() {
@@ -106,7 +136,7 @@ void DetailListDistributionForm::buildControls() {
       {QStringLiteral("EGESZA"), QStringLiteral("TIZEDA"), QStringLiteral("EGESZB"), QStringLiteral("TIZEDB"),
        QStringLiteral("EGESZC"), QStringLiteral("TIZEDC")});
   grid.dataSourceName = QStringLiteral("dsr_Stat_tmp");
-  grid.hint = DetailListHint(member_);
+  grid.hint = DoubleClickHint(u(member_.itemWord));
   grid.accessibleName = u(member_.itemWord);
   buildResultGrid(column, std::move(grid));
   OnGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
@@ -183,24 +213,32 @@ void DetailListDistributionForm::walkTrips(const QString &from, const QString &t
 }
 
 QString DetailListDistributionForm::summaryEnding() const {
-  return DetailListBarEnding(member_);
+  return u(member_.barEnding);
 }
 
 void DetailListDistributionForm::DBGrid1DblClick() {
   forms::RunGuarded(this, [this] {
     ShowOccurrenceShare(Label4, scratchTable(), QStringLiteral("SZOV"), QStringLiteral("TIZED"),
-                        occurrenceTotal_, DetailListShareTexts(member_));
+                        occurrenceTotal_, ShareTextsOf(member_.occurrence));
   });
 }
 
 DistributionTexts DetailListDistributionForm::distributionTexts() const {
-  const QString word = u(member_.itemWord);
-  return {word, word, QStringLiteral("SZOV"), DetailListBarEnding(member_), SourceKind::DetailList};
+  return {.captionWords = u(member_.itemWord),
+          .titleWords = u(member_.itemWord),
+          .labelColumn = QStringLiteral("SZOV"),
+          .occurrenceEnding = u(member_.barEnding),
+          .kind = SourceKind::DetailList};
 }
 
 }  // namespace statistics
 
-STATISTICS_WINDOW(118, DetailListDistributionForm, DetailListMemberOf)
-STATISTICS_WINDOW(119, DetailListDistributionForm, DetailListMemberOf)
-STATISTICS_WINDOW(120, DetailListDistributionForm, DetailListMemberOf)
-STATISTICS_WINDOW(121, DetailListDistributionForm, DetailListMemberOf)
+TForm118 *Form118 = nullptr;
+TForm119 *Form119 = nullptr;
+TForm120 *Form120 = nullptr;
+TForm121 *Form121 = nullptr;
+
+TForm118::TForm118(QWidget *parent) : DetailListDistributionForm("Form118", parent) {}
+TForm119::TForm119(QWidget *parent) : DetailListDistributionForm("Form119", parent) {}
+TForm120::TForm120(QWidget *parent) : DetailListDistributionForm("Form120", parent) {}
+TForm121::TForm121(QWidget *parent) : DetailListDistributionForm("Form121", parent) {}

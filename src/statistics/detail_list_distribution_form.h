@@ -22,26 +22,24 @@ struct DetailListMember {
   const char *globalName;  // "Form118"
   const char *listTable;   // the trip's list, a detail of Fogas: "Fogas_hmodsz"
   const char *itemField;   // "HMODSZER"
-  const char *itemWord;    // "Horgász módszer"
+  const char *itemWord;    // "Horgász módszer": the grid's name and hint, the bar chart's words
+  const char *caption;
   const char *countCaption;
   const char *firstColumnTitle;
   const char *searchCaption;  // of a failed search in Stat_tmp
+  PieWords occurrence;        // the double click's pie
+  const char *barEnding;      // of the "Összes." and "Előf." charts' titles
 };
 
 extern const std::array<DetailListMember, 4> kDetailListMembers;
 const DetailListMember &DetailListMemberOf(const char *globalName);
 
-// Texts formed from the item word.
-QString DetailListCaption(const DetailListMember &m);
-QString DetailListHint(const DetailListMember &m);
-ShareTexts DetailListShareTexts(const DetailListMember &m);
-QString DetailListBarEnding(const DetailListMember &m);
-
 class DetailListDistributionForm : public CatchDistributionForm {
   Q_OBJECT
 
  public:
-  DetailListDistributionForm(const DetailListMember &member, QWidget *parent);
+  // The window of the row named globalName ("Form118").
+  DetailListDistributionForm(const char *globalName, QWidget *parent);
 
   const DetailListMember &member() const { return member_; }
 
@@ -67,6 +65,7 @@ class DetailListDistributionForm : public CatchDistributionForm {
   QString summaryEnding() const override;
 
  private:
+  DetailListDistributionForm(const DetailListMember &member, QWidget *parent);
   void walkTrips(const QString &from, const QString &to);
 
   const DetailListMember &member_;

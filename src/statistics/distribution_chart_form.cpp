@@ -31,21 +31,68 @@ constexpr int kPanelHeight = 41;
 // The seven chart buttons and the column each draws. A null grouped column is the source's
 // count column (C + its label column); a null ending is the source's occurrence ending.
 struct ChartButton {
-  const char *name, *caption, *hint, *ending, *groupedColumn, *detailColumn;
+  const char *name, *caption, *hint;
+  const char *ending = nullptr, *groupedColumn = nullptr;
+  const char *detailColumn;
   bool weight;
   QStyle::StandardPixmap icon;
 };
-// clang-format off
 const ChartButton kChartButtons[] = {
-    {"BitBtn2", "Előf.", "Előfordulás !", nullptr, nullptr, "TIZED", false, QStyle::SP_FileDialogListView},
-    {"BitBtn3", "HSZ", "Halak száma összesen !", " - Halak száma összesen", "SHSZ", "EGESZA", false, QStyle::SP_ArrowUp},
-    {"BitBtn4", "HS", "Halak súlya összesen !", " - Halak súlya összesen", "SHS", "TIZEDA", true, QStyle::SP_ArrowUp},
-    {"BitBtn5", "NHSZ", "Nemes halak száma összesen !", " - Nemes halak száma", "SNHSZ", "EGESZB", false, QStyle::SP_ArrowRight},
-    {"BitBtn6", "NHS", "Nemes halak súlya összesen !", " - Nemes halak súlya", "SNHS", "TIZEDB", true, QStyle::SP_ArrowRight},
-    {"BitBtn7", "EHSZ", "Egyéb halak száma összesen !", " - Egyéb halak száma", "SEHSZ", "EGESZC", false, QStyle::SP_ArrowDown},
-    {"BitBtn8", "EHS", "Egyéb halak súlya összesen !", " - Egyéb halak súlya", "SEHS", "TIZEDC", true, QStyle::SP_ArrowDown},
+    {.name = "BitBtn2",
+     .caption = "Előf.",
+     .hint = "Előfordulás !",
+     .detailColumn = "TIZED",
+     .weight = false,
+     .icon = QStyle::SP_FileDialogListView},
+    {.name = "BitBtn3",
+     .caption = "HSZ",
+     .hint = "Halak száma összesen !",
+     .ending = " - Halak száma összesen",
+     .groupedColumn = "SHSZ",
+     .detailColumn = "EGESZA",
+     .weight = false,
+     .icon = QStyle::SP_ArrowUp},
+    {.name = "BitBtn4",
+     .caption = "HS",
+     .hint = "Halak súlya összesen !",
+     .ending = " - Halak súlya összesen",
+     .groupedColumn = "SHS",
+     .detailColumn = "TIZEDA",
+     .weight = true,
+     .icon = QStyle::SP_ArrowUp},
+    {.name = "BitBtn5",
+     .caption = "NHSZ",
+     .hint = "Nemes halak száma összesen !",
+     .ending = " - Nemes halak száma",
+     .groupedColumn = "SNHSZ",
+     .detailColumn = "EGESZB",
+     .weight = false,
+     .icon = QStyle::SP_ArrowRight},
+    {.name = "BitBtn6",
+     .caption = "NHS",
+     .hint = "Nemes halak súlya összesen !",
+     .ending = " - Nemes halak súlya",
+     .groupedColumn = "SNHS",
+     .detailColumn = "TIZEDB",
+     .weight = true,
+     .icon = QStyle::SP_ArrowRight},
+    {.name = "BitBtn7",
+     .caption = "EHSZ",
+     .hint = "Egyéb halak száma összesen !",
+     .ending = " - Egyéb halak száma",
+     .groupedColumn = "SEHSZ",
+     .detailColumn = "EGESZC",
+     .weight = false,
+     .icon = QStyle::SP_ArrowDown},
+    {.name = "BitBtn8",
+     .caption = "EHS",
+     .hint = "Egyéb halak súlya összesen !",
+     .ending = " - Egyéb halak súlya",
+     .groupedColumn = "SEHS",
+     .detailColumn = "TIZEDC",
+     .weight = true,
+     .icon = QStyle::SP_ArrowDown},
 };
-// clang-format on
 
 double barValue(storage::DataSet &rows, const QString &column, statistics::BarValue kind) {
   const storage::Field f = rows.fieldByName(column);

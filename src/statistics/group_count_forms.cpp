@@ -1,5 +1,7 @@
 #include "statistics/group_count_forms.h"
 
+#include <array>
+
 #include "datastore/data_module.h"
 #include "platform/dbctrls/data_source.h"
 #include "platform/forms/form_helpers.h"
@@ -10,80 +12,143 @@ namespace statistics {
 
 namespace {
 
-// What is not given in a grouped field: an empty text, 0, or (a Boolean flag) nothing.
-enum class Given { Text, Whole, Flag };
-using K = Given;
-
-// A master table and the noun of its records in the captions ("Hal adatok megoszlása /" + words
-// + " szerint/:", "Hal adatokban tárolt " + counted + " száma").
-struct CountedTable {
-  const char *name, *noun;
-};
-constexpr CountedTable kFish{"T_Hal", "Hal"}, kPlaces{"T_Horgaszhely", "Horgászhely"},
-    kTackle{"T_Felsz", "Felszerelés"}, kGroundbait{"T_Eanyag", "Etetőanyag"}, kBait{"T_Csali", "Csali"};
-
-// One window's own: its table and field, its caption words, the grid's column title and hint
-// words, and the texts of its pie.
-struct GroupCountRow {
-  const char *name;
-  CountedTable table;
-  const char *field;
-  Given given;
-  const char *captionWords, *countedWords, *columnTitle, *hintWords;
-  PieWords pie;
-};
-
-// clang-format off
-const GroupCountRow kRows[] = {
-    {"Form84", kFish, "RENDSZT", K::Text, "Rendsz. t.-i besorolás", "rendszertani besorolások", "Rendszertani besorolás", "Rendszertani besorolás", {"Rendszt.-i besorolás:", "Összes r.t.-i bes. (egész):", "Rendszertani besorolás szerinti megoszlás", "R. bes."}},
-    {"Form97", kFish, "IVARE", K::Whole, "Ivarérettség kora", "ivarérettségi korok", "Ivarérettség kora [év]", "Ivarérettségi kor", {"Ivarérettség kora:", "Összes iv. ér. k. (egész):", "Ivarérettség kora szerinti megoszlás", "Ivarér. k."}},
-    {"Form98", kFish, "VEDETT", K::Flag, "Védettség", "védettség típusok", "Védett", "Védettség", {"Védettség:", "Összes védettség (egész):", "Védettség szerinti megoszlás", "Védettség"}},
-    {"Form99", kFish, "NEMES", K::Flag, "Család", "család típusok", "Család", "Család", {"Család:", "Összes család (egész):", "Család szerinti megoszlás", "Család"}},
-    {"Form104", kPlaces, "VIZT", K::Text, "Vízterület", "vízterületek", "Vízterület", "Vízterület", {"Vízterület:", "Összes vízterület (egész):", "Vízterület szerinti megoszlás", "Vízterület"}},
-    {"Form105", kPlaces, "TELEP", K::Text, "Legk. település", "legközelebbi települések", "Legközelebbi település", "Legközelebbi település", {"Legk. település:", "Összes település (egész):", "Legközelebbi szerinti megoszlás", "Legk. telep."}},
-    {"Form106", kTackle, "TIP", K::Text, "Típus", "típusok", "Felszerelés típus", "Típus", {"Típus:", "Összes típus (egész):", "Típus szerinti megoszlás", "Típus"}},
-    {"Form107", kGroundbait, "TIP", K::Text, "Típus", "típusok", "Etetőanyag típus", "Típus", {"Típus:", "Összes típus (egész):", "Típus szerinti megoszlás", "Típus"}},
-    {"Form108", kBait, "TIP", K::Text, "Típus", "típusok", "Csali típus", "Típus", {"Típus:", "Összes típus (egész):", "Típus szerinti megoszlás", "Típus"}},
-};
-// clang-format on
-
-GroupCountMember memberOf(const GroupCountRow &r) {
-  const QString table = QString::fromLatin1(r.table.name), f = QString::fromLatin1(r.field);
-  const QString noun = QString::fromUtf8(r.table.noun);
-  const QString filter = r.given == Given::Flag   ? QStringLiteral("C%1 > 0").arg(f)
-                         : r.given == Given::Text ? QStringLiteral("%1 <> '' and C%1 > 0").arg(f)
-                                                  : QStringLiteral("%1 <> 0 and C%1 > 0").arg(f);
-  return {r.name,
-          table,
-          f,
-          {QStringLiteral("SELECT %1, COUNT(%1) as C%1").arg(f), QStringLiteral("FROM ") + table,
-           QStringLiteral("GROUP BY ") + f},
-          filter,
-          DistributionCaption(noun, QString::fromUtf8(r.captionWords)),
-          StoredCountCaption(noun, QString::fromUtf8(r.countedWords)),
-          QString::fromUtf8(r.columnTitle),
-          QString::fromUtf8(r.hintWords),
-          ShareTextsOf(r.pie)};
-}
+// The nine windows in the order of their menu commands.
+const std::array<GroupCountMember, 9> kGroupCountMembers = {{
+    {.globalName = "Form84",
+     .field = "RENDSZT",
+     .statement = {"SELECT RENDSZT, COUNT(RENDSZT) as CRENDSZT", "FROM T_Hal", "GROUP BY RENDSZT"},
+     .resultFilter = "RENDSZT <> '' and CRENDSZT > 0",
+     .caption = "Hal adatok megoszlása /Rendsz. t.-i besorolás szerint/:",
+     .countCaption = "Hal adatokban tárolt rendszertani besorolások száma",
+     .columnTitle = "Rendszertani besorolás",
+     .hintWords = "Rendszertani besorolás",
+     .pie = {.caption = "Rendszt.-i besorolás:",
+             .totalCaption = "Összes r.t.-i bes. (egész):",
+             .title = "Rendszertani besorolás szerinti megoszlás",
+             .sliceLabel = "R. bes."}},
+    {.globalName = "Form97",
+     .field = "IVARE",
+     .statement = {"SELECT IVARE, COUNT(IVARE) as CIVARE", "FROM T_Hal", "GROUP BY IVARE"},
+     .resultFilter = "IVARE <> 0 and CIVARE > 0",
+     .caption = "Hal adatok megoszlása /Ivarérettség kora szerint/:",
+     .countCaption = "Hal adatokban tárolt ivarérettségi korok száma",
+     .columnTitle = "Ivarérettség kora [év]",
+     .hintWords = "Ivarérettségi kor",
+     .pie = {.caption = "Ivarérettség kora:",
+             .totalCaption = "Összes iv. ér. k. (egész):",
+             .title = "Ivarérettség kora szerinti megoszlás",
+             .sliceLabel = "Ivarér. k."}},
+    {.globalName = "Form98",
+     .field = "VEDETT",
+     .statement = {"SELECT VEDETT, COUNT(VEDETT) as CVEDETT", "FROM T_Hal", "GROUP BY VEDETT"},
+     .resultFilter = "CVEDETT > 0",
+     .caption = "Hal adatok megoszlása /Védettség szerint/:",
+     .countCaption = "Hal adatokban tárolt védettség típusok száma",
+     .columnTitle = "Védett",
+     .hintWords = "Védettség",
+     .pie = {.caption = "Védettség:",
+             .totalCaption = "Összes védettség (egész):",
+             .title = "Védettség szerinti megoszlás",
+             .sliceLabel = "Védettség"}},
+    {.globalName = "Form99",
+     .field = "NEMES",
+     .statement = {"SELECT NEMES, COUNT(NEMES) as CNEMES", "FROM T_Hal", "GROUP BY NEMES"},
+     .resultFilter = "CNEMES > 0",
+     .caption = "Hal adatok megoszlása /Család szerint/:",
+     .countCaption = "Hal adatokban tárolt család típusok száma",
+     .columnTitle = "Család",
+     .hintWords = "Család",
+     .pie = {.caption = "Család:",
+             .totalCaption = "Összes család (egész):",
+             .title = "Család szerinti megoszlás",
+             .sliceLabel = "Család"}},
+    {.globalName = "Form104",
+     .field = "VIZT",
+     .statement = {"SELECT VIZT, COUNT(VIZT) as CVIZT", "FROM T_Horgaszhely", "GROUP BY VIZT"},
+     .resultFilter = "VIZT <> '' and CVIZT > 0",
+     .caption = "Horgászhely adatok megoszlása /Vízterület szerint/:",
+     .countCaption = "Horgászhely adatokban tárolt vízterületek száma",
+     .columnTitle = "Vízterület",
+     .hintWords = "Vízterület",
+     .pie = {.caption = "Vízterület:",
+             .totalCaption = "Összes vízterület (egész):",
+             .title = "Vízterület szerinti megoszlás",
+             .sliceLabel = "Vízterület"}},
+    {.globalName = "Form105",
+     .field = "TELEP",
+     .statement = {"SELECT TELEP, COUNT(TELEP) as CTELEP", "FROM T_Horgaszhely", "GROUP BY TELEP"},
+     .resultFilter = "TELEP <> '' and CTELEP > 0",
+     .caption = "Horgászhely adatok megoszlása /Legk. település szerint/:",
+     .countCaption = "Horgászhely adatokban tárolt legközelebbi települések száma",
+     .columnTitle = "Legközelebbi település",
+     .hintWords = "Legközelebbi település",
+     .pie = {.caption = "Legk. település:",
+             .totalCaption = "Összes település (egész):",
+             .title = "Legközelebbi szerinti megoszlás",
+             .sliceLabel = "Legk. telep."}},
+    {.globalName = "Form106",
+     .field = "TIP",
+     .statement = {"SELECT TIP, COUNT(TIP) as CTIP", "FROM T_Felsz", "GROUP BY TIP"},
+     .resultFilter = "TIP <> '' and CTIP > 0",
+     .caption = "Felszerelés adatok megoszlása /Típus szerint/:",
+     .countCaption = "Felszerelés adatokban tárolt típusok száma",
+     .columnTitle = "Felszerelés típus",
+     .hintWords = "Típus",
+     .pie = {.caption = "Típus:",
+             .totalCaption = "Összes típus (egész):",
+             .title = "Típus szerinti megoszlás",
+             .sliceLabel = "Típus"}},
+    {.globalName = "Form107",
+     .field = "TIP",
+     .statement = {"SELECT TIP, COUNT(TIP) as CTIP", "FROM T_Eanyag", "GROUP BY TIP"},
+     .resultFilter = "TIP <> '' and CTIP > 0",
+     .caption = "Etetőanyag adatok megoszlása /Típus szerint/:",
+     .countCaption = "Etetőanyag adatokban tárolt típusok száma",
+     .columnTitle = "Etetőanyag típus",
+     .hintWords = "Típus",
+     .pie = {.caption = "Típus:",
+             .totalCaption = "Összes típus (egész):",
+             .title = "Típus szerinti megoszlás",
+             .sliceLabel = "Típus"}},
+    {.globalName = "Form108",
+     .field = "TIP",
+     .statement = {"SELECT TIP, COUNT(TIP) as CTIP", "FROM T_Csali", "GROUP BY TIP"},
+     .resultFilter = "TIP <> '' and CTIP > 0",
+     .caption = "Csali adatok megoszlása /Típus szerint/:",
+     .countCaption = "Csali adatokban tárolt típusok száma",
+     .columnTitle = "Csali típus",
+     .hintWords = "Típus",
+     .pie = {.caption = "Típus:",
+             .totalCaption = "Összes típus (egész):",
+             .title = "Típus szerinti megoszlás",
+             .sliceLabel = "Típus"}},
+}};
 
 }  // namespace
 
-const std::vector<GroupCountMember> &GroupCountMembers() {
-  return MembersFrom(kRows, memberOf);
-}
-
 const GroupCountMember &GroupCountMemberOf(const char *globalName) {
-  return MemberNamed(GroupCountMembers(), globalName, {&GroupCountMember::globalName});
+  return MemberNamed(kGroupCountMembers, globalName, {&GroupCountMember::globalName});
 }
 
 namespace {
 
 CountViewParams viewOf(const GroupCountMember &m) {
-  return {m.globalName,  m.caption,   m.countCaption, true, m.field, QStringLiteral("C") + m.field,
-          m.columnTitle, m.hintWords, m.pie,          true};
+  return {.name = m.globalName,
+          .caption = m.caption,
+          .countCaption = m.countCaption,
+          .wrapCaption = true,
+          .itemField = m.field,
+          .countField = QStringLiteral("C") + m.field,
+          .columnTitle = m.columnTitle,
+          .hintWords = m.hintWords,
+          .pie = m.pie,
+          .storageBooleanWords = true};
 }
 
 }  // namespace
+
+GroupCountForm::GroupCountForm(const char *globalName, QWidget *parent)
+    : GroupCountForm(GroupCountMemberOf(globalName), parent) {}
 
 GroupCountForm::GroupCountForm(const GroupCountMember &member, QWidget *parent)
     : CountView(viewOf(member), parent), Query1(new storage::Query(this)), member_(member) {
@@ -117,12 +182,22 @@ void GroupCountForm::FormClose() {
 
 }  // namespace statistics
 
-STATISTICS_WINDOW(84, GroupCountForm, GroupCountMemberOf)
-STATISTICS_WINDOW(97, GroupCountForm, GroupCountMemberOf)
-STATISTICS_WINDOW(98, GroupCountForm, GroupCountMemberOf)
-STATISTICS_WINDOW(99, GroupCountForm, GroupCountMemberOf)
-STATISTICS_WINDOW(104, GroupCountForm, GroupCountMemberOf)
-STATISTICS_WINDOW(105, GroupCountForm, GroupCountMemberOf)
-STATISTICS_WINDOW(106, GroupCountForm, GroupCountMemberOf)
-STATISTICS_WINDOW(107, GroupCountForm, GroupCountMemberOf)
-STATISTICS_WINDOW(108, GroupCountForm, GroupCountMemberOf)
+TForm84 *Form84 = nullptr;
+TForm97 *Form97 = nullptr;
+TForm98 *Form98 = nullptr;
+TForm99 *Form99 = nullptr;
+TForm104 *Form104 = nullptr;
+TForm105 *Form105 = nullptr;
+TForm106 *Form106 = nullptr;
+TForm107 *Form107 = nullptr;
+TForm108 *Form108 = nullptr;
+
+TForm84::TForm84(QWidget *parent) : GroupCountForm("Form84", parent) {}
+TForm97::TForm97(QWidget *parent) : GroupCountForm("Form97", parent) {}
+TForm98::TForm98(QWidget *parent) : GroupCountForm("Form98", parent) {}
+TForm99::TForm99(QWidget *parent) : GroupCountForm("Form99", parent) {}
+TForm104::TForm104(QWidget *parent) : GroupCountForm("Form104", parent) {}
+TForm105::TForm105(QWidget *parent) : GroupCountForm("Form105", parent) {}
+TForm106::TForm106(QWidget *parent) : GroupCountForm("Form106", parent) {}
+TForm107::TForm107(QWidget *parent) : GroupCountForm("Form107", parent) {}
+TForm108::TForm108(QWidget *parent) : GroupCountForm("Form108", parent) {}

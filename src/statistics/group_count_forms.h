@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 #include "statistics/count_view_form.h"
 
 namespace dbctrls {
@@ -23,7 +21,6 @@ namespace statistics {
 // What one member of the group counts is made of.
 struct GroupCountMember {
   const char *globalName;  // "Form84"
-  QString table;           // the master table counted
   QString field;           // the grouped field F; its count column is C + F
   QStringList statement;   // the three lines stored with Query1
   QString resultFilter;    // always on
@@ -34,8 +31,6 @@ struct GroupCountMember {
   ShareTexts pie;          // what the double click passes to the pie
 };
 
-// The nine members in the order of their menu commands.
-const std::vector<GroupCountMember> &GroupCountMembers();
 const GroupCountMember &GroupCountMemberOf(const char *globalName);
 
 // One group-count window: a count view of its member's grouped statement, run at every showing.
@@ -43,7 +38,8 @@ class GroupCountForm : public CountView {
   Q_OBJECT
 
  public:
-  GroupCountForm(const GroupCountMember &member, QWidget *parent);
+  // The window of the row named globalName ("Form84").
+  GroupCountForm(const char *globalName, QWidget *parent);
 
   const GroupCountMember &member() const { return member_; }
 
@@ -59,6 +55,8 @@ class GroupCountForm : public CountView {
   storage::DataSet *openRows() override;
 
  private:
+  GroupCountForm(const GroupCountMember &member, QWidget *parent);
+
   const GroupCountMember &member_;
 };
 

@@ -71,14 +71,6 @@ QPushButton *CloseButton(QWidget *parent) {
   return b;
 }
 
-QString DistributionCaption(const QString &noun, const QString &words) {
-  return noun + QStringLiteral(" adatok megoszlása /") + words + QStringLiteral(" szerint/:");
-}
-
-QString StoredCountCaption(const QString &noun, const QString &words) {
-  return noun + QStringLiteral(" adatokban tárolt ") + words + QStringLiteral(" száma");
-}
-
 ShareTexts ShareTextsOf(const PieWords &words) {
   return {QString::fromUtf8(words.caption), QString::fromUtf8(words.totalCaption),
           QString::fromUtf8(words.title), QString::fromUtf8(words.sliceLabel)};

@@ -54,27 +54,11 @@ QLabel *ColouredLabel(QWidget *parent, const QString &name, const QString &text,
                       bool bold = false);
 // "Befejezés" with its icon and hint, named BitBtn1.
 QPushButton *CloseButton(QWidget *parent);
-// A distribution window's caption: noun + " adatok megoszlása /" + words + " szerint/:".
-QString DistributionCaption(const QString &noun, const QString &words);
-// A count caption: noun + " adatokban tárolt " + words + " száma".
-QString StoredCountCaption(const QString &noun, const QString &words);
-
-// The four texts of a pie as a window's table row holds them.
+// The four texts of a pie as a window's row holds them.
 struct PieWords {
   const char *caption, *totalCaption, *title, *sliceLabel;
 };
 ShareTexts ShareTextsOf(const PieWords &words);
-
-// The members of a window family, made once from the rows of its table.
-template <class Member, class Row, std::size_t N>
-const std::vector<Member> &MembersFrom(const Row (&rows)[N], Member (*make)(const Row &)) {
-  static const std::vector<Member> members = [&] {
-    std::vector<Member> made;
-    for (const Row &r : rows) made.push_back(make(r));
-    return made;
-  }();
-  return members;
-}
 
 // The member of a family's table with that name in any of the name fields given;
 // std::out_of_range for no such window.
@@ -134,9 +118,3 @@ std::int64_t CollectWalk(QPushButton *collect, QLabel *percent, QProgressBar *ba
 void EmptyScratchOnClose(QObject *form);
 
 }  // namespace statistics
-
-// The global instance Form<N> and the constructor of TForm<N>: a window of the template made
-// from its member, the row of the template's table named "Form<N>".
-#define STATISTICS_WINDOW(N, Template, memberOf) \
-  TForm##N *Form##N = nullptr;                   \
-  TForm##N::TForm##N(QWidget *parent) : statistics::Template(statistics::memberOf("Form" #N), parent) {}

@@ -32,9 +32,6 @@ namespace statistics {
 
 namespace {
 
-using K = TripFieldKind;
-using O = TripFieldOption;
-
 constexpr int kClientWidth = 608;
 constexpr int kClientHeight = 384;
 constexpr int kOptionClientHeight = 392;
@@ -48,41 +45,221 @@ QString u(const char *text) {
 
 }  // namespace
 
-// clang-format off
 const std::array<TripFieldMember, 10> kTripFieldMembers = {{
-    {"Form109", "HHELY", K::Text, O::None, "Horgászhely", "horgászhelyek", "Horgász hely", "Horgászhely:", "Össz. horgászhely (egész):", "Horgászhely szerinti megoszlás", "Horgászhely", "Horgászhely", "Horgászhely", " - Horgászhely előfordulása", " - Horgászhely előfordulása"},
-    {"Form111", "IDOJAR", K::Text, O::None, "Időjárás", "időjárások", "Időjárás", "Időjárás:", "Össz. időjárás (egész):", "Időjárás szerinti megoszlás", "Időjárás", "Időjárás", "Időjárás", " - Időjárás előfordulása", " - Időjárás előfordulása"},
-    {"Form137", "METFRONT", K::Text, O::None, "Időjárási front", "időjár.-i frontok", "Időjárási front", "Időj.-i front:", "Össz. időj.-i front (egész):", "Időj.-i front szerinti megoszlás", "Időj.-i front", "Időjárási front", "Időjárási front", " - Időjárási front előfordulása", " - Időjárási front előfordulása"},
-    {"Form112", "VIZALL", K::Text, O::Place, "Vízállás", "vízállások", "Vízállás", "Vízállás:", "Össz. vízálllás (egész):", "Vízállás szerinti megoszlás", "Vízállás", "Vízállás", "Vízállás", " - Vízállás előfordulása", " - Vízállás előfordulása"},
-    {"Form113", "VIZHOM", K::Whole, O::None, "Vízhőmérséklet", "vízhőmérsékletek", "Vízhőmérséklet", "Vízhőmérséklet:", "Össz. vízhőmérséklet (egész):", "Vízhőmérséklet szerinti megoszlás", "Vízhöm.", "Vízhőmérséklet", "Vízhőmérséklet", " - Vízhőmérséklet előfordulása", " - Vízhőmérséklet előfordulása"},
-    {"Form114", "HOLDF", K::Text, O::None, "Holdfázis", "holdfázisok", "Holdfázis", "Holdfázis:", "Össz. holdfázis (egész):", "Holdfázis szerinti megoszlás", "Holdfázis", "Holdfázis", "Holdfázis", " - Holdfázis előfordulása", " - Holdfázis előfordulása"},
-    {"Form138", "LEGNY", K::Whole, O::None, "Légnyomás", "légnyomások", "Légnyomás", "Légnyomás:", "Össz. légnyomás (egész):", "Légnyomás szerinti megoszlás", "Légnyom.", "Légnyomás", "Légnyomás", " - Légnyomás előfordulása", " - Légnyomás előfordulása"},
-    {"Form115", "SZELIR", K::Text, O::None, "Szélirány", "szélirányok", "Szélirány", "Szélirány:", "Össz. szélirány (egész):", "Szélirány szerinti megoszlás", "Szélirány", "Szélirány", "Szélirány", " - Szélirány előfordulása", " - Szélirány előfordulása"},
-    {"Form116", "SZELERO", K::Whole, O::WindDirection, "Szélerősség", "szélerősségek", "Szélerősség", "Szélerő:", "Össz. szélerő (egész):", "Szélerő szerinti megoszlás", "Szélerő", "Szélerő", "Szélerő", " - Szélerő előfordulása", " - Szélerő előfordulása"},
+    {.globalName = "Form109",
+     .field = "HHELY",
+     .kind = TripFieldKind::Text,
+     .caption = "Fogás eredmény adatok megoszlása /Horgászhely szerint/:",
+     .countCaption = "Fogás eredmény adatokban tárolt horgászhelyek száma",
+     .captionWords = "Horgászhely",
+     .firstColumnTitle = "Horgász hely",
+     .occurrence = {.caption = "Horgászhely:",
+                    .totalCaption = "Össz. horgászhely (egész):",
+                    .title = "Horgászhely szerinti megoszlás",
+                    .sliceLabel = "Horgászhely"},
+     .columnPieTitle = "Horgászhely szerinti megoszlás",
+     .barTitleWords = "Horgászhely",
+     .barEnding = " - Horgászhely előfordulása",
+     .chartEnding = " - Horgászhely előfordulása"},
+    {.globalName = "Form111",
+     .field = "IDOJAR",
+     .kind = TripFieldKind::Text,
+     .caption = "Fogás eredmény adatok megoszlása /Időjárás szerint/:",
+     .countCaption = "Fogás eredmény adatokban tárolt időjárások száma",
+     .captionWords = "Időjárás",
+     .firstColumnTitle = "Időjárás",
+     .occurrence = {.caption = "Időjárás:",
+                    .totalCaption = "Össz. időjárás (egész):",
+                    .title = "Időjárás szerinti megoszlás",
+                    .sliceLabel = "Időjárás"},
+     .columnPieTitle = "Időjárás szerinti megoszlás",
+     .barTitleWords = "Időjárás",
+     .barEnding = " - Időjárás előfordulása",
+     .chartEnding = " - Időjárás előfordulása"},
+    {.globalName = "Form137",
+     .field = "METFRONT",
+     .kind = TripFieldKind::Text,
+     .caption = "Fogás eredmény adatok megoszlása /Időjárási front szerint/:",
+     .countCaption = "Fogás eredmény adatokban tárolt időjár.-i frontok száma",
+     .captionWords = "Időjárási front",
+     .firstColumnTitle = "Időjárási front",
+     .occurrence = {.caption = "Időj.-i front:",
+                    .totalCaption = "Össz. időj.-i front (egész):",
+                    .title = "Időj.-i front szerinti megoszlás",
+                    .sliceLabel = "Időj.-i front"},
+     .columnPieTitle = "Időjárási front szerinti megoszlás",
+     .barTitleWords = "Időjárási front",
+     .barEnding = " - Időjárási front előfordulása",
+     .chartEnding = " - Időjárási front előfordulása"},
+    {.globalName = "Form112",
+     .field = "VIZALL",
+     .kind = TripFieldKind::Text,
+     .option = TripFieldOption::Place,
+     .caption = "Fogás eredmény adatok megoszlása /Vízállás szerint/:",
+     .countCaption = "Fogás eredmény adatokban tárolt vízállások száma",
+     .captionWords = "Vízállás",
+     .firstColumnTitle = "Vízállás",
+     .occurrence = {.caption = "Vízállás:",
+                    .totalCaption = "Össz. vízálllás (egész):",
+                    .title = "Vízállás szerinti megoszlás",
+                    .sliceLabel = "Vízállás"},
+     .columnPieTitle = "Vízállás szerinti megoszlás",
+     .barTitleWords = "Vízállás",
+     .barEnding = " - Vízállás előfordulása",
+     .chartEnding = " - Vízállás előfordulása"},
+    {.globalName = "Form113",
+     .field = "VIZHOM",
+     .kind = TripFieldKind::Whole,
+     .caption = "Fogás eredmény adatok megoszlása /Vízhőmérséklet szerint/:",
+     .countCaption = "Fogás eredmény adatokban tárolt vízhőmérsékletek száma",
+     .captionWords = "Vízhőmérséklet",
+     .firstColumnTitle = "Vízhőmérséklet",
+     .occurrence = {.caption = "Vízhőmérséklet:",
+                    .totalCaption = "Össz. vízhőmérséklet (egész):",
+                    .title = "Vízhőmérséklet szerinti megoszlás",
+                    .sliceLabel = "Vízhöm."},
+     .columnPieTitle = "Vízhőmérséklet szerinti megoszlás",
+     .barTitleWords = "Vízhőmérséklet",
+     .barEnding = " - Vízhőmérséklet előfordulása",
+     .chartEnding = " - Vízhőmérséklet előfordulása"},
+    {.globalName = "Form114",
+     .field = "HOLDF",
+     .kind = TripFieldKind::Text,
+     .caption = "Fogás eredmény adatok megoszlása /Holdfázis szerint/:",
+     .countCaption = "Fogás eredmény adatokban tárolt holdfázisok száma",
+     .captionWords = "Holdfázis",
+     .firstColumnTitle = "Holdfázis",
+     .occurrence = {.caption = "Holdfázis:",
+                    .totalCaption = "Össz. holdfázis (egész):",
+                    .title = "Holdfázis szerinti megoszlás",
+                    .sliceLabel = "Holdfázis"},
+     .columnPieTitle = "Holdfázis szerinti megoszlás",
+     .barTitleWords = "Holdfázis",
+     .barEnding = " - Holdfázis előfordulása",
+     .chartEnding = " - Holdfázis előfordulása"},
+    {.globalName = "Form138",
+     .field = "LEGNY",
+     .kind = TripFieldKind::Whole,
+     .caption = "Fogás eredmény adatok megoszlása /Légnyomás szerint/:",
+     .countCaption = "Fogás eredmény adatokban tárolt légnyomások száma",
+     .captionWords = "Légnyomás",
+     .firstColumnTitle = "Légnyomás",
+     .occurrence = {.caption = "Légnyomás:",
+                    .totalCaption = "Össz. légnyomás (egész):",
+                    .title = "Légnyomás szerinti megoszlás",
+                    .sliceLabel = "Légnyom."},
+     .columnPieTitle = "Légnyomás szerinti megoszlás",
+     .barTitleWords = "Légnyomás",
+     .barEnding = " - Légnyomás előfordulása",
+     .chartEnding = " - Légnyomás előfordulása"},
+    {.globalName = "Form115",
+     .field = "SZELIR",
+     .kind = TripFieldKind::Text,
+     .caption = "Fogás eredmény adatok megoszlása /Szélirány szerint/:",
+     .countCaption = "Fogás eredmény adatokban tárolt szélirányok száma",
+     .captionWords = "Szélirány",
+     .firstColumnTitle = "Szélirány",
+     .occurrence = {.caption = "Szélirány:",
+                    .totalCaption = "Össz. szélirány (egész):",
+                    .title = "Szélirány szerinti megoszlás",
+                    .sliceLabel = "Szélirány"},
+     .columnPieTitle = "Szélirány szerinti megoszlás",
+     .barTitleWords = "Szélirány",
+     .barEnding = " - Szélirány előfordulása",
+     .chartEnding = " - Szélirány előfordulása"},
+    {.globalName = "Form116",
+     .field = "SZELERO",
+     .kind = TripFieldKind::Whole,
+     .option = TripFieldOption::WindDirection,
+     .caption = "Fogás eredmény adatok megoszlása /Szélerősség szerint/:",
+     .countCaption = "Fogás eredmény adatokban tárolt szélerősségek száma",
+     .captionWords = "Szélerősség",
+     .firstColumnTitle = "Szélerősség",
+     .occurrence = {.caption = "Szélerő:",
+                    .totalCaption = "Össz. szélerő (egész):",
+                    .title = "Szélerő szerinti megoszlás",
+                    .sliceLabel = "Szélerő"},
+     .columnPieTitle = "Szélerő szerinti megoszlás",
+     .barTitleWords = "Szélerő",
+     .barEnding = " - Szélerő előfordulása",
+     .chartEnding = " - Szélerő előfordulása"},
     // The form's own chart names the place of the fishing differently from the chart's button.
-    {"Form117", "HTORTENT", K::Text, O::None, "Horgászat helye", "horgászat helyek", "Horgászat történt", "Horgászat történt:", "Össz. horgászat hely (egész):", "Horgászat helye szerinti megoszlás", "Horgászat h.", "Horgászat helye", "Horgászat helye", " - Horgász hely előfordulása", " - Horgászat helyének előfordulása"},
+    {.globalName = "Form117",
+     .field = "HTORTENT",
+     .kind = TripFieldKind::Text,
+     .caption = "Fogás eredmény adatok megoszlása /Horgászat helye szerint/:",
+     .countCaption = "Fogás eredmény adatokban tárolt horgászat helyek száma",
+     .captionWords = "Horgászat helye",
+     .firstColumnTitle = "Horgászat történt",
+     .occurrence = {.caption = "Horgászat történt:",
+                    .totalCaption = "Össz. horgászat hely (egész):",
+                    .title = "Horgászat helye szerinti megoszlás",
+                    .sliceLabel = "Horgászat h."},
+     .columnPieTitle = "Horgászat helye szerinti megoszlás",
+     .barTitleWords = "Horgászat helye",
+     .barEnding = " - Horgász hely előfordulása",
+     .chartEnding = " - Horgászat helyének előfordulása"},
 }};
 
 const std::array<ColumnPie, 6> kColumnPies = {{
-    {"Halakszmasszesen1", "Halak száma összesen", "Halak száma az egészhez viszonyítva !", "SHSZ", false, "Halak száma:", "Halak száma összesen:", "Halak száma", "Halak száma"},
-    {"Halakslyasszesen1", "Halak súlya összesen", "Halak súlya az egészhez viszonyítva !", "SHS", true, "Halak súlya:", "Halak súlya összesen:", "Halak súlya", "Halak súlya"},
-    {"Nemeshalakszma1", "Nemes halak száma", "Nemes halak száma az egészhez viszonyítva !", "SNHSZ", false, "Nemes halak száma:", "Nemes halak sz. össz.:", "Nemes halak száma", "Nemes halak sz."},
-    {"Nemeshalakslya1", "Nemes halak súlya", "Nemes halak súlya az egészhez viszonyítva !", "SNHS", true, "Nemes halak súlya:", "Nemes halak súlya össz.:", "Nemes halak súlya", "Nemes halak súlya"},
-    {"Egybhalakszma1", "Egyéb halak száma", "Egyéb halak száma az egészhez viszonyítva !", "SEHSZ", false, "Egyéb halak száma:", "Egyéb halak sz. össz.:", "Egyéb halak száma", "Egyéb halak sz."},
-    {"Egybhalakslya1", "Egyéb halak súlya", "Egyéb halak súlya az egészhez viszonyítva !", "SEHS", true, "Egyéb halak súlya:", "Egyéb halak súlya össz.:", "Egyéb halak súlya", "Egyéb halak súlya"},
+    {.menuItem = "Halakszmasszesen1",
+     .text = "Halak száma összesen",
+     .hint = "Halak száma az egészhez viszonyítva !",
+     .column = "SHSZ",
+     .weight = false,
+     .caption = "Halak száma:",
+     .totalCaption = "Halak száma összesen:",
+     .columnWords = "Halak száma",
+     .sliceLabel = "Halak száma"},
+    {.menuItem = "Halakslyasszesen1",
+     .text = "Halak súlya összesen",
+     .hint = "Halak súlya az egészhez viszonyítva !",
+     .column = "SHS",
+     .weight = true,
+     .caption = "Halak súlya:",
+     .totalCaption = "Halak súlya összesen:",
+     .columnWords = "Halak súlya",
+     .sliceLabel = "Halak súlya"},
+    {.menuItem = "Nemeshalakszma1",
+     .text = "Nemes halak száma",
+     .hint = "Nemes halak száma az egészhez viszonyítva !",
+     .column = "SNHSZ",
+     .weight = false,
+     .caption = "Nemes halak száma:",
+     .totalCaption = "Nemes halak sz. össz.:",
+     .columnWords = "Nemes halak száma",
+     .sliceLabel = "Nemes halak sz."},
+    {.menuItem = "Nemeshalakslya1",
+     .text = "Nemes halak súlya",
+     .hint = "Nemes halak súlya az egészhez viszonyítva !",
+     .column = "SNHS",
+     .weight = true,
+     .caption = "Nemes halak súlya:",
+     .totalCaption = "Nemes halak súlya össz.:",
+     .columnWords = "Nemes halak súlya",
+     .sliceLabel = "Nemes halak súlya"},
+    {.menuItem = "Egybhalakszma1",
+     .text = "Egyéb halak száma",
+     .hint = "Egyéb halak száma az egészhez viszonyítva !",
+     .column = "SEHSZ",
+     .weight = false,
+     .caption = "Egyéb halak száma:",
+     .totalCaption = "Egyéb halak sz. össz.:",
+     .columnWords = "Egyéb halak száma",
+     .sliceLabel = "Egyéb halak sz."},
+    {.menuItem = "Egybhalakslya1",
+     .text = "Egyéb halak súlya",
+     .hint = "Egyéb halak súlya az egészhez viszonyítva !",
+     .column = "SEHS",
+     .weight = true,
+     .caption = "Egyéb halak súlya:",
+     .totalCaption = "Egyéb halak súlya össz.:",
+     .columnWords = "Egyéb halak súlya",
+     .sliceLabel = "Egyéb halak súlya"},
 }};
-// clang-format on
 
 const TripFieldMember &TripFieldMemberOf(const char *globalName) {
   return MemberNamed(kTripFieldMembers, globalName, {&TripFieldMember::globalName});
-}
-
-QString TripFieldCaption(const TripFieldMember &m) {
-  return DistributionCaption(QStringLiteral("Fogás eredmény"), u(m.captionWords));
-}
-
-QString TripFieldCountCaption(const TripFieldMember &m) {
-  return StoredCountCaption(QStringLiteral("Fogás eredmény"), u(m.countWords));
 }
 
 QStringList TripFieldStatement(const TripFieldMember &m, bool optionTicked) {
@@ -112,7 +289,7 @@ QString TripFieldResultFilter(const TripFieldMember &m) {
 }
 
 QString ColumnPieTitle(const TripFieldMember &m, const ColumnPie &pie) {
-  return u(m.pieTitleWords) + QStringLiteral(" szerinti megoszlás - ") + u(pie.columnWords);
+  return u(m.columnPieTitle) + QStringLiteral(" - ") + u(pie.columnWords);
 }
 
 std::optional<Amount> ColumnTextAmount(const QString &text, bool weight) {
@@ -157,14 +334,17 @@ void addTo(Amount &total, const Amount &v) {
 
 }  // namespace
 
+TripFieldDistributionForm::TripFieldDistributionForm(const char *globalName, QWidget *parent)
+    : TripFieldDistributionForm(TripFieldMemberOf(globalName), parent) {}
+
 TripFieldDistributionForm::TripFieldDistributionForm(const TripFieldMember &member, QWidget *parent)
-    : CatchDistributionForm(member.globalName, TripFieldCaption(member), kClientWidth,
+    : CatchDistributionForm(member.globalName, u(member.caption), kClientWidth,
                             member.option == TripFieldOption::None ? kClientHeight : kOptionClientHeight,
                             parent),
       member_(member) {}
 
 void TripFieldDistributionForm::buildControls() {
-  QVBoxLayout *column = buildCountPanel(TripFieldCountCaption(member_));
+  QVBoxLayout *column = buildCountPanel(u(member_.countCaption));
   buildDateRange(buildDatePanel(column));
 
   // The result: the statement's rows under the fixed result filter.
@@ -358,8 +538,7 @@ void TripFieldDistributionForm::Elforduls1Click() {
   forms::RunGuarded(this, [this] {
     const QString f = QString::fromLatin1(member_.field);
     ShowOccurrenceShare(Label4, *Query1, f, QStringLiteral("C") + f, std::get<std::int64_t>(totals_[0]),
-                        {u(member_.occurrenceCaption), u(member_.occurrenceTotalCaption),
-                         u(member_.occurrenceTitle), u(member_.occurrenceSlice)});
+                        ShareTextsOf(member_.occurrence));
   });
 }
 
@@ -367,7 +546,10 @@ void TripFieldDistributionForm::columnPie(int index) {
   forms::RunGuarded(this, [this, index] {
     const ColumnPie &pie = kColumnPies[std::size_t(index)];
     ShowColumnShare(Label4, *Query1, QString::fromLatin1(pie.column), totals_[std::size_t(index) + 1],
-                    {u(pie.caption), u(pie.totalCaption), ColumnPieTitle(member_, pie), u(pie.sliceLabel)});
+                    {.caption = u(pie.caption),
+                     .totalCaption = u(pie.totalCaption),
+                     .title = ColumnPieTitle(member_, pie),
+                     .sliceLabel = u(pie.sliceLabel)});
   });
 }
 
@@ -391,19 +573,33 @@ void TripFieldDistributionForm::Egybhalakslya1Click() {
 }
 
 DistributionTexts TripFieldDistributionForm::distributionTexts() const {
-  return {u(member_.captionWords), u(member_.barTitleWords), QString::fromLatin1(member_.field),
-          u(member_.chartEnding), SourceKind::GroupedQuery};
+  return {.captionWords = u(member_.captionWords),
+          .titleWords = u(member_.barTitleWords),
+          .labelColumn = QString::fromLatin1(member_.field),
+          .occurrenceEnding = u(member_.chartEnding),
+          .kind = SourceKind::GroupedQuery};
 }
 
 }  // namespace statistics
 
-STATISTICS_WINDOW(109, TripFieldDistributionForm, TripFieldMemberOf)
-STATISTICS_WINDOW(111, TripFieldDistributionForm, TripFieldMemberOf)
-STATISTICS_WINDOW(137, TripFieldDistributionForm, TripFieldMemberOf)
-STATISTICS_WINDOW(112, TripFieldDistributionForm, TripFieldMemberOf)
-STATISTICS_WINDOW(113, TripFieldDistributionForm, TripFieldMemberOf)
-STATISTICS_WINDOW(114, TripFieldDistributionForm, TripFieldMemberOf)
-STATISTICS_WINDOW(138, TripFieldDistributionForm, TripFieldMemberOf)
-STATISTICS_WINDOW(115, TripFieldDistributionForm, TripFieldMemberOf)
-STATISTICS_WINDOW(116, TripFieldDistributionForm, TripFieldMemberOf)
-STATISTICS_WINDOW(117, TripFieldDistributionForm, TripFieldMemberOf)
+TForm109 *Form109 = nullptr;
+TForm111 *Form111 = nullptr;
+TForm137 *Form137 = nullptr;
+TForm112 *Form112 = nullptr;
+TForm113 *Form113 = nullptr;
+TForm114 *Form114 = nullptr;
+TForm138 *Form138 = nullptr;
+TForm115 *Form115 = nullptr;
+TForm116 *Form116 = nullptr;
+TForm117 *Form117 = nullptr;
+
+TForm109::TForm109(QWidget *parent) : TripFieldDistributionForm("Form109", parent) {}
+TForm111::TForm111(QWidget *parent) : TripFieldDistributionForm("Form111", parent) {}
+TForm137::TForm137(QWidget *parent) : TripFieldDistributionForm("Form137", parent) {}
+TForm112::TForm112(QWidget *parent) : TripFieldDistributionForm("Form112", parent) {}
+TForm113::TForm113(QWidget *parent) : TripFieldDistributionForm("Form113", parent) {}
+TForm114::TForm114(QWidget *parent) : TripFieldDistributionForm("Form114", parent) {}
+TForm138::TForm138(QWidget *parent) : TripFieldDistributionForm("Form138", parent) {}
+TForm115::TForm115(QWidget *parent) : TripFieldDistributionForm("Form115", parent) {}
+TForm116::TForm116(QWidget *parent) : TripFieldDistributionForm("Form116", parent) {}
+TForm117::TForm117(QWidget *parent) : TripFieldDistributionForm("Form117", parent) {}

@@ -48,19 +48,16 @@ struct TripFieldMember {
   const char *globalName;  // "Form111"
   const char *field;       // the grouped trip field F; its count column is C + F
   TripFieldKind kind;
-  TripFieldOption option;
-  const char *captionWords;      // window caption and bar-chart caption
-  const char *countWords;        // Label3: "Fogás eredmény adatokban tárolt " + words + " száma"
+  TripFieldOption option = TripFieldOption::None;
+  const char *caption;
+  const char *countCaption;      // Label3
+  const char *captionWords;      // the grid's name and the bar chart's caption words
   const char *firstColumnTitle;  // the grid's title of F
-  // The "Előfordulás" pie.
-  const char *occurrenceCaption;
-  const char *occurrenceTotalCaption;
-  const char *occurrenceTitle;
-  const char *occurrenceSlice;
-  const char *pieTitleWords;  // the six column pies: words + " szerinti megoszlás - " + column words
-  const char *barTitleWords;  // the bar chart's title words
-  const char *barEnding;      // the ending of the form's own "Összes." chart
-  const char *chartEnding;    // the ending the bar chart's "Előf." button redraws with
+  PieWords occurrence;           // the "Előfordulás" pie
+  const char *columnPieTitle;    // the six column pies' title, before " - " and the column's words
+  const char *barTitleWords;     // the bar chart's title words
+  const char *barEnding;         // the ending of the form's own "Összes." chart
+  const char *chartEnding;       // the ending the bar chart's "Előf." button redraws with
 };
 
 // The ten windows in the order of their menu commands.
@@ -81,11 +78,8 @@ struct ColumnPie {
 };
 extern const std::array<ColumnPie, 6> kColumnPies;
 
-// The window caption, the count caption, the statement and the result filter of a member.
-QString TripFieldCaption(const TripFieldMember &m);
-QString TripFieldCountCaption(const TripFieldMember &m);
-// The four lines; with the option ticked the third line asks for the place or wind direction
-// as a third parameter.
+// The statement of a member, four lines; with the option ticked the third line asks for the
+// place or wind direction as a third parameter. Then its result filter.
 QStringList TripFieldStatement(const TripFieldMember &m, bool optionTicked);
 QString TripFieldResultFilter(const TripFieldMember &m);
 // The title of a column pie of the member.
@@ -106,7 +100,8 @@ class TripFieldDistributionForm : public CatchDistributionForm {
   Q_OBJECT
 
  public:
-  TripFieldDistributionForm(const TripFieldMember &member, QWidget *parent);
+  // The window of the row named globalName ("Form111").
+  TripFieldDistributionForm(const char *globalName, QWidget *parent);
 
   const TripFieldMember &member() const { return member_; }
 
@@ -143,6 +138,7 @@ class TripFieldDistributionForm : public CatchDistributionForm {
   void releaseResult() override;
 
  private:
+  TripFieldDistributionForm(const TripFieldMember &member, QWidget *parent);
   void columnPie(int index);
   void buildDateRange(QFrame *panel);
 

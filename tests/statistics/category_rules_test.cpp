@@ -211,7 +211,7 @@ TEST(CategoryRules, TheSixMembers) {
        "Tilalmi időszak kategóriák száma", "Tilalmi időszak kategória", "Til. idősz. kategória:",
        "Összes t. id. k. (egész):", "Tilalmi időszak vége kategóriák szerinti megoszlás", "T. idősz. k."},
   };
-  ASSERT_EQ(statistics::CategoryMembers().size(), std::size(expected));
+  ASSERT_EQ(statistics::kCategoryMembers.size(), std::size(expected));
   for (const Expected &e : expected) {
     const statistics::CategoryMember &m = CategoryMemberOf(e.dialog);
     EXPECT_EQ(&CategoryMemberOf(e.view), &m) << e.view;

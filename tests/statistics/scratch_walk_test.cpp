@@ -83,7 +83,7 @@ TEST(DetailListMembers, EveryWindowHasItsOwnTexts) {
     EXPECT_STREQ(m.listTable, e.listTable);
     EXPECT_STREQ(m.itemField, e.itemField);
     EXPECT_EQ(QString::fromUtf8(m.searchCaption), QString::fromUtf8(e.searchCaption));
-    const statistics::ShareTexts share = statistics::DetailListShareTexts(m);
+    const statistics::ShareTexts share = statistics::ShareTextsOf(m.occurrence);
     EXPECT_EQ(share.caption, QString::fromUtf8(e.pieCaption));
     EXPECT_EQ(share.totalCaption, QString::fromUtf8(e.pieTotal));
     EXPECT_EQ(share.title, QString::fromUtf8(e.pieTitle));
@@ -155,9 +155,9 @@ TEST(ScratchWalkProgress, LabelAndBarMoveWhenThePercentageDoesAndTheBarReachesIt
     int value;  // the bar's value afterwards
     const char *text;
   };
-  for (const Step s : {Step{4, 4, "0%"}, Step{9, 9, "1%"}, Step{10, 9, "1%"}, Step{15, 15, "2%"},
-                       Step{25, 15, "2%"}, Step{995, 995, "100%"}, Step{999, 995, "100%"},
-                       Step{1000, 1000, "100%"}}) {
+  for (const Step s :
+       {Step{4, 4, "0%"}, Step{9, 9, "1%"}, Step{10, 9, "1%"}, Step{15, 15, "2%"}, Step{25, 15, "2%"},
+        Step{995, 995, "100%"}, Step{999, 995, "100%"}, Step{1000, 1000, "100%"}}) {
     progress.show(s.done);
     EXPECT_EQ(bar.value(), s.value) << s.done;
     EXPECT_EQ(label.text(), QString::fromLatin1(s.text)) << s.done;

@@ -6,6 +6,7 @@
 #include "statistics/category_forms.h"
 #include "statistics/detail_list_distribution_form.h"
 #include "statistics/group_count_forms.h"
+#include "statistics/habitat_distribution_form.h"
 #include "statistics/statistics_window.h"
 #include "statistics/trip_field_distribution_form.h"
 
@@ -38,10 +39,8 @@ TEST(StatisticsWindowFamilies, ANameNoTableHoldsIsRefused) {
 }
 
 TEST(StatisticsWindowFamilies, SharedTexts) {
-  EXPECT_EQ(statistics::DistributionCaption(QStringLiteral("Hal"), QStringLiteral("Élőhely")),
-            "Hal adatok megoszlása /Élőhely szerint/:");
-  EXPECT_EQ(statistics::StoredCountCaption(QStringLiteral("Csali"), QStringLiteral("típusok")),
-            "Csali adatokban tárolt típusok száma");
+  EXPECT_EQ(TForm85().windowTitle(), "Hal adatok megoszlása /Élőhely szerint/:");
+  EXPECT_EQ(statistics::GroupCountMemberOf("Form108").countCaption, "Csali adatokban tárolt típusok száma");
   EXPECT_EQ(statistics::DoubleClickHint(QStringLiteral("Típus")),
             "Dupla click: Típus az egészhez viszonyítva|Dupla click: Típus az egészhez viszonyítva !");
 }

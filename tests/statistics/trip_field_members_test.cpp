@@ -125,8 +125,8 @@ TEST(TripFieldMembers, EveryWindowHasItsOwnTextsStatementAndFilter) {
     SCOPED_TRACE(e.form);
     const TripFieldMember &m = statistics::kTripFieldMembers[i];
     ASSERT_STREQ(m.globalName, e.form);
-    EXPECT_EQ(statistics::TripFieldCaption(m), QString::fromUtf8(e.caption));
-    EXPECT_EQ(statistics::TripFieldCountCaption(m), QString::fromUtf8(e.countCaption));
+    EXPECT_EQ(QString::fromUtf8(m.caption), QString::fromUtf8(e.caption));
+    EXPECT_EQ(QString::fromUtf8(m.countCaption), QString::fromUtf8(e.countCaption));
     EXPECT_EQ(statistics::TripFieldResultFilter(m), QString::fromUtf8(e.filter));
     QStringList statement = kWeatherStatement;
     for (QString &line : statement) line.replace("IDOJAR", QString::fromLatin1(e.field));
@@ -151,10 +151,10 @@ TEST(TripFieldMembers, EveryWindowHasItsOwnTextsStatementAndFilter) {
     EXPECT_EQ(texts.labelColumn, e.field);
     EXPECT_EQ(texts.occurrenceEnding, QString::fromUtf8(e.chartEnding));
     EXPECT_EQ(QString::fromUtf8(m.barEnding), QString::fromUtf8(e.barEnding));
-    EXPECT_EQ(QString::fromUtf8(m.occurrenceCaption), QString::fromUtf8(e.pieCaption));
-    EXPECT_EQ(QString::fromUtf8(m.occurrenceTotalCaption), QString::fromUtf8(e.pieTotal));
-    EXPECT_EQ(QString::fromUtf8(m.occurrenceTitle), QString::fromUtf8(e.pieTitle));
-    EXPECT_EQ(QString::fromUtf8(m.occurrenceSlice), QString::fromUtf8(e.pieSlice));
+    EXPECT_EQ(QString::fromUtf8(m.occurrence.caption), QString::fromUtf8(e.pieCaption));
+    EXPECT_EQ(QString::fromUtf8(m.occurrence.totalCaption), QString::fromUtf8(e.pieTotal));
+    EXPECT_EQ(QString::fromUtf8(m.occurrence.title), QString::fromUtf8(e.pieTitle));
+    EXPECT_EQ(QString::fromUtf8(m.occurrence.sliceLabel), QString::fromUtf8(e.pieSlice));
     // The grid's popup: the occurrence pie, then the six column pies in pairs.
     QStringList items;
     for (QAction *a : form->PopupMenu1->actions()) items << (a->isSeparator() ? "-" : a->text());

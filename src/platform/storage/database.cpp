@@ -206,12 +206,10 @@ void Database::Impl::loadSchema() {
   tablesReadFrom.clear();
   tables.clear();
   for (const QString &schema : std::as_const(schemaOrder)) {
-    const QString q = quoteIdentifier(schema);
-    QString lit = schema;
-    lit.replace(QLatin1Char('\''), QLatin1String("''"));
+    const QString q = quoteIdentifier(schema), lit = quoteLiteral(schema);
     StmtPtr cols =
         prepare(QStringLiteral("SELECT m.name, p.name, p.type FROM %1.sqlite_schema AS m "
-                               "JOIN pragma_table_info(m.name, '%2') AS p "
+                               "JOIN pragma_table_info(m.name, %2) AS p "
                                "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                                "ORDER BY m.name, p.cid")
                     .arg(q, lit));
@@ -235,8 +233,8 @@ void Database::Impl::loadSchema() {
     }
     check(rc, QStringLiteral("szerkezet olvasása"));
     StmtPtr idx = prepare(QStringLiteral("SELECT m.name, il.name, ii.name FROM %1.sqlite_schema AS m "
-                                         "JOIN pragma_index_list(m.name, '%2') AS il "
-                                         "JOIN pragma_index_info(il.name, '%2') AS ii "
+                                         "JOIN pragma_index_list(m.name, %2) AS il "
+                                         "JOIN pragma_index_info(il.name, %2) AS ii "
                                          "WHERE m.type = 'table' AND il.origin = 'c' "
                                          "ORDER BY m.name, il.name, ii.seqno")
                               .arg(q, lit));

@@ -41,6 +41,9 @@ struct TableSchema {
 };
 
 QString quoteIdentifier(const QString &name);
+// A text as an SQL string literal (a quote inside doubled), for statements built as text,
+// such as pragmas, whose arguments cannot be bound.
+QString quoteLiteral(const QString &text);
 // A statement as a message may quote it: one line, at most a few hundred characters.
 QString shortStatement(const QString &sql);
 // A failed SQLite call as the user should read it: a Hungarian sentence for the causes a

@@ -261,13 +261,13 @@ int hungarianOrderVersion() {
   return version;
 }
 
-namespace {
-
-QString literal(const QString &text) {
+QString quoteLiteral(const QString &text) {
   QString q = text;
   q.replace(QLatin1Char('\''), QLatin1String("''"));
   return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
+
+namespace {
 
 [[noreturn]] void reindexFailed(sqlite3 *db) {
   throw StorageError(QStringLiteral("Az adatbázis indexei nem rendezhetők át a magyar ábécérendre: %1")
@@ -301,7 +301,7 @@ struct StaleIndex {
 
 // The indexes of one attached file that compare a key column in "HU".
 std::vector<StaleIndex> hungarianIndexes(sqlite3 *db, const QString &schema) {
-  const QString q = quoteIdentifier(schema), lit = literal(schema);
+  const QString q = quoteIdentifier(schema), lit = quoteLiteral(schema);
   const QStringList pairs = column(
       db,
       QStringLiteral("SELECT m.name || char(31) || m.tbl_name FROM %1.sqlite_schema AS m "

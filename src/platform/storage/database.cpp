@@ -170,15 +170,46 @@ void Database::Impl::exec(const QString &sql) {
   }
 }
 
+QByteArray Database::Impl::storedStructure() const {
+  QByteArray text;
+  for (const QString &schema : schemaOrder) {
+    text += schema.toUtf8() + '\0';
+    sqlite3_stmt *s = nullptr;
+    const QByteArray sql =
+        "SELECT type, name, tbl_name, sql FROM " + quoteIdentifier(schema).toUtf8() + ".sqlite_schema";
+    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(s);
+      return {};
+    }
+    const StmtPtr owned(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+      for (int c = 0; c < 4; ++c) {
+        // Each text with its length in front, so that no two rows read as the same text.
+        const int n = sqlite3_column_bytes(s, c);
+        text += QByteArray::number(n) + ':';
+        text.append(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), n);
+      }
+    if (rc != SQLITE_DONE) return {};
+  }
+  return text;
+}
+
 void Database::Impl::loadSchema() {
+  // The fields and indexes below follow from the statements alone: files whose statements
+  // read as at the last opening give the same tables, which are taken over as they are.
+  QByteArray structure = storedStructure();
+  if (!structure.isEmpty() && structure == tablesReadFrom) {
+    schemaLoaded = true;
+    return;
+  }
+  tablesReadFrom.clear();
   tables.clear();
   for (const QString &schema : std::as_const(schemaOrder)) {
-    const QString q = quoteIdentifier(schema);
-    QString lit = schema;
-    lit.replace(QLatin1Char('\''), QLatin1String("''"));
+    const QString q = quoteIdentifier(schema), lit = quoteLiteral(schema);
     StmtPtr cols =
         prepare(QStringLiteral("SELECT m.name, p.name, p.type FROM %1.sqlite_schema AS m "
-                               "JOIN pragma_table_info(m.name, '%2') AS p "
+                               "JOIN pragma_table_info(m.name, %2) AS p "
                                "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                                "ORDER BY m.name, p.cid")
                     .arg(q, lit));
@@ -202,8 +233,8 @@ void Database::Impl::loadSchema() {
     }
     check(rc, QStringLiteral("szerkezet olvasása"));
     StmtPtr idx = prepare(QStringLiteral("SELECT m.name, il.name, ii.name FROM %1.sqlite_schema AS m "
-                                         "JOIN pragma_index_list(m.name, '%2') AS il "
-                                         "JOIN pragma_index_info(il.name, '%2') AS ii "
+                                         "JOIN pragma_index_list(m.name, %2) AS il "
+                                         "JOIN pragma_index_info(il.name, %2) AS ii "
                                          "WHERE m.type = 'table' AND il.origin = 'c' "
                                          "ORDER BY m.name, il.name, ii.seqno")
                               .arg(q, lit));
@@ -227,6 +258,7 @@ void Database::Impl::loadSchema() {
     }
     check(rc, QStringLiteral("indexek olvasása"));
   }
+  tablesReadFrom = std::move(structure);
   schemaLoaded = true;
 }
 
@@ -456,7 +488,6 @@ void Database::close() {
   if (!sqlite3_get_autocommit(d_->db)) sqlite3_exec(d_->db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(d_->db);
   d_->db = nullptr;
-  d_->tables.clear();
   d_->schemaLoaded = false;
   d_->txDepth = 0;
 }

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,9 @@ struct TableSchema {
 };
 
 QString quoteIdentifier(const QString &name);
+// A text as an SQL string literal (a quote inside doubled), for statements built as text,
+// such as pragmas, whose arguments cannot be bound.
+QString quoteLiteral(const QString &text);
 // A statement as a message may quote it: one line, at most a few hundred characters.
 QString shortStatement(const QString &sql);
 // A failed SQLite call as the user should read it: a Hungarian sentence for the causes a
@@ -91,6 +95,9 @@ struct Database::Impl {
   QStringList schemaOrder;  // main first, then the attached ones
   bool schemaLoaded = false;
   QHash<QString, std::shared_ptr<TableSchema>> tables;  // key: schema + "." + lower-case name
+  // The stored statements the tables above were read from (see storedStructure); kept over
+  // a close, so that a new opening of files built the same way reads nothing more.
+  QByteArray tablesReadFrom;
   std::vector<Table *> openTables;
   // The same, by the stored table each stands on: a write tells only those.
   std::unordered_map<const TableSchema *, std::vector<Table *>> openBySchema;
@@ -106,6 +113,9 @@ struct Database::Impl {
   void tableOpened(Table *t, const TableSchema *schema);
   void tableClosed(Table *t, const TableSchema *schema);
   void loadSchema();
+  // The names of the attached files and the statements that built their tables and indexes;
+  // empty when they cannot be read.
+  QByteArray storedStructure() const;
 
   // A component (or, with a null writer, a maintenance operation) is about to write to the
   // table: every other open component on it pins its record and drops its statements.

@@ -1808,11 +1808,8 @@ Table::RepairReport Table::repairTable() {
       }
   }
   const QString schemaName = quoteIdentifier(schema->schema);
-  auto literal = [](QString text) {
-    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-  };
   const QString checkSql =
-      QStringLiteral("PRAGMA %1.integrity_check(%2)").arg(schemaName, literal(schema->name));
+      QStringLiteral("PRAGMA %1.integrity_check(%2)").arg(schemaName, quoteLiteral(schema->name));
   auto problems = [&]() {
     QStringList out;
     StmtPtr s;
@@ -1844,7 +1841,7 @@ Table::RepairReport Table::repairTable() {
       for (const IndexSchema *i : indexes) {
         StmtPtr s =
             db.prepare(QStringLiteral("SELECT sql FROM %1.sqlite_schema WHERE type = 'index' AND name = %2")
-                           .arg(schemaName, literal(i->fullName)));
+                           .arg(schemaName, quoteLiteral(i->fullName)));
         if (sqlite3_step(s.get()) != SQLITE_ROW) db.fail(i->fullName);
         const QString sql =
             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
@@ -1857,7 +1854,7 @@ Table::RepairReport Table::repairTable() {
         db.exec(sql.left(index) + QStringLiteral("INDEX %1.%2").arg(schemaName, quoteIdentifier(tempName)) +
                 sql.mid(on));
         StmtPtr root = db.prepare(QStringLiteral("SELECT rootpage FROM %1.sqlite_schema WHERE name = %2")
-                                      .arg(schemaName, literal(tempName)));
+                                      .arg(schemaName, quoteLiteral(tempName)));
         if (sqlite3_step(root.get()) != SQLITE_ROW) db.fail(tempName);
         roots.emplace_back(i->fullName, sqlite3_column_int64(root.get(), 0));
       }
@@ -1867,9 +1864,9 @@ Table::RepairReport Table::repairTable() {
               QStringLiteral("UPDATE %1.sqlite_schema SET rootpage = %2 WHERE type = 'index' AND name = %3")
                   .arg(schemaName)
                   .arg(root)
-                  .arg(literal(name)));
+                  .arg(quoteLiteral(name)));
           db.exec(QStringLiteral("DELETE FROM %1.sqlite_schema WHERE name = %2")
-                      .arg(schemaName, literal(name + QStringLiteral("__javitas"))));
+                      .arg(schemaName, quoteLiteral(name + QStringLiteral("__javitas"))));
         }
       });
     } catch (...) {
@@ -1933,7 +1930,7 @@ Table::RepairReport Table::repairTable() {
   {
     StmtPtr s =
         db.prepare(QStringLiteral("SELECT sql FROM %1.sqlite_schema WHERE type = 'table' AND name = %2")
-                       .arg(schemaName, literal(schema->name)));
+                       .arg(schemaName, quoteLiteral(schema->name)));
     if (sqlite3_step(s.get()) == SQLITE_ROW)
       createSql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
   }
@@ -1960,7 +1957,7 @@ Table::RepairReport Table::repairTable() {
       }
       insert.reset();
       StmtPtr root = db.prepare(QStringLiteral("SELECT rootpage FROM %1.sqlite_schema WHERE name = %2")
-                                    .arg(schemaName, literal(tempName)));
+                                    .arg(schemaName, quoteLiteral(tempName)));
       if (sqlite3_step(root.get()) != SQLITE_ROW) db.fail(tempName);
       const std::int64_t newRoot = sqlite3_column_int64(root.get(), 0);
       root.reset();
@@ -1968,9 +1965,9 @@ Table::RepairReport Table::repairTable() {
         db.exec(QStringLiteral("UPDATE %1.sqlite_schema SET rootpage = %2 WHERE type = 'table' AND name = %3")
                     .arg(schemaName)
                     .arg(newRoot)
-                    .arg(literal(schema->name)));
+                    .arg(quoteLiteral(schema->name)));
         db.exec(QStringLiteral("DELETE FROM %1.sqlite_schema WHERE name = %2")
-                    .arg(schemaName, literal(tempName)));
+                    .arg(schemaName, quoteLiteral(tempName)));
       });
     } catch (...) {
       sqlite3_exec(db.db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);

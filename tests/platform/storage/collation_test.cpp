@@ -2,6 +2,7 @@
 // after their base letter, foreign letters beside theirs, no letter case.
 #include "platform/storage/collation.h"
 #include "platform/storage/storage_error.h"
+#include "platform/storage/storage_internal.h"
 #include "qstring_print.h"
 #include "storage_fixture.h"
 
@@ -279,6 +280,42 @@ TEST(HungarianCollation, OtherAccentedLettersSortWithTheirBaseLetter) {
 TEST(HungarianCollation, TheVersionIsKnownAndNeverTheOldOrdersZero) {
   EXPECT_GT(hungarianOrderVersion(), 0);
   EXPECT_EQ(hungarianOrderVersion(), hungarianOrderVersion());
+}
+
+// The statements that cannot bind a text (pragmas) quote it: SQLite must read back the very
+// text, whatever quotes, accents or placeholders it holds.
+TEST(SqlLiteral, ReadsBackAsTheTextItQuotes) {
+  struct Case {
+    QString text;
+    QString literal;
+  };
+  const Case cases[] = {
+      {"", "''"},
+      {"'", "''''"},
+      {"''", "''''''"},
+      {"T_Hal", "'T_Hal'"},
+      {"Hal'ak", "'Hal''ak'"},
+      {"'Őn és ő'", "'''Őn és ő'''"},
+      {"%1 %2", "'%1 %2'"},
+      {"\"naplo\"", "'\"naplo\"'"},
+      {"sor\nsor", "'sor\nsor'"},
+      {"\\'", "'\\'''"},
+      {QString::fromUtf16(u"a\0'b", 4), QString::fromUtf16(u"'a\0''b'", 7)},
+  };
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    const QString literal = quoteLiteral(c.text);
+    EXPECT_EQ(literal, c.literal);
+    if (c.text.contains(QChar(0))) continue;  // SQLite reads a statement up to its first NUL
+    sqlite3_stmt *s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, ("SELECT " + literal).toUtf8().constData(), -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))), c.text);
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Tables: opening, typed fields, the cursor, editing and deleting, key searches.
 #include "platform/storage/table.h"
+#include "platform/storage/collation.h"
 #include "platform/storage/cursor_guard.h"
 #include "platform/storage/query.h"
 #include "platform/storage/storage_error.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
+
+#include <sqlite3.h>
 
 namespace storage::test {
 namespace {
@@ -674,6 +677,42 @@ TEST_F(TableTest, ClosingTheDatabaseDeactivatesItsTables) {
   db_.open(dir_.path(), "Masolat.db");
   t->setActive(true);
   EXPECT_EQ(t->recordCount(), 5);
+}
+
+TEST_F(TableTest, ReopeningSeesTheStructureTheFilesHoldNow) {
+  createFile("M_naplo.db", {"CREATE TABLE M_naplo (DAT TEXT COLLATE HU, MUC TEXT COLLATE HU)"});
+  db_.close();
+  db_.open(dir_.path(), "Tarkolin.db", {{"naplo", "M_naplo.db"}});
+  auto fish = table("T_Hal", "LNEV");
+  EXPECT_EQ(fish->fieldCount(), 8);
+  auto log = table("M_naplo");
+  db_.close();
+
+  // The same log file under another name: its table is reached through the new one.
+  db_.open(dir_.path(), "Tarkolin.db", {{"masik", "M_naplo.db"}});
+  log->setActive(true);
+  log->append();
+  log->fieldByName("MUC").setAsString("Mentés");
+  log->post();
+  EXPECT_EQ(scalar("SELECT MUC FROM masik.M_naplo"), "Mentés");
+  db_.close();
+
+  // Changed while closed, by another program: a column and an index added, one dropped.
+  sqlite3 *other = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(dir_.filePath("Tarkolin.db")).constData(), &other), SQLITE_OK);
+  registerHungarianCollation(other);
+  for (const char *sql :
+       {"ALTER TABLE T_Hal ADD COLUMN HOSSZ INTEGER", "CREATE INDEX T_Hal__HOSSZ ON T_Hal (HOSSZ)",
+        "DROP INDEX T_Hal__LNEV", "UPDATE T_Hal SET HOSSZ = length(NEV)"})
+    EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(other);
+
+  db_.open(dir_.path(), "Tarkolin.db");
+  EXPECT_THROW(fish->setActive(true), StorageError);
+  fish->setIndexName("HOSSZ");
+  fish->setActive(true);
+  EXPECT_EQ(fish->fieldCount(), 9);
+  EXPECT_EQ(walk(*fish, "HOSSZ"), QStringList({"2", "4", "4", "5", "5"}));
 }
 
 }  // namespace

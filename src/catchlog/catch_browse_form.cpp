@@ -389,57 +389,7 @@ void connectCatchThumbnails(TDataModule2 &dm) {
   };
 }
 
-}  // namespace catchlog
-
-// ---- TForm64 --------------------------------------------------------------------------------
-
-namespace {
-
-// The grids' double clicks: the master record named in the row, shown in its browse window.
-struct GridLookup {
-  const char *detailSource;
-  const char *detailField;
-  const char *masterSource;
-  const char *form;
-  const char *caption;
-  const char *notFound;
-};
-constexpr GridLookup kGridLookups[] = {
-    {.detailSource = "dsr_F_Hmodsz",
-     .detailField = "HMODSZER",
-     .masterSource = "dsr_T_Hmodszer",
-     .form = "Form60",
-     .caption = "Horgász módszer adatok keresése:",
-     .notFound = "Nem találhatók a horgász módszer adatai !!!"},
-    {.detailSource = "dsr_F_Felsz",
-     .detailField = "FELSZ",
-     .masterSource = "dsr_T_Felsz",
-     .form = "Form61",
-     .caption = "Felszerelés adatok keresése:",
-     .notFound = "Nem találhatók a felszerelés adatai !!!"},
-    {.detailSource = "dsr_F_Eanyag",
-     .detailField = "EANYAG",
-     .masterSource = "dsr_T_Eanyag",
-     .form = "Form62",
-     .caption = "Etetőanyag adatok keresése:",
-     .notFound = "Nem találhatók az etetőanyag adatai !!!"},
-    {.detailSource = "dsr_F_Csali",
-     .detailField = "CSALI",
-     .masterSource = "dsr_T_Csali",
-     .form = "Form63",
-     .caption = "Csali adatok keresése:",
-     .notFound = "Nem találhatók a csali adatai !!!"},
-    {.detailSource = "dsr_F_Halak",
-     .detailField = "HAL",
-     .masterSource = "dsr_T_Hal",
-     .form = "Form58",
-     .caption = "Hal adatok keresése:",
-     .notFound = "Nem találhatók a hal adatai !!!"},
-};
-
-}  // namespace
-
-namespace catchlog {
+// ---- the catch windows' frame ---------------------------------------------------------------
 
 CatchWindow::CatchWindow(const char *objectName, const QString &title, QWidget *parent)
     : forms::TFormBase(parent) {
@@ -491,6 +441,54 @@ void CatchWindow::BitBtn1Click() {
 }
 
 }  // namespace catchlog
+
+// ---- TForm64 --------------------------------------------------------------------------------
+
+namespace {
+
+// The grids' double clicks: the master record named in the row, shown in its browse window.
+struct GridLookup {
+  const char *detailSource;
+  const char *detailField;
+  const char *masterSource;
+  const char *form;
+  const char *caption;
+  const char *notFound;
+};
+constexpr GridLookup kGridLookups[] = {
+    {.detailSource = "dsr_F_Hmodsz",
+     .detailField = "HMODSZER",
+     .masterSource = "dsr_T_Hmodszer",
+     .form = "Form60",
+     .caption = "Horgász módszer adatok keresése:",
+     .notFound = "Nem találhatók a horgász módszer adatai !!!"},
+    {.detailSource = "dsr_F_Felsz",
+     .detailField = "FELSZ",
+     .masterSource = "dsr_T_Felsz",
+     .form = "Form61",
+     .caption = "Felszerelés adatok keresése:",
+     .notFound = "Nem találhatók a felszerelés adatai !!!"},
+    {.detailSource = "dsr_F_Eanyag",
+     .detailField = "EANYAG",
+     .masterSource = "dsr_T_Eanyag",
+     .form = "Form62",
+     .caption = "Etetőanyag adatok keresése:",
+     .notFound = "Nem találhatók az etetőanyag adatai !!!"},
+    {.detailSource = "dsr_F_Csali",
+     .detailField = "CSALI",
+     .masterSource = "dsr_T_Csali",
+     .form = "Form63",
+     .caption = "Csali adatok keresése:",
+     .notFound = "Nem találhatók a csali adatai !!!"},
+    {.detailSource = "dsr_F_Halak",
+     .detailField = "HAL",
+     .masterSource = "dsr_T_Hal",
+     .form = "Form58",
+     .caption = "Hal adatok keresése:",
+     .notFound = "Nem találhatók a hal adatai !!!"},
+};
+
+}  // namespace
 
 TForm64::TForm64(QWidget *parent)
     : catchlog::CatchWindow("Form64", QStringLiteral("Fogás eredmények (horgászatok) áttekintése:"), parent) {

@@ -1,6 +1,6 @@
-// TForm64: the catch browse window, and the read-only four-page view of one stored trip that
-// the catch windows share, with the routines other windows reuse: the fish thumbnail, opening
-// a fish's photo file.
+// TForm64: the catch browse window, the frame it shares with the catch delete window, and the
+// read-only four-page view of one stored trip that the catch windows share, with the routines
+// other windows reuse: the fish thumbnail, opening a fish's photo file.
 #pragma once
 
 #include "platform/forms/form_base.h"

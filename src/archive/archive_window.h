@@ -56,7 +56,6 @@ class ArchiveWindow : public RunWindow {
   forms::Lazy<QProgressBar> ProgressBar1{this};  // built by the window's procedure part
   forms::Lazy<QPushButton> BitBtn2{this};        // "Indul"
   forms::Lazy<QPushButton> BitBtn3{this};        // "Alaphelyzet"
-  forms::Lazy<QPushButton> BitBtn1{this};        // "Befejezés"
 
  protected:
   ArchiveWindow(ArchiveWindowParams params, QWidget *parent);

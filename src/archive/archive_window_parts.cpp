@@ -25,17 +25,6 @@ QPushButton *WindowButton(QWidget *form, const char *objectName, const QString &
   return button;
 }
 
-QHBoxLayout *CountPanel(QWidget *form, const QString &caption, forms::Lazy<QLabel> &Label1,
-                        forms::Lazy<QLabel> &Label2, forms::Lazy<QPushButton> &BitBtn1) {
-  auto *panel = new QHBoxLayout;
-  panel->addStretch();
-  panel->addLayout(forms::CountLabels(form, caption, Label1, Label2, true));
-  panel->addStretch();
-  BitBtn1 = WindowButton(form, "BitBtn1", QStringLiteral("Befejezés"));
-  panel->addWidget(BitBtn1, 0, Qt::AlignVCenter);
-  return panel;
-}
-
 void RunWindow::runGuarded(std::initializer_list<QWidget *> off, const std::function<void()> &body) {
   if (running_) return;
   running_ = true;
@@ -60,6 +49,16 @@ void RunWindow::closeEvent(QCloseEvent *e) {
     return;
   }
   forms::TFormBase::closeEvent(e);
+}
+
+QHBoxLayout *CountWindow::countPanel(const QString &caption) {
+  auto *panel = new QHBoxLayout;
+  panel->addStretch();
+  panel->addLayout(forms::CountLabels(this, caption, Label1, Label2, true));
+  panel->addStretch();
+  BitBtn1 = WindowButton(this, "BitBtn1", QStringLiteral("Befejezés"));
+  panel->addWidget(BitBtn1, 0, Qt::AlignVCenter);
+  return panel;
 }
 
 }  // namespace archive

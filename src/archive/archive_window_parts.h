@@ -1,5 +1,5 @@
-// The parts the archive windows share: their fixed frame, their buttons, the panel of a count
-// with the closing button, and the base of the windows whose run lets events through.
+// The parts the archive windows share: their fixed frame, their buttons, the base of the
+// family with its closing button and its guarded run, and the family's windows with a count.
 #pragma once
 
 #include "platform/forms/form_base.h"
@@ -26,19 +26,18 @@ void SetUpFixedWindow(QWidget *form, const char *objectName, const QString &capt
 // A button of the row at the window's edge, wide enough for its text and its neighbours'.
 QPushButton *WindowButton(QWidget *form, const char *objectName, const QString &text);
 
-// The count (its caption above it) in the middle of a row, "Befejezés" at its right end.
-QHBoxLayout *CountPanel(QWidget *form, const QString &caption, forms::Lazy<QLabel> &Label1,
-                        forms::Lazy<QLabel> &Label2, forms::Lazy<QPushButton> &BitBtn1);
-
-// An archive or maintenance window whose run lets events through while it works: the run is
-// never entered twice, the given controls are off meanwhile, and while it is under way the
-// window stays: a close asked for during it is carried out once it has ended.
+// The base of the archive family: "Befejezés" closes the window, and a run that lets events
+// through while it works is never entered twice, the given controls are off meanwhile, and
+// while it is under way the window stays: a close asked for during it is carried out once it
+// has ended.
 class RunWindow : public forms::TFormBase {
   Q_OBJECT
 
  public:
   bool isRunning() const { return running_; }
   void BitBtn1Click();  // "Befejezés"
+
+  forms::Lazy<QPushButton> BitBtn1{this};  // "Befejezés"
 
  protected:
   using forms::TFormBase::TFormBase;
@@ -52,6 +51,20 @@ class RunWindow : public forms::TFormBase {
  private:
   bool running_ = false;
   bool closeAfterRun_ = false;
+};
+
+// A window of the family with a count at the top: its caption (Label1) above it (Label2).
+class CountWindow : public RunWindow {
+  Q_OBJECT
+
+ public:
+  forms::Lazy<QLabel> Label1{this};  // the count's caption
+  forms::Lazy<QLabel> Label2{this};  // the count
+
+ protected:
+  using RunWindow::RunWindow;
+  // The count in the middle of a row, "Befejezés" at its right end.
+  QHBoxLayout *countPanel(const QString &caption);
 };
 
 }  // namespace archive

@@ -82,8 +82,11 @@ struct ProgressMap {
 }  // namespace archive
 
 TForm122::TForm122(QWidget *parent)
-    : archive::ArchiveWindow({"Form122", QStringLiteral(" Mentés készítése az adatállományokról:"), 240,
-                              QStringLiteral(" Létrehozandó állomány "), QStyle::SP_DialogSaveButton},
+    : archive::ArchiveWindow({.objectName = "Form122",
+                              .windowTitle = QStringLiteral(" Mentés készítése az adatállományokról:"),
+                              .height = 240,
+                              .groupTitle = QStringLiteral(" Létrehozandó állomány "),
+                              .icon = QStyle::SP_DialogSaveButton},
                              parent) {}
 
 void TForm122::FormShow() {

@@ -1,6 +1,5 @@
 #include "archive/backup_log_form.h"
 
-#include "archive/archive_window_parts.h"
 #include "archive/backup_log.h"
 #include "datastore/data_module.h"
 #include "platform/dbctrls/db_grid.h"
@@ -23,29 +22,54 @@ std::vector<dbctrls::GridColumn> BackupLogColumns() {
   constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
   return {
       // Dates and operations on one line, however wide the font draws them.
-      {QStringLiteral("DAT"), QStringLiteral("Dátum"), 110, centred, true,
-       QApplication::palette().color(QPalette::ToolTipBase),
-       BackupLogDateText(QDateTime(QDate(2000, 12, 28), QTime(20, 48, 58)))},
-      {QStringLiteral("MUC"), QStringLiteral("Művelet"), 120, centred, true, QColor(192, 220, 192),
-       kRestoreOperation},
-      {QStringLiteral("CFALL"), QStringLiteral("Cél / Forrás állomány"), 414, left, true},
-      {QStringLiteral("MERET"), QStringLiteral("Méret [byte]"), 95, centred, true},
-      {QStringLiteral("VEDELEM"), QStringLiteral("Védelem"), 60, centred, true},
-      {QStringLiteral("EREDM"), QStringLiteral("Eredmény"), 378, left, true, QColor(166, 202, 240)},
+      {.field = QStringLiteral("DAT"),
+       .title = QStringLiteral("Dátum"),
+       .width = 110,
+       .alignment = centred,
+       .readOnly = true,
+       .color = QApplication::palette().color(QPalette::ToolTipBase),
+       .widest = BackupLogDateText(QDateTime(QDate(2000, 12, 28), QTime(20, 48, 58)))},
+      {.field = QStringLiteral("MUC"),
+       .title = QStringLiteral("Művelet"),
+       .width = 120,
+       .alignment = centred,
+       .readOnly = true,
+       .color = QColor(192, 220, 192),
+       .widest = kRestoreOperation},
+      {.field = QStringLiteral("CFALL"),
+       .title = QStringLiteral("Cél / Forrás állomány"),
+       .width = 414,
+       .alignment = left,
+       .readOnly = true},
+      {.field = QStringLiteral("MERET"),
+       .title = QStringLiteral("Méret [byte]"),
+       .width = 95,
+       .alignment = centred,
+       .readOnly = true},
+      {.field = QStringLiteral("VEDELEM"),
+       .title = QStringLiteral("Védelem"),
+       .width = 60,
+       .alignment = centred,
+       .readOnly = true},
+      {.field = QStringLiteral("EREDM"),
+       .title = QStringLiteral("Eredmény"),
+       .width = 378,
+       .alignment = left,
+       .readOnly = true,
+       .color = QColor(166, 202, 240)},
   };
 }
 
 }  // namespace archive
 
-TForm124::TForm124(QWidget *parent) : forms::TFormBase(parent) {
+TForm124::TForm124(QWidget *parent) : archive::CountWindow(parent) {
   archive::SetUpFixedWindow(this, "Form124", QStringLiteral(" Mentési napló megtekintése:"),
                             QSize(1221, 481));
 }
 
 void TForm124::buildControls() {
   auto *layout = new QVBoxLayout(this);
-  layout->addLayout(
-      archive::CountPanel(this, QStringLiteral("Napló sorainak száma"), Label1, Label2, BitBtn1));
+  layout->addLayout(countPanel(QStringLiteral("Napló sorainak száma")));
 
   DBGrid1 = forms::named(new dbctrls::DbGrid(this), "DBGrid1");
   DBGrid1->setAccessibleName(QStringLiteral("Mentési napló"));
@@ -62,8 +86,4 @@ void TForm124::FormShow() {
     storage::Table *log = DataModule2 ? DataModule2->tbl_M_naplo : nullptr;
     if (log && log->isActive()) dbctrls::ShowRecordCount(Label2, *log);
   });
-}
-
-void TForm124::BitBtn1Click() {
-  forms::CloseFormClick(this);
 }

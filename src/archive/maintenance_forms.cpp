@@ -99,7 +99,7 @@ QStringList RepairAllTables() {
 
 MaintenanceForm::MaintenanceForm(const char *objectName, const QString &caption, Maintenance kind,
                                  QWidget *parent)
-    : RunWindow(parent),
+    : CountWindow(parent),
       kind_(kind),
       groups_(kind == Maintenance::Reindex ? reindexGroups() : repairGroups()) {
   SetUpFixedWindow(this, objectName, caption, QSize(577, 473));
@@ -108,7 +108,7 @@ MaintenanceForm::MaintenanceForm(const char *objectName, const QString &caption,
 void MaintenanceForm::buildControls() {
   auto *layout = new QVBoxLayout(this);
   BitBtn2 = WindowButton(this, "BitBtn2", QStringLiteral("Indul"));
-  QHBoxLayout *top = CountPanel(this, QStringLiteral("Adattáblák száma"), Label1, Label2, BitBtn1);
+  QHBoxLayout *top = countPanel(QStringLiteral("Adattáblák száma"));
   Label2->setText(QStringLiteral("40"));
   // "Indul" stands at the left end, before the count.
   top->insertWidget(0, BitBtn2, 0, Qt::AlignVCenter);

@@ -10,7 +10,6 @@
 
 #include <span>
 
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -48,8 +47,8 @@ GroupRun RunGroup(Maintenance kind, storage::Table &table, const MaintenanceGrou
 // database itself cannot be opened.
 QStringList RepairAllTables();
 
-// The design both windows share.
-class MaintenanceForm : public RunWindow {
+// The design both windows share; the count is the number of tables ("Adattáblák száma").
+class MaintenanceForm : public CountWindow {
   Q_OBJECT
 
  public:
@@ -60,9 +59,6 @@ class MaintenanceForm : public RunWindow {
   std::span<const MaintenanceGroup> groups() const { return groups_; }
 
   forms::Lazy<QPushButton> BitBtn2{this};  // "Indul"
-  forms::Lazy<QLabel> Label1{this};        // "Adattáblák száma"
-  forms::Lazy<QLabel> Label2{this};        // the number of tables
-  forms::Lazy<QPushButton> BitBtn1{this};  // "Befejezés"
   forms::Lazy<QPlainTextEdit> Memo1{this};
 
  protected:

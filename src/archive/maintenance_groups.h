@@ -12,7 +12,7 @@ namespace archive {
 struct MaintenanceGroup {
   const char *table;
   // Re-index: the indexes rebuilt one after another. Repair: none (the table is repaired).
-  QStringList indexes;
+  QStringList indexes = {};
   const char *startLine;  // ends in "..."
   const char *errorLine;
   // Only where it does not follow from the start line; see successLine().

@@ -8,9 +8,6 @@
 #include "platform/forms/form_base.h"
 
 #include <QString>
-#include <QStringList>
-
-#include <functional>
 
 class QLabel;
 class QVBoxLayout;
@@ -19,22 +16,6 @@ namespace archive {
 
 // The refusal of a chosen file that is not there.
 inline const QString kArchiveNotFound = QStringLiteral("A megadott állomány nem található !!!");
-
-// A name an archive entry may have: not empty, no folder part, not "." or "..", no control
-// character.
-bool IsBareEntryName(const QString &name);
-
-// How the staging ended; the two failures have their messages.
-enum class StageResult { Staged, Invalid, ExtractionFailed };
-inline const QString kInvalidArchive = QStringLiteral("Nem elérhető, vagy hibás a megadott fájl !!!");
-inline const QString kExtractionFailed = QStringLiteral("Hiba az állományok kicsomagolásakor !!!");
-
-// Checks the archive and unpacks it into `staging` (emptied first): the database file at
-// its top, the photos into its Fotok and the copies into its Fotopcsh. Nothing outside
-// `staging` is written. `progress` gets the share of the photos unpacked (0 to 1) now and
-// then while they are, so that a window can show it and repaint.
-StageResult StageArchive(const QString &archivePath, const QString &staging,
-                         const std::function<void(double)> &progress = {});
 
 // The closing messages of a run that reached its end, without errors and with them.
 inline const QString kRestoreDone = QStringLiteral("Adatvisszaállítás véget ért !!!");

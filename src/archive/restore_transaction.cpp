@@ -1,7 +1,7 @@
 #include "archive/restore_transaction.h"
 
 #include "archive/archive_rules.h"
-#include "archive/restore_form.h"
+#include "archive/restore_staging.h"
 #include "archive/zip_archive.h"
 #include "datastore/database_files.h"
 #include "photos/photo_store.h"

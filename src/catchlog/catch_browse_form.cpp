@@ -389,6 +389,57 @@ void connectCatchThumbnails(TDataModule2 &dm) {
   };
 }
 
+// ---- the catch windows' frame ---------------------------------------------------------------
+
+CatchWindow::CatchWindow(const char *objectName, const QString &title, QWidget *parent)
+    : forms::TFormBase(parent) {
+  setObjectName(QString::fromLatin1(objectName));
+  setWindowTitle(title);
+  resize(833, 601);
+}
+
+void CatchWindow::buildControls() {
+  auto *layout = new QVBoxLayout(this);
+  auto *header = new QHBoxLayout;
+  layout->addLayout(header);
+
+  DBNavigator1 = TripNavigator(this, {dbctrls::NavButton::First, dbctrls::NavButton::Prior,
+                                      dbctrls::NavButton::Next, dbctrls::NavButton::Last});
+  header->addWidget(DBNavigator1);
+  buildNavigatorButtons(header);
+  header->addStretch();
+
+  QVBoxLayout *count = forms::RecordCountLabels(this, Label1, Label2, false);
+  header->addLayout(count);
+  header->addStretch();
+
+  buildClosingButtons(header);
+  BitBtn1 = new QPushButton(QStringLiteral("Befejezés !"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  header->addWidget(BitBtn1);
+
+  PageControl1 = new CatchView(this);
+  Image1 = PageControl1->Image1;
+  layout->addWidget(PageControl1, 1);
+
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(Image1, &ClickableImage::clicked, this, [this] { Image1Click(); });
+}
+
+void CatchWindow::buildNavigatorButtons(QHBoxLayout *) {}
+
+void CatchWindow::buildClosingButtons(QHBoxLayout *) {}
+
+void CatchWindow::Image1Click() {
+  forms::RunGuarded(this, [] {
+    if (DataModule2) OpenPhotoFile(*DataModule2->tbl_F_Halak);
+  });
+}
+
+void CatchWindow::BitBtn1Click() {
+  forms::CloseFormClick(this);
+}
+
 }  // namespace catchlog
 
 // ---- TForm64 --------------------------------------------------------------------------------
@@ -405,34 +456,45 @@ struct GridLookup {
   const char *notFound;
 };
 constexpr GridLookup kGridLookups[] = {
-    {"dsr_F_Hmodsz", "HMODSZER", "dsr_T_Hmodszer", "Form60",
-     "Horgász módszer adatok keresése:", "Nem találhatók a horgász módszer adatai !!!"},
-    {"dsr_F_Felsz", "FELSZ", "dsr_T_Felsz", "Form61",
-     "Felszerelés adatok keresése:", "Nem találhatók a felszerelés adatai !!!"},
-    {"dsr_F_Eanyag", "EANYAG", "dsr_T_Eanyag", "Form62",
-     "Etetőanyag adatok keresése:", "Nem találhatók az etetőanyag adatai !!!"},
-    {"dsr_F_Csali", "CSALI", "dsr_T_Csali", "Form63",
-     "Csali adatok keresése:", "Nem találhatók a csali adatai !!!"},
-    {"dsr_F_Halak", "HAL", "dsr_T_Hal", "Form58", "Hal adatok keresése:", "Nem találhatók a hal adatai !!!"},
+    {.detailSource = "dsr_F_Hmodsz",
+     .detailField = "HMODSZER",
+     .masterSource = "dsr_T_Hmodszer",
+     .form = "Form60",
+     .caption = "Horgász módszer adatok keresése:",
+     .notFound = "Nem találhatók a horgász módszer adatai !!!"},
+    {.detailSource = "dsr_F_Felsz",
+     .detailField = "FELSZ",
+     .masterSource = "dsr_T_Felsz",
+     .form = "Form61",
+     .caption = "Felszerelés adatok keresése:",
+     .notFound = "Nem találhatók a felszerelés adatai !!!"},
+    {.detailSource = "dsr_F_Eanyag",
+     .detailField = "EANYAG",
+     .masterSource = "dsr_T_Eanyag",
+     .form = "Form62",
+     .caption = "Etetőanyag adatok keresése:",
+     .notFound = "Nem találhatók az etetőanyag adatai !!!"},
+    {.detailSource = "dsr_F_Csali",
+     .detailField = "CSALI",
+     .masterSource = "dsr_T_Csali",
+     .form = "Form63",
+     .caption = "Csali adatok keresése:",
+     .notFound = "Nem találhatók a csali adatai !!!"},
+    {.detailSource = "dsr_F_Halak",
+     .detailField = "HAL",
+     .masterSource = "dsr_T_Hal",
+     .form = "Form58",
+     .caption = "Hal adatok keresése:",
+     .notFound = "Nem találhatók a hal adatai !!!"},
 };
 
 }  // namespace
 
-TForm64::TForm64(QWidget *parent) : forms::TFormBase(parent) {
-  setObjectName(QStringLiteral("Form64"));
-  setWindowTitle(QStringLiteral("Fogás eredmények (horgászatok) áttekintése:"));
-  resize(833, 601);
+TForm64::TForm64(QWidget *parent)
+    : catchlog::CatchWindow("Form64", QStringLiteral("Fogás eredmények (horgászatok) áttekintése:"), parent) {
 }
 
-void TForm64::buildControls() {
-  auto *layout = new QVBoxLayout(this);
-  auto *header = new QHBoxLayout;
-  layout->addLayout(header);
-
-  DBNavigator1 = catchlog::TripNavigator(this, {dbctrls::NavButton::First, dbctrls::NavButton::Prior,
-                                                dbctrls::NavButton::Next, dbctrls::NavButton::Last});
-  header->addWidget(DBNavigator1);
-
+void TForm64::buildNavigatorButtons(QHBoxLayout *header) {
   SpeedButton1 = new QToolButton(this);
   SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
   SpeedButton1->setIcon(forms::printerIcon());
@@ -448,25 +510,13 @@ void TForm64::buildControls() {
   header->addWidget(SpeedButton1);
   header->addWidget(SpeedButton2);
   header->addWidget(SpeedButton3);
-  header->addStretch();
+}
 
-  QVBoxLayout *count = forms::RecordCountLabels(this, Label1, Label2, false);
-  header->addLayout(count);
-  header->addStretch();
-
-  BitBtn1 = new QPushButton(QStringLiteral("Befejezés !"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  header->addWidget(BitBtn1);
-
-  PageControl1 = new catchlog::CatchView(this);
-  Image1 = PageControl1->Image1;
-  layout->addWidget(PageControl1, 1);
-
+void TForm64::buildControls() {
+  catchlog::CatchWindow::buildControls();
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
   connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(Image1, &catchlog::ClickableImage::clicked, this, [this] { Image1Click(); });
   dbctrls::DbGrid *grids[] = {PageControl1->DBGrid1, PageControl1->DBGrid2, PageControl1->DBGrid3,
                               PageControl1->DBGrid4, PageControl1->DBGrid5};
   for (int i = 0; i < 5; ++i)
@@ -517,12 +567,6 @@ void TForm64::SpeedButton3Click() {
   });
 }
 
-void TForm64::Image1Click() {
-  guarded([] {
-    if (DataModule2) catchlog::OpenPhotoFile(*DataModule2->tbl_F_Halak);
-  });
-}
-
 void TForm64::DBGridDblClick(int grid) {
   if (grid < 1 || grid > 5) return;
   const GridLookup &g = kGridLookups[grid - 1];
@@ -542,8 +586,4 @@ void TForm64::DBGridDblClick(int grid) {
     else
       forms::showMessage(QString::fromUtf8(g.notFound), caption);
   });
-}
-
-void TForm64::BitBtn1Click() {
-  forms::CloseFormClick(this);
 }

@@ -1,6 +1,6 @@
-// TForm64: the catch browse window, and the read-only four-page view of one stored trip that
-// the catch windows share, with the routines other windows reuse: the fish thumbnail, opening
-// a fish's photo file.
+// TForm64: the catch browse window, the frame it shares with the catch delete window, and the
+// read-only four-page view of one stored trip that the catch windows share, with the routines
+// other windows reuse: the fish thumbnail, opening a fish's photo file.
 #pragma once
 
 #include "platform/forms/form_base.h"
@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -146,37 +147,59 @@ class CatchView : public QTabWidget {
 
 }  // namespace catchlog
 
+namespace catchlog {
+
+// The frame the catch browse and catch delete windows share: a header row with the trip
+// navigator at its left, the record count in its middle and "Befejezés !" at its right end,
+// and the four pages of the trip below it. A window adds its own buttons to the header.
+class CatchWindow : public forms::TFormBase {
+  Q_OBJECT
+
+ public:
+  void Image1Click();
+  void BitBtn1Click();
+
+  forms::Lazy<dbctrls::DbNavigator> DBNavigator1{this};
+  forms::Lazy<QLabel> Label1{this};        // "Tárolt rekordok száma"
+  forms::Lazy<QLabel> Label2{this};        // the record count
+  forms::Lazy<QPushButton> BitBtn1{this};  // "Befejezés !"
+  forms::Lazy<CatchView> PageControl1{this};
+  forms::Lazy<ClickableImage> Image1{this};  // PageControl1->Image1
+
+ protected:
+  CatchWindow(const char *objectName, const QString &title, QWidget *parent);
+  void buildControls() override;
+  // The window's buttons beside the navigator, and those before "Befejezés !".
+  virtual void buildNavigatorButtons(QHBoxLayout *header);
+  virtual void buildClosingButtons(QHBoxLayout *header);
+};
+
+}  // namespace catchlog
+
 // The catch browse window.
-class TForm64 : public forms::TFormBase {
+class TForm64 : public catchlog::CatchWindow {
   Q_OBJECT
 
  public:
   explicit TForm64(QWidget *parent = nullptr);
 
   void FormShow() override;
-  void SpeedButton1Click();  // print the current trip
-  void SpeedButton2Click();  // general catch filter
-  void SpeedButton3Click();  // other-criteria catch filter
-  void Image1Click();
+  void SpeedButton1Click();       // print the current trip
+  void SpeedButton2Click();       // general catch filter
+  void SpeedButton3Click();       // other-criteria catch filter
   void DBGridDblClick(int grid);  // 1 to 5
-  void BitBtn1Click();
   // ShowCatchThumbnail into Image1.
   void ShowCatchThumbnail();
 
-  forms::Lazy<dbctrls::DbNavigator> DBNavigator1{this};
   forms::Lazy<QToolButton> SpeedButton1{this};  // print
   forms::Lazy<QToolButton> SpeedButton2{this};  // "- Á"
   forms::Lazy<QToolButton> SpeedButton3{this};  // "- E"
-  forms::Lazy<QLabel> Label1{this};             // "Tárolt rekordok száma"
-  forms::Lazy<QLabel> Label2{this};             // the record count
-  forms::Lazy<QPushButton> BitBtn1{this};       // "Befejezés !"
-  forms::Lazy<catchlog::CatchView> PageControl1{this};
-  forms::Lazy<catchlog::ClickableImage> Image1{this};  // PageControl1->Image1
 
   static const QString kPrintTitle;  // "Tárolt Fogás Eredmény (horgászat) Adatok"
 
  protected:
   void buildControls() override;
+  void buildNavigatorButtons(QHBoxLayout *header) override;
 
  private:
   template <class F>

@@ -62,41 +62,15 @@ void DeleteCurrentTrip(TDataModule2 &dm, const QString &programDir) {
 
 }  // namespace catchlog
 
-TForm36::TForm36(QWidget *parent) : forms::TFormBase(parent) {
-  setObjectName(QStringLiteral("Form36"));
-  setWindowTitle(QStringLiteral("Fogás eredmények (horgászatok) törlése:"));
-  resize(833, 601);
-}
+TForm36::TForm36(QWidget *parent)
+    : catchlog::CatchWindow("Form36", QStringLiteral("Fogás eredmények (horgászatok) törlése:"), parent) {}
 
-void TForm36::buildControls() {
-  auto *layout = new QVBoxLayout(this);
-  auto *header = new QHBoxLayout;
-  layout->addLayout(header);
-
-  DBNavigator1 = catchlog::TripNavigator(this, {dbctrls::NavButton::First, dbctrls::NavButton::Prior,
-                                                dbctrls::NavButton::Next, dbctrls::NavButton::Last});
-  header->addWidget(DBNavigator1);
-  header->addStretch();
-
-  QVBoxLayout *count = forms::RecordCountLabels(this, Label1, Label2, false);
-  header->addLayout(count);
-  header->addStretch();
-
+void TForm36::buildClosingButtons(QHBoxLayout *header) {
   BitBtn2 = new QPushButton(QStringLiteral("Törlés"), this);
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
   forms::setHint(BitBtn2, QStringLiteral("Horgászat adatainak törlése !"));
-  BitBtn1 = new QPushButton(QStringLiteral("Befejezés !"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   header->addWidget(BitBtn2);
-  header->addWidget(BitBtn1);
-
-  PageControl1 = new catchlog::CatchView(this);
-  Image1 = PageControl1->Image1;
-  layout->addWidget(PageControl1, 1);
-
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(Image1, &catchlog::ClickableImage::clicked, this, [this] { Image1Click(); });
 }
 
 void TForm36::showCount() {
@@ -150,16 +124,4 @@ void TForm36::BitBtn2Click() {
     }
     forms::handleApplicationError(this, e);
   }
-}
-
-void TForm36::Image1Click() {
-  try {
-    if (DataModule2) catchlog::OpenPhotoFile(*DataModule2->tbl_F_Halak);
-  } catch (const std::exception &e) {
-    forms::handleApplicationError(this, e);
-  }
-}
-
-void TForm36::BitBtn1Click() {
-  forms::CloseFormClick(this);
 }

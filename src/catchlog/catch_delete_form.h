@@ -2,20 +2,11 @@
 // deletes the trip on show with its detail rows, its fish totals and its photo files.
 #pragma once
 
-#include "platform/forms/form_base.h"
+#include "catchlog/catch_browse_form.h"
 
 #include <QString>
 
-class QLabel;
 class QPushButton;
-
-namespace dbctrls {
-class DbNavigator;
-}
-namespace catchlog {
-class CatchView;
-class ClickableImage;
-}  // namespace catchlog
 class TDataModule2;
 
 namespace catchlog {
@@ -28,7 +19,7 @@ void DeleteCurrentTrip(TDataModule2 &dm, const QString &programDir);
 }  // namespace catchlog
 
 // The catch delete window.
-class TForm36 : public forms::TFormBase {
+class TForm36 : public catchlog::CatchWindow {
   Q_OBJECT
 
  public:
@@ -36,25 +27,17 @@ class TForm36 : public forms::TFormBase {
 
   void FormShow() override;
   void BitBtn2Click();  // "Törlés"
-  void Image1Click();
-  void BitBtn1Click();
   // ShowCatchThumbnail into Image1 (not while a delete is under way).
   void ShowCatchThumbnail();
 
-  forms::Lazy<dbctrls::DbNavigator> DBNavigator1{this};
-  forms::Lazy<QLabel> Label1{this};        // "Tárolt rekordok száma"
-  forms::Lazy<QLabel> Label2{this};        // the record count
   forms::Lazy<QPushButton> BitBtn2{this};  // "Törlés"
-  forms::Lazy<QPushButton> BitBtn1{this};  // "Befejezés !"
-  forms::Lazy<catchlog::CatchView> PageControl1{this};
-  forms::Lazy<catchlog::ClickableImage> Image1{this};  // PageControl1->Image1
 
   static const QString kNothingToDelete;  // "Nincs törölhető adatrekord !!!"
   static const QString kQuestion;         // "Biztosan törli a horgászat adatait ?"
   static const QString kCaption;          // "Figyelem:"
 
  protected:
-  void buildControls() override;
+  void buildClosingButtons(QHBoxLayout *header) override;
 
  private:
   void showCount();

@@ -224,6 +224,33 @@ void TDataModule2::CloseAllTables(TableSequence sequence) {
   closeDatabase();
 }
 
+namespace datastore {
+
+ClosedTables::ClosedTables(TDataModule2 &dm, TableSequence sequence) : dm_(dm), sequence_(sequence) {
+  close();
+}
+
+ClosedTables::~ClosedTables() {
+  if (!closed_) return;
+  try {
+    dm_.ReopenAllTables(sequence_);
+  } catch (...) {
+    // A destructor throws nothing on: the error that left the scope is the one reported.
+  }
+}
+
+void ClosedTables::reopen() {
+  dm_.ReopenAllTables(sequence_);
+  closed_ = false;
+}
+
+void ClosedTables::close() {
+  closed_ = true;
+  dm_.CloseAllTables(sequence_);
+}
+
+}  // namespace datastore
+
 void TDataModule2::ConfigEntry(const QString &key, const QString &value) {
   storage::Table &config = *tbl_Config;
   bool found = false;

@@ -184,3 +184,30 @@ class TDataModule2 : public QObject {
 
 // The one instance, created by the program's creation order.
 extern TDataModule2 *DataModule2;
+
+namespace datastore {
+
+// Every table closed, with the database, for the guard's lifetime: the tables close when it
+// is made and open again when it ends, on every way out of the scope, an exception's
+// included. In between the holder may open them (to show a message over live data, or to
+// try a database just put in place) and close them again.
+class ClosedTables {
+ public:
+  ClosedTables(TDataModule2 &dm, TableSequence sequence);
+  // Opens the tables if they are still closed; an error here is not thrown on.
+  ~ClosedTables();
+  ClosedTables(const ClosedTables &) = delete;
+  ClosedTables &operator=(const ClosedTables &) = delete;
+
+  // ReopenAllTables, whatever state the tables are in; throws what it throws.
+  void reopen();
+  // CloseAllTables again.
+  void close();
+
+ private:
+  TDataModule2 &dm_;
+  TableSequence sequence_;
+  bool closed_ = false;
+};
+
+}  // namespace datastore

@@ -5,6 +5,7 @@
 #include "qstring_print.h"
 
 #include "archive/archive_rules.h"
+#include "archive/restore_staging.h"
 #include "archive/restore_transaction.h"
 #include "archive/zip_archive.h"
 #include "datastore/database_files.h"

@@ -171,6 +171,40 @@ TEST_F(DataModuleTest, ArchivingOrderMovesTheLogAndClearsFilters) {
   EXPECT_EQ(TDataModule2::closeOrder(TableSequence::Archiving).size(), 40);
 }
 
+// The tables stay down for the guard's lifetime and come up again however its scope is left,
+// an exception's way included; brought up by hand, they are not brought up a second time.
+TEST_F(DataModuleTest, ClosedTablesComeUpAgainHoweverTheScopeIsLeft) {
+  open();
+  recordActivation();
+  const QStringList closeOrder = TDataModule2::closeOrder(TableSequence::Archiving);
+  const QStringList reopenOrder = TDataModule2::reopenOrder(TableSequence::Archiving);
+  {
+    datastore::ClosedTables tables(*module, TableSequence::Archiving);
+    EXPECT_EQ(activations, closeOrder);
+    EXPECT_FALSE(module->TdbDatabase1->isOpen());
+    activations.clear();
+    tables.reopen();
+    EXPECT_EQ(activations, reopenOrder);
+    activations.clear();
+  }
+  EXPECT_TRUE(activations.isEmpty());
+
+  struct Stop {};
+  try {
+    datastore::ClosedTables tables(*module, TableSequence::Archiving);
+    tables.reopen();
+    activations.clear();
+    tables.close();
+    EXPECT_EQ(activations, closeOrder);
+    activations.clear();
+    throw Stop{};
+  } catch (const Stop &) {
+  }
+  EXPECT_EQ(activations, reopenOrder);
+  EXPECT_TRUE(module->TdbDatabase1->isOpen());
+  for (storage::Table *t : module->tables()) EXPECT_TRUE(t->isActive()) << t->tableName().toStdString();
+}
+
 TEST_F(DataModuleTest, HabitatLinksFollowTheFish) {
   open();
   TDataModule2 &m = *module;

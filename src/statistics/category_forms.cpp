@@ -432,17 +432,14 @@ CountViewParams viewOf(const CategoryMember &m) {
           .countField = QStringLiteral("EGESZA"),
           .columnTitle = m.columnTitle,
           .hintWords = m.columnTitle,
-          .pie = m.pie};
+          .pie = m.pie,
+          .rows = {}};  // the rows of Stat_tmp
 }
 
 }  // namespace
 
 CategoryView::CategoryView(const char *viewName, QWidget *parent)
     : CountView(viewOf(CategoryMemberOf(viewName)), parent) {}
-
-storage::DataSet *CategoryView::rows() {
-  return statTmp();
-}
 
 }  // namespace statistics
 

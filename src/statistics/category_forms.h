@@ -138,10 +138,6 @@ class CategoryView : public CountView {
  public:
   // The view of the row named viewName ("Form87").
   CategoryView(const char *viewName, QWidget *parent);
-
- protected:
-  QString rowsName() const override { return QStringLiteral("dsr_Stat_tmp"); }
-  storage::DataSet *rows() override;
 };
 
 }  // namespace statistics

@@ -6,10 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "datastore/data_module.h"
+#include "platform/dbctrls/data_source.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"
 #include "platform/storage/dataset.h"
+#include "platform/storage/query.h"
+#include "statistics/share_of_whole_form.h"
 #include "statistics/statistics_look.h"
 #include "statistics/statistics_window.h"
 
@@ -23,11 +27,24 @@ constexpr int kClientHeight = 316;
 }  // namespace
 
 CountView::CountView(CountViewParams params, QWidget *parent)
-    : forms::TFormBase(parent), params_(std::move(params)) {
+    : forms::TFormBase(parent),
+      Query1(params.rows.statement.isEmpty() ? nullptr : new storage::Query(this)),
+      params_(std::move(params)) {
   FrameWindow(this, params_.name, params_.caption, kClientWidth, kClientHeight);
+  if (Query1) {
+    // The statement and its result filter are the window's own and never change.
+    Query1->setObjectName(QStringLiteral("Query1"));
+    Query1->setSql(params_.rows.statement);
+    Query1->setFilter(params_.rows.resultFilter);
+    Query1->setFiltered(true);
+  }
 }
 
 void CountView::buildControls() {
+  if (Query1) {
+    if (DataModule2) Query1->setDatabase(DataModule2->TdbDatabase1);
+    DataSource1 = forms::named(new dbctrls::DataSource(QStringLiteral("DataSource1"), Query1), "DataSource1");
+  }
   QVBoxLayout *column = PanelColumn(this, kClientWidth, kClientHeight);
 
   Panel1 = Panel(this, "Panel1", QFrame::Panel, QFrame::Raised);
@@ -52,8 +69,10 @@ void CountView::buildControls() {
       {params_.itemField, params_.columnTitle, 323, Qt::AlignLeft | Qt::AlignVCenter, true},
       {params_.countField, QStringLiteral("Tárolva"), 89, Qt::AlignCenter, true},
   };
-  grid.dataSource = ownRows();
-  grid.dataSourceName = rowsName();
+  if (Query1)
+    grid.dataSource = DataSource1;
+  else
+    grid.dataSourceName = QStringLiteral("dsr_Stat_tmp");
   grid.hint = DoubleClickHint(params_.hintWords);
   grid.storageBooleanWords = params_.storageBooleanWords;
   grid.sunken = false;
@@ -66,7 +85,9 @@ void CountView::buildControls() {
 
 void CountView::FormShow() {
   forms::RunGuarded(this, [this] {
-    storage::DataSet *listed = openRows();
+    // The statement reads the table itself, so a filter on the table's component narrows nothing.
+    if (Query1) Query1->open();
+    storage::DataSet *listed = rows();
     if (!listed) return;
     Label2->setText(QString::number(listed->recordCount()));
     total_ = 0;
@@ -79,6 +100,15 @@ void CountView::DBGrid1DblClick() {
     if (storage::DataSet *listed = rows())
       ShowOccurrenceShare(Label2, *listed, params_.itemField, params_.countField, total_, params_.pie);
   });
+}
+
+void CountView::FormClose() {
+  if (Query1) forms::RunGuarded(this, [this] { Query1->close(); });
+}
+
+storage::DataSet *CountView::rows() const {
+  if (Query1) return Query1;
+  return DataModule2 ? DataModule2->tbl_Stat_tmp : nullptr;
 }
 
 void CountView::BitBtn1Click() {

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include "datastore/data_module.h"
@@ -110,24 +109,15 @@ void DetailListDistributionForm::buildControls() {
   QFrame *panel = buildDatePanel(column);
   auto *row = new QHBoxLayout(panel);
   row->setContentsMargins(8, 4, 8, 4);
-  QVBoxLayout *progress = ProgressControls(panel, Label1, Label2, ProgressBar1);
-  row->addLayout(progress, 1);
+  row->addLayout(buildProgress(panel), 1);
   row->addSpacing(24);
   for (forms::MaskEdit *e : {MaskEdit1.get(), MaskEdit2.get()}) SetTextColour(e, kBlue);
-  auto *dates = new QGridLayout;
-  dates->setVerticalSpacing(2);
   Label6 =
       forms::named(forms::caption(QStringLiteral("Horgászat dátuma (tól):"), MaskEdit1, panel), "Label6");
   Label7 = forms::named(forms::caption(QStringLiteral("Horgászat dátuma (ig):"), MaskEdit2, panel), "Label7");
   Label5 = forms::named(new QLabel(QStringLiteral("-"), panel), "Label5");
   Label5->setFont(Label4->font());  // bold, like the count
-  dates->addWidget(Label6, 0, 0);
-  dates->addWidget(MaskEdit1, 1, 0);
-  dates->addWidget(Label5, 1, 1);
-  dates->addWidget(Label7, 0, 2);
-  dates->addWidget(MaskEdit2, 1, 2);
-  row->addLayout(dates);
-  forms::FocusNextOnEnter({MaskEdit1.get(), MaskEdit2.get()});
+  row->addLayout(dateGrid({.from = Label6, .dash = Label5, .to = Label7}));
   setTabOrder(MaskEdit1, MaskEdit2);
 
   ResultGrid grid;
@@ -144,7 +134,7 @@ void DetailListDistributionForm::buildControls() {
 
 void DetailListDistributionForm::FormShow() {
   forms::RunGuarded(this, [this] {
-    ResetWalk(Label4, Label2, ProgressBar1, DataModule2 ? DataModule2->tbl_F->recordCount() : 0, BitBtn2);
+    resetWalk(DataModule2 ? DataModule2->tbl_F->recordCount() : 0);
     MaskEdit1->setText(QString());
     MaskEdit2->setText(QString());
     MaskEdit1->setFocus();
@@ -152,15 +142,15 @@ void DetailListDistributionForm::FormShow() {
 }
 
 void DetailListDistributionForm::FormClose() {
-  EmptyScratchOnClose(this);
+  emptyScratchOnClose();
 }
 
 void DetailListDistributionForm::collect() {
   const QString from = MaskEdit1->text();
   const QString to = MaskEdit2->text();
   if (!CheckDateRange(from, to)) return;
-  occurrenceTotal_ = CollectWalk(BitBtn2, Label2, ProgressBar1, DBGrid1, Label4, QStringLiteral("TIZED"),
-                                 occurrenceTotal_, [&] { walkTrips(from.trimmed(), to.trimmed()); });
+  occurrenceTotal_ = collectWalk(QStringLiteral("TIZED"), occurrenceTotal_,
+                                 [&] { walkTrips(from.trimmed(), to.trimmed()); });
 }
 
 void DetailListDistributionForm::walkTrips(const QString &from, const QString &to) {
@@ -187,7 +177,7 @@ void DetailListDistributionForm::walkTrips(const QString &from, const QString &t
     return storage::valueFloat(sums[i], totals.fieldInfo(totalFields[i]).name);
   };
   const int tripCount = trips.readRows({day.index(), tripKey.index()}, tripRows);
-  WalkProgress progress(Label2, ProgressBar1, tripCount);
+  WalkProgress progress = walkProgress(tripCount);
   for (int done = 0; done < tripCount;) {
     const auto at = 2 * static_cast<std::size_t>(done);
     const storage::Value &key = tripRows[at + 1];

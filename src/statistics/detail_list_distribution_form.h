@@ -14,7 +14,6 @@
 #include "statistics/share_of_whole_form.h"
 
 class QLabel;
-class QProgressBar;
 
 namespace statistics {
 
@@ -52,9 +51,6 @@ class DetailListDistributionForm : public CatchDistributionForm {
 
   DistributionTexts distributionTexts() const override;
 
-  forms::Lazy<QLabel> Label1{this};  // "Elkészült:"
-  forms::Lazy<QLabel> Label2{this};  // percentage of the trips walked
-  forms::Lazy<QProgressBar> ProgressBar1{this};
   forms::Lazy<QLabel> Label6{this};  // "Horgászat dátuma (tól):"
   forms::Lazy<QLabel> Label5{this};  // "-"
   forms::Lazy<QLabel> Label7{this};  // "Horgászat dátuma (ig):"

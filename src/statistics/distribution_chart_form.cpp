@@ -16,9 +16,11 @@
 #include "platform/forms/idioms.h"
 #include "platform/shell/modules.h"
 #include "platform/storage/dataset.h"
+#include "statistics/detail_list_distribution_form.h"
 #include "statistics/statistics_look.h"
 #include "statistics/statistics_rules.h"
 #include "statistics/statistics_window.h"
+#include "statistics/trip_field_distribution_form.h"
 
 TForm110 *Form110 = nullptr;
 
@@ -218,10 +220,13 @@ void TForm110::BitBtn8Click() {
 void TForm110::chartButtonClick(int button) {
   forms::RunGuarded(this, [&] {
     // Each showing source redraws in turn; only one is ever showing, the one underneath.
-    for (const char *name : statistics::kDistributionSourceOrder) {
+    const auto redrawIfShowing = [&](const char *name) {
       statistics::DistributionSource *source = statistics::FindDistributionSource(QString::fromLatin1(name));
       if (source && source->isSourceShowing()) redrawFrom(*source, button);
-    }
+    };
+    for (const statistics::TripFieldMember &m : statistics::kTripFieldMembers) redrawIfShowing(m.globalName);
+    for (const statistics::DetailListMember &m : statistics::kDetailListMembers)
+      redrawIfShowing(m.globalName);
   });
 }
 

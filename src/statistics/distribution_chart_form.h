@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QString>
 
-#include <array>
 #include <vector>
 
 #include "statistics/chart_window.h"
@@ -41,8 +40,7 @@ struct DistributionTexts {
 
 // A catch distribution form as the bar chart reads it while it shows over the form. The catch
 // distribution template (distribution_form.h) implements all but the texts, which each of its
-// instances gives; the chart finds the forms by their global instance names
-// (kDistributionSourceOrder).
+// instances gives; the chart finds the forms by the global instance names of the family tables.
 class DistributionSource {
  public:
   virtual ~DistributionSource() = default;
@@ -55,11 +53,6 @@ class DistributionSource {
   virtual dbctrls::DbGrid *resultGrid() const = 0;
   virtual DistributionTexts distributionTexts() const = 0;
 };
-
-// The order in which the chart buttons look for a showing source.
-inline const std::array<const char *, 14> kDistributionSourceOrder = {
-    "Form109", "Form111", "Form112", "Form113", "Form114", "Form115", "Form116",
-    "Form117", "Form118", "Form119", "Form120", "Form121", "Form137", "Form138"};
 
 // The created window of that global instance name, when it is a distribution source.
 DistributionSource *FindDistributionSource(const QString &globalName);

@@ -2,10 +2,6 @@
 
 #include <array>
 
-#include "datastore/data_module.h"
-#include "platform/dbctrls/data_source.h"
-#include "platform/forms/form_helpers.h"
-#include "platform/storage/query.h"
 #include "statistics/statistics_window.h"
 
 namespace statistics {
@@ -142,7 +138,8 @@ CountViewParams viewOf(const GroupCountMember &m) {
           .columnTitle = m.columnTitle,
           .hintWords = m.hintWords,
           .pie = m.pie,
-          .storageBooleanWords = true};
+          .storageBooleanWords = true,
+          .rows = {.statement = m.statement, .resultFilter = m.resultFilter}};
 }
 
 }  // namespace
@@ -151,34 +148,7 @@ GroupCountForm::GroupCountForm(const char *globalName, QWidget *parent)
     : GroupCountForm(GroupCountMemberOf(globalName), parent) {}
 
 GroupCountForm::GroupCountForm(const GroupCountMember &member, QWidget *parent)
-    : CountView(viewOf(member), parent), Query1(new storage::Query(this)), member_(member) {
-  // The statement and its result filter are the window's own and never change.
-  Query1->setObjectName(QStringLiteral("Query1"));
-  Query1->setSql(member.statement);
-  Query1->setFilter(member.resultFilter);
-  Query1->setFiltered(true);
-}
-
-void GroupCountForm::buildControls() {
-  if (DataModule2) Query1->setDatabase(DataModule2->TdbDatabase1);
-  DataSource1 = forms::named(new dbctrls::DataSource(QStringLiteral("DataSource1"), Query1), "DataSource1");
-  CountView::buildControls();
-}
-
-storage::DataSet *GroupCountForm::rows() {
-  return Query1;
-}
-
-storage::DataSet *GroupCountForm::openRows() {
-  // The statement runs at every showing, so the counts are those of the table now; it reads
-  // the table itself, so a filter on the table's component narrows nothing.
-  Query1->open();
-  return Query1;
-}
-
-void GroupCountForm::FormClose() {
-  forms::RunGuarded(this, [this] { Query1->close(); });
-}
+    : CountView(viewOf(member), parent), member_(member) {}
 
 }  // namespace statistics
 

@@ -9,13 +9,6 @@
 
 #include "statistics/count_view_form.h"
 
-namespace dbctrls {
-class DataSource;
-}
-namespace storage {
-class Query;
-}
-
 namespace statistics {
 
 // What one member of the group counts is made of.
@@ -42,17 +35,6 @@ class GroupCountForm : public CountView {
   GroupCountForm(const char *globalName, QWidget *parent);
 
   const GroupCountMember &member() const { return member_; }
-
-  forms::Lazy<dbctrls::DataSource> DataSource1{this};
-
-  storage::Query *const Query1;
-
- protected:
-  void buildControls() override;
-  void FormClose() override;
-  dbctrls::DataSource *ownRows() override { return DataSource1; }
-  storage::DataSet *rows() override;
-  storage::DataSet *openRows() override;
 
  private:
   GroupCountForm(const GroupCountMember &member, QWidget *parent);

@@ -1,19 +1,13 @@
 #include "statistics/scratch_walk.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QStyle>
-#include <QVBoxLayout>
 
 #include "platform/dbctrls/data_source.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/form_helpers.h"
-#include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 #include "platform/storage/table.h"
 #include "platform/storage/transaction.h"
@@ -25,12 +19,6 @@ namespace statistics {
 namespace {
 
 const QString kKey = QStringLiteral("SZOV");
-
-void setCountColor(QWidget *w, const QColor &c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, c);
-  w->setPalette(p);
-}
 
 // The sums in the order of ScratchAdder::columns_; without sums only the first is written.
 constexpr const char *kSumColumns[] = {"EGESZA", "EGESZB", "EGESZC", "TIZED", "TIZEDA", "TIZEDB", "TIZEDC"};
@@ -135,68 +123,6 @@ PaintingHeld::~PaintingHeld() {
 
 QString ProgressPercentText(int done, int total) {
   return QString::number(ProgressPercent(done, total)) + QLatin1Char('%');
-}
-
-QVBoxLayout *ProgressControls(QWidget *parent, forms::Lazy<QLabel> &label1, forms::Lazy<QLabel> &label2,
-                              forms::Lazy<QProgressBar> &bar) {
-  auto *box = new QVBoxLayout;
-  box->setSpacing(2);
-  auto *line = new QHBoxLayout;
-  label1 = forms::named(new QLabel(QStringLiteral("Elkészült:"), parent), "Label1");
-  setCountColor(label1, QColor(0x00, 0x00, 0x80));
-  label2 = forms::named(new QLabel(QStringLiteral("0%"), parent), "Label2");
-  label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  setCountColor(label2, QColor(0x00, 0x00, 0xFF));
-  line->addWidget(label1);
-  line->addWidget(label2, 1);
-  box->addLayout(line);
-  bar = forms::named(new QProgressBar(parent), "ProgressBar1");
-  bar->setTextVisible(false);
-  bar->setMaximumHeight(16);
-  bar->setAccessibleName(QStringLiteral("Elkészült"));
-  box->addWidget(bar);
-  return box;
-}
-
-QFrame *CountPanel(QWidget *parent, const QString &caption, forms::Lazy<QFrame> &panel,
-                   forms::Lazy<QPushButton> &collect, forms::Lazy<QPushButton> *chart,
-                   forms::Lazy<QLabel> &label3, forms::Lazy<QLabel> &label4,
-                   forms::Lazy<QPushButton> &close) {
-  QFrame *frame = forms::named(new QFrame(parent), "Panel1");
-  panel = frame;
-  frame->setFrameShape(QFrame::Panel);
-  frame->setFrameShadow(QFrame::Raised);
-  auto *top = new QHBoxLayout(frame);
-  top->setContentsMargins(6, 4, 6, 4);
-  collect = forms::named(new QPushButton(QStringLiteral("Adatgyűjtés"), frame), "BitBtn2");
-  collect->setIcon(parent->style()->standardIcon(QStyle::SP_BrowserReload));
-  forms::setHint(collect, QStringLiteral("Adatgyűjtés indítása !"));
-  top->addWidget(collect);
-  if (chart) {
-    *chart = forms::named(new QPushButton(QStringLiteral("Összes."), frame), "BitBtn3");
-    (*chart)->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogListView));
-    forms::setHint(*chart, QStringLiteral("Összesítő diagram !"));
-    top->addWidget(*chart);
-  }
-  auto *count = new QVBoxLayout;
-  count->setSpacing(2);
-  label3 = forms::named(new QLabel(caption, frame), "Label3");
-  label3->setAlignment(Qt::AlignCenter);
-  // The longer count captions take two lines between the buttons.
-  WrapBetweenWords(label3);
-  label4 = forms::named(new QLabel(QStringLiteral("0"), frame), "Label4");
-  label4->setAlignment(Qt::AlignCenter);
-  QFont bold = label4->font();
-  bold.setBold(true);
-  label4->setFont(bold);
-  count->addWidget(label3, 0, Qt::AlignHCenter);
-  count->addWidget(label4);
-  top->addLayout(count, 1);
-  close = forms::named(new QPushButton(QStringLiteral("Befejezés"), frame), "BitBtn1");
-  close->setIcon(parent->style()->standardIcon(QStyle::SP_DialogCloseButton));
-  forms::setHint(close, QStringLiteral("Befejezés !"));
-  top->addWidget(close);
-  return frame;
 }
 
 WalkProgress::WalkProgress(QLabel *label2, QProgressBar *bar, int total)

@@ -10,14 +10,10 @@
 #include <functional>
 #include <vector>
 
-#include "platform/forms/lazy.h"
 #include "platform/storage/field.h"
 
-class QFrame;
 class QLabel;
 class QProgressBar;
-class QPushButton;
-class QVBoxLayout;
 class QWidget;
 
 namespace dbctrls {
@@ -91,19 +87,6 @@ class PaintingHeld {
 
 // The percentage of the records walked: done × 100 / total, rounded half to even, and "%".
 QString ProgressPercentText(int done, int total);
-
-// Label1 "Elkészült:" with the percentage Label2 (right-aligned, blue, "0%") over the smooth
-// ProgressBar1.
-QVBoxLayout *ProgressControls(QWidget *parent, forms::Lazy<QLabel> &label1, forms::Lazy<QLabel> &label2,
-                              forms::Lazy<QProgressBar> &bar);
-
-// The top panel of the distribution windows, left to right: collecting BitBtn2, the summary
-// chart BitBtn3 (for the windows that have one, else nullptr), the count caption Label3 over
-// the bold count Label4 ("0"), and closing BitBtn1. The panel Panel1 is returned for the caller
-// to place; a window that colours the count labels does so itself.
-QFrame *CountPanel(QWidget *parent, const QString &caption, forms::Lazy<QFrame> &panel,
-                   forms::Lazy<QPushButton> &collect, forms::Lazy<QPushButton> *chart,
-                   forms::Lazy<QLabel> &label3, forms::Lazy<QLabel> &label4, forms::Lazy<QPushButton> &close);
 
 // The progress display of a walk over total records: the percentage in Label2 and the records
 // done on the bar. Nothing repaints during a walk, and setting the label or the bar formats

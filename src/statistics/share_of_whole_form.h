@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "statistics/chart_window.h"
+#include "statistics/share_texts.h"
 #include "statistics/statistics_rules.h"
 
 class QLabel;
@@ -63,14 +64,6 @@ struct ShareRequest {
 // hides the count row while it shows. A whole of 0 has no share: the dialog is left as it was
 // and not shown, and "Az eljárás nem hajtható végre !!!" says why.
 void ShowShareOfWhole(const ShareRequest &request);
-
-// The texts a distribution form passes for one kind of pie.
-struct ShareTexts {
-  QString caption;
-  QString totalCaption;
-  QString title;
-  QString sliceLabel;
-};
 
 // The two fill-ins of the distribution forms, one call per popup item or double click. Each
 // first applies the guard on the form's row-count label (caption "Egészhez viszonyítás:"),

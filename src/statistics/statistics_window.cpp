@@ -1,20 +1,15 @@
 #include "statistics/statistics_window.h"
 
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "datastore/data_module.h"
 #include "platform/dbctrls/data_source.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
-#include "platform/forms/mask_edit.h"
 #include "platform/storage/dataset.h"
-#include "platform/storage/table.h"
-#include "statistics/scratch_walk.h"
 #include "statistics/statistics_look.h"
 
 namespace statistics {
@@ -121,15 +116,6 @@ std::vector<dbctrls::GridColumn> CatchDistributionColumns(const QString &itemFie
   return columns;
 }
 
-void DateRangeEdits(QWidget *parent, forms::Lazy<forms::MaskEdit> &from, forms::Lazy<forms::MaskEdit> &to) {
-  from = forms::maskEdit(parent, "MaskEdit1", "9999.99.99", false);
-  to = forms::maskEdit(parent, "MaskEdit2", "9999.99.99", false);
-  for (forms::MaskEdit *e : {from.get(), to.get()}) {
-    e->setMaxLength(10);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 16);
-  }
-}
-
 std::int64_t CountColumnTotal(storage::DataSet &rows, const QString &column) {
   std::int64_t total = 0;
   if (!rows.isEmpty()) {
@@ -142,34 +128,6 @@ std::int64_t CountColumnTotal(storage::DataSet &rows, const QString &column) {
   }
   rows.first();
   return total;
-}
-
-void ResetWalk(QLabel *count, QLabel *percent, QProgressBar *bar, int records, QPushButton *collect) {
-  count->setText(QStringLiteral("0"));
-  percent->setText(QStringLiteral("0%"));
-  bar->setMinimum(0);
-  bar->setValue(0);
-  bar->setMaximum(records);
-  collect->setEnabled(true);
-}
-
-std::int64_t CollectWalk(QPushButton *collect, QLabel *percent, QProgressBar *bar, dbctrls::DbGrid *grid,
-                         QLabel *count, const QString &totalColumn, std::int64_t previous,
-                         const std::function<void()> &walk) {
-  collect->setEnabled(false);
-  const forms::HourglassCursor hourglass;
-  const PaintingHeld held(percent, bar);
-  storage::Table &scratch = *DataModule2->tbl_Stat_tmp;
-  CollectIntoScratch(*DataModule2->TdbDatabase1, scratch, grid, walk);
-  const std::int64_t total = ScratchTotal(scratch, totalColumn, previous);
-  count->setText(QString::number(scratch.recordCount()));
-  return total;
-}
-
-void EmptyScratchOnClose(QObject *form) {
-  forms::RunGuarded(form, [] {
-    if (DataModule2) EmptyScratch(*DataModule2->tbl_Stat_tmp);
-  });
 }
 
 }  // namespace statistics

@@ -1,8 +1,8 @@
 // The steps every statistics window takes, written once: the frame of a fixed dialog laid out as
 // one column of panels, its panels, the coloured labels, the closing button, the result grid in
-// its panel, the date range fields, the total of a count column, the walks counted into Stat_tmp,
-// and the tables the window families are made from (one row a window, looked up by its name).
-// Each window states only what is its own (its name, caption, size, columns and texts).
+// its panel, the total of a count column, and the tables the window families are made from (one row a window,
+// looked up by its name). Each window states only what is its own (its name, caption, size, columns and
+// texts).
 #pragma once
 
 #include <QColor>
@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -18,18 +17,14 @@
 
 #include "platform/dbctrls/db_grid.h"
 #include "platform/forms/lazy.h"
-#include "statistics/share_of_whole_form.h"
+#include "statistics/share_texts.h"
 
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
 namespace dbctrls {
 class DataSource;
-}
-namespace forms {
-class MaskEdit;
 }
 namespace storage {
 class DataSet;
@@ -98,23 +93,8 @@ std::vector<dbctrls::GridColumn> CatchDistributionColumns(const QString &itemFie
                                                           int countWidth,
                                                           const std::vector<QString> &sumFields);
 
-// The two "9999.99.99" date fields of a range, as wide as a date.
-void DateRangeEdits(QWidget *parent, forms::Lazy<forms::MaskEdit> &from, forms::Lazy<forms::MaskEdit> &to);
-
 // The sum of a whole-number column over the rows where it is not blank; the rows are left on
 // their first.
 std::int64_t CountColumnTotal(storage::DataSet &rows, const QString &column);
-
-// A window that walks a table and counts into Stat_tmp. At its showing: nothing counted, the
-// progress at 0 of the records to walk, collecting possible.
-void ResetWalk(QLabel *count, QLabel *percent, QProgressBar *bar, int records, QPushButton *collect);
-// Its "Adatgyűjtés": collecting barred for the showing, the walk counted into Stat_tmp under the
-// hourglass with the progress held still, then the number of rows; returns the kept total of
-// the column (previous when nothing was counted).
-std::int64_t CollectWalk(QPushButton *collect, QLabel *percent, QProgressBar *bar, dbctrls::DbGrid *grid,
-                         QLabel *count, const QString &totalColumn, std::int64_t previous,
-                         const std::function<void()> &walk);
-// Its close: Stat_tmp emptied.
-void EmptyScratchOnClose(QObject *form);
 
 }  // namespace statistics

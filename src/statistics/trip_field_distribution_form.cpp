@@ -433,17 +433,9 @@ void TripFieldDistributionForm::buildDateRange(QFrame *panel) {
   row->addLayout(option);
   row->addStretch();
 
-  auto *dates = new QGridLayout;
-  dates->setVerticalSpacing(2);
   Label1 = forms::named(forms::caption(QStringLiteral("Horgászat dátuma (tól)"), MaskEdit1, panel), "Label1");
   Label6 = forms::named(forms::caption(QStringLiteral("Horgászat dátuma (ig)"), MaskEdit2, panel), "Label6");
-  dates->addWidget(Label1, 0, 0);
-  dates->addWidget(MaskEdit1, 1, 0);
-  dates->addWidget(dash, 1, 1);
-  dates->addWidget(Label6, 0, 2);
-  dates->addWidget(MaskEdit2, 1, 2);
-  row->addLayout(dates);
-  forms::FocusNextOnEnter({MaskEdit1.get(), MaskEdit2.get()});
+  row->addLayout(dateGrid({.from = Label1, .dash = dash, .to = Label6}));
 
   if (member_.option == TripFieldOption::Place) {
     setTabOrder(MaskEdit1, MaskEdit2);

@@ -119,8 +119,8 @@ class TripFieldDistributionForm : public CatchDistributionForm {
 
   DistributionTexts distributionTexts() const override;
 
+  // Label1 is the date caption (of the from-date, with an option).
   forms::Lazy<QLabel> Label5{this};        // "Figyelembe vehető időszak:" (windows without an option)
-  forms::Lazy<QLabel> Label1{this};        // date caption (of the from-date, with an option)
   forms::Lazy<QLabel> Label6{this};        // "Horgászat dátuma (ig)" (windows with an option)
   forms::Lazy<QCheckBox> CheckBox1{this};  // windows with an option
   forms::Lazy<dbctrls::DbLookupComboBox> DBLookupComboBox1{this};  // the place window

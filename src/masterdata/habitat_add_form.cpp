@@ -19,8 +19,9 @@ using forms::named;
 TForm3::TForm3(QWidget *parent)
     : HabitatForm("Form3", QStringLiteral("Élőhely adatok felvétele:"),
                   masterdata::MasterAddForm::Texts{
-                      masterdata::kHabitatEmptyName, QStringLiteral("Élőhely adatok keresése:"),
-                      QStringLiteral("Már szerepel ilyen nevű élőhely az adatbázisban !!!")},
+                      .emptyName = masterdata::kHabitatEmptyName,
+                      .searchCaption = QStringLiteral("Élőhely adatok keresése:"),
+                      .nameExists = QStringLiteral("Már szerepel ilyen nevű élőhely az adatbázisban !!!")},
                   parent) {}
 
 TForm3::HabitatInputs TForm3::makeHabitatFields(QWidget *panel) {

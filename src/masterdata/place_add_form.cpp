@@ -22,9 +22,9 @@ using masterdata::Coordinate;
 TForm12::TForm12(QWidget *parent)
     : PlaceForm("Form12", QStringLiteral("Horgászhely adatainak felvétele:"),
                 masterdata::MasterAddForm::Texts{
-                    QStringLiteral("A horgászhely nevének megadása kötelező !!!"),
-                    QStringLiteral("Horgászhely adatok keresése:"),
-                    QStringLiteral("Már szerepel ilyen nevű horgászhely az adatbázisban !!!")},
+                    .emptyName = QStringLiteral("A horgászhely nevének megadása kötelező !!!"),
+                    .searchCaption = QStringLiteral("Horgászhely adatok keresése:"),
+                    .nameExists = QStringLiteral("Már szerepel ilyen nevű horgászhely az adatbázisban !!!")},
                 parent) {}
 
 TForm12::PlaceInputs TForm12::makePlaceFields(QWidget *panel) {

@@ -108,7 +108,7 @@ void TForm12::writeRecord(storage::Table &t) {
   const struct {
     masterdata::PictureSlot *slot;
     const char *field;
-  } pictures[] = {{PictureSlot1, "FOTOA"}, {PictureSlot2, "FOTOB"}};
+  } pictures[] = {{.slot = PictureSlot1, .field = "FOTOA"}, {.slot = PictureSlot2, .field = "FOTOB"}};
   for (const auto &p : pictures)
     if (!p.slot->picture().isNull())
       t.fieldByName(QString::fromLatin1(p.field)).setAsImage(p.slot->picture());

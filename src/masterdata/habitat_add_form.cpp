@@ -31,7 +31,7 @@ TForm3::HabitatInputs TForm3::makeHabitatFields(QWidget *panel) {
   forms::FocusNextOnEnter(Edit1);
   Memo1 = named(new QPlainTextEdit(panel), "Memo1");
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  return {Edit1, Memo1};
+  return {.name = Edit1, .memo = Memo1};
 }
 
 QString TForm3::typedName() const {

@@ -55,7 +55,8 @@ TMasterReport::TMasterReport(const QString &name, const QString &title, storage:
   setDataSet(table);
   // The searches and statistics leave their own index current; a list is always by name.
   setWalkIndex(QStringLiteral("NEV"));
-  Element titleLabel = label(8, 8, title, report::Style{14, true, false, true}, titleWidth, Align::Center);
+  Element titleLabel = label(8, 8, title, report::Style{.pointSize = 14, .bold = true, .underline = true},
+                             titleWidth, Align::Center);
   titleLabel.name = QStringLiteral("QRLabel1");
   setTitleLabel(titleLabel.name);
   bands().push_back(band(BandKind::PageHeader, 43, {titleLabel}));

@@ -31,7 +31,7 @@ struct SearchMember {
 };
 
 GridColumn column(const char *field, const char *title, int width) {
-  return {QString::fromLatin1(field), QString::fromUtf8(title), width};
+  return {.field = QString::fromLatin1(field), .title = QString::fromUtf8(title), .width = width};
 }
 
 GridColumn column(const char *field, const char *title, int width, const QString &widest) {

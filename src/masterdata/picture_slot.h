@@ -146,7 +146,7 @@ class FirstPictureSlot {
   // Image1 on the window and the slot on DBImage1 (numbered as makePictureSlot takes it).
   void makeFirstSlot(int number, const QString &emptyTableMessage);
   // What the window's other slot shares with this one.
-  PictureSlot::Shared sharedBySlots() { return {Image1, &OpenPictureDialog1}; }
+  PictureSlot::Shared sharedBySlots() { return {.workImage = Image1, .dialog = &OpenPictureDialog1}; }
 
  private:
   forms::TFormBase *form_;

@@ -10,6 +10,7 @@
 #include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/app_errors.h"
 #include "platform/forms/date_picker.h"
+#include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/messages.h"
@@ -102,12 +103,6 @@ void TForm35::buildControls() {
   MaskEdit2 = new forms::MaskEdit(this);
   MaskEdit2->setObjectName(QStringLiteral("MaskEdit2"));
   MaskEdit2->setEditMask(QStringLiteral("99:99"));
-  BitBtn2 = new QPushButton(QStringLiteral("Beállít"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn3 = new QPushButton(QStringLiteral("Elvet"), this);
-  BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-  BitBtn1 = new QPushButton(QStringLiteral("Befejezés"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
 
   auto *layout = new QVBoxLayout(this);
   auto *inputs = new QGridLayout;
@@ -121,18 +116,14 @@ void TForm35::buildControls() {
     inputs->addWidget(w, 1, c++);
   }
   layout->addLayout(inputs);
-  auto *buttons = new QHBoxLayout;
-  buttons->addWidget(BitBtn2);
-  buttons->addWidget(BitBtn3);
-  buttons->addStretch(1);
-  buttons->addWidget(BitBtn1);
-  layout->addLayout(buttons);
+  layout->addLayout(forms::keptValueButtonRow(this, {.BitBtn2 = BitBtn2,
+                                                     .BitBtn3 = BitBtn3,
+                                                     .BitBtn1 = BitBtn1,
+                                                     .apply = [this] { guarded([this] { BitBtn2Click(); }); },
+                                                     .reset = [this] { BitBtn3Click(); },
+                                                     .close = [this] { BitBtn1Click(); }}));
 
   forms::FocusNextOnEnter({DateTimePicker1, MaskEdit1, MaskEdit2});
-
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn2Click(); }); });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 }
 
 TForm35::~TForm35() {

@@ -54,12 +54,12 @@ QPlainTextEdit *memo(QWidget *parent, const char *name) {
 }  // namespace
 
 TForm7::TForm7(QWidget *parent)
-    : FishForm(
-          "Form7", QStringLiteral("Halak adatainak felvétele:"), QStringLiteral("dsr_T_Hal_eloh_Tmp"),
-          masterdata::MasterAddForm::Texts{QStringLiteral("A hal nevének megadása kötelező !!!"),
-                                           QStringLiteral("Hal adatok keresése:"),
-                                           QStringLiteral("Már szerepel ilyen nevű hal az adatbázisban !!!")},
-          parent) {}
+    : FishForm("Form7", QStringLiteral("Halak adatainak felvétele:"), QStringLiteral("dsr_T_Hal_eloh_Tmp"),
+               masterdata::MasterAddForm::Texts{
+                   .emptyName = QStringLiteral("A hal nevének megadása kötelező !!!"),
+                   .searchCaption = QStringLiteral("Hal adatok keresése:"),
+                   .nameExists = QStringLiteral("Már szerepel ilyen nevű hal az adatbázisban !!!")},
+               parent) {}
 
 void TForm7::buildTopPanel(QHBoxLayout *top) {
   SpeedButton1 = makeMenuButton("SpeedButton1", [this] { SpeedButton1Click(); });
@@ -95,7 +95,8 @@ masterdata::FishFieldControls TForm7::makeSpeciesFields(QWidget *panel) {
   Memo1 = memo(panel, "Memo1");
   Memo2 = memo(panel, "Memo2");
   Memo3 = memo(panel, "Memo3");
-  makePictures(panel, {"FOTOA", "FOTOB"});
+  DBImage1 = masterdata::makePicture(panel, "DBImage1");
+  DBImage2 = masterdata::makePicture(panel, "DBImage2");
   Label3 = named(new QLabel(QStringLiteral("0"), panel), "Label3");
   Label3->setAccessibleName(QStringLiteral("Társított élőhelyek száma"));
   forms::FocusNextOnEnter({Edit1, Edit2, ComboBox1, MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4, ComboBox2,

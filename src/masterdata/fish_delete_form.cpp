@@ -20,10 +20,11 @@
 TForm11 *Form11 = nullptr;
 
 TForm11::TForm11(QWidget *parent)
-    : masterdata::MasterDeleteForm(
-          "Form11", QStringLiteral("Halak adatainak törlése:"), masterdata::FishTable(), DeleteBy::Button,
-          {QStringLiteral("Biztosan törli a hal adatait ?"), QStringLiteral("Hal adatainak törlése:")},
-          QStringLiteral("A hal adatainak törlése !"), parent),
+    : masterdata::MasterDeleteForm("Form11", QStringLiteral("Halak adatainak törlése:"),
+                                   masterdata::FishTable(), DeleteBy::Button,
+                                   {.text = QStringLiteral("Biztosan törli a hal adatait ?"),
+                                    .caption = QStringLiteral("Hal adatainak törlése:")},
+                                   QStringLiteral("A hal adatainak törlése !"), parent),
       BoundFishFields(this) {
   setClientSize(masterdata::kFishClientSize);
 }

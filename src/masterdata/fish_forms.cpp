@@ -34,7 +34,7 @@ namespace {
 
 const QString kLinkTable = QStringLiteral("T_Hal_Eloh");
 const std::vector<dbctrls::GridColumn> kLinkColumns = {
-    {QStringLiteral("ELOHELY"), QStringLiteral("Élőhely")}};
+    {.field = QStringLiteral("ELOHELY"), .title = QStringLiteral("Élőhely")}};
 // The master-data menu's window.
 const QString kMasterMenu = QStringLiteral("Form48");
 const QString kLinkFishField = QStringLiteral("HALN");
@@ -63,13 +63,22 @@ struct EditField {
   int length;
 };
 constexpr EditField kEditFields[] = {
-    {"NEV", 25},    {"LNEV", 25},   {"RENDSZT", kTaxonomyLength},
-    {"SULY", 5},    {"HOSSZ", 6},   {"MKORL", 6},
-    {"SKORL", 5},   {"IVARE", 1},   {"IVIDK", 20},
-    {"IKRASZ", 20}, {"TIDOSZK", 5}, {"TIDOSZV", 5},
+    {.field = "NEV", .length = 25},
+    {.field = "LNEV", .length = 25},
+    {.field = "RENDSZT", .length = kTaxonomyLength},
+    {.field = "SULY", .length = 5},
+    {.field = "HOSSZ", .length = 6},
+    {.field = "MKORL", .length = 6},
+    {.field = "SKORL", .length = 5},
+    {.field = "IVARE", .length = 1},
+    {.field = "IVIDK", .length = 20},
+    {.field = "IKRASZ", .length = 20},
+    {.field = "TIDOSZK", .length = 5},
+    {.field = "TIDOSZV", .length = 5},
 };
 constexpr const char *kMemoFields[] = {"MEGJEL", "ELETM", "LEIR"};
 constexpr const char *kPictureFields[] = {"FOTOA", "FOTOB"};
+constexpr const char *kPictureNames[] = {"DBImage1", "DBImage2"};
 
 bool digitsAndCommas(const QString &s) {
   for (const QChar c : s)
@@ -94,8 +103,9 @@ int FishEntryLength(const char *field) {
 }
 
 MasterTable FishTable() {
-  return {[]() -> storage::Table * { return DataModule2 ? DataModule2->tbl_T_Hal : nullptr; },
-          QStringLiteral("dsr_T_Hal"), kFishEmptyMessage};
+  return {.table = []() -> storage::Table * { return DataModule2 ? DataModule2->tbl_T_Hal : nullptr; },
+          .dataSource = QStringLiteral("dsr_T_Hal"),
+          .emptyMessage = kFishEmptyMessage};
 }
 
 storage::Table *FishLinkTable() {
@@ -286,7 +296,7 @@ FishFieldControls BoundFishFields::makeBoundFishFields(QWidget *panel, bool read
     c.memos[i] = m;
   }
   for (std::size_t i = 0; i < images_.size(); ++i)
-    images_[i] = bind(new dbctrls::DbImage(panel), QStringLiteral("DBImage%1").arg(i + 1), kPictureFields[i]);
+    images_[i] = makePicture(panel, kPictureNames[i], source, kPictureFields[i]);
   c.photos = images_;
   // The name changes only through the rename dialog.
   DBEdit[0]->setReadOnly(true);
@@ -317,8 +327,8 @@ dbctrls::DbGrid *makeLinkGrid(QWidget *panel, const QString &source) {
 template <class Role>
 void FishForm<Role>::buildFields(QWidget *panel) {
   FishFieldControls c = makeSpeciesFields(panel);
-  this->DBImage1 = c.photos[0];
-  this->DBImage2 = c.photos[1];
+  DBImage1 = c.photos[0];
+  DBImage2 = c.photos[1];
   DBLookupComboBox1 = dbctrls::lookup(panel, "DBLookupComboBox1", "dsr_T_Elohely");
   BitBtn4 = forms::named(new QPushButton(QStringLiteral("Hozzáad"), panel), "BitBtn4");
   forms::setHint(BitBtn4, QStringLiteral("Élőhely rögzítése !"));
@@ -330,7 +340,8 @@ void FishForm<Role>::buildFields(QWidget *panel) {
   c.addHabitat = BitBtn4;
   c.habitats = DBGrid1;
   layOutFishFields(panel, c);
-  this->makeSlots();
+  makeFirstSlot(1, this->masterTable().emptyMessage);
+  makeSecondSlot(sharedBySlots(), this->masterTable().emptyMessage);
   QObject::connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
   QObject::connect(rls2, &QAction::triggered, this, [this] { rls2Click(); });
 }

@@ -3,7 +3,8 @@
 // species' fields, and the template of the add and modify windows.
 #pragma once
 
-#include "masterdata/slot_form.h"
+#include "masterdata/master_forms.h"
+#include "masterdata/picture_slot.h"
 
 #include <QDate>
 #include <QSize>
@@ -60,10 +61,18 @@ struct FishMeasure {
   const char *message;  // the format message, caption "Hiba történt:"
 };
 inline constexpr std::array<FishMeasure, 4> kFishMeasures = {{
-    {"SULY", "99,99", "Hibás formátumú a legnagyobb súly adat (helyes formátum: 99,99) !!!"},
-    {"HOSSZ", "999,99", "Hibás formátumú a legnagyobb hossz adat (helyes formátum: 999,99) !!!"},
-    {"MKORL", "999,99", "Hibás formátumú a méret korlát adat (helyes formátum: 999,99) !!!"},
-    {"SKORL", "99,99", "Hibás formátumú a súly korlát adat (helyes formátum: 99,99) !!!"},
+    {.field = "SULY",
+     .mask = "99,99",
+     .message = "Hibás formátumú a legnagyobb súly adat (helyes formátum: 99,99) !!!"},
+    {.field = "HOSSZ",
+     .mask = "999,99",
+     .message = "Hibás formátumú a legnagyobb hossz adat (helyes formátum: 999,99) !!!"},
+    {.field = "MKORL",
+     .mask = "999,99",
+     .message = "Hibás formátumú a méret korlát adat (helyes formátum: 999,99) !!!"},
+    {.field = "SKORL",
+     .mask = "99,99",
+     .message = "Hibás formátumú a súly korlát adat (helyes formátum: 99,99) !!!"},
 }};
 
 // What the add window's "Tárol" checks.
@@ -153,7 +162,7 @@ class BoundFishFields {
 // makes its own fields (unbound inputs or bound controls), names the source of its links
 // and handles adding and removing them.
 template <class Role>
-class FishForm : public SlotForm<Role, 2> {
+class FishForm : public Role, public FirstPictureSlot, public SecondPictureSlot {
  public:
   virtual void BitBtn4Click() = 0;  // "Hozzáad": links the chosen habitat
   virtual void rls2Click() = 0;     // the grid's "Törlés"
@@ -167,7 +176,9 @@ class FishForm : public SlotForm<Role, 2> {
   // linkSource: the data source of the grid; the role's own arguments follow.
   template <class... RoleArgs>
   FishForm(const char *objectName, const QString &caption, QString linkSource, RoleArgs &&...args)
-      : SlotForm<Role, 2>(objectName, caption, FishTable(), std::forward<RoleArgs>(args)...),
+      : Role(objectName, caption, FishTable(), std::forward<RoleArgs>(args)...),
+        FirstPictureSlot(this),
+        SecondPictureSlot(this),
         linkSource_(std::move(linkSource)) {
     this->setClientSize(kFishClientSize);
   }

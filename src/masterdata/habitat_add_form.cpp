@@ -19,8 +19,9 @@ using forms::named;
 TForm3::TForm3(QWidget *parent)
     : HabitatForm("Form3", QStringLiteral("Élőhely adatok felvétele:"),
                   masterdata::MasterAddForm::Texts{
-                      masterdata::kHabitatEmptyName, QStringLiteral("Élőhely adatok keresése:"),
-                      QStringLiteral("Már szerepel ilyen nevű élőhely az adatbázisban !!!")},
+                      .emptyName = masterdata::kHabitatEmptyName,
+                      .searchCaption = QStringLiteral("Élőhely adatok keresése:"),
+                      .nameExists = QStringLiteral("Már szerepel ilyen nevű élőhely az adatbázisban !!!")},
                   parent) {}
 
 TForm3::HabitatInputs TForm3::makeHabitatFields(QWidget *panel) {
@@ -30,7 +31,7 @@ TForm3::HabitatInputs TForm3::makeHabitatFields(QWidget *panel) {
   forms::FocusNextOnEnter(Edit1);
   Memo1 = named(new QPlainTextEdit(panel), "Memo1");
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  return {Edit1, Memo1};
+  return {.name = Edit1, .memo = Memo1};
 }
 
 QString TForm3::typedName() const {

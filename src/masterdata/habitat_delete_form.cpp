@@ -2,6 +2,7 @@
 
 #include "masterdata/habitat_forms.h"
 #include "masterdata/master_fields.h"
+#include "masterdata/picture_slot.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"
@@ -18,7 +19,7 @@ void TForm6::buildFields(QWidget *panel) {
   DBEdit1 = f.name;
   DBMemo1 = f.memo;
   DBMemo1->setReadOnly(true);
-  DBImage1 = masterdata::bound(new dbctrls::DbImage(panel), "DBImage1", masterTable().dataSource, "FOTO");
+  DBImage1 = masterdata::makePicture(panel, "DBImage1", masterTable().dataSource, "FOTO");
   DBImage1->setReadOnly(true);
   masterdata::layOutNameMemoPhoto(panel, DBEdit1, DBMemo1, DBImage1);
 

@@ -3,6 +3,7 @@
 #include "datastore/data_module.h"
 #include "masterdata/habitat_delete_form.h"
 #include "masterdata/master_fields.h"
+#include "masterdata/picture_slot.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/forms/idioms.h"
 
@@ -13,8 +14,9 @@ namespace masterdata {
 const QString kHabitatEmptyName = QStringLiteral("Az élőhely nevének megadása kötelező !!!");
 
 MasterTable HabitatTable() {
-  return {[]() -> storage::Table * { return DataModule2 ? DataModule2->tbl_T_Elohely : nullptr; },
-          QStringLiteral("dsr_T_Elohely"), QStringLiteral("Üres az élőhely adattábla !!!")};
+  return {.table = []() -> storage::Table * { return DataModule2 ? DataModule2->tbl_T_Elohely : nullptr; },
+          .dataSource = QStringLiteral("dsr_T_Elohely"),
+          .emptyMessage = QStringLiteral("Üres az élőhely adattábla !!!")};
 }
 
 void connectHabitatCount(TDataModule2 &dm) {
@@ -30,15 +32,15 @@ BoundHabitatFields makeBoundHabitatFields(QWidget *panel) {
   forms::FocusNextOnEnter(name);
   auto *memo = bound(new dbctrls::DbMemo(panel), "DBMemo1", source, "LEIR");
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  return {name, memo};
+  return {.name = name, .memo = memo};
 }
 
 template <class Role>
 void HabitatForm<Role>::buildFields(QWidget *panel) {
   const HabitatInputs in = makeHabitatFields(panel);
-  this->makePictures(panel, {"FOTO"});
-  layOutNameMemoPhoto(panel, in.name, in.memo, this->DBImage1);
-  this->makeSlots();
+  DBImage1 = makePicture(panel, "DBImage1", pictureSource(*this), "FOTO");
+  layOutNameMemoPhoto(panel, in.name, in.memo, DBImage1);
+  makeFirstSlot(0, this->masterTable().emptyMessage);
 }
 
 template class HabitatForm<MasterAddForm>;

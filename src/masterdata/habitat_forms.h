@@ -2,7 +2,8 @@
 // of the add and modify windows.
 #pragma once
 
-#include "masterdata/slot_form.h"
+#include "masterdata/master_forms.h"
+#include "masterdata/picture_slot.h"
 
 namespace dbctrls {
 class DbEdit;
@@ -36,12 +37,12 @@ BoundHabitatFields makeBoundHabitatFields(QWidget *panel);
 // The habitat add and modify windows: the name, the description and the one picture slot
 // under each other. Each window makes its own entries of the name and the description.
 template <class Role>
-class HabitatForm : public SlotForm<Role, 1> {
+class HabitatForm : public Role, public FirstPictureSlot {
  protected:
   // The role's own arguments follow the caption.
   template <class... RoleArgs>
   HabitatForm(const char *objectName, const QString &caption, RoleArgs &&...args)
-      : SlotForm<Role, 1>(objectName, caption, HabitatTable(), std::forward<RoleArgs>(args)...) {}
+      : Role(objectName, caption, HabitatTable(), std::forward<RoleArgs>(args)...), FirstPictureSlot(this) {}
 
   struct HabitatInputs {
     QWidget *name = nullptr;  // NEV

@@ -21,7 +21,7 @@ TForm4::HabitatInputs TForm4::makeHabitatFields(QWidget *panel) {
   const masterdata::BoundHabitatFields f = masterdata::makeBoundHabitatFields(panel);
   DBEdit1 = f.name;
   DBMemo1 = f.memo;
-  return {DBEdit1, DBMemo1};
+  return {.name = DBEdit1, .memo = DBMemo1};
 }
 
 void TForm4::setEditable(bool on) {

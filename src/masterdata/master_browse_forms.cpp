@@ -39,141 +39,154 @@ using Field = BrowseMember::Field;
 
 template <storage::Table *TDataModule2::*Member>
 MasterTable smallList(const char *dataSource, const char *emptyMessage) {
-  return {[]() -> storage::Table * { return DataModule2 ? DataModule2->*Member : nullptr; },
-          QString::fromLatin1(dataSource), QString::fromUtf8(emptyMessage)};
+  return {.table = []() -> storage::Table * { return DataModule2 ? DataModule2->*Member : nullptr; },
+          .dataSource = QString::fromLatin1(dataSource),
+          .emptyMessage = QString::fromUtf8(emptyMessage)};
 }
 
 // Equipment, groundbait and bait show the same fields.
 std::vector<Field> itemFields() {
-  return {{"Név", "NEV"},      {"Típus", "TIP"},    {"Egyéb - A", "EA"},
-          {"Egyéb - B", "EB"}, {"Egyéb - C", "EC"}, {"Leírás", "LEIR", Field::Memo}};
+  return {
+      {.caption = "Név", .field = "NEV"},      {.caption = "Típus", .field = "TIP"},
+      {.caption = "Egyéb - A", .field = "EA"}, {.caption = "Egyéb - B", .field = "EB"},
+      {.caption = "Egyéb - C", .field = "EC"}, {.caption = "Leírás", .field = "LEIR", .kind = Field::Memo}};
 }
 
-const BrowseMember kHabitats{"Form57",
-                             "Élőhely adatok áttekintése:",
-                             &HabitatTable,
-                             {{"Név", "NEV"}, {"Leírás", "LEIR", Field::Memo}},
-                             {"FOTO"},
-                             "Fotó",
-                             "Tárolt rekordok száma",
-                             [] { return static_cast<report::ReportTemplate *>(QuickReport66); },
-                             "Tárolt Élőhely Adatok",
-                             nullptr,
-                             false,
-                             false,
-                             QSize(800, 440)};
+const BrowseMember kHabitats{.objectName = "Form57",
+                             .caption = "Élőhely adatok áttekintése:",
+                             .table = &HabitatTable,
+                             .fields = {{.caption = "Név", .field = "NEV"},
+                                        {.caption = "Leírás", .field = "LEIR", .kind = Field::Memo}},
+                             .photos = {"FOTO"},
+                             .photosCaption = "Fotó",
+                             .countCaption = "Tárolt rekordok száma",
+                             .report = [] { return static_cast<report::ReportTemplate *>(QuickReport66); },
+                             .printTitle = "Tárolt Élőhely Adatok",
+                             .filterForm = nullptr,
+                             .habitatGrid = false,
+                             .mapArea = false,
+                             .clientSize = QSize(800, 440)};
 
-const BrowseMember kFish{"Form58",
-                         "Halak adatainak áttekintése:",
-                         &FishTable,
-                         {{"Név", "NEV"},
-                          {"Latin név", "LNEV"},
-                          {"Rendszertani besorolás", "RENDSZT"},
-                          {"Legnagyobb súly", "SULY"},
-                          {"Legnagyobb hossz", "HOSSZ"},
-                          {"Méret korlát", "MKORL"},
-                          {"Súly korlát", "SKORL"},
-                          {"Ivarérettség k.", "IVARE"},
-                          {"Ívási időszak kezdete", "IVIDK"},
-                          {"Lerakott ikrák száma", "IKRASZ"},
-                          {"Tilalmi időszak kezdete", "TIDOSZK"},
-                          {"Tilalmi időszak vége", "TIDOSZV"},
-                          {"Védett hal", "VEDETT", Field::Check},
-                          {"Nemes hal", "NEMES", Field::Check},
-                          {"Megjelenés", "MEGJEL", Field::Memo},
-                          {"Életmód", "ELETM", Field::Memo},
-                          {"Egyebek", "LEIR", Field::Memo}},
-                         {"FOTOA", "FOTOB"},
-                         "Fotók",
-                         "Tárolt rekordok száma",
-                         [] { return static_cast<report::ReportTemplate *>(QuickReport91); },
-                         "Tárolt Hal Adatok",
-                         "Form76",
-                         true,
-                         false,
-                         QSize(940, 696),
-                         true};
+const BrowseMember kFish{.objectName = "Form58",
+                         .caption = "Halak adatainak áttekintése:",
+                         .table = &FishTable,
+                         .fields = {{.caption = "Név", .field = "NEV"},
+                                    {.caption = "Latin név", .field = "LNEV"},
+                                    {.caption = "Rendszertani besorolás", .field = "RENDSZT"},
+                                    {.caption = "Legnagyobb súly", .field = "SULY"},
+                                    {.caption = "Legnagyobb hossz", .field = "HOSSZ"},
+                                    {.caption = "Méret korlát", .field = "MKORL"},
+                                    {.caption = "Súly korlát", .field = "SKORL"},
+                                    {.caption = "Ivarérettség k.", .field = "IVARE"},
+                                    {.caption = "Ívási időszak kezdete", .field = "IVIDK"},
+                                    {.caption = "Lerakott ikrák száma", .field = "IKRASZ"},
+                                    {.caption = "Tilalmi időszak kezdete", .field = "TIDOSZK"},
+                                    {.caption = "Tilalmi időszak vége", .field = "TIDOSZV"},
+                                    {.caption = "Védett hal", .field = "VEDETT", .kind = Field::Check},
+                                    {.caption = "Nemes hal", .field = "NEMES", .kind = Field::Check},
+                                    {.caption = "Megjelenés", .field = "MEGJEL", .kind = Field::Memo},
+                                    {.caption = "Életmód", .field = "ELETM", .kind = Field::Memo},
+                                    {.caption = "Egyebek", .field = "LEIR", .kind = Field::Memo}},
+                         .photos = {"FOTOA", "FOTOB"},
+                         .photosCaption = "Fotók",
+                         .countCaption = "Tárolt rekordok száma",
+                         .report = [] { return static_cast<report::ReportTemplate *>(QuickReport91); },
+                         .printTitle = "Tárolt Hal Adatok",
+                         .filterForm = "Form76",
+                         .habitatGrid = true,
+                         .mapArea = false,
+                         .clientSize = QSize(940, 696),
+                         .resizable = true};
 
-const BrowseMember kPlaces{"Form59",
-                           "Horgászhely adatok áttekintése:",
-                           &PlaceTable,
-                           {{"Név", "NEV"},
-                            {"Vízterület", "VIZT"},
-                            {"Legközelebbi település", "TELEP"},
-                            {"GPS szélesség", "GPSSZ"},
-                            {"GPS hosszúság", "GPSH"},
-                            {"Leírás", "LEIR", Field::Memo}},
-                           {"FOTOA", "FOTOB"},
-                           "Fotók",
-                           "Tárolt rekordok száma",
-                           [] { return static_cast<report::ReportTemplate *>(QuickReport67); },
-                           "Tárolt Horgászhely Adatok",
-                           "Form77",
-                           false,
-                           true,
-                           kPlaceClientSize};
+const BrowseMember kPlaces{.objectName = "Form59",
+                           .caption = "Horgászhely adatok áttekintése:",
+                           .table = &PlaceTable,
+                           .fields = {{.caption = "Név", .field = "NEV"},
+                                      {.caption = "Vízterület", .field = "VIZT"},
+                                      {.caption = "Legközelebbi település", .field = "TELEP"},
+                                      {.caption = "GPS szélesség", .field = "GPSSZ"},
+                                      {.caption = "GPS hosszúság", .field = "GPSH"},
+                                      {.caption = "Leírás", .field = "LEIR", .kind = Field::Memo}},
+                           .photos = {"FOTOA", "FOTOB"},
+                           .photosCaption = "Fotók",
+                           .countCaption = "Tárolt rekordok száma",
+                           .report = [] { return static_cast<report::ReportTemplate *>(QuickReport67); },
+                           .printTitle = "Tárolt Horgászhely Adatok",
+                           .filterForm = "Form77",
+                           .habitatGrid = false,
+                           .mapArea = true,
+                           .clientSize = kPlaceClientSize};
 
-const BrowseMember kMethods{"Form60",
-                            "Alkalmazható horgászmódszerek áttekintése:",
-                            [] {
-                              return smallList<&TDataModule2::tbl_T_Hmodszer>(
-                                  "dsr_T_Hmodszer", "Üres a horgászmódszer adattábla !!!");
-                            },
-                            {{"Név", "NEV"}, {"Leírás", "LEIR", Field::Memo}},
-                            {},
-                            "",
-                            "Tárolva",
-                            [] { return static_cast<report::ReportTemplate *>(QuickReport68); },
-                            "Tárolt Horgászmódszer Adatok",
-                            nullptr,
-                            false,
-                            false,
-                            QSize(600, 440)};
+const BrowseMember kMethods{.objectName = "Form60",
+                            .caption = "Alkalmazható horgászmódszerek áttekintése:",
+                            .table =
+                                [] {
+                                  return smallList<&TDataModule2::tbl_T_Hmodszer>(
+                                      "dsr_T_Hmodszer", "Üres a horgászmódszer adattábla !!!");
+                                },
+                            .fields = {{.caption = "Név", .field = "NEV"},
+                                       {.caption = "Leírás", .field = "LEIR", .kind = Field::Memo}},
+                            .photos = {},
+                            .photosCaption = "",
+                            .countCaption = "Tárolva",
+                            .report = [] { return static_cast<report::ReportTemplate *>(QuickReport68); },
+                            .printTitle = "Tárolt Horgászmódszer Adatok",
+                            .filterForm = nullptr,
+                            .habitatGrid = false,
+                            .mapArea = false,
+                            .clientSize = QSize(600, 440)};
 
-const BrowseMember kEquipment{
-    "Form61",
-    "Alkalmazható felszerelések áttekintése:",
-    [] { return smallList<&TDataModule2::tbl_T_Felsz>("dsr_T_Felsz", "Üres a felszerelés adattábla !!!"); },
-    itemFields(),
-    {},
-    "",
-    "Tárolva",
-    [] { return static_cast<report::ReportTemplate *>(QuickReport69); },
-    "Tárolt Felszerelés Adatok",
-    "Form78",
-    false,
-    false,
-    QSize(600, 480)};
+const BrowseMember kEquipment{.objectName = "Form61",
+                              .caption = "Alkalmazható felszerelések áttekintése:",
+                              .table =
+                                  [] {
+                                    return smallList<&TDataModule2::tbl_T_Felsz>(
+                                        "dsr_T_Felsz", "Üres a felszerelés adattábla !!!");
+                                  },
+                              .fields = itemFields(),
+                              .photos = {},
+                              .photosCaption = "",
+                              .countCaption = "Tárolva",
+                              .report = [] { return static_cast<report::ReportTemplate *>(QuickReport69); },
+                              .printTitle = "Tárolt Felszerelés Adatok",
+                              .filterForm = "Form78",
+                              .habitatGrid = false,
+                              .mapArea = false,
+                              .clientSize = QSize(600, 480)};
 
-const BrowseMember kGroundbait{
-    "Form62",
-    "Alkalmazható etetőanyagok áttekintése:",
-    [] { return smallList<&TDataModule2::tbl_T_Eanyag>("dsr_T_Eanyag", "Üres az etetőanyag adattábla !!!"); },
-    itemFields(),
-    {},
-    "",
-    "Tárolva",
-    [] { return static_cast<report::ReportTemplate *>(QuickReport70); },
-    "Tárolt Etetőanyag Adatok",
-    "Form79",
-    false,
-    false,
-    QSize(600, 480)};
+const BrowseMember kGroundbait{.objectName = "Form62",
+                               .caption = "Alkalmazható etetőanyagok áttekintése:",
+                               .table =
+                                   [] {
+                                     return smallList<&TDataModule2::tbl_T_Eanyag>(
+                                         "dsr_T_Eanyag", "Üres az etetőanyag adattábla !!!");
+                                   },
+                               .fields = itemFields(),
+                               .photos = {},
+                               .photosCaption = "",
+                               .countCaption = "Tárolva",
+                               .report = [] { return static_cast<report::ReportTemplate *>(QuickReport70); },
+                               .printTitle = "Tárolt Etetőanyag Adatok",
+                               .filterForm = "Form79",
+                               .habitatGrid = false,
+                               .mapArea = false,
+                               .clientSize = QSize(600, 480)};
 
 const BrowseMember kBait{
-    "Form63",
-    "Alkalmazható csalik áttekintése:",
-    [] { return smallList<&TDataModule2::tbl_T_Csali>("dsr_T_Csali", "Üres a csali adattábla !!!"); },
-    itemFields(),
-    {},
-    "",
-    "Tárolva",
-    [] { return static_cast<report::ReportTemplate *>(QuickReport71); },
-    "Tárolt Csali Adatok",
-    "Form80",
-    false,
-    false,
-    QSize(600, 480)};
+    .objectName = "Form63",
+    .caption = "Alkalmazható csalik áttekintése:",
+    .table =
+        [] { return smallList<&TDataModule2::tbl_T_Csali>("dsr_T_Csali", "Üres a csali adattábla !!!"); },
+    .fields = itemFields(),
+    .photos = {},
+    .photosCaption = "",
+    .countCaption = "Tárolva",
+    .report = [] { return static_cast<report::ReportTemplate *>(QuickReport71); },
+    .printTitle = "Tárolt Csali Adatok",
+    .filterForm = "Form80",
+    .habitatGrid = false,
+    .mapArea = false,
+    .clientSize = QSize(600, 480)};
 
 // Check boxes show their field and take no input.
 void makeReadOnly(dbctrls::DbCheckBox *box) {

@@ -19,7 +19,9 @@ FitMenu addFitMenu(forms::ImageView *image, const char *menuName, const char *ce
   image->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(image, &QWidget::customContextMenuRequested, menu,
                    [image, menu](const QPoint &p) { menu->popup(image->mapToGlobal(p)); });
-  return {menu, forms::named(items.center, centerName), forms::named(items.stretch, stretchName)};
+  return {.menu = menu,
+          .center = forms::named(items.center, centerName),
+          .stretch = forms::named(items.stretch, stretchName)};
 }
 
 QWidget *photoFrame(QWidget *panel, QWidget *photo, const QString &accessibleName) {

@@ -358,20 +358,17 @@ void RenameDialog::buildControls() {
   layout->addLayout(row);
   forms::FocusNextOnEnter(Edit1);
 
-  auto *buttons = new QHBoxLayout;
-  BitBtn2 = button(this, "BitBtn2", QStringLiteral("Beállít"), spec_.applyHint);
-  BitBtn3 = button(this, "BitBtn3", spec_.resetText, spec_.resetHint);
-  BitBtn1 = button(this, "BitBtn1", QStringLiteral("Befejezés"), QStringLiteral("Befejezés !"));
-  buttons->addWidget(BitBtn2);
-  buttons->addWidget(BitBtn3);
-  buttons->addStretch(1);
-  buttons->addWidget(BitBtn1);
-  layout->addLayout(buttons);
+  layout->addLayout(forms::keptValueButtonRow(this, {.BitBtn2 = BitBtn2,
+                                                     .BitBtn3 = BitBtn3,
+                                                     .BitBtn1 = BitBtn1,
+                                                     .apply = [this] { BitBtn2Click(); },
+                                                     .reset = [this] { BitBtn3Click(); },
+                                                     .close = [this] { BitBtn1Click(); },
+                                                     .applyHint = spec_.applyHint,
+                                                     .resetText = spec_.resetText,
+                                                     .resetHint = spec_.resetHint,
+                                                     .closeHint = QStringLiteral("Befejezés !")}));
   layout->addStretch(1);
-
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 }
 
 void RenameDialog::FormShow() {

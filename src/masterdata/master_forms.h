@@ -11,12 +11,13 @@
 //
 // A table's window derives from its role, builds its own fields on the lower panel and gives
 // its texts. The add and modify windows of a table with pictures derive through their
-// family's template (FishForm, PlaceForm, HabitatForm) on SlotForm (slot_form.h), which
-// build the common part of the panel once. The roles know no particular table (the address book uses the
-// rename dialog too): the table comes as a function that returns the shared component, the key is always the
-// field NEV on the index NEV. Names are checked against every stored record through a private cursor, so the
-// shared cursor, its filter and its index stay as they are, and a storage error during the check stops the
-// store. An empty table never gets a nameless record: the modify window's bound controls take no input then,
+// family's template (FishForm, PlaceForm, HabitatForm), which builds the common part of the
+// panel once and owns the picture slots (picture_slot.h). The roles know no particular table
+// (the address book uses the rename dialog too): the table comes as a function that returns
+// the shared component, the key is always the field NEV on the index NEV. Names are checked
+// against every stored record through a private cursor, so the shared cursor, its filter and
+// its index stay as they are, and a storage error during the check stops the store. An empty
+// table never gets a nameless record: the modify window's bound controls take no input then,
 // and an action that needs a record shows the table's own empty message.
 #pragma once
 
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 class QHBoxLayout;
@@ -198,6 +200,19 @@ class MasterModifyForm : public MasterForm {
   std::function<forms::TFormBase *()> renameDialog_;
 };
 
+// Whether the role shows the stored record (its controls bound) rather than collecting a new one.
+template <class Role>
+inline constexpr bool kBoundRole = std::is_base_of_v<MasterModifyForm, Role>;
+
+// The data source the window's pictures are bound to: none where it collects a new record.
+template <class Role>
+QString pictureSource(const Role &form) {
+  if constexpr (kBoundRole<Role>)
+    return form.masterTable().dataSource;
+  else
+    return {};
+}
+
 // The delete role: DBNavigator1 (first, prior, next, last, and delete when the navigator
 // deletes), the count, and "Törlés" when the window deletes by its own button.
 class MasterDeleteForm : public MasterForm {
@@ -251,26 +266,26 @@ class RenameDialog : public forms::TFormBase {
 
  public:
   struct Spec {
-    std::function<storage::Table *()> table;
-    QString emptyName;      // caption "Figyelem:"
-    QString searchCaption;  // caption of a storage error in the name check
-    QString nameExists;     // caption "Hiba történt:"
-    QString emptyTable;     // the table's message when it holds no record (caption "Figyelem:")
-    int nameLength = 25;    // the entry length of NEV
+    std::function<storage::Table *()> table = {};
+    QString emptyName = {};      // caption "Figyelem:"
+    QString searchCaption = {};  // caption of a storage error in the name check
+    QString nameExists = {};     // caption "Hiba történt:"
+    QString emptyTable = {};     // the table's message when it holds no record (caption "Figyelem:")
+    int nameLength = 25;         // the entry length of NEV
     QString label = QStringLiteral("&Név");                                         // Edit1's caption
     QString applyHint = QStringLiteral("Kiadói név módosításának végrehajtása !");  // "Beállít"
     bool hourglass = false;
     // Runs right before the record is renamed, in the same transaction (rows that refer to
     // the old name, say); an error undoes the whole rename.
-    std::function<void(const QString &oldName, const QString &newName)> extraStep;
+    std::function<void(const QString &oldName, const QString &newName)> extraStep = {};
     // When set, a failed rename shows this text (%1: what failed, caption "Hiba történt:")
     // instead of going to the application's error handler.
-    QString failed;
+    QString failed = {};
     // Runs when the new name is taken, before the message (a display that showed the
     // record, say, goes blank).
-    std::function<void()> nameTaken;
+    std::function<void()> nameTaken = {};
     // Caption of both refusals (empty or stored name); empty: "Figyelem:" and "Hiba történt:".
-    QString refusalCaption;
+    QString refusalCaption = {};
     QString resetText = QStringLiteral("Elvet");                                 // BitBtn3
     QString resetHint = QStringLiteral("Módosított kiadói névadat elvetése !");  // BitBtn3's hint
     // The kept name becomes the new one after a rename, so the reset shows what is stored.

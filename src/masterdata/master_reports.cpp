@@ -55,7 +55,8 @@ TMasterReport::TMasterReport(const QString &name, const QString &title, storage:
   setDataSet(table);
   // The searches and statistics leave their own index current; a list is always by name.
   setWalkIndex(QStringLiteral("NEV"));
-  Element titleLabel = label(8, 8, title, report::Style{14, true, false, true}, titleWidth, Align::Center);
+  Element titleLabel = label(8, 8, title, report::Style{.pointSize = 14, .bold = true, .underline = true},
+                             titleWidth, Align::Center);
   titleLabel.name = QStringLiteral("QRLabel1");
   setTitleLabel(titleLabel.name);
   bands().push_back(band(BandKind::PageHeader, 43, {titleLabel}));
@@ -78,27 +79,62 @@ TQuickReport91::TQuickReport91(TDataModule2 &dm, QObject *parent)
   e.push_back(label(352, 8, QStringLiteral("Latin név:"), report::kBoldUnderline));
   e.push_back(dataField(424, 8, QStringLiteral("LNEV"), 281, report::kBoldItalicUnderline));
   static const LabelledField rows[] = {
-      {32, "Rendszertani besorolás:", 8, "RENDSZT", 168, 537},
-      {56, "Legnagyobb súly:", 8, "SULY", 125, 58},
-      {56, "Legnagyobb hossz:", 200, "HOSSZ", 327, 58},
-      {56, "Méret korlát:", 411, "MKORL", 495, 58},
-      {56, "Súly korlát:", 571, "SKORL", 648, 58},
-      {80, "Ivarérettség kora:", 8, "IVARE", 123, 38},
-      {80, "Ívási időszak kezdete:", 176, "IVIDK", 320, 129},
-      {80, "Lerakott ikrák száma:", 464, "IKRASZ", 606, 99},
-      {104, "Tilalmi időszak kezdete:", 8, "TIDOSZK", 168, 70},
-      {104, "Tilalmi időszak vége:", 256, "TIDOSZV", 396, 70},
-      {128, "Védett hal:", 8, "VEDETT", 83, 54},
-      {128, "Nemes hal:", 160, "NEMES", 235, 54},
-  };
+      {.y = 32,
+       .label = "Rendszertani besorolás:",
+       .labelX = 8,
+       .field = "RENDSZT",
+       .fieldX = 168,
+       .fieldWidth = 537},
+      {.y = 56, .label = "Legnagyobb súly:", .labelX = 8, .field = "SULY", .fieldX = 125, .fieldWidth = 58},
+      {.y = 56,
+       .label = "Legnagyobb hossz:",
+       .labelX = 200,
+       .field = "HOSSZ",
+       .fieldX = 327,
+       .fieldWidth = 58},
+      {.y = 56, .label = "Méret korlát:", .labelX = 411, .field = "MKORL", .fieldX = 495, .fieldWidth = 58},
+      {.y = 56, .label = "Súly korlát:", .labelX = 571, .field = "SKORL", .fieldX = 648, .fieldWidth = 58},
+      {.y = 80,
+       .label = "Ivarérettség kora:",
+       .labelX = 8,
+       .field = "IVARE",
+       .fieldX = 123,
+       .fieldWidth = 38},
+      {.y = 80,
+       .label = "Ívási időszak kezdete:",
+       .labelX = 176,
+       .field = "IVIDK",
+       .fieldX = 320,
+       .fieldWidth = 129},
+      {.y = 80,
+       .label = "Lerakott ikrák száma:",
+       .labelX = 464,
+       .field = "IKRASZ",
+       .fieldX = 606,
+       .fieldWidth = 99},
+      {.y = 104,
+       .label = "Tilalmi időszak kezdete:",
+       .labelX = 8,
+       .field = "TIDOSZK",
+       .fieldX = 168,
+       .fieldWidth = 70},
+      {.y = 104,
+       .label = "Tilalmi időszak vége:",
+       .labelX = 256,
+       .field = "TIDOSZV",
+       .fieldX = 396,
+       .fieldWidth = 70},
+      {.y = 128, .label = "Védett hal:", .labelX = 8, .field = "VEDETT", .fieldX = 83, .fieldWidth = 54},
+      {.y = 128, .label = "Nemes hal:", .labelX = 160, .field = "NEMES", .fieldX = 235, .fieldWidth = 54}};
   report::appendLabelledFields(e, rows);
   struct Memo {
     int y;
     const char *caption;
     const char *field;
   };
-  static const Memo memos[] = {
-      {160, "Megjelenés:", "MEGJEL"}, {320, "Életmód:", "ELETM"}, {488, "Egyebek:", "LEIR"}};
+  static const Memo memos[] = {{.y = 160, .caption = "Megjelenés:", .field = "MEGJEL"},
+                               {.y = 320, .caption = "Életmód:", .field = "ELETM"},
+                               {.y = 488, .caption = "Egyebek:", .field = "LEIR"}};
   for (const Memo &m : memos) {
     e.push_back(label(8, m.y, QString::fromUtf8(m.caption)));
     e.push_back(memoBox(16, m.y + 24, QString::fromLatin1(m.field), 689, 121));
@@ -116,11 +152,15 @@ TQuickReport67::TQuickReport67(TDataModule2 &dm, QObject *parent)
     : TMasterReport(QStringLiteral("QuickReport67"), kTitle, dm.tbl_T_Horgaszhely, parent) {
   std::vector<Element> e = nameRow(40, 665);
   static const LabelledField rows[] = {
-      {32, "Vízterület:", 8, "VIZT", 80, 625},
-      {56, "Legközelebbi település:", 8, "TELEP", 165, 540},
-      {80, "GPS szélesség:", 8, "GPSSZ", 111, 194},
-      {80, "GPS hosszúság:", 331, "GPSH", 439, 266},
-  };
+      {.y = 32, .label = "Vízterület:", .labelX = 8, .field = "VIZT", .fieldX = 80, .fieldWidth = 625},
+      {.y = 56,
+       .label = "Legközelebbi település:",
+       .labelX = 8,
+       .field = "TELEP",
+       .fieldX = 165,
+       .fieldWidth = 540},
+      {.y = 80, .label = "GPS szélesség:", .labelX = 8, .field = "GPSSZ", .fieldX = 111, .fieldWidth = 194},
+      {.y = 80, .label = "GPS hosszúság:", .labelX = 331, .field = "GPSH", .fieldX = 439, .fieldWidth = 266}};
   report::appendLabelledFields(e, rows);
   e.push_back(label(8, 112, QStringLiteral("Egyebek:")));
   e.push_back(memoBox(16, 136, QStringLiteral("LEIR"), 689, 593));
@@ -140,11 +180,10 @@ TItemReport::TItemReport(const QString &name, const QString &title, storage::Tab
     : TMasterReport(name, title, table, parent) {
   std::vector<Element> e = nameRow(40, 665);
   static const LabelledField rows[] = {
-      {32, "Típus:", 8, "TIP", 51, 654},
-      {56, "Egyéb - A:", 8, "EA", 80, 625},
-      {80, "Egyéb - B:", 8, "EB", 80, 625},
-      {104, "Egyéb - C:", 8, "EC", 80, 625},
-  };
+      {.y = 32, .label = "Típus:", .labelX = 8, .field = "TIP", .fieldX = 51, .fieldWidth = 654},
+      {.y = 56, .label = "Egyéb - A:", .labelX = 8, .field = "EA", .fieldX = 80, .fieldWidth = 625},
+      {.y = 80, .label = "Egyéb - B:", .labelX = 8, .field = "EB", .fieldX = 80, .fieldWidth = 625},
+      {.y = 104, .label = "Egyéb - C:", .labelX = 8, .field = "EC", .fieldX = 80, .fieldWidth = 625}};
   report::appendLabelledFields(e, rows);
   e.push_back(label(8, 136, QStringLiteral("Leírás:")));
   e.push_back(memoBox(16, 160, QStringLiteral("LEIR"), 689, 785));

@@ -31,7 +31,7 @@ struct SearchMember {
 };
 
 GridColumn column(const char *field, const char *title, int width) {
-  return {QString::fromLatin1(field), QString::fromUtf8(title), width};
+  return {.field = QString::fromLatin1(field), .title = QString::fromUtf8(title), .width = width};
 }
 
 GridColumn column(const char *field, const char *title, int width, const QString &widest) {
@@ -73,75 +73,91 @@ dbctrls::SearchWindowParams params(const SearchMember &m) {
 }
 
 dbctrls::SearchWindowParams habitats() {
-  return params({"Form49",
-                 "Élőhely adatok keresése:",
-                 "dsr_T_Elohely",
-                 "Élőhely:",
-                 "Keresendő élőhely megadása !",
-                 {column("NEV", "Élőhely", 250)},
-                 [] { return static_cast<forms::TFormBase *>(Form57); },
-                 "Élőhely keresés:"});
+  return params({.objectName = "Form49",
+                 .caption = "Élőhely adatok keresése:",
+                 .dataSource = "dsr_T_Elohely",
+                 .keyLabel = "Élőhely:",
+                 .fieldHint = "Keresendő élőhely megadása !",
+                 .columns = {column("NEV", "Élőhely", 250)},
+                 .viewForm = [] { return static_cast<forms::TFormBase *>(Form57); },
+                 .errorCaption = "Élőhely keresés:"});
 }
 
 dbctrls::SearchWindowParams fish() {
-  return params({"Form50",
-                 "Hal adatok keresése:",
-                 "dsr_T_Hal",
-                 "Hal neve:",
-                 "Keresendő hal nevének megadása !",
-                 // The amur's Latin name is about the longest of the usual catches.
-                 {column("NEV", "Név", 150),
-                  column("LNEV", "Latin név", 150, QStringLiteral("Ctenopharyngodon idella")),
-                  column("RENDSZT", "Rendszertani besorolás", 200), column("SULY", "Legn. súly", 80),
-                  column("HOSSZ", "Legn. hossz", 80), column("IVARE", "Ivarér. kora", 80),
-                  column("IVIDK", "Ívási id. kezdete", 120), column("IKRASZ", "Lerakott ikr. sz.", 120),
-                  column("MKORL", "Méret korl.", 80), column("SKORL", "Súly korl.", 80),
-                  column("TIDOSZK", "Tilalmi idősz. k.", 110), column("TIDOSZV", "Tilalmi idősz. v.", 110),
-                  column("VEDETT", "Védett", 60), column("NEMES", "Nemes", 60)},
-                 [] { return static_cast<forms::TFormBase *>(Form58); },
-                 "Hal keresés:"});
+  return params(
+      {.objectName = "Form50",
+       .caption = "Hal adatok keresése:",
+       .dataSource = "dsr_T_Hal",
+       .keyLabel = "Hal neve:",
+       .fieldHint = "Keresendő hal nevének megadása !",  // The amur's Latin name is about the longest of the
+                                                         // usual catches.
+       .columns = {column("NEV", "Név", 150),
+                   column("LNEV", "Latin név", 150, QStringLiteral("Ctenopharyngodon idella")),
+                   column("RENDSZT", "Rendszertani besorolás", 200), column("SULY", "Legn. súly", 80),
+                   column("HOSSZ", "Legn. hossz", 80), column("IVARE", "Ivarér. kora", 80),
+                   column("IVIDK", "Ívási id. kezdete", 120), column("IKRASZ", "Lerakott ikr. sz.", 120),
+                   column("MKORL", "Méret korl.", 80), column("SKORL", "Súly korl.", 80),
+                   column("TIDOSZK", "Tilalmi idősz. k.", 110), column("TIDOSZV", "Tilalmi idősz. v.", 110),
+                   column("VEDETT", "Védett", 60), column("NEMES", "Nemes", 60)},
+       .viewForm = [] { return static_cast<forms::TFormBase *>(Form58); },
+       .errorCaption = "Hal keresés:"});
 }
 
 dbctrls::SearchWindowParams places() {
-  return params({"Form51",
-                 "Horgászhely adatok keresése:",
-                 "dsr_T_Horgaszhely",
-                 "Horgászhely:",
-                 "Keresendő horgászhely megadása !",
-                 {column("NEV", "Név", 180), column("VIZT", "Vízterület", 150),
-                  column("TELEP", "Legközelebbi település", 170), column("GPSH", "GPS - H.", 100),
-                  column("GPSSZ", "GPS - Sz.", 100)},
-                 [] { return static_cast<forms::TFormBase *>(Form59); },
-                 "Horgászhely keresés:"});
+  return params({.objectName = "Form51",
+                 .caption = "Horgászhely adatok keresése:",
+                 .dataSource = "dsr_T_Horgaszhely",
+                 .keyLabel = "Horgászhely:",
+                 .fieldHint = "Keresendő horgászhely megadása !",
+                 .columns = {column("NEV", "Név", 180), column("VIZT", "Vízterület", 150),
+                             column("TELEP", "Legközelebbi település", 170), column("GPSH", "GPS - H.", 100),
+                             column("GPSSZ", "GPS - Sz.", 100)},
+                 .viewForm = [] { return static_cast<forms::TFormBase *>(Form59); },
+                 .errorCaption = "Horgászhely keresés:"});
 }
 
 dbctrls::SearchWindowParams methods() {
-  return params({"Form52",
-                 "Horgász módszer adatok keresése:",
-                 "dsr_T_Hmodszer",
-                 "H. módsz.:",
-                 "Keresendő horgász módszer megadása !",
-                 {column("NEV", "Horgász módszer", 250)},
-                 [] { return static_cast<forms::TFormBase *>(Form60); },
-                 "Horgász módszer keresés:"});
+  return params({.objectName = "Form52",
+                 .caption = "Horgász módszer adatok keresése:",
+                 .dataSource = "dsr_T_Hmodszer",
+                 .keyLabel = "H. módsz.:",
+                 .fieldHint = "Keresendő horgász módszer megadása !",
+                 .columns = {column("NEV", "Horgász módszer", 250)},
+                 .viewForm = [] { return static_cast<forms::TFormBase *>(Form60); },
+                 .errorCaption = "Horgász módszer keresés:"});
 }
 
 dbctrls::SearchWindowParams equipment() {
-  return params({"Form53", "Felszerelés adatok keresése:", "dsr_T_Felsz", "Felszerelés:",
-                 "Keresendő felszerelés megadása !", itemColumns(masterdata::SmallList::Equipment),
-                 [] { return static_cast<forms::TFormBase *>(Form61); }, "Felszerelés keresés:"});
+  return params({.objectName = "Form53",
+                 .caption = "Felszerelés adatok keresése:",
+                 .dataSource = "dsr_T_Felsz",
+                 .keyLabel = "Felszerelés:",
+                 .fieldHint = "Keresendő felszerelés megadása !",
+                 .columns = itemColumns(masterdata::SmallList::Equipment),
+                 .viewForm = [] { return static_cast<forms::TFormBase *>(Form61); },
+                 .errorCaption = "Felszerelés keresés:"});
 }
 
 dbctrls::SearchWindowParams groundbait() {
-  return params({"Form54", "Etetőanyag adatok keresése:", "dsr_T_Eanyag", "Etetőanyag:",
-                 "Keresendő etetőanyag megadása !", itemColumns(masterdata::SmallList::Groundbait),
-                 [] { return static_cast<forms::TFormBase *>(Form62); }, "Etetőanyag keresés:"});
+  return params({.objectName = "Form54",
+                 .caption = "Etetőanyag adatok keresése:",
+                 .dataSource = "dsr_T_Eanyag",
+                 .keyLabel = "Etetőanyag:",
+                 .fieldHint = "Keresendő etetőanyag megadása !",
+                 .columns = itemColumns(masterdata::SmallList::Groundbait),
+                 .viewForm = [] { return static_cast<forms::TFormBase *>(Form62); },
+                 .errorCaption = "Etetőanyag keresés:"});
 }
 
 dbctrls::SearchWindowParams bait() {
-  return params({"Form55", "Csali adatok keresése:", "dsr_T_Csali", "Csali:", "Keresendő csali megadása !",
-                 itemColumns(masterdata::SmallList::Bait),
-                 [] { return static_cast<forms::TFormBase *>(Form63); }, "Csali adatok keresése:"});
+  return params({.objectName = "Form55",
+                 .caption = "Csali adatok keresése:",
+                 .dataSource = "dsr_T_Csali",
+                 .keyLabel = "Csali:",
+                 .fieldHint = "Keresendő csali megadása !",
+                 .columns = itemColumns(masterdata::SmallList::Bait),
+                 .viewForm = [] { return static_cast<forms::TFormBase *>(Form63); },
+                 .errorCaption = "Csali adatok keresése:"});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "masterdata/picture_slot.h"
 
+#include "masterdata/master_fields.h"
 #include "masterdata/master_forms.h"
+#include "masterdata/scanner_form.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/forms/file_dialogs.h"
 #include "platform/forms/form_helpers.h"
@@ -18,10 +20,11 @@ namespace masterdata {
 const QString kPictureFilter = photos::PictureFileFilter();
 
 const PictureSlot::Names PictureSlot::kSlot1 = {
-    "PopupMenu1", {"Betltsfjlbl1", "Beolvassszkennerrl1", "N1", "rls1", "N2", "Igaztskzpre1", "Kitlts1"}};
+    .menu = "PopupMenu1",
+    .items = {"Betltsfjlbl1", "Beolvassszkennerrl1", "N1", "rls1", "N2", "Igaztskzpre1", "Kitlts1"}};
 const PictureSlot::Names PictureSlot::kSlot2 = {
-    "PopupMenu2",
-    {"MenuItem1", "MenuItem2", "MenuItem3", "MenuItem4", "MenuItem5", "MenuItem6", "MenuItem7"}};
+    .menu = "PopupMenu2",
+    .items = {"MenuItem1", "MenuItem2", "MenuItem3", "MenuItem4", "MenuItem5", "MenuItem6", "MenuItem7"}};
 
 QSize SlotPictureSize(const QByteArray &format, QSize size) {
   const int widest = format == "bmp" ? kSlotSide : kSlotWideSide;
@@ -34,6 +37,13 @@ forms::ImageView *MakeWorkImage(QWidget *form) {
   image->setFixedSize(105, 105);
   image->hide();
   return image;
+}
+
+dbctrls::DbImage *makePicture(QWidget *panel, const char *name, const QString &dataSource,
+                              const char *field) {
+  auto *image = new dbctrls::DbImage(panel);
+  if (dataSource.isEmpty()) return forms::named(image, name);
+  return bound(image, name, dataSource, field);
 }
 
 PictureSlot::PictureSlot(dbctrls::DbImage *image, const Names &names, Shared shared,
@@ -133,6 +143,32 @@ void PictureSlot::showCentred() {
 void PictureSlot::setScanner(std::function<void(PictureSlot &)> scanner) {
   scanner_ = std::move(scanner);
   items_[1]->setEnabled(static_cast<bool>(scanner_));
+}
+
+PictureSlot *makePictureSlot(dbctrls::DbImage *image, int number, PictureSlot::Shared shared,
+                             const QString &emptyTableMessage) {
+  auto *slot = new PictureSlot(image, number == 2 ? PictureSlot::kSlot2 : PictureSlot::kSlot1, shared,
+                               emptyTableMessage);
+  OfferScanning(*slot, number);
+  return slot;
+}
+
+FirstPictureSlot::FirstPictureSlot(forms::TFormBase *form)
+    : DBImage1(form),
+      Image1(form),
+      PictureSlot1(form),
+      OpenPictureDialog1(forms::FileDialogKind::Open, kPictureFilter),
+      form_(form) {}
+
+void FirstPictureSlot::makeFirstSlot(int number, const QString &emptyTableMessage) {
+  Image1 = MakeWorkImage(form_);
+  PictureSlot1 = makePictureSlot(DBImage1, number, sharedBySlots(), emptyTableMessage);
+}
+
+SecondPictureSlot::SecondPictureSlot(forms::TFormBase *form) : DBImage2(form), PictureSlot2(form) {}
+
+void SecondPictureSlot::makeSecondSlot(PictureSlot::Shared shared, const QString &emptyTableMessage) {
+  PictureSlot2 = makePictureSlot(DBImage2, 2, shared, emptyTableMessage);
 }
 
 }  // namespace masterdata

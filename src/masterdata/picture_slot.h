@@ -6,9 +6,14 @@
 //
 // The slots of one window share the hidden work image Image1 and the open-picture dialog
 // OpenPictureDialog1. A file is read by its content, at the size the slot keeps.
+//
+// A window with slots owns FirstPictureSlot (DBImage1 with PictureSlot1, Image1 and the dialog)
+// and, with a second picture, SecondPictureSlot (DBImage2 with PictureSlot2) beside its role.
 #pragma once
 
 #include "photos/picture_io.h"
+#include "platform/forms/file_dialogs.h"
+#include "platform/forms/lazy.h"
 
 #include <QImage>
 #include <QObject>
@@ -25,7 +30,6 @@ namespace dbctrls {
 class DbImage;
 }
 namespace forms {
-class FileDialog;
 class ImageView;
 }  // namespace forms
 
@@ -44,6 +48,12 @@ QSize SlotPictureSize(const QByteArray &format, QSize size);
 
 // The hidden work image Image1 of a window with slots (105 x 105, never shown).
 forms::ImageView *MakeWorkImage(QWidget *form);
+
+// A picture of a master-data window (DBImage1, ...), the only way one is made: named as given,
+// bound to the field of the data source when a source is given (the windows that show the
+// stored record), else unbound (the add windows').
+dbctrls::DbImage *makePicture(QWidget *panel, const char *name, const QString &dataSource = {},
+                              const char *field = nullptr);
 
 class PictureSlot : public QObject {
   Q_OBJECT
@@ -109,6 +119,55 @@ class PictureSlot : public QObject {
   QMenu *menu_ = nullptr;
   QAction *items_[7] = {};
   std::function<void(PictureSlot &)> scanner_;
+};
+
+// The slot on a picture, offered to the scanner as number: 0 in a window with one slot, else 1
+// or 2, which also picks the names of its menu.
+PictureSlot *makePictureSlot(dbctrls::DbImage *image, int number, PictureSlot::Shared shared,
+                             const QString &emptyTableMessage);
+
+// The first picture slot of a window and what all its slots share: DBImage1 with PictureSlot1
+// and the handlers of its menu PopupMenu1, the work image Image1 and OpenPictureDialog1.
+class FirstPictureSlot {
+ public:
+  // "Betöltés fájlból", "Beolvasás szkennerről", "Törlés".
+  void Betltsfjlbl1Click() { PictureSlot1->LoadPictureFromFile(); }
+  void Beolvassszkennerrl1Click() { PictureSlot1->ScanIntoPictureSlot(); }
+  void rls1Click() { PictureSlot1->ClearPictureSlot(); }
+
+  forms::Lazy<dbctrls::DbImage> DBImage1;
+  forms::Lazy<forms::ImageView> Image1;  // hidden work image
+  forms::Lazy<PictureSlot> PictureSlot1;
+  forms::FileDialog OpenPictureDialog1;
+
+ protected:
+  explicit FirstPictureSlot(forms::TFormBase *form);
+
+  // Image1 on the window and the slot on DBImage1 (numbered as makePictureSlot takes it).
+  void makeFirstSlot(int number, const QString &emptyTableMessage);
+  // What the window's other slot shares with this one.
+  PictureSlot::Shared sharedBySlots() { return {.workImage = Image1, .dialog = &OpenPictureDialog1}; }
+
+ private:
+  forms::TFormBase *form_;
+};
+
+// The second picture slot: DBImage2 with PictureSlot2 and the handlers of its menu PopupMenu2.
+class SecondPictureSlot {
+ public:
+  // "Betöltés fájlból", "Beolvasás szkennerről", "Törlés".
+  void MenuItem1Click() { PictureSlot2->LoadPictureFromFile(); }
+  void MenuItem2Click() { PictureSlot2->ScanIntoPictureSlot(); }
+  void MenuItem4Click() { PictureSlot2->ClearPictureSlot(); }
+
+  forms::Lazy<dbctrls::DbImage> DBImage2;
+  forms::Lazy<PictureSlot> PictureSlot2;
+
+ protected:
+  explicit SecondPictureSlot(forms::TFormBase *form);
+
+  // The slot on DBImage2, sharing what the first slot shares.
+  void makeSecondSlot(PictureSlot::Shared shared, const QString &emptyTableMessage);
 };
 
 }  // namespace masterdata

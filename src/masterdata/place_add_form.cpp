@@ -22,9 +22,9 @@ using masterdata::Coordinate;
 TForm12::TForm12(QWidget *parent)
     : PlaceForm("Form12", QStringLiteral("Horgászhely adatainak felvétele:"),
                 masterdata::MasterAddForm::Texts{
-                    QStringLiteral("A horgászhely nevének megadása kötelező !!!"),
-                    QStringLiteral("Horgászhely adatok keresése:"),
-                    QStringLiteral("Már szerepel ilyen nevű horgászhely az adatbázisban !!!")},
+                    .emptyName = QStringLiteral("A horgászhely nevének megadása kötelező !!!"),
+                    .searchCaption = QStringLiteral("Horgászhely adatok keresése:"),
+                    .nameExists = QStringLiteral("Már szerepel ilyen nevű horgászhely az adatbázisban !!!")},
                 parent) {}
 
 TForm12::PlaceInputs TForm12::makePlaceFields(QWidget *panel) {
@@ -108,7 +108,7 @@ void TForm12::writeRecord(storage::Table &t) {
   const struct {
     masterdata::PictureSlot *slot;
     const char *field;
-  } pictures[] = {{PictureSlot1, "FOTOA"}, {PictureSlot2, "FOTOB"}};
+  } pictures[] = {{.slot = PictureSlot1, .field = "FOTOA"}, {.slot = PictureSlot2, .field = "FOTOB"}};
   for (const auto &p : pictures)
     if (!p.slot->picture().isNull())
       t.fieldByName(QString::fromLatin1(p.field)).setAsImage(p.slot->picture());

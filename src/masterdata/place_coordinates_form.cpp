@@ -47,7 +47,8 @@ void TForm15::buildControls() {
     forms::Lazy<QLineEdit> *edit;
     const char *name;
     int field;
-  } rows[] = {{&Edit1, "Edit1", masterdata::kLatitudeField}, {&Edit2, "Edit2", masterdata::kLongitudeField}};
+  } rows[] = {{.edit = &Edit1, .name = "Edit1", .field = masterdata::kLatitudeField},
+              {.edit = &Edit2, .name = "Edit2", .field = masterdata::kLongitudeField}};
   int row = 0;
   for (const auto &r : rows) {
     const masterdata::PlaceField &f = masterdata::kPlaceFields[r.field];

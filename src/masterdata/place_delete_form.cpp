@@ -2,6 +2,7 @@
 
 #include "masterdata/map_area.h"
 #include "masterdata/master_fields.h"
+#include "masterdata/picture_slot.h"
 #include "masterdata/place_forms.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_navigator.h"
@@ -11,11 +12,11 @@
 TForm16 *Form16 = nullptr;
 
 TForm16::TForm16(QWidget *parent)
-    : masterdata::MasterDeleteForm(
-          "Form16", QStringLiteral("Horgászhelyek adatainak törlése:"), masterdata::PlaceTable(),
-          DeleteBy::Button,
-          {QStringLiteral("Biztosan törli a horgászhely adatait ?"), masterdata::kWarningCaption},
-          QStringLiteral("Horgászhely adatainak törlése !"), parent) {
+    : masterdata::MasterDeleteForm("Form16", QStringLiteral("Horgászhelyek adatainak törlése:"),
+                                   masterdata::PlaceTable(), DeleteBy::Button,
+                                   {.text = QStringLiteral("Biztosan törli a horgászhely adatait ?"),
+                                    .caption = masterdata::kWarningCaption},
+                                   QStringLiteral("Horgászhely adatainak törlése !"), parent) {
   setClientSize(masterdata::kPlaceClientSize);
 }
 
@@ -29,14 +30,16 @@ void TForm16::buildFields(QWidget *panel) {
   DBMemo1 = bound(new dbctrls::DbMemo(panel), "DBMemo1", source, "LEIR");
   DBMemo1->setReadOnly(true);
   DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  DBImage1 = bound(new dbctrls::DbImage(panel), "DBImage1", source, "FOTOA");
-  DBImage2 = bound(new dbctrls::DbImage(panel), "DBImage2", source, "FOTOB");
+  DBImage1 = masterdata::makePicture(panel, "DBImage1", source, "FOTOA");
+  DBImage2 = masterdata::makePicture(panel, "DBImage2", source, "FOTOB");
   DBImage1->setReadOnly(true);
   DBImage2->setReadOnly(true);
   MapArea1 = new masterdata::MapArea(panel);
   connect(MapArea1, &masterdata::MapArea::linkClicked, this, [this] { Label5Click(); });
-  masterdata::layOutPlace(panel, masterdata::placeFieldWidgets(fields), DBMemo1, DBImage1, DBImage2,
-                          MapArea1);
+  masterdata::layOutPlace(panel, {.fields = masterdata::placeFieldWidgets(fields),
+                                  .memo = DBMemo1,
+                                  .photos = {DBImage1, DBImage2},
+                                  .map = MapArea1});
 
   const masterdata::FitMenu fit1 = masterdata::addFitMenu(DBImage1, "PopupMenu1", "Igaztskzpre1", "Kitlts1");
   PopupMenu1 = fit1.menu;

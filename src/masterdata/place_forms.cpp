@@ -3,6 +3,7 @@
 #include "datastore/data_module.h"
 #include "masterdata/map_area.h"
 #include "masterdata/master_fields.h"
+#include "masterdata/picture_slot.h"
 #include "masterdata/place_modify_form.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_navigator.h"
@@ -17,40 +18,41 @@
 namespace masterdata {
 
 const std::array<PlaceField, kPlaceFieldCount> kPlaceFields = {{
-    {"&Név", "NEV", 25},
-    {"&Vízterület", "VIZT", 20},
-    {"Legközelebbi &település", "TELEP", 20},
-    {"GPS &szélesség", "GPSSZ", 10},
-    {"GPS &hosszúság", "GPSH", 10},
+    {.caption = "&Név", .field = "NEV", .length = 25},
+    {.caption = "&Vízterület", .field = "VIZT", .length = 20},
+    {.caption = "Legközelebbi &település", .field = "TELEP", .length = 20},
+    {.caption = "GPS &szélesség", .field = "GPSSZ", .length = 10},
+    {.caption = "GPS &hosszúság", .field = "GPSH", .length = 10},
 }};
 
 MasterTable PlaceTable() {
-  return {[]() -> storage::Table * { return DataModule2 ? DataModule2->tbl_T_Horgaszhely : nullptr; },
-          QStringLiteral("dsr_T_Horgaszhely"), QStringLiteral("Üres a horgászhely adattábla !!!")};
+  return {
+      .table = []() -> storage::Table * { return DataModule2 ? DataModule2->tbl_T_Horgaszhely : nullptr; },
+      .dataSource = QStringLiteral("dsr_T_Horgaszhely"),
+      .emptyMessage = QStringLiteral("Üres a horgászhely adattábla !!!")};
 }
 
-void layOutPlace(QWidget *panel, const std::array<QWidget *, kPlaceFieldCount> &fields, QWidget *memo,
-                 QWidget *photo1, QWidget *photo2, MapArea *map) {
+void layOutPlace(QWidget *panel, const PlaceControls &c) {
   auto *g = new QGridLayout(panel);
   int row = 0;
-  for (std::size_t i = 0; i < fields.size(); ++i, ++row) {
-    g->addWidget(forms::caption(QString::fromUtf8(kPlaceFields[i].caption), fields[i], panel), row, 0);
-    g->addWidget(fields[i], row, 1);
+  for (std::size_t i = 0; i < c.fields.size(); ++i, ++row) {
+    g->addWidget(forms::caption(QString::fromUtf8(kPlaceFields[i].caption), c.fields[i], panel), row, 0);
+    g->addWidget(c.fields[i], row, 1);
   }
-  g->addWidget(forms::caption(QStringLiteral("&Leírás"), memo, panel), row, 0, Qt::AlignTop);
-  g->addWidget(memo, row, 1);
+  g->addWidget(forms::caption(QStringLiteral("&Leírás"), c.memo, panel), row, 0, Qt::AlignTop);
+  g->addWidget(c.memo, row, 1);
   g->setRowStretch(row, 1);
 
   auto *photos = new QVBoxLayout;
   TightenBesideMap(g, photos);
   photos->addWidget(new QLabel(QStringLiteral("Fotók"), panel));
-  photos->addWidget(photoFrame(panel, photo1, QStringLiteral("Fotó 1")));
-  photos->addWidget(photoFrame(panel, photo2, QStringLiteral("Fotó 2")));
+  photos->addWidget(photoFrame(panel, c.photos[0], QStringLiteral("Fotó 1")));
+  photos->addWidget(photoFrame(panel, c.photos[1], QStringLiteral("Fotó 2")));
   photos->addStretch(1);
   g->addLayout(photos, 0, 2, row + 1, 1);
   g->setColumnStretch(1, 1);
 
-  g->addWidget(map, row + 1, 0, 1, 3);
+  g->addWidget(c.map, row + 1, 0, 1, 3);
 }
 
 std::array<dbctrls::DbEdit *, kPlaceFieldCount> makePlaceEdits(QWidget *panel, const QString &dataSource,
@@ -84,11 +86,17 @@ template <class Role>
 void PlaceForm<Role>::buildFields(QWidget *panel) {
   const PlaceInputs in = makePlaceFields(panel);
   edits_ = in.edits;
-  this->makePictures(panel, {"FOTOA", "FOTOB"});
+  const QString pictures = pictureSource(*this);
+  DBImage1 = makePicture(panel, "DBImage1", pictures, "FOTOA");
+  DBImage2 = makePicture(panel, "DBImage2", pictures, "FOTOB");
   MapArea1 = new MapArea(panel);
   QObject::connect(MapArea1, &MapArea::linkClicked, this, [this] { Label5Click(); });
-  layOutPlace(panel, placeFieldWidgets(edits_), in.memo, this->DBImage1, this->DBImage2, MapArea1);
-  this->makeSlots();
+  layOutPlace(panel, {.fields = placeFieldWidgets(edits_),
+                      .memo = in.memo,
+                      .photos = {DBImage1, DBImage2},
+                      .map = MapArea1});
+  makeFirstSlot(1, this->masterTable().emptyMessage);
+  makeSecondSlot(sharedBySlots(), this->masterTable().emptyMessage);
   if constexpr (kBoundRole<Role>) resetMapOnMoves(*this->DBNavigator1, MapArea1);
 }
 

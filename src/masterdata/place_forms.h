@@ -3,7 +3,8 @@
 // add and modify windows.
 #pragma once
 
-#include "masterdata/slot_form.h"
+#include "masterdata/master_forms.h"
+#include "masterdata/picture_slot.h"
 
 #include <QSize>
 
@@ -41,10 +42,16 @@ inline constexpr int kSettlementField = 2;  // TELEP
 inline constexpr int kLatitudeField = 3;    // GPSSZ
 inline constexpr int kLongitudeField = 4;   // GPSH
 
+// The controls of a place's lower panel.
+struct PlaceControls {
+  std::array<QWidget *, kPlaceFieldCount> fields{};
+  QWidget *memo = nullptr;            // LEIR
+  std::array<QWidget *, 2> photos{};  // FOTOA, FOTOB
+  MapArea *map = nullptr;
+};
 // The five fields with their captions, the description under them, the two photos beside
 // them ("Fotók"), the map area under all.
-void layOutPlace(QWidget *panel, const std::array<QWidget *, kPlaceFieldCount> &fields, QWidget *memo,
-                 QWidget *photo1, QWidget *photo2, MapArea *map);
+void layOutPlace(QWidget *panel, const PlaceControls &c);
 
 // The data-aware edits DBEdit1 ... DBEdit5 on the five fields, Enter moving the focus on.
 using PlaceEdits = std::array<forms::Lazy<dbctrls::DbEdit> *, kPlaceFieldCount>;
@@ -72,7 +79,7 @@ void BlankModifyFormMap();
 // navigator's moves blank the map. Each window makes its own entries: unbound inputs
 // (QLineEdit) or data-aware controls (DbEdit).
 template <class Role>
-class PlaceForm : public SlotForm<Role, 2> {
+class PlaceForm : public Role, public FirstPictureSlot, public SecondPictureSlot {
  public:
   using Edit = std::conditional_t<kBoundRole<Role>, dbctrls::DbEdit, QLineEdit>;
 
@@ -84,7 +91,9 @@ class PlaceForm : public SlotForm<Role, 2> {
   // The role's own arguments follow the caption.
   template <class... RoleArgs>
   PlaceForm(const char *objectName, const QString &caption, RoleArgs &&...args)
-      : SlotForm<Role, 2>(objectName, caption, PlaceTable(), std::forward<RoleArgs>(args)...) {
+      : Role(objectName, caption, PlaceTable(), std::forward<RoleArgs>(args)...),
+        FirstPictureSlot(this),
+        SecondPictureSlot(this) {
     this->setClientSize(kPlaceClientSize);
   }
 

@@ -70,18 +70,18 @@ struct CommonEffect {
   void (*call)(TArtImg &);
 };
 const CommonEffect kCommonEffects[12] = {
-    {"Antialias", [](TArtImg &a) { a.ai_AntiAlias(); }},
-    {"Grayscale", [](TArtImg &a) { a.ai_GrayScale(); }},
-    {"Laplace", [](TArtImg &a) { a.ai_Laplace(); }},
-    {"Invert", [](TArtImg &a) { a.ai_Invert(); }},
-    {"HiPass", [](TArtImg &a) { a.ai_HiPass(); }},
-    {"Sharpen", [](TArtImg &a) { a.ai_Sharpen(); }},
-    {"Soften", [](TArtImg &a) { a.ai_Soften(); }},
-    {"SoftenLess", [](TArtImg &a) { a.ai_SoftenLess(); }},
-    {"FindEdges", [](TArtImg &a) { a.ai_FindEdges(aiUp); }},
-    {"EdgeEnhance", [](TArtImg &a) { a.ai_EdgeEnhance(); }},
-    {"DraftOutlines", [](TArtImg &a) { a.ai_DraftOutlines(); }},
-    {"Chalk", [](TArtImg &a) { a.ai_Chalk(); }},
+    {.caption = "Antialias", .call = [](TArtImg &a) { a.ai_AntiAlias(); }},
+    {.caption = "Grayscale", .call = [](TArtImg &a) { a.ai_GrayScale(); }},
+    {.caption = "Laplace", .call = [](TArtImg &a) { a.ai_Laplace(); }},
+    {.caption = "Invert", .call = [](TArtImg &a) { a.ai_Invert(); }},
+    {.caption = "HiPass", .call = [](TArtImg &a) { a.ai_HiPass(); }},
+    {.caption = "Sharpen", .call = [](TArtImg &a) { a.ai_Sharpen(); }},
+    {.caption = "Soften", .call = [](TArtImg &a) { a.ai_Soften(); }},
+    {.caption = "SoftenLess", .call = [](TArtImg &a) { a.ai_SoftenLess(); }},
+    {.caption = "FindEdges", .call = [](TArtImg &a) { a.ai_FindEdges(aiUp); }},
+    {.caption = "EdgeEnhance", .call = [](TArtImg &a) { a.ai_EdgeEnhance(); }},
+    {.caption = "DraftOutlines", .call = [](TArtImg &a) { a.ai_DraftOutlines(); }},
+    {.caption = "Chalk", .call = [](TArtImg &a) { a.ai_Chalk(); }},
 };
 
 const char *const kEmbossKinds[] = {"Simple Emboss", "RuggedRusty Emboss", "Topographical Emboss"};
@@ -110,44 +110,69 @@ enum ColorBox {
 }  // namespace
 
 const std::array<EffectScrollBar, 28> kEffectScrollBars = {{
-    {1, "Red", -255, 255, 0, EffectGroup::Rgb},
-    {2, "Green", -255, 255, 0, EffectGroup::Rgb},
-    {3, "Blue", -255, 255, 0, EffectGroup::Rgb},
-    {4, "Contrast", -255, 255, 0, EffectGroup::Contrast},
-    {5, "Brightness", -255, 255, 0, EffectGroup::Brightness},
-    {6, "Saturation", -128, 128, 0, EffectGroup::Saturation},
-    {7, "Gaussian blur", 1, 50, 1, EffectGroup::GaussianBlur},
-    {8, "Split blur", 1, 50, 1, EffectGroup::SplitBlur},
-    {9, "Amount", 1, 10, 1, EffectGroup::Emboss},
-    {10, "Roughness", 1, 50, 50, EffectGroup::Emboss},
-    {11, "Precision", 1, 100, 50, EffectGroup::Emboss},
-    {12, "Mono Noise", 0, 255, 0, EffectGroup::MonoNoise},
-    {13, "Color Noise", 0, 255, 0, EffectGroup::ColorNoise},
-    {14, "Posterize", 0, 255, 0, EffectGroup::Posterize},
-    {15, "Solarize", 0, 255, 0, EffectGroup::Solarize},
-    {16, "Mosaic", 0, 30, 0, EffectGroup::Mosaic},
-    {17, "Spray", 0, 100, 0, EffectGroup::Spray},
-    {18, "Density", 0, 255, 255, EffectGroup::Pencil},
-    {19, "Inaccuracy", 0, 255, 150, EffectGroup::Pencil},
-    {20, "Brush Width", 1, 20, 1, EffectGroup::MonoBrush},
-    {21, "Density", 0, 255, 255, EffectGroup::MonoBrush},
-    {22, "Noise", 0, 255, 255, EffectGroup::MonoBrush},
-    {23, "Alpha", 0, 100, 50, EffectGroup::AlphaGradient},
-    {24, "Line Width", 1, 255, 1, EffectGroup::Interlaced},
-    {25, "Space Width", 1, 255, 1, EffectGroup::Interlaced},
-    {26, "Alpha", 0, 100, 50, EffectGroup::Interlaced},
-    {27, "Width", 1, 50, 20, EffectGroup::Frame},
-    {28, "Alpha", 0, 100, 50, EffectGroup::Frame},
+    {.number = 1, .caption = "Red", .min = -255, .max = 255, .def = 0, .group = EffectGroup::Rgb},
+    {.number = 2, .caption = "Green", .min = -255, .max = 255, .def = 0, .group = EffectGroup::Rgb},
+    {.number = 3, .caption = "Blue", .min = -255, .max = 255, .def = 0, .group = EffectGroup::Rgb},
+    {.number = 4, .caption = "Contrast", .min = -255, .max = 255, .def = 0, .group = EffectGroup::Contrast},
+    {.number = 5,
+     .caption = "Brightness",
+     .min = -255,
+     .max = 255,
+     .def = 0,
+     .group = EffectGroup::Brightness},
+    {.number = 6,
+     .caption = "Saturation",
+     .min = -128,
+     .max = 128,
+     .def = 0,
+     .group = EffectGroup::Saturation},
+    {.number = 7,
+     .caption = "Gaussian blur",
+     .min = 1,
+     .max = 50,
+     .def = 1,
+     .group = EffectGroup::GaussianBlur},
+    {.number = 8, .caption = "Split blur", .min = 1, .max = 50, .def = 1, .group = EffectGroup::SplitBlur},
+    {.number = 9, .caption = "Amount", .min = 1, .max = 10, .def = 1, .group = EffectGroup::Emboss},
+    {.number = 10, .caption = "Roughness", .min = 1, .max = 50, .def = 50, .group = EffectGroup::Emboss},
+    {.number = 11, .caption = "Precision", .min = 1, .max = 100, .def = 50, .group = EffectGroup::Emboss},
+    {.number = 12, .caption = "Mono Noise", .min = 0, .max = 255, .def = 0, .group = EffectGroup::MonoNoise},
+    {.number = 13,
+     .caption = "Color Noise",
+     .min = 0,
+     .max = 255,
+     .def = 0,
+     .group = EffectGroup::ColorNoise},
+    {.number = 14, .caption = "Posterize", .min = 0, .max = 255, .def = 0, .group = EffectGroup::Posterize},
+    {.number = 15, .caption = "Solarize", .min = 0, .max = 255, .def = 0, .group = EffectGroup::Solarize},
+    {.number = 16, .caption = "Mosaic", .min = 0, .max = 30, .def = 0, .group = EffectGroup::Mosaic},
+    {.number = 17, .caption = "Spray", .min = 0, .max = 100, .def = 0, .group = EffectGroup::Spray},
+    {.number = 18, .caption = "Density", .min = 0, .max = 255, .def = 255, .group = EffectGroup::Pencil},
+    {.number = 19, .caption = "Inaccuracy", .min = 0, .max = 255, .def = 150, .group = EffectGroup::Pencil},
+    {.number = 20, .caption = "Brush Width", .min = 1, .max = 20, .def = 1, .group = EffectGroup::MonoBrush},
+    {.number = 21, .caption = "Density", .min = 0, .max = 255, .def = 255, .group = EffectGroup::MonoBrush},
+    {.number = 22, .caption = "Noise", .min = 0, .max = 255, .def = 255, .group = EffectGroup::MonoBrush},
+    {.number = 23, .caption = "Alpha", .min = 0, .max = 100, .def = 50, .group = EffectGroup::AlphaGradient},
+    {.number = 24, .caption = "Line Width", .min = 1, .max = 255, .def = 1, .group = EffectGroup::Interlaced},
+    {.number = 25,
+     .caption = "Space Width",
+     .min = 1,
+     .max = 255,
+     .def = 1,
+     .group = EffectGroup::Interlaced},
+    {.number = 26, .caption = "Alpha", .min = 0, .max = 100, .def = 50, .group = EffectGroup::Interlaced},
+    {.number = 27, .caption = "Width", .min = 1, .max = 50, .def = 20, .group = EffectGroup::Frame},
+    {.number = 28, .caption = "Alpha", .min = 0, .max = 100, .def = 50, .group = EffectGroup::Frame},
 }};
 
 const std::array<EffectColorBox, 7> kEffectColorBoxes = {{
-    {"Brush Color", artimg::rgbColor(0, 128, 192), EffectGroup::MonoBrush},
-    {"Background Color", artimg::kWhite, EffectGroup::MonoBrush},
-    {"Source Color", artimg::kBlack, EffectGroup::AlphaGradient},
-    {"Destination Color", artimg::kWhite, EffectGroup::AlphaGradient},
-    {"Spurce Color", artimg::kBlack, EffectGroup::Interlaced},
-    {"Spurce Color", artimg::kBlack, EffectGroup::Frame},
-    {"Destination Color", artimg::kWhite, EffectGroup::Frame},
+    {.caption = "Brush Color", .def = artimg::rgbColor(0, 128, 192), .group = EffectGroup::MonoBrush},
+    {.caption = "Background Color", .def = artimg::kWhite, .group = EffectGroup::MonoBrush},
+    {.caption = "Source Color", .def = artimg::kBlack, .group = EffectGroup::AlphaGradient},
+    {.caption = "Destination Color", .def = artimg::kWhite, .group = EffectGroup::AlphaGradient},
+    {.caption = "Spurce Color", .def = artimg::kBlack, .group = EffectGroup::Interlaced},
+    {.caption = "Spurce Color", .def = artimg::kBlack, .group = EffectGroup::Frame},
+    {.caption = "Destination Color", .def = artimg::kWhite, .group = EffectGroup::Frame},
 }};
 
 QImage MakeScanWorkingCopy(const QImage &scanned) {
@@ -256,11 +281,11 @@ void TForm900::buildControls() {
     const char *caption;
     const char *hint;
   } kButtons[] = {
-      {&BitBtn1, "BitBtn1", "Beolvas", "Szkennelés indítása !"},
-      {&BitBtn2, "BitBtn2", "Tárol", "Fotó tárolása !"},
-      {&BitBtn5, "BitBtn5", "Elvet", "Eddigi szerkesztések elvetése !"},
-      {&BitBtn3, "BitBtn3", "Új", "Fotó elvetése (új beolvasás) !"},
-      {&BitBtn4, "BitBtn4", "Befejezés", nullptr},
+      {.button = &BitBtn1, .name = "BitBtn1", .caption = "Beolvas", .hint = "Szkennelés indítása !"},
+      {.button = &BitBtn2, .name = "BitBtn2", .caption = "Tárol", .hint = "Fotó tárolása !"},
+      {.button = &BitBtn5, .name = "BitBtn5", .caption = "Elvet", .hint = "Eddigi szerkesztések elvetése !"},
+      {.button = &BitBtn3, .name = "BitBtn3", .caption = "Új", .hint = "Fotó elvetése (új beolvasás) !"},
+      {.button = &BitBtn4, .name = "BitBtn4", .caption = "Befejezés", .hint = nullptr},
   };
   auto *top = new QHBoxLayout;
   top->addWidget(forms::caption(QStringLiteral("TWAIN"), ComboBox5, this));
@@ -498,20 +523,20 @@ void TForm900::buildControls() {
   const struct {
     QCheckBox *box;
     EffectGroup group;
-  } kChecks[] = {{CheckBox1, EffectGroup::Emboss},
-                 {CheckBox2, EffectGroup::Emboss},
-                 {CheckBox3, EffectGroup::Mirror},
-                 {CheckBox4, EffectGroup::Mirror},
-                 {CheckBox5, EffectGroup::Frame}};
+  } kChecks[] = {{.box = CheckBox1, .group = EffectGroup::Emboss},
+                 {.box = CheckBox2, .group = EffectGroup::Emboss},
+                 {.box = CheckBox3, .group = EffectGroup::Mirror},
+                 {.box = CheckBox4, .group = EffectGroup::Mirror},
+                 {.box = CheckBox5, .group = EffectGroup::Frame}};
   for (const auto &c : kChecks)
     connect(c.box, &QCheckBox::toggled, this, [this, g = c.group] { EffectChange(g); });
   const struct {
     QComboBox *combo;
     EffectGroup group;
-  } kCombos[] = {{ComboBox1, EffectGroup::Emboss},
-                 {ComboBox2, EffectGroup::AlphaGradient},
-                 {ComboBox3, EffectGroup::Frame},
-                 {ComboBox4, EffectGroup::Frame}};
+  } kCombos[] = {{.combo = ComboBox1, .group = EffectGroup::Emboss},
+                 {.combo = ComboBox2, .group = EffectGroup::AlphaGradient},
+                 {.combo = ComboBox3, .group = EffectGroup::Frame},
+                 {.combo = ComboBox4, .group = EffectGroup::Frame}};
   for (const auto &c : kCombos)
     connect(c.combo, &QComboBox::currentIndexChanged, this, [this, g = c.group] { EffectChange(g); });
 

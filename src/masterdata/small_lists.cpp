@@ -216,16 +216,18 @@ const SmallListSpec &smallList(SmallList list) {
 MasterTable SmallListTable(SmallList list) {
   const SmallListSpec &s = smallList(list);
   const auto member = s.table;
-  return {[member]() -> storage::Table * { return DataModule2 ? DataModule2->*member : nullptr; },
-          QString::fromLatin1(s.dataSource), text(s.emptyMessage)};
+  return {.table = [member]() -> storage::Table * { return DataModule2 ? DataModule2->*member : nullptr; },
+          .dataSource = QString::fromLatin1(s.dataSource),
+          .emptyMessage = text(s.emptyMessage)};
 }
 
 // ---- add ----------------------------------------------------------------------------------
 
 SmallListAddForm::SmallListAddForm(const char *objectName, SmallList list, QWidget *parent)
     : MasterAddForm(objectName, text(smallList(list).addCaption), SmallListTable(list),
-                    {text(smallList(list).addEmptyName), text(smallList(list).addSearchCaption),
-                     text(smallList(list).addNameExists)},
+                    {.emptyName = text(smallList(list).addEmptyName),
+                     .searchCaption = text(smallList(list).addSearchCaption),
+                     .nameExists = text(smallList(list).addNameExists)},
                     parent),
       list_(list) {
   setCountTitle(QStringLiteral("Tárolva"));
@@ -332,7 +334,8 @@ SmallListRenameDialog::SmallListRenameDialog(const char *objectName, SmallList l
 
 SmallListDeleteForm::SmallListDeleteForm(const char *objectName, SmallList list, QWidget *parent)
     : MasterDeleteForm(objectName, text(smallList(list).deleteCaption), SmallListTable(list),
-                       DeleteBy::Button, {text(smallList(list).deleteQuestion), kWarningCaption},
+                       DeleteBy::Button,
+                       {.text = text(smallList(list).deleteQuestion), .caption = kWarningCaption},
                        text(smallList(list).deleteHint), parent),
       list_(list) {
   setCountTitle(QStringLiteral("Tárolva"));

@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,6 +89,25 @@ QVBoxLayout *CountLabels(QWidget *form, const QString &captionText, Lazy<QLabel>
   count->addWidget(label1);
   count->addWidget(label2);
   return count;
+}
+
+QHBoxLayout *keptValueButtonRow(QWidget *dialog, const KeptValueButtons &row) {
+  const auto button = [dialog](const char *name, const QString &text, const QString &hint,
+                               const std::function<void()> &click) {
+    auto *b = named(new QPushButton(text, dialog), name);
+    if (!hint.isEmpty()) setHint(b, hint);
+    QObject::connect(b, &QPushButton::clicked, dialog, click);
+    return b;
+  };
+  row.BitBtn2 = button("BitBtn2", QStringLiteral("Beállít"), row.applyHint, row.apply);
+  row.BitBtn3 = button("BitBtn3", row.resetText, row.resetHint, row.reset);
+  row.BitBtn1 = button("BitBtn1", QStringLiteral("Befejezés"), row.closeHint, row.close);
+  auto *buttons = new QHBoxLayout;
+  buttons->addWidget(row.BitBtn2);
+  buttons->addWidget(row.BitBtn3);
+  buttons->addStretch(1);
+  buttons->addWidget(row.BitBtn1);
+  return buttons;
 }
 
 QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength) {

@@ -12,13 +12,16 @@
 #include <QTextOption>
 
 #include <exception>
+#include <functional>
 #include <utility>
 
 class QComboBox;
 class QFont;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QObject;
+class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -65,6 +68,23 @@ QVBoxLayout *RecordCountLabels(QWidget *form, Lazy<QLabel> &label1, Lazy<QLabel>
 // when asked.
 QVBoxLayout *CountLabels(QWidget *form, const QString &captionText, Lazy<QLabel> &label1,
                          Lazy<QLabel> &label2, bool centred);
+
+// The button row of a dialog that sets a value it keeps (a name, a date): BitBtn2 "Beállít"
+// sets the entries, BitBtn3 puts the kept value back into them, BitBtn1 "Befejezés" closes at
+// the right end. A hint left empty is not set.
+struct KeptValueButtons {
+  Lazy<QPushButton> &BitBtn2;
+  Lazy<QPushButton> &BitBtn3;
+  Lazy<QPushButton> &BitBtn1;
+  std::function<void()> apply;  // BitBtn2's handler
+  std::function<void()> reset;  // BitBtn3's
+  std::function<void()> close;  // BitBtn1's
+  QString applyHint = {};
+  QString resetText = QStringLiteral("Elvet");
+  QString resetHint = {};
+  QString closeHint = {};
+};
+QHBoxLayout *keptValueButtonRow(QWidget *dialog, const KeptValueButtons &row);
 
 // Runs a handler; an error it does not handle goes to the application's error handler
 // with sender as the one that raised it.

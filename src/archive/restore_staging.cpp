@@ -8,6 +8,7 @@
 #include "datastore/schema.h"
 #include "photos/photo_store.h"
 #include "platform/storage/collation.h"
+#include "platform/storage/sqlite_handle.h"
 #include "platform/storage/storage_error.h"
 
 #include <QDir>
@@ -26,10 +27,7 @@ namespace archive {
 
 namespace {
 
-struct CloseDb {
-  void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
+using DbHandle = storage::SqliteHandle;
 
 // A staged database file opened read-write, defensive, without double-quoted strings and
 // with the text order its indexes use; null when it does not open.

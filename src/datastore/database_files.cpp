@@ -1,6 +1,7 @@
 #include "datastore/database_files.h"
 
 #include "platform/storage/collation.h"
+#include "platform/storage/sqlite_handle.h"
 #include "platform/storage/storage_error.h"
 
 #include <sqlite3.h>
@@ -15,10 +16,7 @@ namespace datastore {
 
 namespace {
 
-struct CloseDb {
-  void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
+using DbHandle = storage::SqliteHandle;
 
 [[noreturn]] void fail(const QString &message) {
   throw storage::StorageError(message);

@@ -5,6 +5,7 @@
 #include "qstring_print.h"
 
 #include "platform/storage/collation.h"
+#include "platform/storage/sqlite_handle.h"
 #include "platform/storage/storage_error.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,7 @@ using datastore::tableSchema;
 
 namespace {
 
-struct CloseDb {
-  void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
+using DbHandle = storage::SqliteHandle;
 
 DbHandle openRaw(const QString &path) {
   sqlite3 *db = nullptr;

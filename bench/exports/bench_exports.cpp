@@ -10,6 +10,7 @@
 #include "platform/storage/field.h"
 #include "queries/export_forms.h"
 #include "queries/export_rules.h"
+#include "scripted_file_dialogs.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

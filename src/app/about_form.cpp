@@ -131,8 +131,7 @@ QLabel *titleLabel(const char *name, const QString &text, QWidget *parent) {
 TForm136::TForm136(QWidget *parent) : forms::TFormBase(parent) {
   setObjectName(QStringLiteral("Form136"));
   setWindowTitle(QStringLiteral(" Bemutatkozás:"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  useFixedDialogFrame();
 }
 
 void TForm136::buildControls() {

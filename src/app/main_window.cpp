@@ -38,6 +38,7 @@
 #include "platform/forms/idioms.h"
 #include "platform/forms/image_view.h"
 #include "platform/forms/messages.h"
+#include "platform/forms/window_frame.h"
 #include "platform/report/preview.h"
 #include "platform/shell/maker.h"
 #include "platform/shell/seams.h"
@@ -169,8 +170,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   datastore::setMainWindowFields(this);
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tarkolin V2.1.0.0"));
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  forms::useFixedMainWindowFrame(this);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);

@@ -3,6 +3,8 @@
 // The printer is reached through its interface only (platform/report/print_module.h).
 #pragma once
 
+#include "platform/shell/scoped_seam.h"
+
 class QWidget;
 
 namespace report {
@@ -21,27 +23,6 @@ class PrinterSetup {
 PrinterSetup &printerSetup();
 void setPrinterSetup(PrinterSetup *s);  // nullptr restores the real dialog
 
-// ---- test double ----------------------------------------------------------------------
-
-// Records each run and the printer it was given; `accept` is the user's answer.
-class RecordingPrinterSetup : public PrinterSetup {
- public:
-  bool run(QWidget *parent, report::Printer &printer) override {
-    ++runs;
-    lastPrinter = &printer;
-    return accept;
-  }
-  int runs = 0;
-  report::Printer *lastPrinter = nullptr;
-  bool accept = true;
-};
-
-class ScopedPrinterSetup {
- public:
-  explicit ScopedPrinterSetup(PrinterSetup &s) { setPrinterSetup(&s); }
-  ~ScopedPrinterSetup() { setPrinterSetup(nullptr); }
-  ScopedPrinterSetup(const ScopedPrinterSetup &) = delete;
-  ScopedPrinterSetup &operator=(const ScopedPrinterSetup &) = delete;
-};
+using ScopedPrinterSetup = shell::ScopedSeam<PrinterSetup, setPrinterSetup>;
 
 }  // namespace app

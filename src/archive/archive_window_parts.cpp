@@ -2,6 +2,7 @@
 
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"
+#include "platform/forms/window_frame.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -14,8 +15,7 @@ namespace archive {
 void SetUpFixedWindow(QWidget *form, const char *objectName, const QString &caption, QSize size) {
   form->setObjectName(QString::fromLatin1(objectName));
   form->setWindowTitle(caption);
-  form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  forms::useFixedDialogFrame(form);
   form->setFixedSize(size);
 }
 

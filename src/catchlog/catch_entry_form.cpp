@@ -147,8 +147,7 @@ void TForm33::guarded(F &&f) {
 TForm33::TForm33(QWidget *parent) : forms::TFormBase(parent), catchlog::CatchPageControls(this) {
   setObjectName(QStringLiteral("Form33"));
   setWindowTitle(QStringLiteral("Fogás eredmények (horgászatok) felvétele:"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  useFixedDialogFrame();
 }
 
 void TForm33::buildControls() {

@@ -99,8 +99,7 @@ void TForm34::guarded(F &&f) {
 TForm34::TForm34(QWidget *parent) : forms::TFormBase(parent), catchlog::CatchPageControls(this) {
   setObjectName(QStringLiteral("Form34"));
   setWindowTitle(QStringLiteral("Fogás eredmények (horgászatok) módosítása:"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  useFixedDialogFrame();
 }
 
 void TForm34::buildControls() {

@@ -41,12 +41,6 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
   return b;
 }
 
-// Fixed single border with a system menu and a minimise box.
-void setFixedDialogFlags(QWidget *w) {
-  w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-}
-
 bool editing(const storage::Table &t) {
   return t.state() == storage::DataSetState::Edit || t.state() == storage::DataSetState::Insert;
 }
@@ -75,7 +69,7 @@ MasterForm::MasterForm(const char *objectName, const QString &caption, MasterTab
     : forms::TFormBase(parent), table_(std::move(table)), clientSize_(kClientWidth, kClientHeight) {
   setObjectName(QString::fromLatin1(objectName));
   setWindowTitle(caption);
-  setFixedDialogFlags(this);
+  useFixedDialogFrame();
   resize(clientSize_);
 }
 

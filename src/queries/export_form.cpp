@@ -56,8 +56,7 @@ ExportForm::ExportForm(ExportDef def, QWidget *parent)
       def_(std::move(def)) {
   setObjectName(def_.objectName);
   setWindowTitle(def_.caption);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  useFixedDialogFrame();
   setFixedSize(480, 330);
   // The window asks its own question before a file is replaced.
   SaveDialog1.confirmOverwrite = false;

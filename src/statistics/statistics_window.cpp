@@ -9,6 +9,7 @@
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
+#include "platform/forms/window_frame.h"
 #include "platform/storage/dataset.h"
 #include "statistics/statistics_look.h"
 
@@ -17,8 +18,7 @@ namespace statistics {
 void FrameWindow(QWidget *form, const char *name, const QString &caption, int width, int height) {
   form->setObjectName(QString::fromLatin1(name));
   form->setWindowTitle(caption);
-  form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  forms::useFixedDialogFrame(form);
   form->resize(width, height);
 }
 

@@ -2,6 +2,7 @@
 #include "catchlog/catch_reports.h"
 #include "kavrik_fixture.h"
 #include "platform/report/preview.h"
+#include "recording_previewer.h"
 
 namespace {
 

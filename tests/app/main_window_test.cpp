@@ -48,6 +48,7 @@
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
 #include "qstring_print.h"
+#include "recording_printer_setup.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "kavrik_fixture.h"
 #include "masterdata/master_reports.h"
 #include "platform/report/preview.h"
+#include "recording_previewer.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "archive/restore_transaction.h"
 #include "platform/forms/file_dialogs.h"
 #include "platform/storage/collation.h"
+#include "scripted_file_dialogs.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -11,6 +11,7 @@
 #include "platform/dbctrls/db_controls.h"
 #include "platform/report/preview.h"
 #include "qstring_print.h"
+#include "recording_previewer.h"
 #include "unscripted.h"
 #include "user_input.h"
 

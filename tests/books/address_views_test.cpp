@@ -16,6 +16,7 @@
 #include "platform/dbctrls/db_navigator.h"
 #include "platform/report/preview.h"
 #include "qstring_print.h"
+#include "recording_previewer.h"
 #include "unscripted.h"
 #include "user_input.h"
 

@@ -7,6 +7,7 @@
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_navigator.h"
 #include "platform/report/preview.h"
+#include "recording_previewer.h"
 
 #include <stdexcept>
 

@@ -12,6 +12,7 @@
 #include "program_folder.h"
 #include "qstring_print.h"
 #include "real_box.h"
+#include "scripted_file_dialogs.h"
 #include "user_input.h"
 
 #include <gtest/gtest.h>

@@ -13,6 +13,7 @@
 #include "platform/dbctrls/db_navigator.h"
 #include "platform/forms/file_dialogs.h"
 #include "platform/forms/mask_edit.h"
+#include "scripted_file_dialogs.h"
 #include "user_input.h"
 
 #include <QBuffer>

@@ -6,6 +6,7 @@
 
 #include "platform/forms/file_dialogs.h"
 #include "platform/forms/messages.h"
+#include "scripted_file_dialogs.h"
 
 inline void failUnscripted(forms::ScriptedMessages &messages) {
   messages.onUnscripted = [](const forms::ScriptedMessages::Shown &s) {

@@ -22,6 +22,7 @@
 #include "platform/storage/table.h"
 #include "program_folder.h"
 #include "qstring_print.h"
+#include "scripted_file_dialogs.h"
 #include "test_pictures.h"
 #include "unscripted.h"
 #include "user_input.h"

@@ -15,6 +15,7 @@
 #include "platform/dbctrls/db_navigator.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/report/preview.h"
+#include "recording_previewer.h"
 
 #include <sqlite3.h>
 #include <QAbstractItemModel>

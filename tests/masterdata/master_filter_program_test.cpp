@@ -14,6 +14,7 @@
 #include "platform/dbctrls/db_lookup_combo_box.h"
 #include "platform/dbctrls/db_navigator.h"
 #include "platform/report/preview.h"
+#include "recording_previewer.h"
 
 #include <QApplication>
 #include <QGroupBox>

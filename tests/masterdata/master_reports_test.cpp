@@ -7,6 +7,7 @@
 #include "platform/storage/table.h"
 #include "program_folder.h"
 #include "qstring_print.h"
+#include "recording_previewer.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

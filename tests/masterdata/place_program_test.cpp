@@ -2,6 +2,7 @@
 // and no web engine until a map is asked for.
 #include "kavrik_fixture.h"
 
+#include "fixed_online_probe.h"
 #include "masterdata/map_area.h"
 #include "masterdata/place_add_form.h"
 #include "masterdata/place_delete_form.h"

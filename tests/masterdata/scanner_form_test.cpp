@@ -2,12 +2,13 @@
 // and the store into the slot that opened it; one scan through SANE's test backend.
 #include "habitat_fixture.h"
 
+#include "fake_scanner.h"
 #include "masterdata/artimg/art_img.h"
 #include "masterdata/scanner_form.h"
 #include "platform/forms/color_dialogs.h"
 #include "platform/forms/image_view.h"
-#include "platform/scanner/fake_scanner.h"
 #include "platform/scanner/scan_options_dialog.h"
+#include "scripted_color_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,6 +3,7 @@
 // another window with slots is open underneath.
 #include "kavrik_fixture.h"
 
+#include "fake_scanner.h"
 #include "masterdata/fish_add_form.h"
 #include "masterdata/fish_modify_form.h"
 #include "masterdata/habitat_add_form.h"
@@ -13,7 +14,6 @@
 #include "masterdata/place_modify_form.h"
 #include "masterdata/scanner_form.h"
 #include "platform/dbctrls/db_controls.h"
-#include "platform/scanner/fake_scanner.h"
 #include "user_input.h"
 
 #include <QAction>

@@ -2,6 +2,7 @@
 
 #include "platform/shell/seams.h"
 #include "qstring_print.h"
+#include "scripted_random.h"
 #include "test_pictures.h"
 
 #include <QBuffer>

@@ -11,6 +11,7 @@
 #include "program_folder.h"
 #include "qstring_print.h"
 #include "queries/export_forms.h"
+#include "scripted_file_dialogs.h"
 #include "unscripted.h"
 
 #include <gtest/gtest.h>

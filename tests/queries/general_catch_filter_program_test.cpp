@@ -8,6 +8,7 @@
 #include "platform/dbctrls/db_lookup_combo_box.h"
 #include "platform/report/preview.h"
 #include "queries/general_catch_filter_form.h"
+#include "recording_previewer.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -5,6 +5,8 @@
 #include <exception>
 #include <functional>
 
+#include "platform/shell/scoped_seam.h"
+
 class QObject;
 
 namespace forms {
@@ -17,14 +19,6 @@ void setApplicationErrorHandler(ApplicationErrorHandler handler);
 // Hands an error to the installed handler; sender is the control whose event raised it.
 void handleApplicationError(QObject *sender, const std::exception &error);
 
-class ScopedApplicationErrorHandler {
- public:
-  explicit ScopedApplicationErrorHandler(ApplicationErrorHandler h) {
-    setApplicationErrorHandler(std::move(h));
-  }
-  ~ScopedApplicationErrorHandler() { setApplicationErrorHandler({}); }
-  ScopedApplicationErrorHandler(const ScopedApplicationErrorHandler &) = delete;
-  ScopedApplicationErrorHandler &operator=(const ScopedApplicationErrorHandler &) = delete;
-};
+using ScopedApplicationErrorHandler = shell::ScopedSeam<ApplicationErrorHandler, setApplicationErrorHandler>;
 
 }  // namespace forms

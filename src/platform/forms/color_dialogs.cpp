@@ -32,21 +32,4 @@ std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) {
   return colorDialogs().run(parent, initial);
 }
 
-ScriptedColorDialogs::ScriptedColorDialogs() {
-  onUnscripted = [](const QColor &c) {
-    qFatal("Unscripted colour dialog (preset %s)", qPrintable(c.name()));
-  };
-}
-
-std::optional<QColor> ScriptedColorDialogs::run(QWidget *, const QColor &initial) {
-  presets.push_back(initial);
-  if (answers_.empty()) {
-    if (onUnscripted) onUnscripted(initial);
-    return std::nullopt;
-  }
-  auto a = answers_.front();
-  answers_.pop_front();
-  return a;
-}
-
 }  // namespace forms

@@ -133,21 +133,4 @@ QString chooseFolder(QWidget *parent, const QString &title, const QString &start
   return d.execute(parent) ? d.fileName : QString();
 }
 
-ScriptedFileDialogs::ScriptedFileDialogs() {
-  onUnscripted = [](const FileDialogRequest &r) {
-    qFatal("Unscripted file dialog \"%s\"", qUtf8Printable(r.title));
-  };
-}
-
-std::optional<FileDialogResult> ScriptedFileDialogs::run(QWidget *, const FileDialogRequest &request) {
-  requests.push_back(request);
-  if (answers_.empty()) {
-    if (onUnscripted) onUnscripted(request);
-    return std::nullopt;
-  }
-  auto a = answers_.front();
-  answers_.pop_front();
-  return a;
-}
-
 }  // namespace forms

@@ -4,10 +4,9 @@
 
 #include <QString>
 
-#include <deque>
-#include <functional>
 #include <optional>
-#include <vector>
+
+#include "platform/shell/scoped_seam.h"
 
 class QWidget;
 
@@ -65,35 +64,7 @@ class FileDialog {
 // Chooses a folder; empty when cancelled.
 QString chooseFolder(QWidget *parent, const QString &title, const QString &startFolder);
 
-// ---- test double ----------------------------------------------------------------------
-
-// Answers from a script: a name (with its filter index) or a cancel. A dialog without a
-// scripted answer calls onUnscripted (by default aborts) and counts as cancelled.
-class ScriptedFileDialogs : public FileDialogs {
- public:
-  ScriptedFileDialogs();
-  std::optional<FileDialogResult> run(QWidget *parent, const FileDialogRequest &request) override;
-
-  void choose(const QString &fileName, int filterIndex = 1) {
-    answers_.push_back(FileDialogResult{fileName, filterIndex});
-  }
-  void cancel() { answers_.push_back(std::nullopt); }
-  std::size_t unusedAnswers() const { return answers_.size(); }
-
-  std::vector<FileDialogRequest> requests;
-  std::function<void(const FileDialogRequest &)> onUnscripted;
-
- private:
-  std::deque<std::optional<FileDialogResult>> answers_;
-};
-
-class ScopedFileDialogs {
- public:
-  explicit ScopedFileDialogs(FileDialogs &d) { setFileDialogs(&d); }
-  ~ScopedFileDialogs() { setFileDialogs(nullptr); }
-  ScopedFileDialogs(const ScopedFileDialogs &) = delete;
-  ScopedFileDialogs &operator=(const ScopedFileDialogs &) = delete;
-};
+using ScopedFileDialogs = shell::ScopedSeam<FileDialogs, setFileDialogs>;
 
 // The printer dialog and the report preview get their seam with the report layer.
 

@@ -13,6 +13,7 @@
 #include <QDialog>
 
 #include "platform/forms/lazy.h"
+#include "platform/forms/window_frame.h"
 
 namespace forms {
 
@@ -31,6 +32,9 @@ class TFormBase : public QDialog {
   void setVisible(bool visible) override;
 
  protected:
+  // The frame of a window of fixed size (window_frame.h); a window's constructor calls it.
+  void useFixedDialogFrame() { forms::useFixedDialogFrame(this); }
+
   // Builds the window's controls; runs once, see above.
   virtual void buildControls() {}
   // Runs at every showing, before the window appears.

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/shell/scoped_seam.h"
+
 namespace forms {
 
 enum class MessageKind {
@@ -51,7 +53,7 @@ int captionWidth(const QString &caption, const QFont &font, int titleBarHeight);
 MessageBoxes &messageBoxes();
 void setMessageBoxes(MessageBoxes *m);  // nullptr restores the real one
 
-// ---- test double ----------------------------------------------------------------------
+// ---- the double of the tests and the guide's screenshots -------------------------------
 
 // Records every box shown and answers questions from a script. A question without a
 // scripted answer is a test fault: onUnscripted is called (by default it aborts with the
@@ -88,12 +90,6 @@ class ScriptedMessages : public MessageBoxes {
   std::deque<bool> answers_;
 };
 
-class ScopedMessages {
- public:
-  explicit ScopedMessages(MessageBoxes &m) { setMessageBoxes(&m); }
-  ~ScopedMessages() { setMessageBoxes(nullptr); }
-  ScopedMessages(const ScopedMessages &) = delete;
-  ScopedMessages &operator=(const ScopedMessages &) = delete;
-};
+using ScopedMessages = shell::ScopedSeam<MessageBoxes, setMessageBoxes>;
 
 }  // namespace forms

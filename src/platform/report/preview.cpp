@@ -2,6 +2,7 @@
 
 #include "platform/report/print_module.h"
 #include "platform/shell/modules.h"
+#include "platform/shell/seams.h"
 
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -46,6 +47,11 @@ Previewer &previewer() {
 
 void setPreviewer(Previewer *p) {
   g_previewer = p;
+}
+
+// Here rather than beside the layout, so that the layout knows nothing of the preview.
+void ReportTemplate::Preview() {
+  previewer().preview(*this, shell::clock().now());
 }
 
 Printer &sharedPrinter() {

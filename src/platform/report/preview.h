@@ -1,15 +1,13 @@
 // The preview seam: the real one shows the report in a modal print preview on the shared
-// printer (from which the user prints or saves a PDF), laid out for that printer; the test
-// double keeps the pages as laid out for the screen. The printer lives in the print module
-// (print_module.h), loaded on first use.
+// printer (from which the user prints or saves a PDF), laid out for that printer. The printer
+// lives in the print module (print_module.h), loaded on first use.
 #pragma once
 
 #include "platform/report/report.h"
+#include "platform/shell/scoped_seam.h"
 
 #include <QDateTime>
 #include <QString>
-
-#include <vector>
 
 namespace report {
 
@@ -31,25 +29,6 @@ Printer &sharedPrinter();
 // Lays the report out for a PDF file (A4, 10 mm margins, 300 dpi) and writes it.
 void writePdf(const QString &path, ReportTemplate &report, const QDateTime &producedAt);
 
-class RecordingPreviewer : public Previewer {
- public:
-  struct Shown {
-    QString report;
-    QString title;
-    std::vector<Page> pages;
-  };
-  void preview(ReportTemplate &report, const QDateTime &producedAt) override {
-    shown.push_back({report.objectName(), report.title(), report.layout(producedAt)});
-  }
-  std::vector<Shown> shown;
-};
-
-class ScopedPreviewer {
- public:
-  explicit ScopedPreviewer(Previewer &p) { setPreviewer(&p); }
-  ~ScopedPreviewer() { setPreviewer(nullptr); }
-  ScopedPreviewer(const ScopedPreviewer &) = delete;
-  ScopedPreviewer &operator=(const ScopedPreviewer &) = delete;
-};
+using ScopedPreviewer = shell::ScopedSeam<Previewer, setPreviewer>;
 
 }  // namespace report

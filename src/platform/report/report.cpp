@@ -1,6 +1,5 @@
 #include "platform/report/report.h"
 
-#include "platform/report/preview.h"
 #include "platform/shell/maker.h"
 #include "platform/shell/seams.h"
 #include "platform/storage/cursor_guard.h"
@@ -565,10 +564,6 @@ void ReportTemplate::paint(QPagedPaintDevice &device, const std::vector<Page> &p
     if (i > 0) device.newPage();
     pagePainter.paint(pages[i]);
   }
-}
-
-void ReportTemplate::Preview() {
-  previewer().preview(*this, shell::clock().now());
 }
 
 Band standardPageFooter() {

@@ -160,7 +160,8 @@ class ReportTemplate : public QObject {
   static void paint(QPagedPaintDevice &device, const std::vector<Page> &pages);
   static void paintPage(QPainter &painter, const Page &page);
 
-  // Lays out and shows the preview (through the preview seam); returns when it closes.
+  // Lays out and shows the preview (through the preview seam, preview.h); returns when it
+  // closes.
   void Preview();
 
  private:

@@ -1,7 +1,6 @@
 // The scanner control of the scanner form: the members the form uses, under the names it
 // uses them by. Listing the scanners and a scan run in the background; SourcesListed and
-// OnPostScan tell the window thread when they end. SaneScanner is the real one,
-// FakeScanner the test double.
+// OnPostScan tell the window thread when they end. SaneScanner is the real one.
 #pragma once
 
 #include <QImage>
@@ -9,6 +8,8 @@
 #include <QString>
 
 #include <functional>
+
+#include "platform/shell/scoped_seam.h"
 
 namespace scanner {
 
@@ -100,12 +101,6 @@ using ScannerFactory = std::function<ScannerControl *(QObject *parent)>;
 ScannerControl *createScanner(QObject *parent);
 void setScannerFactory(ScannerFactory factory);  // an empty factory restores the real one
 
-class ScopedScannerFactory {
- public:
-  explicit ScopedScannerFactory(ScannerFactory f) { setScannerFactory(std::move(f)); }
-  ~ScopedScannerFactory() { setScannerFactory({}); }
-  ScopedScannerFactory(const ScopedScannerFactory &) = delete;
-  ScopedScannerFactory &operator=(const ScopedScannerFactory &) = delete;
-};
+using ScopedScannerFactory = shell::ScopedSeam<ScannerFactory, setScannerFactory>;
 
 }  // namespace scanner

@@ -1,7 +1,8 @@
 // The seams to the world outside the process that have nothing to do with windows:
 // the clock, the random numbers, opening documents and links, starting programs and the
-// online test. Each has a real implementation and a test double; tests install the
-// double with the matching Scoped* guard.
+// online test. Each has a real implementation; tests install their doubles with the
+// matching Scoped* guard. The clock and launcher doubles here also serve the user guide's
+// screenshots, which drive the windows as the tests do.
 #pragma once
 
 #include <QDateTime>
@@ -10,10 +11,10 @@
 #include <QUrl>
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/shell/generator.h"
+#include "platform/shell/scoped_seam.h"
 
 namespace shell {
 
@@ -101,7 +102,7 @@ void setRandom(Random *r);
 void setLauncher(Launcher *l);
 void setOnlineProbe(OnlineProbe *p);
 
-// ---- test doubles ----------------------------------------------------------------------
+// ---- doubles of the tests and the guide's screenshots -----------------------------------
 
 class FixedClock : public Clock {
  public:
@@ -118,31 +119,6 @@ class FixedClock : public Clock {
   QDateTime now_;
   std::int64_t msecs_ = 0;
 };
-
-// Returns the scripted values first (each taken modulo n, 0 <= result < n), then the
-// generator's own, which starts from DefaultSeed unless the seed is given.
-template <std::uint32_t DefaultSeed = 0>
-class ScriptedRandomOf : public Random {
- public:
-  explicit ScriptedRandomOf(std::vector<int> values = {}, std::uint32_t seed = DefaultSeed)
-      : values_(values.begin(), values.end()) {
-    setSeed(seed);
-  }
-  int random(int n) override {
-    if (values_.empty()) return Random::random(n);
-    const int v = values_.front();
-    values_.pop_front();
-    if (n <= 0) return 0;
-    return ((v % n) + n) % n;
-  }
-  void randomize() override {}  // a test decides the seed
-  void push(int v) { values_.push_back(v); }
-  std::size_t remaining() const { return values_.size(); }
-
- private:
-  std::deque<int> values_;
-};
-using ScriptedRandom = ScriptedRandomOf<>;
 
 class RecordingLauncher : public Launcher {
  public:
@@ -169,24 +145,6 @@ class RecordingLauncher : public Launcher {
   bool result = true;
 };
 
-class FixedOnlineProbe : public OnlineProbe {
- public:
-  explicit FixedOnlineProbe(bool online) : online_(online) {}
-  bool isOnline(const QString &) override { return online_; }
-
- private:
-  bool online_;
-};
-
-// Installs a double for the lifetime of the guard.
-template <class T, void (*Set)(T *)>
-class ScopedSeam {
- public:
-  explicit ScopedSeam(T &d) { Set(&d); }
-  ~ScopedSeam() { Set(nullptr); }
-  ScopedSeam(const ScopedSeam &) = delete;
-  ScopedSeam &operator=(const ScopedSeam &) = delete;
-};
 using ScopedClock = ScopedSeam<Clock, setClock>;
 using ScopedRandom = ScopedSeam<Random, setRandom>;
 using ScopedLauncher = ScopedSeam<Launcher, setLauncher>;

@@ -19,6 +19,7 @@
 
 #include "launch_token.h"
 #include "platform/forms/messages.h"
+#include "platform/forms/window_frame.h"
 #include "platform/shell/seams.h"
 #include "slideshow/view/veltrin_seams.h"
 
@@ -61,8 +62,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent) : QWidget(paren
   MainForm = this;
   setObjectName("MainForm");
   setWindowTitle("Ovta - Veltrin:");
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  forms::useFixedMainWindowFrame(this);
   setFixedSize(kClientSize);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Button));

@@ -4,7 +4,6 @@
 // transition thread times its frames by, the end of the program and its error report.
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -33,36 +32,6 @@ void setTerminator(Terminator *t);  // nullptr restores the real one
 // the event loop.
 void HandleException(std::exception_ptr error);
 QString ExceptionText(std::exception_ptr error);
-
-// ---- test doubles ----------------------------------------------------------------------
-
-// A platform clock whose ticks move only when told, or by autoStep milliseconds at every
-// reading.
-class ManualClock : public shell::Clock {
- public:
-  QDateTime now() const override { return QDateTime(QDate(2000, 1, 1), QTime(0, 0)); }
-  std::int64_t msecsSinceStart() const override {
-    const std::uint32_t t = ticks_;
-    ticks_ += autoStep;
-    return t;
-  }
-  void set(std::uint32_t t) { ticks_ = t; }
-  void advance(std::uint32_t ms) { ticks_ += ms; }
-  std::uint32_t autoStep = 0;
-
- private:
-  mutable std::uint32_t ticks_ = 1000;
-};
-
-// Returns the scripted values first (each taken modulo n), then the generator's own, which
-// starts from seed 1.
-using ScriptedRandom = shell::ScriptedRandomOf<1>;
-
-class RecordingTerminator : public Terminator {
- public:
-  void terminate() override { ++requests; }
-  int requests = 0;
-};
 
 using ScopedTerminator = shell::ScopedSeam<Terminator, setTerminator>;
 

@@ -3,6 +3,7 @@
 #include "masterdata/artimg/art_img.h"
 #include "masterdata/artimg/drawing.h"
 #include "platform/shell/seams.h"
+#include "scripted_random.h"
 #include "test_images.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Mirrors, mosaic, spray and noise: geometry and the seeded random source.
 #include "masterdata/artimg/art_img.h"
 #include "platform/shell/seams.h"
+#include "scripted_random.h"
 #include "test_images.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms/color_dialogs.h"
+#include "scripted_color_dialogs.h"
 
 #include <QApplication>
 #include <QColorDialog>

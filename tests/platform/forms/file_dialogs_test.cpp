@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QTimer>
 #include "qstring_print.h"
+#include "scripted_file_dialogs.h"
 
 using namespace forms;
 

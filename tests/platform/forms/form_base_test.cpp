@@ -216,3 +216,32 @@ TEST(FormBase, LongHintGoesToTheStatusTextSink) {
   setStatusTextSink({});
   EXPECT_EQ(got, QStringLiteral("Hosszú szöveg !"));
 }
+
+class FixedForm : public TFormBase {
+ public:
+  FixedForm() { useFixedDialogFrame(); }
+};
+
+// A window of fixed size has a title bar with the system menu, the minimise button and the
+// close box, and no maximise button: a dialog over its owner, a main window on its own.
+TEST(FormBase, FixedFrameHasMinimiseAndCloseButNoMaximise) {
+  QWidget dialog, mainWindow;
+  useFixedDialogFrame(&dialog);
+  useFixedMainWindowFrame(&mainWindow);
+  FixedForm form;
+  const struct {
+    const char *name;
+    QWidget *window;
+    Qt::WindowType type;
+  } cases[] = {
+      {"dialog", &dialog, Qt::Dialog}, {"main window", &mainWindow, Qt::Window}, {"form", &form, Qt::Dialog}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.window->windowType(), c.type);
+    const Qt::WindowFlags flags = c.window->windowFlags();
+    for (Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                Qt::WindowCloseButtonHint})
+      EXPECT_TRUE(flags.testFlag(hint)) << hint;
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  }
+}

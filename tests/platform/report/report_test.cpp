@@ -5,6 +5,7 @@
 #include "platform/storage/database.h"
 #include "platform/storage/table.h"
 #include "qstring_print.h"
+#include "recording_previewer.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "platform/scanner/fake_scanner.h"
 #include "platform/scanner/sane_scanner.h"
 
+#include "fake_scanner.h"
 #include "qstring_print.h"
 
 #include <QSignalSpy>

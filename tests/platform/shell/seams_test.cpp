@@ -1,4 +1,5 @@
 #include "platform/shell/seams.h"
+#include "scripted_random.h"
 
 #include <gtest/gtest.h>
 

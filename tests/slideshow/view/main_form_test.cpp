@@ -27,6 +27,7 @@
 #include "slideshow/view/main_form.h"
 #include "slideshow/view/veltrin_seams.h"
 #include "test_pictures.h"
+#include "veltrin_doubles.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "slideshow/fx/transition_fx.h"
 #include "slideshow/view/transition_view.h"
 #include "slideshow/view/veltrin_seams.h"
+#include "veltrin_doubles.h"
 
 namespace {
 

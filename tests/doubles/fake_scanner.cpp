@@ -1,4 +1,4 @@
-#include "platform/scanner/fake_scanner.h"
+#include "fake_scanner.h"
 
 #include <QTimer>
 

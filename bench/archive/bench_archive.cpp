@@ -113,7 +113,7 @@ void runWindow(benchmark::State &state, Form *&global, const QString &done, doub
     Form form;
     global = &form;
     form.ensureBuilt();
-    form.v_prdir = archive::ArchiveBaseFolder();
+    form.v_prdir = archive::archiveBaseFolder();
     form.Label2->setText(archivePath("window.zip"));
     form.BitBtn2->setEnabled(true);
     double total = 0;

@@ -122,7 +122,7 @@ void appendLine(shell::AnsiEncoder &enc, QByteArray &out, sqlite3_stmt *s, const
   QString line;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     if (i) line += QLatin1Char(';');
-    line += queries::CsvValue(columnText(s, int(i), kinds[i]));
+    line += queries::csvValue(columnText(s, int(i), kinds[i]));
   }
   enc.append(out, line);
   out += "\r\n";
@@ -268,7 +268,7 @@ QString text(sqlite3_stmt *s, int col) {
 }
 
 void appendMemo(shell::AnsiEncoder &enc, QByteArray &out, const QString &prefix, const QString &memo) {
-  const QStringList lines = queries::MemoDisplayLines(memo);
+  const QStringList lines = queries::memoDisplayLines(memo);
   if (lines.isEmpty()) return appendText(enc, out, prefix);
   const QString indent(prefix.size(), QLatin1Char(' '));
   for (qsizetype i = 0; i < lines.size(); ++i) appendText(enc, out, (i ? indent : prefix) + lines.at(i));

@@ -108,7 +108,7 @@ void BM_PlaceDistribution(benchmark::State &state) {
   auto raw = openRaw(folder);
   Form109 = new TForm109;
   const statistics::TripFieldMember &member = Form109->member();
-  const QString statement = statistics::TripFieldStatement(member, false).join('\n');
+  const QString statement = statistics::tripFieldStatement(member, false).join('\n');
   // The result filter as SQL on the raw side.
   const QString filter = QStringLiteral("HHELY <> '' AND CHHELY > 0");
   const QString from = QStringLiteral("1900.01.01"), to = QStringLiteral("2100.12.31");

@@ -127,14 +127,14 @@ constexpr int kNominalFrames = 34;  // 3, 6, ..., 99, 100 at Veltrin's step of 3
 // Veltrin's control in Veltrin's place: 743 x 699, the picture centred at its own size.
 void configureAsVeltrin(CountingView &view) {
   view.resize(743, 699);
-  view.SetColor(Qt::black);
-  view.SetCenter(true);
-  view.SetProportional(true);
-  view.SetFrameWidth(1);
-  view.SetFrameColor(QColor(128, 128, 128));
-  view.SetStep(3);
-  view.SetDelay(30);
-  view.SetExactTiming(true);
+  view.setColor(Qt::black);
+  view.setCenter(true);
+  view.setProportional(true);
+  view.setFrameWidth(1);
+  view.setFrameColor(QColor(128, 128, 128));
+  view.setStep(3);
+  view.setDelay(30);
+  view.setExactTiming(true);
 }
 
 void BM_ThreadedTransitionFramesPainted(benchmark::State &state) {
@@ -152,7 +152,7 @@ void BM_ThreadedTransitionFramesPainted(benchmark::State &state) {
   bool timedOut = false;
   for (auto _ : state) {
     // Alternate the pictures, so every transition goes from one to the other.
-    view.SetPicture(transitions % 2 == 0 ? newPic() : oldPic());
+    view.setPicture(transitions % 2 == 0 ? newPic() : oldPic());
     const auto t0 = std::chrono::steady_clock::now();
     view.Execute();
     QTimer::singleShot(10000, &loop, [&] {

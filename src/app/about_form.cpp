@@ -234,14 +234,14 @@ void TForm136::FormShow() {
   const QString name =
       about::OsPlatformName(osRelease, haveUname ? QString::fromUtf8(un.sysname) : QString());
   Label12->setText(
-      about::OsText(name, about::OsVersionText(haveUname ? QString::fromUtf8(un.release) : QString())));
+      about::osText(name, about::OsVersionText(haveUname ? QString::fromUtf8(un.release) : QString())));
 
-  const auto memory = about::ReadMemoryInfo(readText(QStringLiteral("/proc/meminfo")));
+  const auto memory = about::readMemoryInfo(readText(QStringLiteral("/proc/meminfo")));
   Label15->setText(memory ? about::PhysicalMemoryText(memory->totalKb, locale) : about::kUnknown);
-  Label16->setText(memory ? about::MemoryLoadText(about::MemoryLoadPercent(*memory)) : about::kUnknown);
+  Label16->setText(memory ? about::MemoryLoadText(about::memoryLoadPercent(*memory)) : about::kUnknown);
 
   const auto mhz = about::MeasureCpuClock();
-  Label14->setText(mhz ? about::ClockText(*mhz, locale) : about::kNotMeasurable);
+  Label14->setText(mhz ? about::clockText(*mhz, locale) : about::kNotMeasurable);
 
   const QString processor = about::ProcessorText(readText(QStringLiteral("/proc/cpuinfo")));
   Label13->setText(processor.isEmpty() ? about::kUnknown : processor);
@@ -304,7 +304,7 @@ QString OsVersionText(const QString &kernelRelease) {
   return kernelRelease.trimmed();
 }
 
-QString OsText(const QString &platformName, const QString &versionText) {
+QString osText(const QString &platformName, const QString &versionText) {
   if (platformName.isEmpty()) return versionText.isEmpty() ? kUnknown : versionText;
   if (versionText.isEmpty()) return platformName;
   return platformName + QStringLiteral("  (") + versionText + QLatin1Char(')');
@@ -322,7 +322,7 @@ QString ProcessorText(const QString &cpuInfo) {
   return stepping.isEmpty() ? model : model + QStringLiteral("  Rev. ") + stepping;
 }
 
-std::optional<MemoryInfo> ReadMemoryInfo(const QString &memInfo) {
+std::optional<MemoryInfo> readMemoryInfo(const QString &memInfo) {
   const auto total = memInfoKb(memInfo, QLatin1String("MemTotal"));
   if (!total || *total == 0) return std::nullopt;
   MemoryInfo m;
@@ -344,7 +344,7 @@ QString PhysicalMemoryText(std::uint64_t totalKb, const QLocale &locale) {
   return grouped.toString(static_cast<qulonglong>(totalKb)) + QStringLiteral(" KB");
 }
 
-int MemoryLoadPercent(const MemoryInfo &m) {
+int memoryLoadPercent(const MemoryInfo &m) {
   if (m.totalKb == 0) return 0;
   const std::uint64_t used = m.totalKb - std::min(m.availableKb, m.totalKb);
   return static_cast<int>(std::nearbyint(static_cast<double>(used) * 100.0 / static_cast<double>(m.totalKb)));
@@ -354,12 +354,12 @@ QString MemoryLoadText(int percent) {
   return QString::number(percent) + QStringLiteral(" %");
 }
 
-double ClockMhz(std::uint64_t ticks, std::int64_t nanoseconds) {
+double clockMhz(std::uint64_t ticks, std::int64_t nanoseconds) {
   if (nanoseconds <= 0) return 0.0;
   return static_cast<double>(ticks) * 1000.0 / static_cast<double>(nanoseconds);
 }
 
-QString ClockText(double mhz, const QLocale &locale) {
+QString clockText(double mhz, const QLocale &locale) {
   QLocale plain = locale;
   plain.setNumberOptions(QLocale::OmitGroupSeparator);
   return plain.toString(mhz, 'f', 2) + QStringLiteral(" MHz");
@@ -374,7 +374,7 @@ std::optional<double> MeasureCpuClock() {
   std::this_thread::sleep_for(milliseconds(500));
   const std::uint64_t last = __rdtsc();
   const auto end = steady_clock::now();
-  return ClockMhz(last - first, duration_cast<nanoseconds>(end - start).count());
+  return clockMhz(last - first, duration_cast<nanoseconds>(end - start).count());
 #else
   return std::nullopt;
 #endif

@@ -61,7 +61,7 @@ QString OsPlatformName(const QString &osRelease, const QString &kernelName);
 // The kernel's release.
 QString OsVersionText(const QString &kernelRelease);
 // The name, two blanks and the release in parentheses.
-QString OsText(const QString &platformName, const QString &versionText);
+QString osText(const QString &platformName, const QString &versionText);
 
 // The first processor's model name, and its stepping as the revision where it is given.
 QString ProcessorText(const QString &cpuInfo);
@@ -70,17 +70,17 @@ struct MemoryInfo {
   std::uint64_t totalKb = 0;
   std::uint64_t availableKb = 0;
 };
-std::optional<MemoryInfo> ReadMemoryInfo(const QString &memInfo);
+std::optional<MemoryInfo> readMemoryInfo(const QString &memInfo);
 // The total in KB with the locale's thousands separator and " KB".
 QString PhysicalMemoryText(std::uint64_t totalKb, const QLocale &locale);
 // The share of memory in use, whole percent.
-int MemoryLoadPercent(const MemoryInfo &m);
+int memoryLoadPercent(const MemoryInfo &m);
 QString MemoryLoadText(int percent);
 
 // Clock in MHz from time-stamp counter ticks over an interval of nanoseconds.
-double ClockMhz(std::uint64_t ticks, std::int64_t nanoseconds);
+double clockMhz(std::uint64_t ticks, std::int64_t nanoseconds);
 // Two decimals with the locale's decimal separator and " MHz".
-QString ClockText(double mhz, const QLocale &locale);
+QString clockText(double mhz, const QLocale &locale);
 // Counts the time-stamp counter over about half a second; none where there is no counter.
 std::optional<double> MeasureCpuClock();
 

@@ -50,7 +50,7 @@ bool repairAtStart(const QString &folder, const QStringList &damaged) {
     storage::Database::fitHeaderToLength(QDir(folder).filePath(file));
   }
   try {
-    if (why.isEmpty()) lines << archive::RepairAllTables();
+    if (why.isEmpty()) lines << archive::repairAllTables();
   } catch (const storage::StorageError &e) {
     why = e.message();
   }
@@ -70,7 +70,7 @@ bool repairAtStart(const QString &folder, const QStringList &damaged) {
 
 }  // namespace
 
-bool OfferWayOutOfDamagedDatabase(const QString &folder, const QString &problem) {
+bool offerWayOutOfDamagedDatabase(const QString &folder, const QString &problem) {
   QStringList damaged;
   for (const QString &file : {datastore::mainDatabaseFile(), datastore::logDatabaseFile()})
     if (storage::Database::fileIsDamaged(QDir(folder).filePath(file))) damaged << file;

@@ -11,6 +11,6 @@ namespace app {
 // table closed. When a database file is damaged, says so and offers the repair, then (when
 // that is declined or cannot mend it) the restore window. True when the database then opens
 // with every table; false, with the tables closed, when no file is damaged or nothing mended it.
-bool OfferWayOutOfDamagedDatabase(const QString &folder, const QString &problem);
+bool offerWayOutOfDamagedDatabase(const QString &folder, const QString &problem);
 
 }  // namespace app

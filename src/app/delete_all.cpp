@@ -186,7 +186,7 @@ const DeleteAllMember &deleteAllMember(const char *name) {
   return kMembers[0];
 }
 
-QString DeleteAllQuestion(const DeleteAllMember &member, int count) {
+QString deleteAllQuestion(const DeleteAllMember &member, int count) {
   return u(member.questionStart) + QString::number(count) +
          QStringLiteral(" rekord van.  Biztosan törli az összes adatot ?");
 }
@@ -197,7 +197,7 @@ void DeleteAllRecords(const DeleteAllMember &m, const QString &programDir) {
   const int count = storedRowCount(mainTable);
   if (count < 1) {
     forms::showMessage(u(m.emptyMessage), kAttention);
-  } else if (forms::askYesNo(DeleteAllQuestion(m, count), u(m.caption))) {
+  } else if (forms::askYesNo(deleteAllQuestion(m, count), u(m.caption))) {
     {
       std::optional<forms::HourglassCursor> hourglass;
       if (m.hourglass) hourglass.emplace();

@@ -23,7 +23,7 @@ std::span<const DeleteAllMember> deleteAllMembers();
 const DeleteAllMember &deleteAllMember(const char *name);
 
 // The question for a table holding `count` rows.
-QString DeleteAllQuestion(const DeleteAllMember &member, int count);
+QString deleteAllQuestion(const DeleteAllMember &member, int count);
 
 // Asks, then empties the member's tables in one transaction. The question names every
 // row of the table, whatever filter is on, since every row goes. The catch log's photo

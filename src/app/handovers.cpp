@@ -35,7 +35,7 @@ bool startInFolder(const QString &folder, const char *program, const QStringList
 void showLawText(TForm1 &main, const QString &which) {
   QDir::setCurrent(main.v_prdir);
   main.v_jogsz = which;
-  const QString file = books::LawTextFile(which);
+  const QString file = books::lawTextFile(which);
   if (QFileInfo(QDir(main.v_prdir).filePath(file)).isFile())
     openCreated(QStringLiteral("Form200"));
   else
@@ -54,7 +54,7 @@ QString storedProgramFolder() {
 
 }  // namespace
 
-QStringList SlideshowArguments(const QString &programDir) {
+QStringList slideshowArguments(const QString &programDir) {
   QString folder = QDir(programDir).filePath(QString::fromLatin1(kSlideshowFolder));
   while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
   return {folder, QString::fromLatin1(tarkolin::kLaunchToken)};
@@ -66,7 +66,7 @@ QStringList SlideshowArguments(const QString &programDir) {
 
 // kavrik does not wait for the slideshow.
 void TForm1::Veltrin1Click() {
-  if (!app::startInFolder(v_prdir, app::kSlideshowProgram, app::SlideshowArguments(v_prdir)))
+  if (!app::startInFolder(v_prdir, app::kSlideshowProgram, app::slideshowArguments(v_prdir)))
     forms::showMessage(QStringLiteral("A Veltrin nem indítható el !!!"), app::kErrorCaption);
 }
 
@@ -99,7 +99,7 @@ void TForm1::Frissts1Click() {
     return;
   }
   const QString info = app::inFolder(folder, app::kUpdateInfoFileName);
-  if (!app::WriteUpdateInfoFile(info)) {
+  if (!app::writeUpdateInfoFile(info)) {
     forms::showMessage(QStringLiteral("Nem írható az update.nfo állomány (%1) !!!").arg(info),
                        app::kErrorCaption);
     return;

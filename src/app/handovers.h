@@ -14,6 +14,6 @@ inline constexpr const char *kHelpDocument = "Leírás.pdf";
 inline constexpr const char *kUpdaterProgram = "Update";
 
 // veltrin's two arguments: the picture folder (no trailing slash) and the launch token.
-QStringList SlideshowArguments(const QString &programDir);
+QStringList slideshowArguments(const QString &programDir);
 
 }  // namespace app

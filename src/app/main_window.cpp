@@ -368,7 +368,7 @@ void TForm1::OpenFormIfTableNotEmpty(app::Guard guard, const app::Target &target
     const app::GuardRow &g = app::guardRow(guard);
     const QString tableName = QString::fromLatin1(g.table);
     const int rows = count == app::GuardCount::Stored
-                         ? dbctrls::StoredRecordCount(*DataModule2->TdbDatabase1, tableName)
+                         ? dbctrls::storedRecordCount(*DataModule2->TdbDatabase1, tableName)
                          : DataModule2->tableByName(tableName)->recordCount();
     if (rows <= 0) {
       forms::showMessage(QString::fromUtf8(g.message), kAttention);
@@ -407,7 +407,7 @@ void TForm1::showEvent(QShowEvent *e) {
 }
 
 void TForm1::FormShow() {
-  setPanelText(1, app::ClockText(shell::clock().now()));
+  setPanelText(1, app::clockText(shell::clock().now()));
   v_jogsz.clear();
   if (!openDatabase()) return;
   v_prdir = QDir::currentPath();
@@ -415,7 +415,7 @@ void TForm1::FormShow() {
   clearStagedLeftovers();
   reportInterruptedRestore();
   for (const QString &index : std::exchange(recreatedIndexes_, {}))
-    archive::AppendBackupLogRecord(*DataModule2->tbl_M_naplo,
+    archive::appendBackupLogRecord(*DataModule2->tbl_M_naplo,
                                    {archive::kIndexRepairOperation, QString(), 0,
                                     QStringLiteral("Hiányzó index újra létrehozva: %1").arg(index)});
 }
@@ -427,11 +427,11 @@ void TForm1::reportInterruptedRestore() {
   const archive::InterruptedRestoreResult result = interruptedRestore_;
   interruptedRestore_ = {};
   if (result.outcome == archive::InterruptedRestore::None) return;
-  forms::showMessage(archive::InterruptedRestoreMessage(result), kAttention);
-  if (archive::InterruptedRestorePending(result)) return;
-  archive::AppendBackupLogRecord(
+  forms::showMessage(archive::interruptedRestoreMessage(result), kAttention);
+  if (archive::interruptedRestorePending(result)) return;
+  archive::appendBackupLogRecord(
       *DataModule2->tbl_M_naplo,
-      archive::RestoreRecord(result.archivePath, result.outcome == archive::InterruptedRestore::Finished));
+      archive::restoreRecord(result.archivePath, result.outcome == archive::InterruptedRestore::Finished));
 }
 
 // A missing or unreadable database file is named with its folder; the program then ends.
@@ -452,7 +452,7 @@ bool TForm1::openDatabase() {
   if (problem.isEmpty()) {
     // Before anything reads the database: a restore that a crash cut short is finished or
     // undone, so that the program never runs on half of one.
-    interruptedRestore_ = archive::RecoverInterruptedRestore(folder);
+    interruptedRestore_ = archive::recoverInterruptedRestore(folder);
     try {
       // A database made in another version of the text order is re-indexed as it opens.
       app::ReindexProgressWindow progress(this);
@@ -461,7 +461,7 @@ bool TForm1::openDatabase() {
       const auto unhook = qScopeGuard([&database] { database.setReindexProgress({}); });
       // An index the file lacks would stop its table from opening: it is built again first.
       DataModule2->openDatabase();
-      recreatedIndexes_ = DataModule2->RecreateMissingIndexes();
+      recreatedIndexes_ = DataModule2->recreateMissingIndexes();
       DataModule2->ReopenAllTables();
       if (!database.reindexProblem().isEmpty())
         forms::showMessage(
@@ -480,7 +480,7 @@ bool TForm1::openDatabase() {
     DataModule2->CloseAllTables();  // what the failed start had opened; a second error adds nothing
   } catch (const std::exception &) {
   }
-  if (app::OfferWayOutOfDamagedDatabase(folder, problem)) return true;
+  if (app::offerWayOutOfDamagedDatabase(folder, problem)) return true;
   forms::showMessage(problem, kErrorCaption);
   startFailed_ = true;
   terminate(1);
@@ -492,7 +492,7 @@ bool TForm1::openDatabase() {
 // work of this run. The statistics' scratch rows would add to the next collection.
 void TForm1::clearStagedLeftovers() {
   TDataModule2 &d = *DataModule2;
-  catchlog::DiscardStagedCatch(v_prdir);
+  catchlog::discardStagedCatch(v_prdir);
   for (storage::Table *t : {d.tbl_T_Hal_eloh_Tmp, d.tbl_Recept_hv_tmp, d.tbl_Stat_tmp})
     if (!t->isEmpty()) dbctrls::ClearTable(*t);
 }
@@ -502,7 +502,7 @@ void TForm1::storeProgramFolder() {
 }
 
 void TForm1::Timer1Timer() {
-  setPanelText(1, app::ClockText(shell::clock().now()));
+  setPanelText(1, app::clockText(shell::clock().now()));
 }
 
 void TForm1::MyExceptionHandler(QObject *Sender, const std::exception &E) {
@@ -597,7 +597,7 @@ void TForm1::terminate(int status) {
 void TForm1::Kikapcsol1Click() {
   storage::Table &catchLog = *DataModule2->tbl_F;
   // Marks left without the filter (after a backup, or from an earlier run) must be clearable too.
-  if (!catchLog.filtered() && !v_efilt && !queries::HasOtherCriteriaMarks(catchLog)) {
+  if (!catchLog.filtered() && !v_efilt && !queries::hasOtherCriteriaMarks(catchLog)) {
     forms::showMessage(QStringLiteral("Nincs beállított szűrési feltétel !!!"), kAttention);
     return;
   }
@@ -614,7 +614,7 @@ void TForm1::Nyomtat1Click() {
 
 namespace app {
 
-QString ClockText(const QDateTime &t) {
+QString clockText(const QDateTime &t) {
   return shell::dateTimeText(t);
 }
 

@@ -143,6 +143,6 @@ extern TForm1 *Form1;
 namespace app {
 
 // The clock text of the status bar: date and time, a blank between them.
-QString ClockText(const QDateTime &t);
+QString clockText(const QDateTime &t);
 
 }  // namespace app

@@ -33,7 +33,7 @@ char uuChar(unsigned value) {
 
 }  // namespace
 
-QStringList UpdateInfoLines() {
+QStringList updateInfoLines() {
   QStringList lines;
   for (const InfoEntry &e : kEntries)
     lines << QString::fromLatin1(e.key).leftJustified(kKeyWidth, QLatin1Char(' ')) + QStringLiteral(": ") +
@@ -41,14 +41,14 @@ QStringList UpdateInfoLines() {
   return lines;
 }
 
-QByteArray ToAscii7(const QString &text) {
+QByteArray toAscii7(const QString &text) {
   QByteArray out;
   out.reserve(text.size());
   for (const QChar c : text) out.append(c.unicode() < 128 ? static_cast<char>(c.unicode()) : '?');
   return out;
 }
 
-QByteArray UUEncodeLine(const QByteArray &bytes) {
+QByteArray uuEncodeLine(const QByteArray &bytes) {
   QByteArray out;
   out.append(uuChar(static_cast<unsigned>(bytes.size()) & 0x3f));
   for (qsizetype i = 0; i < bytes.size(); i += 3) {
@@ -62,16 +62,16 @@ QByteArray UUEncodeLine(const QByteArray &bytes) {
   return out;
 }
 
-QByteArray UpdateInfoFileContents() {
+QByteArray updateInfoFileContents() {
   QByteArray file;
-  for (const QString &line : UpdateInfoLines()) file += UUEncodeLine(ToAscii7(line)) + "\r\n";
+  for (const QString &line : updateInfoLines()) file += uuEncodeLine(toAscii7(line)) + "\r\n";
   return file;
 }
 
-bool WriteUpdateInfoFile(const QString &path) {
+bool writeUpdateInfoFile(const QString &path) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray contents = UpdateInfoFileContents();
+  const QByteArray contents = updateInfoFileContents();
   if (file.write(contents) != contents.size()) {
     file.cancelWriting();
     return false;

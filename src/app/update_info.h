@@ -11,19 +11,19 @@ namespace app {
 inline constexpr const char *kUpdateInfoFileName = "update.nfo";
 
 // The eleven plain lines: the key padded with blanks to 16 characters, ": ", the value.
-QStringList UpdateInfoLines();
+QStringList updateInfoLines();
 
 // One UU-encoded line (no begin/end markers, no line break): the length character, then
 // four characters for every three bytes; the value 0 is written as "`".
-QByteArray UUEncodeLine(const QByteArray &bytes);
+QByteArray uuEncodeLine(const QByteArray &bytes);
 
 // The plain text reduced to 7-bit ASCII: every other character becomes "?".
-QByteArray ToAscii7(const QString &text);
+QByteArray toAscii7(const QString &text);
 
 // The whole file: every line encoded and ended with CR LF.
-QByteArray UpdateInfoFileContents();
+QByteArray updateInfoFileContents();
 
 // Writes the file (replacing an old one as a whole); false when it cannot be written.
-bool WriteUpdateInfoFile(const QString &path);
+bool writeUpdateInfoFile(const QString &path);
 
 }  // namespace app

@@ -31,12 +31,12 @@ bool isInside(const QString &path, const QString &folder) {
 
 }  // namespace
 
-QString ArchiveBaseFolder() {
+QString archiveBaseFolder() {
   const QString folder = DataModule2 ? DataModule2->databaseLocation() : QDir::currentPath();
   return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-std::optional<ArchiveName> NameArchive(const QString &fileName) {
+std::optional<ArchiveName> nameArchive(const QString &fileName) {
   if (fileName.trimmed().isEmpty()) return std::nullopt;
   const QString extension = extensionOf(fileName).trimmed();
   if (extension.isEmpty())
@@ -44,7 +44,7 @@ std::optional<ArchiveName> NameArchive(const QString &fileName) {
   return ArchiveName{fileName, extension.mid(1).toUpper() + QStringLiteral(" állomány.")};
 }
 
-QString ResolvedPath(const QString &path) {
+QString resolvedPath(const QString &path) {
   QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
   QStringList rest;
   // A dangling link is not resolvable: it is taken as it stands, like a missing file.
@@ -58,19 +58,19 @@ QString ResolvedPath(const QString &path) {
   return QDir::cleanPath(resolved);
 }
 
-QString RestoreStagingFolder(const QString &baseFolder) {
+QString restoreStagingFolder(const QString &baseFolder) {
   return QDir(baseFolder).filePath(QStringLiteral(".visszaallitas"));
 }
 
-bool IsLiveDataPath(const QString &path, const QString &baseFolder) {
-  const QString target = ResolvedPath(path);
-  const QDir base(ResolvedPath(baseFolder));
-  for (const QString &folder : {photos::ThumbnailFolder(base.path()), photos::SlideshowFolder(base.path()),
-                                RestoreStagingFolder(base.path())})
-    if (isInside(target, ResolvedPath(folder))) return true;
+bool isLiveDataPath(const QString &path, const QString &baseFolder) {
+  const QString target = resolvedPath(path);
+  const QDir base(resolvedPath(baseFolder));
+  for (const QString &folder : {photos::thumbnailFolder(base.path()), photos::slideshowFolder(base.path()),
+                                restoreStagingFolder(base.path())})
+    if (isInside(target, resolvedPath(folder))) return true;
   for (const QString &file : {datastore::mainDatabaseFile(), datastore::logDatabaseFile()})
     for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-      if (target == ResolvedPath(base.filePath(file + QLatin1String(suffix)))) return true;
+      if (target == resolvedPath(base.filePath(file + QLatin1String(suffix)))) return true;
   return false;
 }
 
@@ -106,30 +106,30 @@ void ListFolderFiles(const QString &folder, QStringList &names, QStringList *lef
   ::closedir(dir);
 }
 
-QStringList ReservedEntryNames() {
+QStringList reservedEntryNames() {
   QStringList names = datastore::archiveStorageFiles();
   names << datastore::logDatabaseFile();
   return names;
 }
 
-QStringList ArchivedPhotoNames(const QStringList &listed) {
-  const QStringList reserved = ReservedEntryNames();
+QStringList archivedPhotoNames(const QStringList &listed) {
+  const QStringList reserved = reservedEntryNames();
   QStringList names;
   for (const QString &name : listed)
     if (!reserved.contains(name)) names << name;
   return names;
 }
 
-std::vector<ArchiveEntry> PhotoEntries(const QStringList &photoNames, const QString &baseFolder) {
-  const QDir thumbnails(photos::ThumbnailFolder(baseFolder));
-  const QDir copies(photos::SlideshowFolder(baseFolder));
+std::vector<ArchiveEntry> photoEntries(const QStringList &photoNames, const QString &baseFolder) {
+  const QDir thumbnails(photos::thumbnailFolder(baseFolder));
+  const QDir copies(photos::slideshowFolder(baseFolder));
   const std::set<QString> photoSet(photoNames.begin(), photoNames.end());
   std::set<QString> copiesTaken;
   std::vector<ArchiveEntry> entries;
   entries.reserve(std::size_t(photoNames.size()) * 2);
   for (const QString &name : photoNames) {
     entries.push_back({name, thumbnails.filePath(name), true});
-    const QString copy = photos::SlideshowCopyName(name);
+    const QString copy = photos::slideshowCopyName(name);
     if (photoSet.count(copy) || copiesTaken.count(copy)) continue;
     const QString copyPath = copies.filePath(copy);
     if (!QFileInfo::exists(copyPath)) continue;
@@ -139,7 +139,7 @@ std::vector<ArchiveEntry> PhotoEntries(const QStringList &photoNames, const QStr
   return entries;
 }
 
-std::vector<ArchiveEntry> DatabaseEntries(const QString &baseFolder) {
+std::vector<ArchiveEntry> databaseEntries(const QString &baseFolder) {
   const QDir base(baseFolder);
   std::vector<ArchiveEntry> entries;
   for (const QString &name : datastore::archiveStorageFiles())

@@ -18,7 +18,7 @@ inline const QString kRunCaption = QStringLiteral("Eljárás:");  // the closing
 
 // The folder the database was opened in, with a trailing "/": the one base of the
 // backup and the restore.
-QString ArchiveBaseFolder();
+QString archiveBaseFolder();
 
 // What the windows show for a chosen file name: the path (Label2) and its type (Label4).
 struct ArchiveName {
@@ -27,20 +27,20 @@ struct ArchiveName {
 };
 // "mentes" gives "mentes.zip" / "ZIP állomány.", "a.bak" gives "a.bak" / "BAK állomány.",
 // "mentes." stays "mentes." / " állomány."; nothing when the trimmed name is empty.
-std::optional<ArchiveName> NameArchive(const QString &fileName);
+std::optional<ArchiveName> nameArchive(const QString &fileName);
 
 // The path with every link and "." or ".." resolved, also for a file (or folders) that do
 // not exist yet: the deepest existing folder is resolved and the rest appended.
-QString ResolvedPath(const QString &path);
+QString resolvedPath(const QString &path);
 
 // The folder in which a restore checks and unpacks an archive before anything live is
 // replaced; emptied before and removed after every restore.
-QString RestoreStagingFolder(const QString &baseFolder);
+QString restoreStagingFolder(const QString &baseFolder);
 
 // True when the archive at `path` would overwrite live data of the base folder: a
 // database file, a journal of one, or anything inside Fotok, Fotopcsh or the restore's
 // staging folder.
-bool IsLiveDataPath(const QString &path, const QString &baseFolder);
+bool isLiveDataPath(const QString &path, const QString &baseFolder);
 inline const QString kLiveDataPathMessage = QStringLiteral(
     "Az archív állomány nem lehet adatállomány, és nem kerülhet a Fotok vagy a Fotopcsh könyvtárba !!!");
 
@@ -52,7 +52,7 @@ void ListFolderFiles(const QString &folder, QStringList &names, QStringList *lef
 
 // The names of the database files: the fixed list of an archive and the backup log's
 // file. A photo of such a name could not be told from them in a flat archive.
-QStringList ReservedEntryNames();
+QStringList reservedEntryNames();
 
 // One entry of a backup archive: its name, the file it is read from, and whether it
 // counts as an added file (a slideshow copy does not).
@@ -63,14 +63,14 @@ struct ArchiveEntry {
 };
 
 // The photos that go into an archive: the listed names less the reserved ones.
-QStringList ArchivedPhotoNames(const QStringList &listed);
+QStringList archivedPhotoNames(const QStringList &listed);
 
 // The entries of the photos, in their order: each photo of Fotok, then its slideshow copy
 // from Fotopcsh when there is one. A copy whose name is also a photo's (photo "N.jpg")
 // stays out: an archive holds one entry per name and the photo takes it.
-std::vector<ArchiveEntry> PhotoEntries(const QStringList &photoNames, const QString &baseFolder);
+std::vector<ArchiveEntry> photoEntries(const QStringList &photoNames, const QString &baseFolder);
 
 // The entries of the database files, read from the base folder.
-std::vector<ArchiveEntry> DatabaseEntries(const QString &baseFolder);
+std::vector<ArchiveEntry> databaseEntries(const QString &baseFolder);
 
 }  // namespace archive

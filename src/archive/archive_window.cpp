@@ -16,7 +16,7 @@ namespace archive {
 
 ArchiveWindow::ArchiveWindow(ArchiveWindowParams params, QWidget *parent)
     : RunWindow(parent), params_(std::move(params)) {
-  SetUpFixedWindow(this, params_.objectName, params_.windowTitle, QSize(520, params_.height));
+  setUpFixedWindow(this, params_.objectName, params_.windowTitle, QSize(520, params_.height));
 }
 
 void ArchiveWindow::buildControls() {
@@ -47,9 +47,9 @@ void ArchiveWindow::buildControls() {
   layout->addStretch();
 
   auto *buttons = new QHBoxLayout;
-  BitBtn2 = WindowButton(this, "BitBtn2", QStringLiteral("Indul"));
-  BitBtn3 = WindowButton(this, "BitBtn3", QStringLiteral("Alaphelyzet"));
-  BitBtn1 = WindowButton(this, "BitBtn1", QStringLiteral("Befejezés"));
+  BitBtn2 = windowButton(this, "BitBtn2", QStringLiteral("Indul"));
+  BitBtn3 = windowButton(this, "BitBtn3", QStringLiteral("Alaphelyzet"));
+  BitBtn1 = windowButton(this, "BitBtn1", QStringLiteral("Befejezés"));
   for (QPushButton *b : {BitBtn2.get(), BitBtn3.get(), BitBtn1.get()}) buttons->addWidget(b);
   buttons->insertStretch(2);
   layout->addLayout(buttons);
@@ -60,7 +60,7 @@ void ArchiveWindow::buildControls() {
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
-QProgressBar *ArchiveWindow::CaptionedProgressBar(QLabel *caption, QWidget *parent) {
+QProgressBar *ArchiveWindow::captionedProgressBar(QLabel *caption, QWidget *parent) {
   auto *bar = forms::named(new QProgressBar(parent), "ProgressBar1");
   bar->setTextVisible(false);
   bar->setAccessibleName(caption->text());
@@ -77,7 +77,7 @@ void ArchiveWindow::resetLabels() {
 }
 
 void ArchiveWindow::FormShow() {
-  v_prdir = ArchiveBaseFolder();
+  v_prdir = archiveBaseFolder();
   resetLabels();
   forgetClose();
 }

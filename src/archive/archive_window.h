@@ -74,7 +74,7 @@ class ArchiveWindow : public RunWindow {
   virtual void run() = 0;
 
   // A caption's progress bar: no text of its own, named for the screen reader by its caption.
-  static QProgressBar *CaptionedProgressBar(QLabel *caption, QWidget *parent);
+  static QProgressBar *captionedProgressBar(QLabel *caption, QWidget *parent);
 
  private:
   void resetLabels();

@@ -12,14 +12,14 @@
 
 namespace archive {
 
-void SetUpFixedWindow(QWidget *form, const char *objectName, const QString &caption, QSize size) {
+void setUpFixedWindow(QWidget *form, const char *objectName, const QString &caption, QSize size) {
   form->setObjectName(QString::fromLatin1(objectName));
   form->setWindowTitle(caption);
   forms::useFixedDialogFrame(form);
   form->setFixedSize(size);
 }
 
-QPushButton *WindowButton(QWidget *form, const char *objectName, const QString &text) {
+QPushButton *windowButton(QWidget *form, const char *objectName, const QString &text) {
   auto *button = forms::named(new QPushButton(text, form), objectName);
   button->setMinimumWidth(100);
   return button;
@@ -54,9 +54,9 @@ void RunWindow::closeEvent(QCloseEvent *e) {
 QHBoxLayout *CountWindow::countPanel(const QString &caption) {
   auto *panel = new QHBoxLayout;
   panel->addStretch();
-  panel->addLayout(forms::CountLabels(this, caption, Label1, Label2, true));
+  panel->addLayout(forms::countLabels(this, caption, Label1, Label2, true));
   panel->addStretch();
-  BitBtn1 = WindowButton(this, "BitBtn1", QStringLiteral("Befejezés"));
+  BitBtn1 = windowButton(this, "BitBtn1", QStringLiteral("Befejezés"));
   panel->addWidget(BitBtn1, 0, Qt::AlignVCenter);
   return panel;
 }

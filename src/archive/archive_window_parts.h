@@ -21,10 +21,10 @@ namespace archive {
 
 // Names the window, gives it its caption and its fixed size, and a title bar with the
 // minimise and close boxes and no other.
-void SetUpFixedWindow(QWidget *form, const char *objectName, const QString &caption, QSize size);
+void setUpFixedWindow(QWidget *form, const char *objectName, const QString &caption, QSize size);
 
 // A button of the row at the window's edge, wide enough for its text and its neighbours'.
-QPushButton *WindowButton(QWidget *form, const char *objectName, const QString &text);
+QPushButton *windowButton(QWidget *form, const char *objectName, const QString &text);
 
 // The base of the archive family: "Befejezés" closes the window, and a run that lets events
 // through while it works is never entered twice, the given controls are off meanwhile, and

@@ -30,7 +30,7 @@ TForm122 *Form122 = nullptr;
 
 namespace archive {
 
-bool CanCreateArchiveFile(const QString &path) {
+bool canCreateArchiveFile(const QString &path) {
   const QFileInfo target(path);
   if (target.exists() && (!target.isFile() || !target.isWritable())) return false;
   QTemporaryFile probe(QDir(target.absolutePath()).filePath(QStringLiteral(".tarkolin-XXXXXX")));
@@ -40,7 +40,7 @@ bool CanCreateArchiveFile(const QString &path) {
 namespace {
 
 // Empties Archfoto and lists the photos in it, all or nothing.
-void ListArchivedPhotos(const QStringList &photoNames) {
+void listArchivedPhotos(const QStringList &photoNames) {
   storage::Table &archfoto = *DataModule2->tbl_Archfoto;
   try {
     storage::Transaction transaction(*DataModule2->TdbDatabase1);
@@ -104,7 +104,7 @@ void TForm122::buildProcedure(QVBoxLayout *layout) {
   Label7 = forms::named(new QLabel(QStringLiteral("Akt. állomány:"), GroupBox3), "Label7");
   Label8 = forms::named(new QLabel(QStringLiteral("0%"), GroupBox3), "Label8");
   Label9 = forms::named(new QLabel(QStringLiteral("Teljes eljárás:"), GroupBox3), "Label9");
-  ProgressBar1 = CaptionedProgressBar(Label9, GroupBox3);
+  ProgressBar1 = captionedProgressBar(Label9, GroupBox3);
   procedure->addWidget(Label7, 0, 0);
   procedure->addWidget(Label8, 0, 1);
   procedure->addWidget(Label9, 1, 0);
@@ -117,9 +117,9 @@ void TForm122::buildProcedure(QVBoxLayout *layout) {
 }
 
 std::optional<archive::ArchiveName> TForm122::chosenArchive(const QString &fileName) {
-  std::optional<archive::ArchiveName> name = archive::NameArchive(fileName);
+  std::optional<archive::ArchiveName> name = archive::nameArchive(fileName);
   // An archive written over a database file or into a photo folder would destroy what it saves.
-  if (name && archive::IsLiveDataPath(name->path, v_prdir)) {
+  if (name && archive::isLiveDataPath(name->path, v_prdir)) {
     forms::showMessage(archive::kLiveDataPathMessage, archive::kWarningCaption);
     return std::nullopt;
   }
@@ -133,12 +133,12 @@ void TForm122::run() {
   std::optional<forms::HourglassCursor> hourglass(std::in_place);
 
   QStringList listed, leftOut;
-  ListFolderFiles(photos::ThumbnailFolder(base), listed, &leftOut);
-  const QStringList photoNames = ArchivedPhotoNames(listed);
+  ListFolderFiles(photos::thumbnailFolder(base), listed, &leftOut);
+  const QStringList photoNames = archivedPhotoNames(listed);
   ListBox1->clear();
   ListBox1->addItems(photoNames);
 
-  if (!CanCreateArchiveFile(path)) {
+  if (!canCreateArchiveFile(path)) {
     hourglass.reset();
     forms::showMessage(kCannotCreateArchive, kWarningCaption);
     return;
@@ -150,8 +150,8 @@ void TForm122::run() {
     return;
   }
 
-  std::vector<ArchiveEntry> entries = PhotoEntries(photoNames, base);
-  const std::vector<ArchiveEntry> databaseFiles = DatabaseEntries(base);
+  std::vector<ArchiveEntry> entries = photoEntries(photoNames, base);
+  const std::vector<ArchiveEntry> databaseFiles = databaseEntries(base);
   const int total = int(photoNames.size() + qsizetype(databaseFiles.size()));
   int counter = 0;
   try {
@@ -159,7 +159,7 @@ void TForm122::run() {
     ProgressBar1->setValue(0);
     for (const ArchiveEntry &e : entries) zip.add(e);
     // The list travels inside the database, so it is stored before the tables close.
-    ListArchivedPhotos(photoNames);
+    listArchivedPhotos(photoNames);
     ListBox1->clear();
     DataModule2->CloseAllTables(TableSequence::Archiving);
     for (const ArchiveEntry &e : databaseFiles) {
@@ -193,14 +193,14 @@ void TForm122::run() {
   DataModule2->ReopenAllTables(TableSequence::Archiving);
   // An archive without some photos is no whole backup: the message and the log say which.
   if (!leftOut.isEmpty()) {
-    forms::showMessage(BackupLeftOutMessage(leftOut), kWarningCaption);
-    BackupLogRecord record = BackupRecord(path, counter);
-    record.EREDM = BackupLeftOutResult(counter, leftOut);
-    AppendBackupLogRecord(*DataModule2->tbl_M_naplo, record);
+    forms::showMessage(backupLeftOutMessage(leftOut), kWarningCaption);
+    BackupLogRecord record = backupRecord(path, counter);
+    record.EREDM = backupLeftOutResult(counter, leftOut);
+    appendBackupLogRecord(*DataModule2->tbl_M_naplo, record);
     return;
   }
   forms::showMessage(kBackupDone, kRunCaption);
-  AppendBackupLogRecord(*DataModule2->tbl_M_naplo, BackupRecord(path, counter));
+  appendBackupLogRecord(*DataModule2->tbl_M_naplo, backupRecord(path, counter));
 }
 
 void TForm122::FormClose() {

@@ -20,7 +20,7 @@ inline const QString kBackupDone = QStringLiteral("Adatmentés véget ért, az a
 
 // True when a file can be made at `path` without touching one that is there: its folder
 // takes a new file, and what stands at the path is a writable file or nothing.
-bool CanCreateArchiveFile(const QString &path);
+bool canCreateArchiveFile(const QString &path);
 }  // namespace archive
 
 class TForm122 : public archive::ArchiveWindow {

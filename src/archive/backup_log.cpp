@@ -7,17 +7,17 @@
 
 namespace archive {
 
-std::int64_t ArchiveFileSize(const QString &archivePath) {
+std::int64_t archiveFileSize(const QString &archivePath) {
   const QFileInfo info(archivePath);
   return info.isFile() ? info.size() : 0;
 }
 
-BackupLogRecord BackupRecord(const QString &archivePath, int filesAdded) {
-  return {kBackupOperation, archivePath, ArchiveFileSize(archivePath),
+BackupLogRecord backupRecord(const QString &archivePath, int filesAdded) {
+  return {kBackupOperation, archivePath, archiveFileSize(archivePath),
           QString::number(filesAdded) + QStringLiteral(" állomány tömörítve !")};
 }
 
-QString BackupLeftOutMessage(const QStringList &leftOut) {
+QString backupLeftOutMessage(const QStringList &leftOut) {
   return QStringLiteral(
              "Az archív állomány elkészült, de %1 fotó kimaradt belőle, mert a neve nem érvényes UTF-8 "
              "szöveg; nevezze át, és mentsen újra: %2 !!!")
@@ -25,26 +25,26 @@ QString BackupLeftOutMessage(const QStringList &leftOut) {
       .arg(leftOut.join(QStringLiteral(", ")));
 }
 
-QString BackupLeftOutResult(int filesAdded, const QStringList &leftOut) {
+QString backupLeftOutResult(int filesAdded, const QStringList &leftOut) {
   return QStringLiteral("%1 állomány tömörítve, %2 kimaradt: %3 !")
       .arg(filesAdded)
       .arg(leftOut.size())
       .arg(leftOut.join(QStringLiteral(", ")));
 }
 
-BackupLogRecord RestoreRecord(const QString &archivePath, bool succeeded) {
-  return {kRestoreOperation, archivePath, ArchiveFileSize(archivePath),
+BackupLogRecord restoreRecord(const QString &archivePath, bool succeeded) {
+  return {kRestoreOperation, archivePath, archiveFileSize(archivePath),
           succeeded ? kRestoredText : kRestoreFailedText};
 }
 
-QString BackupLogDateText(const QDateTime &moment) {
+QString backupLogDateText(const QDateTime &moment) {
   return shell::momentText(moment);
 }
 
-void AppendBackupLogRecord(storage::Table &log, const BackupLogRecord &record) {
+void appendBackupLogRecord(storage::Table &log, const BackupLogRecord &record) {
   log.insert();
   try {
-    log.fieldByName(QStringLiteral("DAT")).setAsString(BackupLogDateText(shell::clock().now()));
+    log.fieldByName(QStringLiteral("DAT")).setAsString(backupLogDateText(shell::clock().now()));
     log.fieldByName(QStringLiteral("MUC")).setAsString(record.MUC);
     log.fieldByName(QStringLiteral("CFALL")).setAsString(record.CFALL);
     log.fieldByName(QStringLiteral("MERET")).setAsInteger(record.MERET);

@@ -17,7 +17,7 @@ TForm124 *Form124 = nullptr;
 
 namespace archive {
 
-std::vector<dbctrls::GridColumn> BackupLogColumns() {
+std::vector<dbctrls::GridColumn> backupLogColumns() {
   constexpr Qt::Alignment centred = Qt::AlignCenter;
   constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
   return {
@@ -28,7 +28,7 @@ std::vector<dbctrls::GridColumn> BackupLogColumns() {
        .alignment = centred,
        .readOnly = true,
        .color = QApplication::palette().color(QPalette::ToolTipBase),
-       .widest = BackupLogDateText(QDateTime(QDate(2000, 12, 28), QTime(20, 48, 58)))},
+       .widest = backupLogDateText(QDateTime(QDate(2000, 12, 28), QTime(20, 48, 58)))},
       {.field = QStringLiteral("MUC"),
        .title = QStringLiteral("Művelet"),
        .width = 120,
@@ -63,7 +63,7 @@ std::vector<dbctrls::GridColumn> BackupLogColumns() {
 }  // namespace archive
 
 TForm124::TForm124(QWidget *parent) : archive::CountWindow(parent) {
-  archive::SetUpFixedWindow(this, "Form124", QStringLiteral(" Mentési napló megtekintése:"),
+  archive::setUpFixedWindow(this, "Form124", QStringLiteral(" Mentési napló megtekintése:"),
                             QSize(1221, 481));
 }
 
@@ -73,7 +73,7 @@ void TForm124::buildControls() {
 
   DBGrid1 = forms::named(new dbctrls::DbGrid(this), "DBGrid1");
   DBGrid1->setAccessibleName(QStringLiteral("Mentési napló"));
-  DBGrid1->setColumns(archive::BackupLogColumns());
+  DBGrid1->setColumns(archive::backupLogColumns());
   DBGrid1->setReadOnly(true);
   DBGrid1->setDataSource(QStringLiteral("dsr_M_naplo"));
   layout->addWidget(DBGrid1, 1);

@@ -12,7 +12,7 @@ struct GridColumn;
 
 namespace archive {
 // The grid's columns: field, title, width, alignment and background.
-std::vector<dbctrls::GridColumn> BackupLogColumns();
+std::vector<dbctrls::GridColumn> backupLogColumns();
 }  // namespace archive
 
 // The count is the log's record count ("Napló sorainak száma"), taken at showing.

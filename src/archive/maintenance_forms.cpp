@@ -32,14 +32,14 @@ storage::Table &groupTable(const MaintenanceGroup &g) {
 
 }  // namespace
 
-storage::Table::RepairReport RunGroupOperation(Maintenance kind, storage::Table &table,
+storage::Table::RepairReport runGroupOperation(Maintenance kind, storage::Table &table,
                                                const MaintenanceGroup &group) {
   if (kind == Maintenance::Repair) return table.repairTable();
   for (const QString &index : group.indexes) table.updateIndex(index);
   return {};
 }
 
-QString RepairDetailLine(const QString &tableName, const storage::Table::RepairReport &report) {
+QString repairDetailLine(const QString &tableName, const storage::Table::RepairReport &report) {
   if (report.damagedCopy.isEmpty()) return {};
   QString line = QStringLiteral("A(z) %1 tábla sérült volt: ").arg(tableName);
   if (report.rebuilt) {
@@ -62,12 +62,12 @@ QString RepairDetailLine(const QString &tableName, const storage::Table::RepairR
   return line + QStringLiteral(" A sérült állomány másolata: %1").arg(report.damagedCopy);
 }
 
-GroupRun RunGroup(Maintenance kind, storage::Table &table, const MaintenanceGroup &group) {
+GroupRun runGroup(Maintenance kind, storage::Table &table, const MaintenanceGroup &group) {
   GroupRun run;
   run.lines << startLine(group);
   try {
-    const storage::Table::RepairReport report = RunGroupOperation(kind, table, group);
-    const QString detail = RepairDetailLine(table.tableName(), report);
+    const storage::Table::RepairReport report = runGroupOperation(kind, table, group);
+    const QString detail = repairDetailLine(table.tableName(), report);
     if (!detail.isEmpty()) run.lines << detail;
     // Rows that could not be saved are errors, each of them, whatever else went well; a loss
     // that cannot be counted is never reported as a repair that went well.
@@ -83,12 +83,12 @@ GroupRun RunGroup(Maintenance kind, storage::Table &table, const MaintenanceGrou
   return run;
 }
 
-QStringList RepairAllTables() {
+QStringList repairAllTables() {
   if (!DataModule2->TdbDatabase1->isOpen()) DataModule2->openDatabase();
   QStringList lines;
   int errors = 0;
   for (const MaintenanceGroup &g : repairGroups()) {
-    GroupRun run = RunGroup(Maintenance::Repair, groupTable(g), g);
+    GroupRun run = runGroup(Maintenance::Repair, groupTable(g), g);
     errors += run.errors;
     // A table that needed nothing is not worth a line here.
     if (run.lines.size() > 1) lines << run.lines;
@@ -102,12 +102,12 @@ MaintenanceForm::MaintenanceForm(const char *objectName, const QString &caption,
     : CountWindow(parent),
       kind_(kind),
       groups_(kind == Maintenance::Reindex ? reindexGroups() : repairGroups()) {
-  SetUpFixedWindow(this, objectName, caption, QSize(577, 473));
+  setUpFixedWindow(this, objectName, caption, QSize(577, 473));
 }
 
 void MaintenanceForm::buildControls() {
   auto *layout = new QVBoxLayout(this);
-  BitBtn2 = WindowButton(this, "BitBtn2", QStringLiteral("Indul"));
+  BitBtn2 = windowButton(this, "BitBtn2", QStringLiteral("Indul"));
   QHBoxLayout *top = countPanel(QStringLiteral("Adattáblák száma"));
   Label2->setText(QStringLiteral("40"));
   // "Indul" stands at the left end, before the count.
@@ -144,7 +144,7 @@ void MaintenanceForm::run() {
   int errors = 0;
   for (const MaintenanceGroup &g : groups_) {
     storage::Table &table = groupTable(g);
-    const GroupRun groupRun = RunGroup(kind_, table, g);
+    const GroupRun groupRun = runGroup(kind_, table, g);
     for (const QString &line : groupRun.lines) Memo1->appendPlainText(line);
     errors += groupRun.errors;
     table.refresh();

@@ -24,13 +24,13 @@ enum class Maintenance { Reindex, Repair };
 // Runs one group's operation on its table: each index rebuilt in turn (the first failure
 // ends the group), or the table repaired, with what the repair did. Throws what the table
 // layer throws.
-storage::Table::RepairReport RunGroupOperation(Maintenance kind, storage::Table &table,
+storage::Table::RepairReport runGroupOperation(Maintenance kind, storage::Table &table,
                                                const MaintenanceGroup &group);
 
 // The memo's line on what a repair had to do to a damaged table (the rows saved and lost,
 // or that the lost ones cannot be counted, the indexes built anew, the copy of the damaged
 // file kept); empty when it found no damage.
-QString RepairDetailLine(const QString &tableName, const storage::Table::RepairReport &report);
+QString repairDetailLine(const QString &tableName, const storage::Table::RepairReport &report);
 
 // One group worked: its start line, what a repair had to do and, when it failed, its error
 // line (the success line comes after the caller's refresh). A failed group counts one error,
@@ -40,12 +40,12 @@ struct GroupRun {
   bool failed = false;
   int errors = 0;
 };
-GroupRun RunGroup(Maintenance kind, storage::Table &table, const MaintenanceGroup &group);
+GroupRun runGroup(Maintenance kind, storage::Table &table, const MaintenanceGroup &group);
 
 // Repairs every table without the window, for a database that the start could not open:
 // the lines of the groups that found damage or failed, then the count line. Throws when the
 // database itself cannot be opened.
-QStringList RepairAllTables();
+QStringList repairAllTables();
 
 // The design both windows share; the count is the number of tables ("Adattáblák száma").
 class MaintenanceForm : public CountWindow {

@@ -49,7 +49,7 @@ class StagingFolder {
 };
 
 // The program folder as the running program knows it, the value the start stores in Config.
-QString RunningProgramFolder(const QString &base) {
+QString runningProgramFolder(const QString &base) {
   if (const datastore::MainWindowFields *fields = datastore::mainWindowFields())
     if (!fields->v_prdir.isEmpty()) return fields->v_prdir;
   QString folder = base;
@@ -73,14 +73,14 @@ std::optional<archive::ArchiveName> TForm123::chosenArchive(const QString &fileN
     forms::showMessage(archive::kArchiveNotFound, archive::kErrorCaption);
     return std::nullopt;
   }
-  return archive::NameArchive(fileName);
+  return archive::nameArchive(fileName);
 }
 
 void TForm123::buildProcedure(QVBoxLayout *layout) {
   // Unpacking a large archive takes seconds: the window shows how far it is.
   auto *progress = new QHBoxLayout;
   Label5 = forms::named(new QLabel(QStringLiteral("Kicsomagolás:"), this), "Label5");
-  ProgressBar1 = CaptionedProgressBar(Label5, this);
+  ProgressBar1 = captionedProgressBar(Label5, this);
   ProgressBar1->setRange(0, 100);
   progress->addWidget(Label5);
   progress->addWidget(ProgressBar1, 1);
@@ -102,26 +102,26 @@ void TForm123::run() {
 
   // A run cut short before (and not yet dealt with at a start) is settled first: its staging
   // folder may hold the only copy of the old database.
-  const InterruptedRestoreResult earlier = RecoverInterruptedRestore(base);
+  const InterruptedRestoreResult earlier = recoverInterruptedRestore(base);
   if (earlier.outcome != InterruptedRestore::None) {
-    warn(InterruptedRestoreMessage(earlier));
-    if (InterruptedRestorePending(earlier)) return;
+    warn(interruptedRestoreMessage(earlier));
+    if (interruptedRestorePending(earlier)) return;
     tables.close();
     hourglass.emplace();
   }
 
   bool error = false;
-  StagingFolder staging(RestoreStagingFolder(base));
+  StagingFolder staging(restoreStagingFolder(base));
   ProgressBar1->setValue(0);
-  StageResult staged = StageArchive(path, staging.path(), [this](double share) {
+  StageResult staged = stageArchive(path, staging.path(), [this](double share) {
     ProgressBar1->setValue(int(share * 100));
     QCoreApplication::processEvents();
   });
   // A journal beside the live database belongs to it: the swap is refused.
-  if (staged == StageResult::Staged && LiveDatabaseHasJournal(base)) staged = StageResult::ExtractionFailed;
+  if (staged == StageResult::Staged && liveDatabaseHasJournal(base)) staged = StageResult::ExtractionFailed;
   if (staged == StageResult::Staged &&
-      !AdoptStagedDatabase(QDir(staging.path()).filePath(datastore::mainDatabaseFile()),
-                           RunningProgramFolder(base)))
+      !adoptStagedDatabase(QDir(staging.path()).filePath(datastore::mainDatabaseFile()),
+                           runningProgramFolder(base)))
     staged = StageResult::ExtractionFailed;
   if (staged != StageResult::Staged) {
     error = true;
@@ -130,8 +130,8 @@ void TForm123::run() {
     hourglass.emplace();
   }
 
-  const QString thumbnails = photos::ThumbnailFolder(base);
-  const QString copies = photos::SlideshowFolder(base);
+  const QString thumbnails = photos::thumbnailFolder(base);
+  const QString copies = photos::slideshowFolder(base);
   const struct {
     QString folder, message;
   } folders[] = {{.folder = thumbnails, .message = QStringLiteral("A Fotok könyvvtár nem hozható létre !!!")},
@@ -158,8 +158,8 @@ void TForm123::run() {
       transaction->commit();  // on failure it has put everything back, or says it could not
     } catch (const std::exception &e) {
       failed = true;
-      failure = RestoreFailureReason(e);
-      undone = RestoreFailureUndone(e);
+      failure = restoreFailureReason(e);
+      undone = restoreFailureUndone(e);
     }
     if (!failed) {
       try {
@@ -168,7 +168,7 @@ void TForm123::run() {
         // A new database that does not open is undone like any other failure.
         failed = true;
         failure =
-            QStringLiteral("A visszaállított adatbázis nem nyitható meg (%1)").arg(RestoreFailureReason(e));
+            QStringLiteral("A visszaállított adatbázis nem nyitható meg (%1)").arg(restoreFailureReason(e));
         tables.close();
         try {
           transaction->undo();
@@ -182,9 +182,9 @@ void TForm123::run() {
   tables.reopen();
 
   hourglass.reset();
-  if (failed) forms::showMessage(RestoreFailedMessage(path, failure, undone), kWarningCaption);
+  if (failed) forms::showMessage(restoreFailedMessage(path, failure, undone), kWarningCaption);
   forms::showMessage(error ? kRestoreError : kRestoreDone, kRunCaption);
-  AppendBackupLogRecord(*DataModule2->tbl_M_naplo, RestoreRecord(path, !error));
+  appendBackupLogRecord(*DataModule2->tbl_M_naplo, restoreRecord(path, !error));
   // Only once the run is logged: a crash before this is finished and logged by the next start.
   if (transaction && !error) transaction->finish();
 }

@@ -120,9 +120,9 @@ QStringList checkDatabase(const QString &path) {
   }
   if (rows(raw, "PRAGMA integrity_check") != QStringList{QStringLiteral("ok")}) invalid();
   const QStringList listed = rows(raw, "SELECT FILE FROM Archfoto");
-  const QStringList reserved = ReservedEntryNames();
+  const QStringList reserved = reservedEntryNames();
   for (const QString &name : listed)
-    if (!IsBareEntryName(name) || reserved.contains(name)) invalid();
+    if (!isBareEntryName(name) || reserved.contains(name)) invalid();
   return listed;
 }
 
@@ -175,20 +175,20 @@ void extractEntry(zip_t *z, zip_uint64_t index, const QString &target, Progress 
 
 }  // namespace
 
-bool IsBareEntryName(const QString &name) {
+bool isBareEntryName(const QString &name) {
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
   for (const QChar c : name)
     if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) return false;
   return true;
 }
 
-StageResult StageArchive(const QString &archivePath, const QString &staging,
+StageResult stageArchive(const QString &archivePath, const QString &staging,
                          const std::function<void(double)> &progress) {
   QDir(staging).removeRecursively();
   if (!QDir().mkpath(staging)) return StageResult::ExtractionFailed;
   // From here a crash leaves a journal that lets the next start clear the folder away.
   try {
-    BeginUnpacking(staging, archivePath);
+    beginUnpacking(staging, archivePath);
   } catch (const ArchiveError &) {
     return StageResult::ExtractionFailed;
   }
@@ -208,7 +208,7 @@ StageResult StageArchive(const QString &archivePath, const QString &staging,
       const char *raw = zipApi().get_name(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
       if (!raw) invalid();
       const QString name = QString::fromUtf8(raw);
-      if (!IsBareEntryName(name)) invalid();
+      if (!isBareEntryName(name)) invalid();
       names.push_back(name);
       byName[name].push_back(zip_uint64_t(i));
     }
@@ -224,10 +224,10 @@ StageResult StageArchive(const QString &archivePath, const QString &staging,
     // that is both comes twice, the photo first.
     const std::set<QString> photos(listed.begin(), listed.end());
     std::set<QString> copies;
-    for (const QString &n : listed) copies.insert(photos::SlideshowCopyName(n));
+    for (const QString &n : listed) copies.insert(photos::slideshowCopyName(n));
     std::vector<std::pair<zip_uint64_t, QString>> plan;
-    const QDir stagedPhotos(photos::ThumbnailFolder(staging));
-    const QDir stagedCopies(photos::SlideshowFolder(staging));
+    const QDir stagedPhotos(photos::thumbnailFolder(staging));
+    const QDir stagedCopies(photos::slideshowFolder(staging));
     for (const auto &[name, indexes] : byName) {
       if (databaseFiles.contains(name)) continue;
       const bool photo = photos.count(name) > 0;
@@ -253,7 +253,7 @@ StageResult StageArchive(const QString &archivePath, const QString &staging,
   return StageResult::Staged;
 }
 
-bool AdoptStagedDatabase(const QString &path, const QString &programFolder) {
+bool adoptStagedDatabase(const QString &path, const QString &programFolder) {
   const DbHandle db = openStaged(path);
   if (!db) return false;
   sqlite3 *raw = db.get();

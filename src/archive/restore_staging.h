@@ -11,7 +11,7 @@ namespace archive {
 
 // A name an archive entry may have: not empty, no folder part, not "." or "..", no control
 // character.
-bool IsBareEntryName(const QString &name);
+bool isBareEntryName(const QString &name);
 
 // How the staging ended; the two failures have their messages.
 enum class StageResult { Staged, Invalid, ExtractionFailed };
@@ -22,13 +22,13 @@ inline const QString kExtractionFailed = QStringLiteral("Hiba az állományok ki
 // its top, the photos into its Fotok and the copies into its Fotopcsh. Nothing outside
 // `staging` is written. `progress` gets the share of the photos unpacked (0 to 1) now and
 // then while they are, so that a window can show it and repaint.
-StageResult StageArchive(const QString &archivePath, const QString &staging,
+StageResult stageArchive(const QString &archivePath, const QString &staging,
                          const std::function<void(double)> &progress = {});
 
 // Makes the staged database at `path` this installation's: its Config entries that describe
 // the machine it was saved on are written afresh from the running program (`programFolder`),
 // so that nothing in an archive decides which folder or program is used; and its photo list,
 // which the restore itself carries out, is emptied. False when the file cannot be written.
-bool AdoptStagedDatabase(const QString &path, const QString &programFolder);
+bool adoptStagedDatabase(const QString &path, const QString &programFolder);
 
 }  // namespace archive

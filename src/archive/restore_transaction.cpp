@@ -69,7 +69,7 @@ bool writeAll(int fd, const char *data, size_t size) {
 
 [[noreturn]] void fail(const QString &what, const QString &from, const QString &to, int error) {
   const QString paths = to.isEmpty() ? from : QStringLiteral("%1 -> %2").arg(from, to);
-  throw RestoreError(QStringLiteral("%1: %2").arg(what, shell::SystemErrorText(error)), paths);
+  throw RestoreError(QStringLiteral("%1: %2").arg(what, shell::systemErrorText(error)), paths);
 }
 
 bool exists(const QString &path) {
@@ -155,7 +155,7 @@ void writeJournalFile(const QString &staging, const char *phase, const QString &
 // mounted, or a link leads nowhere).
 QStringList missingPhotoFolders(const QString &base) {
   QStringList missing;
-  for (const QString &folder : RestoredPhotoFolders()) {
+  for (const QString &folder : restoredPhotoFolders()) {
     const QString live = QDir(base).filePath(folder);
     if (!isFolder(QDir(live).filePath(kSideFolder))) missing << live;
   }
@@ -165,16 +165,16 @@ QStringList missingPhotoFolders(const QString &base) {
 // What a run that ended left behind when a crash came between its journal's removal and the
 // rest: the staging folder and the side folders. Without a journal nothing in them is needed.
 void removeLeftovers(const QString &base, const QString &staging) {
-  for (const QString &folder : RestoredPhotoFolders())
+  for (const QString &folder : restoredPhotoFolders())
     QDir(QDir(base).filePath(folder + QLatin1Char('/') + kSideFolder)).removeRecursively();
   QDir(staging).removeRecursively();
 }
 
 }  // namespace
 
-QStringList RestoredPhotoFolders() {
-  return {QFileInfo(photos::ThumbnailFolder(QStringLiteral("/"))).fileName(),
-          QFileInfo(photos::SlideshowFolder(QStringLiteral("/"))).fileName()};
+QStringList restoredPhotoFolders() {
+  return {QFileInfo(photos::thumbnailFolder(QStringLiteral("/"))).fileName(),
+          QFileInfo(photos::slideshowFolder(QStringLiteral("/"))).fileName()};
 }
 
 RestoreError::RestoreError(const QString &reason, const QString &paths, bool undone)
@@ -182,17 +182,17 @@ RestoreError::RestoreError(const QString &reason, const QString &paths, bool und
       reason(reason),
       undone(undone) {}
 
-QString RestoreFailureReason(const std::exception &error) {
+QString restoreFailureReason(const std::exception &error) {
   if (const auto *e = dynamic_cast<const RestoreError *>(&error)) return e->reason;
   return QString::fromLocal8Bit(error.what());
 }
 
-bool RestoreFailureUndone(const std::exception &error) {
+bool restoreFailureUndone(const std::exception &error) {
   const auto *e = dynamic_cast<const RestoreError *>(&error);
   return !e || e->undone;
 }
 
-QString RestoreFailedMessage(const QString &archivePath, const QString &reason, bool undone) {
+QString restoreFailedMessage(const QString &archivePath, const QString &reason, bool undone) {
   const QString data = undone ? QStringLiteral("Az adatok a visszaállítás előtti állapotukban maradtak !!!")
                               : QStringLiteral(
                                     "Az adatok visszaállítás előtti állapota most nem állítható helyre; a "
@@ -200,7 +200,7 @@ QString RestoreFailedMessage(const QString &archivePath, const QString &reason, 
   return QStringLiteral("Az adatvisszaállítás (%1) nem sikerült.\n%2.\n%3").arg(archivePath, reason, data);
 }
 
-void BeginUnpacking(const QString &staging, const QString &archivePath) {
+void beginUnpacking(const QString &staging, const QString &archivePath) {
   writeJournalFile(staging, kUnpacking, archivePath, {});
 }
 
@@ -216,14 +216,14 @@ ScopedRestoreHooks::~ScopedRestoreHooks() {
   hooks() = std::move(previous_);
 }
 
-bool LiveDatabaseHasJournal(const QString &base) {
+bool liveDatabaseHasJournal(const QString &base) {
   const QString live = QDir(base).filePath(datastore::mainDatabaseFile());
   for (const char *suffix : {"-journal", "-wal", "-shm"})
     if (exists(live + QLatin1String(suffix))) return true;
   return false;
 }
 
-void MoveFile(const QString &from, const QString &to) {
+void moveFile(const QString &from, const QString &to) {
   const QByteArray source = QFile::encodeName(from);
   const QByteArray target = QFile::encodeName(to);
   if (renameFile(source, target) == 0) return;
@@ -244,7 +244,7 @@ void MoveFile(const QString &from, const QString &to) {
 
 RestoreTransaction::RestoreTransaction(QString base, QString staging, QString archivePath)
     : base_(std::move(base)), staging_(std::move(staging)), archivePath_(std::move(archivePath)) {
-  for (const QString &folder : RestoredPhotoFolders()) {
+  for (const QString &folder : restoredPhotoFolders()) {
     const QStringList names =
         QDir(QDir(staging_).filePath(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &name : names) items_.push_back({folder, name});
@@ -271,7 +271,7 @@ void RestoreTransaction::prepare() {
   try {
     // The side folders come before the journal that names this phase, so that a start that
     // finds it and no side folder knows the photo folder it sees is not the one changed.
-    for (const QString &folder : RestoredPhotoFolders()) {
+    for (const QString &folder : restoredPhotoFolders()) {
       QDir side(QDir(base_).filePath(folder + QLatin1Char('/') + kSideFolder));
       // What an earlier run left (its journal was dealt with at the start) goes first.
       if (side.exists() && !side.removeRecursively())
@@ -283,12 +283,12 @@ void RestoreTransaction::prepare() {
     writeJournal(kPreparing);
     for (const Item &item : items_) {
       step(counter);
-      MoveFile(QDir(QDir(staging_).filePath(item.folder)).filePath(item.name), sideFile(item, "uj"));
+      moveFile(QDir(QDir(staging_).filePath(item.folder)).filePath(item.name), sideFile(item, "uj"));
     }
     step(counter);
     writeJournal(kCommitting);
   } catch (const std::exception &) {
-    for (const QString &folder : RestoredPhotoFolders())
+    for (const QString &folder : restoredPhotoFolders())
       QDir(QDir(base_).filePath(folder + QLatin1Char('/') + kSideFolder)).removeRecursively();
     QFile::remove(QDir(staging_).filePath(kJournalFile));
     QDir(staging_).removeRecursively();
@@ -319,7 +319,7 @@ void RestoreTransaction::commit() {
   int counter = int(items_.size()) + 1;
   try {
     const QString live = QDir(base_).filePath(datastore::mainDatabaseFile());
-    if (LiveDatabaseHasJournal(base_))
+    if (liveDatabaseHasJournal(base_))
       throw ArchiveError(QStringLiteral("Az adatbázis mellett napló áll: %1").arg(live).toStdString());
     placePhotos(counter);
     // The database last: its rename is the point from which a cut-short run is finished
@@ -339,7 +339,7 @@ void RestoreTransaction::commit() {
       undo();
     } catch (const std::exception &) {
       // The journal stays, and the next start carries the undo on.
-      throw RestoreError(RestoreFailureReason(error), QString::fromLocal8Bit(error.what()), false);
+      throw RestoreError(restoreFailureReason(error), QString::fromLocal8Bit(error.what()), false);
     }
     throw;
   }
@@ -379,14 +379,14 @@ void RestoreTransaction::finish() {
   // The journal goes first: once the outcome is settled, what is left is only what a next
   // restore clears away, and a run cut short here must not be undone or finished again.
   QFile::remove(QDir(staging_).filePath(kJournalFile));
-  for (const QString &folder : RestoredPhotoFolders())
+  for (const QString &folder : restoredPhotoFolders())
     QDir(QDir(base_).filePath(folder + QLatin1Char('/') + kSideFolder)).removeRecursively();
   QDir(staging_).removeRecursively();
 }
 
-InterruptedRestoreResult RecoverInterruptedRestore(const QString &base) {
+InterruptedRestoreResult recoverInterruptedRestore(const QString &base) {
   InterruptedRestoreResult result;
-  const QString staging = RestoreStagingFolder(base);
+  const QString staging = restoreStagingFolder(base);
   QFile journal(QDir(staging).filePath(kJournalFile));
   if (!journal.exists()) {
     removeLeftovers(base, staging);
@@ -418,7 +418,7 @@ InterruptedRestoreResult RecoverInterruptedRestore(const QString &base) {
     const qsizetype slash = entry.indexOf(QLatin1Char('/'));
     const QString folder = entry.left(slash);
     const QString name = entry.mid(slash + 1);
-    if (slash < 0 || !RestoredPhotoFolders().contains(folder) || !IsBareEntryName(name)) {
+    if (slash < 0 || !restoredPhotoFolders().contains(folder) || !isBareEntryName(name)) {
       result.outcome = InterruptedRestore::Failed;
       result.reason = QStringLiteral("hibás napló: %1").arg(journal.fileName());
       return result;
@@ -459,7 +459,7 @@ InterruptedRestoreResult RecoverInterruptedRestore(const QString &base) {
   return result;
 }
 
-QString InterruptedRestoreMessage(const InterruptedRestoreResult &result) {
+QString interruptedRestoreMessage(const InterruptedRestoreResult &result) {
   const QString archive = result.archivePath.isEmpty() ? QStringLiteral("?") : result.archivePath;
   switch (result.outcome) {
     case InterruptedRestore::None:
@@ -490,7 +490,7 @@ QString InterruptedRestoreMessage(const InterruptedRestoreResult &result) {
   return {};
 }
 
-bool InterruptedRestorePending(const InterruptedRestoreResult &result) {
+bool interruptedRestorePending(const InterruptedRestoreResult &result) {
   return result.outcome == InterruptedRestore::Failed || result.outcome == InterruptedRestore::Waiting;
 }
 

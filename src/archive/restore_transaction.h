@@ -24,7 +24,7 @@
 namespace archive {
 
 // The photo folders a restore fills, as folder names under the base folder.
-QStringList RestoredPhotoFolders();
+QStringList restoredPhotoFolders();
 
 // What a restore may be stopped by, for tests: `rename` stands in for rename(2) (a test makes
 // it fail with EXDEV to see the copy-and-delete fallback); `write` stands in for write(2) when
@@ -61,30 +61,30 @@ class RestoreError : public ArchiveError {
 };
 
 // The user's text for any failure of a run: a RestoreError's reason, else what() as it is.
-QString RestoreFailureReason(const std::exception &error);
+QString restoreFailureReason(const std::exception &error);
 
 // Whether a failed run left the files as they were: false only for a RestoreError that says so.
-bool RestoreFailureUndone(const std::exception &error);
+bool restoreFailureUndone(const std::exception &error);
 
 // The message of a restore from `archivePath` that failed: why, and what became of the data.
-QString RestoreFailedMessage(const QString &archivePath, const QString &reason, bool undone);
+QString restoreFailedMessage(const QString &archivePath, const QString &reason, bool undone);
 
 // Writes the journal of an archive being unpacked into `staging`, so that a start after a
 // crash clears the unpacked files away and logs the restore as failed. Throws RestoreError.
-void BeginUnpacking(const QString &staging, const QString &archivePath);
+void beginUnpacking(const QString &staging, const QString &archivePath);
 
 // True when a journal of SQLite's lies beside the live database of `base`: it belongs to
 // that file, and SQLite would replay it into a new one put in its place.
-bool LiveDatabaseHasJournal(const QString &base);
+bool liveDatabaseHasJournal(const QString &base);
 
 // Moves one file: a rename, or across file systems a copy (written under a temporary name
 // beside the target, synced, then renamed over it) and a delete. Throws RestoreError.
-void MoveFile(const QString &from, const QString &to);
+void moveFile(const QString &from, const QString &to);
 
 struct InterruptedRestoreResult;
-InterruptedRestoreResult RecoverInterruptedRestore(const QString &base);
+InterruptedRestoreResult recoverInterruptedRestore(const QString &base);
 
-// One restore's changes to the live files of `base`, from what StageArchive left in
+// One restore's changes to the live files of `base`, from what stageArchive left in
 // `staging` (the database file at its top, the photos in its photo folders). The database
 // and photo tables must be closed while it works.
 class RestoreTransaction {
@@ -105,7 +105,7 @@ class RestoreTransaction {
   void finish();
 
  private:
-  friend InterruptedRestoreResult RecoverInterruptedRestore(const QString &base);
+  friend InterruptedRestoreResult recoverInterruptedRestore(const QString &base);
   struct Item {
     QString folder;  // "Fotok" or "Fotopcsh"
     QString name;
@@ -138,13 +138,13 @@ struct InterruptedRestoreResult {
 // Finishes or undoes a restore of `base` that a crash cut short, by its journal; the database
 // must not be open. Safe to run again after it was itself cut short. Without a journal, what
 // a finished run left behind (its staging and side folders) is removed.
-InterruptedRestoreResult RecoverInterruptedRestore(const QString &base);
+InterruptedRestoreResult recoverInterruptedRestore(const QString &base);
 
 // True when the outcome leaves the cut-short run in place: no new restore may start over it,
 // and no log record is written for it yet.
-bool InterruptedRestorePending(const InterruptedRestoreResult &result);
+bool interruptedRestorePending(const InterruptedRestoreResult &result);
 
 // The message that tells the user what was done with a cut-short restore; empty for None.
-QString InterruptedRestoreMessage(const InterruptedRestoreResult &result);
+QString interruptedRestoreMessage(const InterruptedRestoreResult &result);
 
 }  // namespace archive

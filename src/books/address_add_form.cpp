@@ -31,7 +31,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
 
 TForm125::TForm125(QWidget *parent)
     : masterdata::MasterAddForm(
-          "Form125", QStringLiteral("Címtár adatok felvétele:"), books::AddressTable(),
+          "Form125", QStringLiteral("Címtár adatok felvétele:"), books::addressTable(),
           {.emptyName = QStringLiteral("Név megadása kötelező !!!"),
            .searchCaption = QStringLiteral("Címtár adatok keresése:"),
            .nameExists = QStringLiteral("Már szerepel ilyen nevű címtár adat az adatbázisban !!!"),
@@ -117,7 +117,7 @@ void TForm125::lookUp(books::PostalKey left) {
   const std::pair<QLineEdit *, QString *> phones[] = {{Edit6, &lookupPhone_}, {Edit7, &lookupFax_}};
   for (const auto &[edit, wrote] : phones) {
     const QString before = edit->text();
-    const QString after = books::PhoneWithAreaCode(before, found.row.areaCode, *wrote);
+    const QString after = books::phoneWithAreaCode(before, found.row.areaCode, *wrote);
     if (after != before || after.isEmpty()) *wrote = after;
     edit->setText(after);
   }
@@ -151,7 +151,7 @@ void TForm125::writeRecord(storage::Table &t) {
     if (i == books::kTip)
       value = DBLookupComboBox1->currentIndex() < 0 ? QString() : DBLookupComboBox1->currentText();
     else if (i == books::kLeiras)
-      value = masterdata::MemoLinesText(Memo1->toPlainText());
+      value = masterdata::memoLinesText(Memo1->toPlainText());
     else
       value = edit(i)->text();
     t.fieldByName(field).setAsString(value);

@@ -38,7 +38,7 @@ const std::array<AddressField, kAddressFieldCount> kAddressFields{{
     {"LEIRAS", "Leírás", 0, "DBMemo1", "Memo1"},
 }};
 
-masterdata::MasterTable AddressTable() {
+masterdata::MasterTable addressTable() {
   return {[]() -> storage::Table * { return DataModule2 ? DataModule2->tbl_Cimtar : nullptr; },
           kAddressSource, QStringLiteral("Üres a címtár adattábla !!!")};
 }
@@ -152,7 +152,7 @@ bool hasControlCharacter(const QString &s) {
 
 }  // namespace
 
-Link MailLink(const QString &fieldText) {
+Link mailLink(const QString &fieldText) {
   const QString address = fieldText.trimmed();
   if (address.isEmpty()) return {};
   static const QRegularExpression forbidden(QStringLiteral("[\\s?&,;%]"));
@@ -166,7 +166,7 @@ Link MailLink(const QString &fieldText) {
   return {Link::Action::Open, url};
 }
 
-Link WebLink(const QString &fieldText) {
+Link webLink(const QString &fieldText) {
   QString address = fieldText.trimmed();
   if (address.isEmpty()) return {};
   // A scheme is letters up to a colon; "host:8080" is a port, not a scheme.
@@ -180,7 +180,7 @@ Link WebLink(const QString &fieldText) {
   return {Link::Action::Open, url};
 }
 
-void FollowLink(const Link &link, const QString &refusal) {
+void followLink(const Link &link, const QString &refusal) {
   switch (link.action) {
     case Link::Action::Nothing:
       break;

@@ -19,7 +19,7 @@ extern const QString kTypeSource;     // "dsr_T_Ctip"
 extern const QString kTypeField;      // "CIMTTIP"
 
 // Cimtar through the data module, with its data source and its empty message.
-masterdata::MasterTable AddressTable();
+masterdata::MasterTable addressTable();
 
 // One field of an address as the windows show it.
 struct AddressField {
@@ -74,12 +74,12 @@ struct Link {
 // An e-mail address: local@domain without blanks, control characters or the characters that
 // would add headers or more addresses to the mail ("?", "&", ",", ";", "%"); handed over as
 // a percent-encoded mailto: link. Blanks around it do not count; an empty field does nothing.
-Link MailLink(const QString &fieldText);
+Link mailLink(const QString &fieldText);
 // A web address: http or https with a host; "http://" goes in front of a text without a
 // scheme. Anything else (a file, a path, another scheme) is refused.
-Link WebLink(const QString &fieldText);
+Link webLink(const QString &fieldText);
 // Opens the link through the desktop, or shows the refusal (caption "Figyelem:").
-void FollowLink(const Link &link, const QString &refusal);
+void followLink(const Link &link, const QString &refusal);
 
 // The data module's after-delete handler of the addresses writes the count into the delete
 // window's Label2 (once the window has built its controls; its showing sets it).

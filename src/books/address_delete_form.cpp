@@ -8,7 +8,7 @@ TForm127 *Form127 = nullptr;
 
 TForm127::TForm127(QWidget *parent)
     : masterdata::MasterDeleteForm("Form127", QStringLiteral(" Címtár adatok törlése:"),
-                                   books::AddressTable(), DeleteBy::Navigator, {}, {}, parent) {
+                                   books::addressTable(), DeleteBy::Navigator, {}, {}, parent) {
   setClientSize(QSize(620, 560));
 }
 

@@ -8,7 +8,7 @@ TForm133 *Form133 = nullptr;
 
 namespace books {
 
-dbctrls::FilterFields AddressFilterFields() {
+dbctrls::FilterFields addressFilterFields() {
   // Every field of an address but the description, under the captions of the address windows.
   dbctrls::FilterFields fields;
   for (int i = 0; i < kLeiras; ++i) {
@@ -26,7 +26,7 @@ dbctrls::FilterWindowParams addressFilterParams() {
   dbctrls::FilterWindowParams p;
   p.objectName = QStringLiteral("Form133");
   p.windowTitle = QStringLiteral(" Címtár adatok szűrése:");
-  p.fields = books::AddressFilterFields();
+  p.fields = books::addressFilterFields();
   p.dataSource = books::kAddressSource;
   // Both views under the filter window show what the filter leaves, whatever became of it.
   p.countWindows = {[]() -> QWidget * { return Form129; }, []() -> QWidget * { return Form130; }};

@@ -8,7 +8,7 @@
 namespace books {
 
 // The captions of the address filter's field boxes and the fields they stand for.
-dbctrls::FilterFields AddressFilterFields();
+dbctrls::FilterFields addressFilterFields();
 
 }  // namespace books
 

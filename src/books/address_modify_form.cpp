@@ -17,7 +17,7 @@ TForm126 *Form126 = nullptr;
 
 TForm126::TForm126(QWidget *parent)
     : masterdata::MasterModifyForm(
-          "Form126", QStringLiteral("Címtár adatok módosítása:"), books::AddressTable(),
+          "Form126", QStringLiteral("Címtár adatok módosítása:"), books::addressTable(),
           QStringLiteral("Név módosítása|Név módosítása !"), []() -> forms::TFormBase * { return Form135; },
           parent) {
   setClientSize(QSize(620, 560));

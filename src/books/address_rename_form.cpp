@@ -7,11 +7,11 @@ TForm135 *Form135 = nullptr;
 TForm135::TForm135(QWidget *parent)
     : masterdata::RenameDialog(
           "Form135", QStringLiteral(" Név módosítása:"),
-          {.table = books::AddressTable().table,
+          {.table = books::addressTable().table,
            .emptyName = QStringLiteral("Név megadása kötelező !!!"),
            .searchCaption = QStringLiteral("Címtár adat módosítás:"),
            .nameExists = QStringLiteral("Már szerepel ilyen nevű adat az adatbázisban !!!"),
-           .emptyTable = books::AddressTable().emptyMessage,
+           .emptyTable = books::addressTable().emptyMessage,
            .nameLength = 40,
            .label = QStringLiteral("&Név"),
            .applyHint = QStringLiteral("Név módosítása a megadottra !"),

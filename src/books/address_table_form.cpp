@@ -57,7 +57,7 @@ std::vector<dbctrls::GridColumn> gridColumns() {
 
 TForm130::TForm130(QWidget *parent)
     : masterdata::MasterForm("Form130", QStringLiteral(" Címtár megjelenítés - Táblázatos:"),
-                             books::AddressTable(), parent) {
+                             books::addressTable(), parent) {
   setClientSize(QSize(900, 560));
 }
 

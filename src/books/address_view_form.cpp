@@ -30,7 +30,7 @@ QToolButton *iconButton(QWidget *parent, const char *name, QStyle::StandardPixma
 }  // namespace
 
 TForm129::TForm129(QWidget *parent)
-    : masterdata::MasterForm("Form129", QStringLiteral(" Címtár megjelenítés:"), books::AddressTable(),
+    : masterdata::MasterForm("Form129", QStringLiteral(" Címtár megjelenítés:"), books::addressTable(),
                              parent) {
   setClientSize(QSize(620, 560));
 }
@@ -102,13 +102,13 @@ void TForm129::SpeedButton1Click() {
 
 void TForm129::DBEdit9DblClick() {
   forms::RunGuarded(this, [this] {
-    books::FollowLink(books::MailLink(DBEdit9->text()), QStringLiteral("Hibás formátumú e-mail cím !!!"));
+    books::followLink(books::mailLink(DBEdit9->text()), QStringLiteral("Hibás formátumú e-mail cím !!!"));
   });
 }
 
 void TForm129::DBEdit10DblClick() {
   forms::RunGuarded(this, [this] {
-    books::FollowLink(books::WebLink(DBEdit10->text()), QStringLiteral("Hibás formátumú internet cím !!!"));
+    books::followLink(books::webLink(DBEdit10->text()), QStringLiteral("Hibás formátumú internet cím !!!"));
   });
 }
 

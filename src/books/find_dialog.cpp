@@ -84,7 +84,7 @@ bool FindDialog::matchCase() const {
   return MatchCase->isChecked();
 }
 
-QPoint FindDialogPosition(QPoint corner, QSize dialog, const QRect &screen) {
+QPoint findDialogPosition(QPoint corner, QSize dialog, const QRect &screen) {
   const int x = std::max(screen.left(), std::min(corner.x(), screen.right() + 1 - dialog.width()));
   const int y = std::max(screen.top(), std::min(corner.y(), screen.bottom() + 1 - dialog.height()));
   return {x, y};

@@ -39,6 +39,6 @@ class FindDialog : public QDialog {
 
 // Where the dialog goes so that its top left corner is at `corner` (screen coordinates),
 // moved back as little as needed to lie wholly on the screen.
-QPoint FindDialogPosition(QPoint corner, QSize dialog, const QRect &screen);
+QPoint findDialogPosition(QPoint corner, QSize dialog, const QRect &screen);
 
 }  // namespace books

@@ -27,13 +27,13 @@ TForm200 *Form200 = nullptr;
 
 namespace books {
 
-QString LawTextFile(const QString &v_jogsz) {
+QString lawTextFile(const QString &v_jogsz) {
   if (v_jogsz == QLatin1String("A")) return QString::fromLatin1(kLawTextA);
   if (v_jogsz == QLatin1String("B")) return QString::fromLatin1(kLawTextB);
   return {};
 }
 
-QString LawTextCaption(const QString &v_jogsz) {
+QString lawTextCaption(const QString &v_jogsz) {
   if (v_jogsz == QLatin1String("A"))
     return QStringLiteral("1997. évi XLI. törvény a halászatról és a horgászatról:");
   if (v_jogsz == QLatin1String("B"))
@@ -41,7 +41,7 @@ QString LawTextCaption(const QString &v_jogsz) {
   return {};
 }
 
-QString DecodeLawText(const QByteArray &bytes) {
+QString decodeLawText(const QByteArray &bytes) {
   QString text;
   if (const auto marked = QStringConverter::encodingForData(bytes)) {
     QStringDecoder decoder(*marked);  // skips the mark
@@ -61,7 +61,7 @@ QString DecodeLawText(const QByteArray &bytes) {
   return text;
 }
 
-int LawTextLineCount(const QString &text) {
+int lawTextLineCount(const QString &text) {
   if (text.isEmpty()) return 0;
   const int breaks = int(text.count(QLatin1Char('\n')));
   return text.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1;
@@ -71,7 +71,7 @@ int LawTextLineCount(const QString &text) {
 
 TForm200::TForm200(QWidget *parent) : forms::TFormBase(parent) {
   setObjectName(QStringLiteral("Form200"));
-  setWindowTitle(books::LawTextCaption(QStringLiteral("A")));
+  setWindowTitle(books::lawTextCaption(QStringLiteral("A")));
   resize(860, 640);
 }
 
@@ -117,16 +117,16 @@ void TForm200::buildControls() {
 
 void TForm200::showText(const QString &text) {
   RichEdit1->setPlainText(text);
-  Label2->setText(QString::number(books::LawTextLineCount(text)));
+  Label2->setText(QString::number(books::lawTextLineCount(text)));
 }
 
 void TForm200::FormShow() {
   const datastore::MainWindowFields *main = datastore::mainWindowFields();
   const QString which = main ? main->v_jogsz : QString();
-  const QString name = books::LawTextFile(which);
+  const QString name = books::lawTextFile(which);
   // Any other choice keeps what was shown last.
   if (name.isEmpty()) return;
-  setWindowTitle(books::LawTextCaption(which));
+  setWindowTitle(books::lawTextCaption(which));
   QFile file(QDir(main->v_prdir).filePath(name));
   QByteArray bytes;
   bool read = file.open(QIODevice::ReadOnly);
@@ -141,7 +141,7 @@ void TForm200::FormShow() {
                        QStringLiteral("Hiba történt:"));
     return;
   }
-  showText(books::DecodeLawText(bytes));
+  showText(books::decodeLawText(bytes));
 }
 
 void TForm200::FormClose() {
@@ -161,7 +161,7 @@ void TForm200::BitBtn2Click() {
   // Shown first: its frame is known only then.
   dialog->show();
   dialog->move(
-      books::FindDialogPosition(corner, dialog->frameGeometry().size(), screen->availableGeometry()));
+      books::findDialogPosition(corner, dialog->frameGeometry().size(), screen->availableGeometry()));
   dialog->raise();
   dialog->activateWindow();
   dialog->FindText->setFocus();

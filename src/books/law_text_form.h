@@ -19,17 +19,17 @@ inline constexpr const char *kLawTextA = "1997XLI.txt";
 inline constexpr const char *kLawTextB = "2003CII.txt";
 
 // The law-text file that v_jogsz names ("A" or "B"); empty for any other value.
-QString LawTextFile(const QString &v_jogsz);
+QString lawTextFile(const QString &v_jogsz);
 // The viewer's caption while that law is shown; empty for any other value.
-QString LawTextCaption(const QString &v_jogsz);
+QString lawTextCaption(const QString &v_jogsz);
 
 // A law file's bytes as text: with a byte-order mark as the mark says, without one as UTF-8
 // when the bytes are valid UTF-8, else as Windows-1250 (the older files come from Windows). CR LF and lone CR
 // become line feeds.
-QString DecodeLawText(const QByteArray &bytes);
+QString decodeLawText(const QByteArray &bytes);
 // The lines of a text as the view counts them: a final line break starts no line of its
 // own, and an empty text has none.
-int LawTextLineCount(const QString &text);
+int lawTextLineCount(const QString &text);
 
 }  // namespace books
 

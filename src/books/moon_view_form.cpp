@@ -25,7 +25,7 @@ namespace {
 const QString kPictureSearchCaption = QStringLiteral("Holdfázis keresése:");
 }
 
-bool FindMoonPicture(storage::Table &pictures, int phase, bool waxing) {
+bool findMoonPicture(storage::Table &pictures, int phase, bool waxing) {
   const QString phaseField = QStringLiteral("PHASE");
   // Full and new moon have one picture whatever the direction.
   if (phase == 0 || phase == 100) {
@@ -125,7 +125,7 @@ void TForm140::FormShow() {
     const bool waxing = day.fieldByName(QStringLiteral("NOV")).asBoolean();
     Label2->setText(day.fieldByName(QStringLiteral("DAT")).asString());
     Label4->setText(catchlog::MoonPhaseText(phase, waxing));
-    if (!books::FindMoonPicture(*DataModule2->tbl_T_Holdfk, phase, waxing)) {
+    if (!books::findMoonPicture(*DataModule2->tbl_T_Holdfk, phase, waxing)) {
       forms::showMessage(QStringLiteral("A Hold megvilágítottsági képe nem jeleníthető meg !!!"),
                          QStringLiteral("Figyelem:"));
       DBImage1->setVisible(false);

@@ -21,7 +21,7 @@ inline constexpr const char *kMoonSourceAddress = "http://libnova.sourceforge.ne
 // Puts the picture table on the picture of a phase: by the percentage alone for 0 and 100,
 // else on the first row with both the percentage and the direction. A database error is
 // reported ("Hiba történt !!!", caption "Holdfázis keresése:") and counts as not found.
-bool FindMoonPicture(storage::Table &pictures, int phase, bool waxing);
+bool findMoonPicture(storage::Table &pictures, int phase, bool waxing);
 
 }  // namespace books
 

@@ -45,7 +45,7 @@ PostalLookup PostalCodeLookup(PostalKey left, const QString &code, const QString
   return result;
 }
 
-QString PhoneWithAreaCode(const QString &field, const QString &areaCode, const QString &lookupWrote) {
+QString phoneWithAreaCode(const QString &field, const QString &areaCode, const QString &lookupWrote) {
   static const QRegularExpression prefixOnly(QStringLiteral("^\\s*\\(\\s*\\d*\\s*\\)\\s*-?\\s*$"));
   if (areaCode.trimmed().isEmpty()) return !lookupWrote.isEmpty() && field == lookupWrote ? QString() : field;
   if (!field.trimmed().isEmpty() && !prefixOnly.match(field).hasMatch()) return field;

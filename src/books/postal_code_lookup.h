@@ -32,6 +32,6 @@ PostalLookup PostalCodeLookup(PostalKey left, const QString &code, const QString
 // holds nothing but such a prefix and there is an area code. Without an area code a field
 // that still holds just what an earlier lookup wrote there (lookupWrote) is emptied, since
 // that prefix belongs to the earlier place; otherwise the field stays as it is.
-QString PhoneWithAreaCode(const QString &field, const QString &areaCode, const QString &lookupWrote = {});
+QString phoneWithAreaCode(const QString &field, const QString &areaCode, const QString &lookupWrote = {});
 
 }  // namespace books

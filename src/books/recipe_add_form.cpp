@@ -34,7 +34,7 @@ void TForm148::buildDishFields(QGridLayout *grid) {
   Edit1 = forms::lineEdit(this, "Edit1", books::kDishNameLength);
   DBLookupComboBox1 = dbctrls::lookup(this, "DBLookupComboBox1", "dsr_T_Hal");
   const auto digits = [this](const char *name, int n) {
-    return forms::maskEdit(this, name, books::DigitsMask(n).toLatin1().constData(), true);
+    return forms::maskEdit(this, name, books::digitsMask(n).toLatin1().constData(), true);
   };
   MaskEdit1 = digits("MaskEdit1", books::kPreparationTimeDigits);
   ComboBox1 = forms::freeCombo(this, "ComboBox1", books::kDifficultyLength, books::kDifficulties);
@@ -92,7 +92,7 @@ void TForm148::FormShow() {
 bool TForm148::FormCloseQuery() {
   bool close = true;
   forms::RunGuarded(this, [&] {
-    close = dbctrls::MayDiscardStaged(
+    close = dbctrls::mayDiscardStaged(
         books::stagingTable(),
         QStringLiteral("A felvett, de még nem tárolt hozzávalók elvesznek. Biztosan befejezi a felvételt ?"),
         books::kAttention);
@@ -121,7 +121,7 @@ void TForm148::SpeedButton1Click() {
     if (!in) return;
     staged->insert();
     try {
-      books::WriteIngredient(*staged, *in);
+      books::writeIngredient(*staged, *in);
       staged->post();
     } catch (...) {
       staged->cancel();
@@ -146,7 +146,7 @@ bool TForm148::checkDish(const QString &name) {
   bool taken = false;
   try {
     recipes->setIndexName(QStringLiteral("NEV"));
-    taken = dbctrls::KeyTaken(*recipes->database(), recipes->tableName(), QStringLiteral("NEV"), name);
+    taken = dbctrls::keyTaken(*recipes->database(), recipes->tableName(), QStringLiteral("NEV"), name);
   } catch (const storage::StorageError &) {
     forms::showMessage(QStringLiteral("Hiba történt !!!"), books::kRecipeSearchCaption);
     return false;
@@ -158,9 +158,9 @@ bool TForm148::checkDish(const QString &name) {
   const Check checks[] = {
       {taken, "Már szerepel ilyen nevű étel az adatbázisban !!!"},
       {name.trimmed().isEmpty(), "Az étel nevének megadása kötelező !!!"},
-      {!books::IsWholeNumberText(MaskEdit1->text()), "Hibás az elkészítési idő adat !!!"},
-      {!books::IsWholeNumberText(MaskEdit2->text()), "Hibás az energia tartalom adat !!!"},
-      {!books::IsDifficultyText(ComboBox1->currentText()), "Hibás a nehézségi fok adat !!!"},
+      {!books::isWholeNumberText(MaskEdit1->text()), "Hibás az elkészítési idő adat !!!"},
+      {!books::isWholeNumberText(MaskEdit2->text()), "Hibás az energia tartalom adat !!!"},
+      {!books::isDifficultyText(ComboBox1->currentText()), "Hibás a nehézségi fok adat !!!"},
   };
   for (const Check &c : checks) {
     if (c.failed) {
@@ -188,7 +188,7 @@ bool TForm148::storeDish(const QString &name) {
       for (storage::Table *t : {&dish, &from, &to}) t->setActive(true);
       dish.insert();
       const auto number = [&dish](const char *field, const QString &text) {
-        if (const std::optional<int> v = books::WholeNumberValue(text))
+        if (const std::optional<int> v = books::wholeNumberValue(text))
           dish.fieldByName(QString::fromLatin1(field)).setAsInteger(*v);
       };
       dish.fieldByName(QStringLiteral("NEV")).setAsString(name);
@@ -217,7 +217,7 @@ bool TForm148::storeDish(const QString &name) {
       failure = QString::fromLocal8Bit(e.what());
     }
     // Stored or rolled back: the shared components show what is stored.
-    dbctrls::ReloadFromStorage({recipes, ingredients, staged});
+    dbctrls::reloadFromStorage({recipes, ingredients, staged});
   }
   if (failure) {
     forms::showMessage(

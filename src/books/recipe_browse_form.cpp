@@ -33,7 +33,7 @@ storage::Table *recipeTable() {
   return DataModule2->tbl_Recept;
 }
 
-void ShowRecipeCount(QLabel *label) {
+void showRecipeCount(QLabel *label) {
   if (storage::Table *t = recipeTable()) dbctrls::ShowRecordCount(label, *t);
 }
 
@@ -99,7 +99,7 @@ void TForm144::buildControls() {
   auto *top = new QHBoxLayout;
   layout->addLayout(top);
 
-  top->addLayout(forms::CountLabels(this, QStringLiteral("Tárolva"), Label1, Label2, true));
+  top->addLayout(forms::countLabels(this, QStringLiteral("Tárolva"), Label1, Label2, true));
   top->addSpacing(12);
   DBNavigator1 = named(new dbctrls::DbNavigator(this), "DBNavigator1");
   DBNavigator1->setDataSource(kRecipes);
@@ -194,7 +194,7 @@ void TForm144::buildControls() {
 }
 
 void TForm144::showCount() {
-  books::ShowRecipeCount(Label2);
+  books::showRecipeCount(Label2);
 }
 
 void TForm144::FormShow() {

@@ -25,7 +25,7 @@ namespace books {
 // The recipe table when the data module has it open, else nullptr.
 storage::Table *recipeTable();
 // The label shows the number of dishes as the recipe table stands (filter included).
-void ShowRecipeCount(QLabel *label);
+void showRecipeCount(QLabel *label);
 }  // namespace books
 
 class TForm144 : public forms::TFormBase {

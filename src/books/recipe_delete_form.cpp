@@ -48,7 +48,7 @@ void TForm150::buildControls() {
   auto *layout = new QVBoxLayout(this);
   auto *top = new QHBoxLayout;
   layout->addLayout(top);
-  top->addLayout(forms::CountLabels(this, QStringLiteral("Tárolt halételek száma"), Label1, Label2, true));
+  top->addLayout(forms::countLabels(this, QStringLiteral("Tárolt halételek száma"), Label1, Label2, true));
   top->addStretch();
   BitBtn2 = named(new QPushButton(QStringLiteral("Törlés"), this), "BitBtn2");
   forms::setHint(BitBtn2, QStringLiteral("Étel adatainak törlése !"));
@@ -107,7 +107,7 @@ void TForm150::buildControls() {
 
 void TForm150::FormShow() {
   forms::RunGuarded(this, [this] {
-    books::ShowRecipeCount(Label2);
+    books::showRecipeCount(Label2);
     if (storage::Table *hv = books::ingredientTable()) dbctrls::ShowRecordCount(Label13, *hv);
   });
 }
@@ -134,7 +134,7 @@ bool TForm150::deleteDish() {
     } catch (const std::exception &e) {
       failure = QString::fromLocal8Bit(e.what());
     }
-    if (failure) dbctrls::ReloadFromStorage({recipes, ingredients});
+    if (failure) dbctrls::reloadFromStorage({recipes, ingredients});
   }
   if (failure) {
     forms::showMessage(
@@ -152,7 +152,7 @@ void TForm150::BitBtn2Click() {
     if (!recipes || !books::ingredientTable() || recipes->isEmpty()) return;
     if (!forms::askYesNo(QStringLiteral("Biztosan töröljük az étel receptet ?"), books::kAttention)) return;
     if (!deleteDish()) return;
-    books::ShowRecipeCount(Label2);
+    books::showRecipeCount(Label2);
     if (Form144) Form144->showCount();
     forms::showMessage(QStringLiteral("Az étel adatai törölve !"), books::kAttention);
     forms::CloseFormClick(this);

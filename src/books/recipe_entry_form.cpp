@@ -38,7 +38,7 @@ storage::Table *openTable(storage::Table *t) {
 }
 }  // namespace
 
-QString DigitsMask(int digits) {
+QString digitsMask(int digits) {
   return QString(digits, QLatin1Char('9'));
 }
 
@@ -50,7 +50,7 @@ storage::Table *ingredientTable() {
   return DataModule2 ? openTable(DataModule2->tbl_Recept_hv) : nullptr;
 }
 
-void WriteIngredient(storage::Table &t, const IngredientInput &in) {
+void writeIngredient(storage::Table &t, const IngredientInput &in) {
   t.fieldByName(QStringLiteral("HV_NEV")).setAsString(in.name);
   if (in.amount) t.fieldByName(QStringLiteral("HV_MENNY")).setAsFloat(*in.amount);
   t.fieldByName(QStringLiteral("HV_MENNYE")).setAsString(in.unit);
@@ -69,7 +69,7 @@ void RecipeEntryForm::buildControls() {
 
   auto *top = new QHBoxLayout;
   layout->addLayout(top);
-  top->addLayout(forms::CountLabels(this, QStringLiteral("Tárolt halételek száma"), Label1, Label2, true));
+  top->addLayout(forms::countLabels(this, QStringLiteral("Tárolt halételek száma"), Label1, Label2, true));
   top->addStretch();
   BitBtn2 = named(new QPushButton(texts_.storeText, this), "BitBtn2");
   forms::setHint(BitBtn2, texts_.storeHint);
@@ -138,7 +138,7 @@ std::optional<IngredientInput> RecipeEntryForm::readIngredient() {
     forms::showMessage(QStringLiteral("Hozzávaló nevének megadása kötelező !!!"), kAttention);
     return std::nullopt;
   }
-  const Amount amount = ReadAmount(MaskEdit3->text());
+  const Amount amount = readAmount(MaskEdit3->text());
   if (!amount.valid) {
     forms::showMessage(QStringLiteral("Hibás mennyiség adat !!!"), kAttention);
     return std::nullopt;
@@ -154,7 +154,7 @@ void RecipeEntryForm::clearIngredientInputs() {
 }
 
 void RecipeEntryForm::showCount() {
-  ShowRecipeCount(Label2);
+  showRecipeCount(Label2);
 }
 
 void RecipeEntryForm::showIngredientCount() {

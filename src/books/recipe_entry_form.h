@@ -40,7 +40,7 @@ inline constexpr int kPreparationTimeDigits = 3;
 inline constexpr int kDifficultyLength = 1;
 inline constexpr int kEnergyDigits = 4;
 // The mask of a whole number of so many digits ("999").
-QString DigitsMask(int digits);
+QString digitsMask(int digits);
 
 // An ingredient as the inputs give it, checked.
 struct IngredientInput {
@@ -51,7 +51,7 @@ struct IngredientInput {
 };
 
 // Writes the ingredient's four fields into the table's current record (NEV is the caller's).
-void WriteIngredient(storage::Table &t, const IngredientInput &in);
+void writeIngredient(storage::Table &t, const IngredientInput &in);
 
 // The staging table, the ingredients, when the data module has them open, else nullptr.
 storage::Table *stagingTable();

@@ -32,17 +32,17 @@ const QString kAttention = QStringLiteral("Figyelem:");
 const QStringList kFilterRelations = {QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
                                       QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>")};
 
-bool IsFilterRelation(const QString &text) {
+bool isFilterRelation(const QString &text) {
   return kFilterRelations.contains(text);
 }
 
-QString FishFilterText(const QString &relation, const QString &fish) {
+QString fishFilterText(const QString &relation, const QString &fish) {
   QString quoted = fish;
   quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
   return QStringLiteral("JHAL") + relation + QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-bool SwitchFilterOn(storage::DataSet &table, const QString &text) {
+bool switchFilterOn(storage::DataSet &table, const QString &text) {
   try {
     table.setFilter(text);
     table.setFiltered(true);
@@ -139,7 +139,7 @@ void TForm146::BitBtn2Click() {
       showState(false);
       return;
     }
-    if (!books::IsFilterRelation(ComboBox1->currentText())) {
+    if (!books::isFilterRelation(ComboBox1->currentText())) {
       forms::showMessage(QStringLiteral("Hibás a reláció !!!"), books::kAttention);
       return;
     }
@@ -148,7 +148,7 @@ void TForm146::BitBtn2Click() {
       forms::showMessage(QStringLiteral("Jellemző hal nevének megadása kötelező !!!"), books::kAttention);
       return;
     }
-    showState(books::SwitchFilterOn(*t, books::FishFilterText(ComboBox1->currentText(), fish)));
+    showState(books::switchFilterOn(*t, books::fishFilterText(ComboBox1->currentText(), fish)));
   });
 }
 

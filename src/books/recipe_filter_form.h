@@ -24,14 +24,14 @@ namespace books {
 // The relations the filter offers, in the list's order.
 extern const QStringList kFilterRelations;
 // Whether the text is exactly one of them (a blank around it makes it none).
-bool IsFilterRelation(const QString &text);
+bool isFilterRelation(const QString &text);
 // The filter text "JHAL", the relation and the fish's name in quotes (quotes inside
 // doubled), with no blanks between them.
-QString FishFilterText(const QString &relation, const QString &fish);
+QString fishFilterText(const QString &relation, const QString &fish);
 // Sets the text and switches the filter on. A text the storage refuses is reported
 // ("Hibás a szűrési feltétel !!!", caption "Szűrő beállítása:") and leaves the filter off;
 // the answer is whether the filter is on.
-bool SwitchFilterOn(storage::DataSet &table, const QString &text);
+bool switchFilterOn(storage::DataSet &table, const QString &text);
 
 }  // namespace books
 

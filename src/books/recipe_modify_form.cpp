@@ -47,7 +47,7 @@ dbctrls::DbEdit *dishEdit(QWidget *parent, const char *name, const char *field) 
 }
 
 // The stored ingredient rows of a dish, through a cursor of its own.
-int IngredientCount(storage::Database &db, const QString &dish) {
+int ingredientCount(storage::Database &db, const QString &dish) {
   storage::Table hv(&db, QStringLiteral("Recept_hv"));
   hv.setIndexName(kKey);
   hv.setActive(true);
@@ -58,7 +58,7 @@ int IngredientCount(storage::Database &db, const QString &dish) {
 }
 
 // Every ingredient row of the dish takes its new name.
-void CarryIngredients(storage::Database &db, const QString &from, const QString &to) {
+void carryIngredients(storage::Database &db, const QString &from, const QString &to) {
   storage::Table hv(&db, QStringLiteral("Recept_hv"));
   hv.setIndexName(kKey);
   hv.setActive(true);
@@ -147,7 +147,7 @@ bool TForm149::postDish(const std::function<void(storage::Database &)> &change) 
   bool taken = false;
   if (renamed && !name.trimmed().isEmpty()) {
     try {
-      taken = dbctrls::KeyTaken(*recipes->database(), recipes->tableName(), kKey, name);
+      taken = dbctrls::keyTaken(*recipes->database(), recipes->tableName(), kKey, name);
     } catch (const storage::StorageError &) {
       forms::showMessage(QStringLiteral("Hiba történt !!!"), books::kRecipeSearchCaption);
       return false;
@@ -177,8 +177,8 @@ bool TForm149::postDish(const std::function<void(storage::Database &)> &change) 
     try {
       storage::Transaction tx(db);
       if (change) change(db);
-      if (renamed) CarryIngredients(db, storedName_, name);
-      recipes->fieldByName(QStringLiteral("HVALOSZ")).setAsInteger(IngredientCount(db, name));
+      if (renamed) carryIngredients(db, storedName_, name);
+      recipes->fieldByName(QStringLiteral("HVALOSZ")).setAsInteger(ingredientCount(db, name));
       recipes->post();
       tx.commit();
     } catch (const storage::StorageError &e) {
@@ -188,7 +188,7 @@ bool TForm149::postDish(const std::function<void(storage::Database &)> &change) 
     }
     // The dish keeps its edit state after a failure, so nothing typed is lost; the
     // ingredients show what is stored.
-    dbctrls::ReloadFromStorage({ingredients});
+    dbctrls::reloadFromStorage({ingredients});
   }
   if (failure) {
     forms::showMessage(
@@ -235,7 +235,7 @@ void TForm149::SpeedButton1Click() {
       to.setActive(true);
       to.insert();
       to.fieldByName(kKey).setAsString(dish);
-      books::WriteIngredient(to, *in);
+      books::writeIngredient(to, *in);
       to.post();
     });
     showIngredientCount();

@@ -24,21 +24,21 @@ bool allDigits(QStringView s) {
 }
 }  // namespace
 
-bool IsWholeNumberText(const QString &text) {
+bool isWholeNumberText(const QString &text) {
   return allDigits(text.trimmed());
 }
 
-std::optional<int> WholeNumberValue(const QString &text) {
+std::optional<int> wholeNumberValue(const QString &text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return std::nullopt;
   return t.toInt();
 }
 
-bool IsDifficultyText(const QString &text) {
+bool isDifficultyText(const QString &text) {
   return text.isEmpty() || kDifficulties.contains(text);
 }
 
-Amount ReadAmount(const QString &text) {
+Amount readAmount(const QString &text) {
   const QString t = text.trimmed();
   const qsizetype comma = t.indexOf(QLatin1Char(','));
   const QStringView whole = QStringView(t).left(comma < 0 ? t.size() : comma);

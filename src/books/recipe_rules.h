@@ -14,12 +14,12 @@ extern const QStringList kUnits;
 
 // A whole number input (preparation time, energy): after trimming, empty or digits only
 // ("0" to "9"; a blank between digits is refused).
-bool IsWholeNumberText(const QString &text);
+bool isWholeNumberText(const QString &text);
 // Its value; nullopt when the trimmed text is empty. The text must have passed the check.
-std::optional<int> WholeNumberValue(const QString &text);
+std::optional<int> wholeNumberValue(const QString &text);
 
 // The difficulty: empty, or exactly one of "1" to "5".
-bool IsDifficultyText(const QString &text);
+bool isDifficultyText(const QString &text);
 
 // An ingredient's amount as typed into its mask "999,99": trimmed, only digits and at most
 // one decimal comma; "," alone (or nothing) is no amount. The comma is the decimal
@@ -28,6 +28,6 @@ struct Amount {
   bool valid = false;
   std::optional<double> value;  // none: no amount entered
 };
-Amount ReadAmount(const QString &text);
+Amount readAmount(const QString &text);
 
 }  // namespace books

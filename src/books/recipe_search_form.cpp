@@ -45,7 +45,7 @@ void TForm145::buildControls() {
 
 void TForm145::FormShow() {
   // The search text stays from the last showing: only the count is new.
-  forms::RunGuarded(this, [this] { books::ShowRecipeCount(Label3); });
+  forms::RunGuarded(this, [this] { books::showRecipeCount(Label3); });
 }
 
 void TForm145::Edit1Change(const QString &text) {

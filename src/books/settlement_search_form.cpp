@@ -54,7 +54,7 @@ void TForm134::buildControls() {
 
   auto *top = new QHBoxLayout;
   layout->addLayout(top);
-  top->addLayout(forms::RecordCountLabels(this, Label1, Label2, true));
+  top->addLayout(forms::recordCountLabels(this, Label1, Label2, true));
   top->addSpacing(16);
   DBNavigator1 = named(new dbctrls::DbNavigator(this), "DBNavigator1");
   DBNavigator1->setDataSource(kDataSource);

@@ -111,14 +111,14 @@ void ShowCatchThumbnail(storage::DataSet &fish, const QString &programDir, forms
     return;
   }
   try {
-    image.setPicture(photos::ReadPictureFile(path));
+    image.setPicture(photos::readPictureFile(path));
   } catch (...) {
     image.clearPicture();
     throw;
   }
 }
 
-bool IsOpenablePhotoFile(const QString &path) {
+bool isOpenablePhotoFile(const QString &path) {
   if (path.trimmed().isEmpty()) return false;
   const QFileInfo fi(path);
   if (!fi.exists() || !fi.isFile()) return false;
@@ -133,7 +133,7 @@ bool IsOpenablePhotoFile(const QString &path) {
 bool OpenPhotoFile(storage::DataSet &fish) {
   if (!fish.isActive() || fish.isEmpty()) return false;
   const QString path = fish.fieldByName(QStringLiteral("FOTO")).asString();
-  if (!IsOpenablePhotoFile(path)) return false;
+  if (!isOpenablePhotoFile(path)) return false;
   shell::launcher().openDocument(QFileInfo(path).canonicalFilePath());
   return true;
 }
@@ -403,13 +403,13 @@ void CatchWindow::buildControls() {
   auto *header = new QHBoxLayout;
   layout->addLayout(header);
 
-  DBNavigator1 = TripNavigator(this, {dbctrls::NavButton::First, dbctrls::NavButton::Prior,
+  DBNavigator1 = tripNavigator(this, {dbctrls::NavButton::First, dbctrls::NavButton::Prior,
                                       dbctrls::NavButton::Next, dbctrls::NavButton::Last});
   header->addWidget(DBNavigator1);
   buildNavigatorButtons(header);
   header->addStretch();
 
-  QVBoxLayout *count = forms::RecordCountLabels(this, Label1, Label2, false);
+  QVBoxLayout *count = forms::recordCountLabels(this, Label1, Label2, false);
   header->addLayout(count);
   header->addStretch();
 

@@ -45,7 +45,7 @@ void ShowCatchThumbnail(storage::DataSet &fish, const QString &programDir, forms
 // Whether a stored photo path may be handed to the desktop: an existing regular file (or a
 // link to one) whose content is a picture of any kind. Anything else (a program, a folder,
 // a missing file, an address) is refused.
-bool IsOpenablePhotoFile(const QString &path);
+bool isOpenablePhotoFile(const QString &path);
 // Opens FOTO of the current fish row with the desktop's picture program; refused paths are
 // ignored silently. True when the path was handed over.
 bool OpenPhotoFile(storage::DataSet &fish);

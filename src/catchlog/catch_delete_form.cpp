@@ -38,7 +38,7 @@ void deleteAllShown(storage::Table &t) {
 
 }  // namespace
 
-void DeleteCurrentTrip(TDataModule2 &dm, const QString &programDir) {
+void deleteCurrentTrip(TDataModule2 &dm, const QString &programDir) {
   storage::Table &fish = *dm.tbl_F_Halak;
   QStringList photoNames;
   if (!fish.isEmpty()) {
@@ -110,7 +110,7 @@ void TForm36::BitBtn2Click() {
         bool &flag;
         ~Reset() { flag = false; }
       } reset{deleting_};
-      catchlog::DeleteCurrentTrip(*DataModule2, catchlog::programFolder());
+      catchlog::deleteCurrentTrip(*DataModule2, catchlog::programFolder());
     }
     showCount();
     PageControl1->positionPlace();

@@ -14,7 +14,7 @@ namespace catchlog {
 // Deletes the current trip of Fogas with its rows in the four detail lists, its caught fish
 // and its totals, all in one transaction; the photo files of its fish go after the commit,
 // so a failed delete leaves every row and file in place.
-void DeleteCurrentTrip(TDataModule2 &dm, const QString &programDir);
+void deleteCurrentTrip(TDataModule2 &dm, const QString &programDir);
 
 }  // namespace catchlog
 

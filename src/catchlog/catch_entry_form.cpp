@@ -335,7 +335,7 @@ void TForm33::FormClose() {
 }
 
 void TForm33::resetInputs() {
-  catchlog::EnableMasterDataButton(SpeedButton1);
+  catchlog::enableMasterDataButton(SpeedButton1);
   dbctrls::ShowRecordCount(Label2, *dm().tbl_F);
   PageControl1->setCurrentIndex(0);
 
@@ -350,7 +350,7 @@ void TForm33::resetInputs() {
   for (QComboBox *c : {ComboBox1, ComboBox2, ComboBox3}) resetCombo(c);
   for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11})
     e->clear();
-  catchlog::SetPhotoPath(Edit12, QString());
+  catchlog::setPhotoPath(Edit12, QString());
   CheckBox1->setChecked(false);
   for (QPlainTextEdit *m : {Memo1, Memo2, Memo3, Memo4}) m->clear();
 }
@@ -362,7 +362,7 @@ void TForm33::BitBtn3Click() {
 }
 
 // An empty twin is left alone: the program start asks this of every twin.
-void catchlog::DiscardStagedCatch(const QString &programFolder) {
+void catchlog::discardStagedCatch(const QString &programFolder) {
   TDataModule2 &d = dm();
   storage::Table &fish = *d.tbl_F_Halak_tmp;
   for (fish.first(); !fish.eof(); fish.next()) {
@@ -375,7 +375,7 @@ void catchlog::DiscardStagedCatch(const QString &programFolder) {
 }
 
 void TForm33::discardStaged() {
-  catchlog::DiscardStagedCatch(programFolder());
+  catchlog::discardStagedCatch(programFolder());
 }
 
 bool TForm33::eventFilter(QObject *watched, QEvent *e) {
@@ -420,7 +420,7 @@ void TForm33::BitBtn1Click() {
 }
 
 void TForm33::SpeedButton1Click() {
-  guarded([this] { catchlog::ShowMasterDataMenu(this); });
+  guarded([this] { catchlog::showMasterDataMenu(this); });
 }
 
 bool TForm33::checkTripNumbers() {
@@ -430,7 +430,7 @@ bool TForm33::checkTripNumbers() {
       {MaskEdit8, "Hibás a szélerősség formátuma !!!"},
   };
   for (const auto &[edit, message] : numbers) {
-    if (!catchlog::WholeNumberEntry(edit->text())) {
+    if (!catchlog::wholeNumberEntry(edit->text())) {
       forms::showMessage(QString::fromUtf8(message), kErrorCaption);
       return false;
     }
@@ -439,15 +439,15 @@ bool TForm33::checkTripNumbers() {
 }
 
 void TForm33::BitBtn2Click() {
-  const auto problem = catchlog::CheckStoreTimes(MaskEdit1->text(), MaskEdit2->text());
+  const auto problem = catchlog::checkStoreTimes(MaskEdit1->text(), MaskEdit2->text());
   if (problem != catchlog::TripTimeProblem::None) {
-    forms::showMessage(catchlog::TripTimeMessage(problem), kErrorCaption);
+    forms::showMessage(catchlog::tripTimeMessage(problem), kErrorCaption);
     return;
   }
   // Every number is read before the first row is written.
   if (!checkTripNumbers()) return;
   // A second trip under the same key would share the first one's detail rows and totals.
-  if (catchlog::TripKeyTaken(*dm().TdbDatabase1, currentTripKey())) {
+  if (catchlog::tripKeyTaken(*dm().TdbDatabase1, currentTripKey())) {
     forms::showMessage(kDuplicateTrip, kWarningCaption);
     return;
   }
@@ -476,9 +476,9 @@ void TForm33::BitBtn2Click() {
 void TForm33::storeTrip() {
   TDataModule2 &d = dm();
   const QString key = currentTripKey();
-  const std::int64_t vizhom = *catchlog::WholeNumberEntry(MaskEdit7->text());
-  const std::int64_t legny = *catchlog::WholeNumberEntry(MaskEdit9->text());
-  const std::int64_t szelero = *catchlog::WholeNumberEntry(MaskEdit8->text());
+  const std::int64_t vizhom = *catchlog::wholeNumberEntry(MaskEdit7->text());
+  const std::int64_t legny = *catchlog::wholeNumberEntry(MaskEdit9->text());
+  const std::int64_t szelero = *catchlog::wholeNumberEntry(MaskEdit8->text());
   try {
     storage::Transaction tx(*d.TdbDatabase1);
     storage::Table &f = *d.tbl_F;
@@ -531,7 +531,7 @@ void TForm33::storeTrip() {
     tx.commit();
   } catch (...) {
     // The transaction is rolled back by now: drop what was half written and read again.
-    dbctrls::ReloadFromStorage({d.tbl_F, d.tbl_F_Hmodsz, d.tbl_F_Felsz, d.tbl_F_Eanyag, d.tbl_F_Csali,
+    dbctrls::reloadFromStorage({d.tbl_F, d.tbl_F_Hmodsz, d.tbl_F_Felsz, d.tbl_F_Eanyag, d.tbl_F_Csali,
                                 d.tbl_F_Halak, d.tbl_F_halak_ossz, d.tbl_F_Hmodsz_tmp, d.tbl_F_Felsz_tmp,
                                 d.tbl_F_Eanyag_tmp, d.tbl_F_Csali_tmp, d.tbl_F_Halak_tmp,
                                 d.tbl_F_halak_ossz_tmp});
@@ -551,13 +551,13 @@ void TForm33::addSimpleRow(int which) {
     return;
   }
   std::optional<double> amount;
-  if (!catchlog::CheckSimpleRow(*this, which, amount)) return;
+  if (!catchlog::checkSimpleRow(*this, which, amount)) return;
 
   storage::Table &twin = *twins[which];
   twin.insert();
-  catchlog::FillSimpleRow(*this, which, twin, currentTripKey(), amount);
+  catchlog::fillSimpleRow(*this, which, twin, currentTripKey(), amount);
   twin.post();
-  catchlog::ClearSimpleRowInputs(*this, which);
+  catchlog::clearSimpleRowInputs(*this, which);
 }
 
 void TForm33::SpeedButton2Click() {
@@ -606,7 +606,7 @@ void TForm33::rls5Click() {
 // ---- caught fish ---------------------------------------------------------------------------
 
 void TForm33::SpeedButton6Click() {
-  catchlog::ChoosePhoto(OpenPictureDialog1, this, Edit12);
+  catchlog::choosePhoto(OpenPictureDialog1, this, Edit12);
 }
 
 void TForm33::BitBtn4Click() {
@@ -614,7 +614,7 @@ void TForm33::BitBtn4Click() {
     forms::showMessage(kTimeMessage, kErrorCaption);
     return;
   }
-  const std::optional<catchlog::FishInput> in = catchlog::CheckFishInput(*this);
+  const std::optional<catchlog::FishInput> in = catchlog::checkFishInput(*this);
   if (!in) return;
 
   std::optional<photos::PhotoStoreError> failure;
@@ -626,7 +626,7 @@ void TForm33::BitBtn4Click() {
     forms::handleApplicationError(this, *failure);
     return;
   }
-  catchlog::SetPhotoPath(Edit12, QString());
+  catchlog::setPhotoPath(Edit12, QString());
 }
 
 // Stages the fish, recomputes the totals and makes the photo files; a photo that could
@@ -638,15 +638,15 @@ std::optional<photos::PhotoStoreError> TForm33::addCaughtFish(const catchlog::Fi
   fish.fieldByName(QStringLiteral("DATTOLIG")).setAsString(currentTripKey());
   fish.fieldByName(QStringLiteral("HAL")).setAsString(DBLookupComboBox6->currentText());
   fish.fieldByName(QStringLiteral("SULY")).setAsFloat(in.suly);
-  fish.fieldByName(QStringLiteral("HOSSZ")).setAsInteger(*catchlog::WholeNumberEntry(in.length));
-  fish.fieldByName(QStringLiteral("DARAB")).setAsInteger(*catchlog::WholeNumberEntry(in.count));
+  fish.fieldByName(QStringLiteral("HOSSZ")).setAsInteger(*catchlog::wholeNumberEntry(in.length));
+  fish.fieldByName(QStringLiteral("DARAB")).setAsInteger(*catchlog::wholeNumberEntry(in.count));
   fish.fieldByName(QStringLiteral("FOTO")).setAsString(in.photo);
   fish.post();
   const storage::Bookmark added = fish.bookmark();
 
   RecalcFishTotals(fish, *d.tbl_F_halak_ossz_tmp, *d.tbl_T_Hal);
 
-  catchlog::ClearFishInputs(*this);
+  catchlog::clearFishInputs(*this);
   // The row stays staged with its path also when its photo files cannot be made.
-  return catchlog::AttachCatchPhotoFiles(fish, added, programFolder(), in);
+  return catchlog::attachCatchPhotoFiles(fish, added, programFolder(), in);
 }

@@ -35,7 +35,7 @@ void RecalcFishTotals(storage::Table &F, storage::Table &T, storage::Table &tHal
 namespace catchlog {
 // Empties the catch entry's staging twins and its totals row; the photo files of the staged
 // fish in the program folder go with them.
-void DiscardStagedCatch(const QString &programFolder);
+void discardStagedCatch(const QString &programFolder);
 }  // namespace catchlog
 
 // The catch entry window.

@@ -114,7 +114,7 @@ void TForm34::buildControls() {
                              QStringLiteral("Dátum módosítása|Dátum, kezdő és záró időpontok módosítása !"));
   b.buildCloseButton(this);
   using dbctrls::NavButton;
-  DBNavigator1 = catchlog::TripNavigator(this, {NavButton::First, NavButton::Prior, NavButton::Next,
+  DBNavigator1 = catchlog::tripNavigator(this, {NavButton::First, NavButton::Prior, NavButton::Next,
                                                 NavButton::Last, NavButton::Post, NavButton::Cancel});
 
   top->addWidget(SpeedButton1);
@@ -250,7 +250,7 @@ QWidget *TForm34::buildGeneralPage(catchlog::CatchPagesBuilder &b) {
 
 void TForm34::FormShow() {
   guarded([this] {
-    catchlog::EnableMasterDataButton(SpeedButton1);
+    catchlog::enableMasterDataButton(SpeedButton1);
     dbctrls::ShowRecordCount(Label2, *dm().tbl_F);
     PageControl1->setCurrentIndex(0);
     for (dbctrls::DbLookupComboBox *c :
@@ -261,7 +261,7 @@ void TForm34::FormShow() {
     }
     for (forms::MaskEdit *e : {MaskEdit3, MaskEdit4, MaskEdit5, MaskEdit6}) e->setText(QString());
     catchlog::resetCombo(ComboBox1);
-    catchlog::SetPhotoPath(Edit12, QString());
+    catchlog::setPhotoPath(Edit12, QString());
     positionPlace();
   });
 }
@@ -289,7 +289,7 @@ void TForm34::BitBtn1Click() {
 }
 
 void TForm34::SpeedButton1Click() {
-  guarded([this] { catchlog::ShowMasterDataMenu(this); });
+  guarded([this] { catchlog::showMasterDataMenu(this); });
 }
 
 void TForm34::SpeedButton7Click() {
@@ -320,19 +320,19 @@ void TForm34::addSimpleRow(int which) {
   TDataModule2 &d = dm();
   storage::Table *const tables[] = {d.tbl_F_Hmodsz, d.tbl_F_Felsz, d.tbl_F_Eanyag, d.tbl_F_Csali};
   std::optional<double> amount;
-  if (!catchlog::CheckSimpleRow(*this, which, amount)) return;
+  if (!catchlog::checkSimpleRow(*this, which, amount)) return;
   if (d.tbl_F->isEmpty()) return;
 
   storage::Table &t = *tables[which];
   t.insert();
   try {
-    catchlog::FillSimpleRow(*this, which, t, tripKey(), amount);
+    catchlog::fillSimpleRow(*this, which, t, tripKey(), amount);
     t.post();
   } catch (...) {
     t.cancel();
     throw;
   }
-  catchlog::ClearSimpleRowInputs(*this, which);
+  catchlog::clearSimpleRowInputs(*this, which);
 }
 
 void TForm34::SpeedButton2Click() {
@@ -386,11 +386,11 @@ void TForm34::rls5Click() {
 // ---- caught fish ---------------------------------------------------------------------------
 
 void TForm34::SpeedButton6Click() {
-  catchlog::ChoosePhoto(OpenPictureDialog1, this, Edit12);
+  catchlog::choosePhoto(OpenPictureDialog1, this, Edit12);
 }
 
 void TForm34::BitBtn4Click() {
-  const std::optional<catchlog::FishInput> in = catchlog::CheckFishInput(*this);
+  const std::optional<catchlog::FishInput> in = catchlog::checkFishInput(*this);
   if (!in) return;
 
   TDataModule2 &d = dm();
@@ -407,8 +407,8 @@ void TForm34::BitBtn4Click() {
     fish.fieldByName(QStringLiteral("SULY")).setAsFloat(in->suly);
     // A length that was not given stays empty.
     if (!in->length.isEmpty())
-      fish.fieldByName(QStringLiteral("HOSSZ")).setAsInteger(*catchlog::WholeNumberEntry(in->length));
-    fish.fieldByName(QStringLiteral("DARAB")).setAsInteger(*catchlog::WholeNumberEntry(in->count));
+      fish.fieldByName(QStringLiteral("HOSSZ")).setAsInteger(*catchlog::wholeNumberEntry(in->length));
+    fish.fieldByName(QStringLiteral("DARAB")).setAsInteger(*catchlog::wholeNumberEntry(in->count));
     fish.fieldByName(QStringLiteral("FOTO")).setAsString(in->photo);
     fish.post();
     added = fish.bookmark();
@@ -419,13 +419,13 @@ void TForm34::BitBtn4Click() {
     throw;
   }
 
-  catchlog::ClearFishInputs(*this);
+  catchlog::clearFishInputs(*this);
   // The row stays stored with its path also when its photo files cannot be made.
   const std::optional<photos::PhotoStoreError> failure =
-      catchlog::AttachCatchPhotoFiles(fish, added, catchlog::programFolder(), *in);
+      catchlog::attachCatchPhotoFiles(fish, added, catchlog::programFolder(), *in);
   if (failure) {
     forms::handleApplicationError(this, *failure);
     return;
   }
-  catchlog::SetPhotoPath(Edit12, QString());
+  catchlog::setPhotoPath(Edit12, QString());
 }

@@ -46,7 +46,7 @@ const std::array<SimpleList, 4> kSimpleLists = {{
 }};
 
 CatchPageControls::CatchPageControls(forms::TFormBase *owner)
-    : owner_(owner), OpenPictureDialog1(forms::FileDialogKind::Open, photos::PictureFileFilter()) {}
+    : owner_(owner), OpenPictureDialog1(forms::FileDialogKind::Open, photos::pictureFileFilter()) {}
 
 // ---- the shared pages ---------------------------------------------------------------------
 
@@ -109,8 +109,8 @@ int CatchPagesBuilder::placeGrid(QGridLayout *g, const QString &title, QWidget *
 QVBoxLayout *CatchPagesBuilder::buildTopControls(QWidget *form) {
   c_.SpeedButton1 = speedButton(form, "SpeedButton1", QStringLiteral("T"),
                                 QStringLiteral("Törzsadatok karbantartása|Törzsadatok karbantartása !"));
-  EnableMasterDataButton(c_.SpeedButton1);
-  return RecordCountLabels(form, c_.Label1, c_.Label2, true);
+  enableMasterDataButton(c_.SpeedButton1);
+  return recordCountLabels(form, c_.Label1, c_.Label2, true);
 }
 
 void CatchPagesBuilder::buildCloseButton(QWidget *form) {
@@ -322,29 +322,29 @@ void CatchPagesBuilder::finishCatchPage(PageGrid at, QWidget *page, const OwnFie
 
 // ---- the photo path -----------------------------------------------------------------------
 
-void SetPhotoPath(QLineEdit *edit, const QString &path) {
+void setPhotoPath(QLineEdit *edit, const QString &path) {
   // The limit is for typing; a chosen file's longer path is kept whole, never cut.
   edit->setMaxLength(std::max(kPhotoPathLength, static_cast<int>(path.size())));
   edit->setText(path);
   if (path.isEmpty()) edit->setMaxLength(kPhotoPathLength);
 }
 
-void EnableMasterDataButton(QToolButton *button) {
+void enableMasterDataButton(QToolButton *button) {
   button->setEnabled(forms::createdForm(QStringLiteral("Form48")) != nullptr);
 }
 
-void ShowMasterDataMenu(QWidget *form) {
+void showMasterDataMenu(QWidget *form) {
   forms::TFormBase *menu = forms::createdForm(QStringLiteral("Form48"));
   if (!menu) return;
   menu->showModal();
   for (dbctrls::DbLookupComboBox *c : form->findChildren<dbctrls::DbLookupComboBox *>()) c->refreshList();
 }
 
-void ChoosePhoto(forms::FileDialog &dialog, QWidget *parent, QLineEdit *edit) {
+void choosePhoto(forms::FileDialog &dialog, QWidget *parent, QLineEdit *edit) {
   dialog.fileName.clear();
   if (!dialog.execute(parent)) return;
   if (QFileInfo(dialog.fileName).isFile())
-    SetPhotoPath(edit, QFileInfo(dialog.fileName).absoluteFilePath());
+    setPhotoPath(edit, QFileInfo(dialog.fileName).absoluteFilePath());
   else
     forms::showMessage(kPhotoMissing, CatchPageControls::kWarningCaption);
 }
@@ -361,14 +361,14 @@ dbctrls::DbLookupComboBox *listCombo(const CatchPageControls &c, int which) {
 
 }  // namespace
 
-bool CheckSimpleRow(const CatchPageControls &c, int which, std::optional<double> &amount) {
+bool checkSimpleRow(const CatchPageControls &c, int which, std::optional<double> &amount) {
   if (listCombo(c, which)->currentText().trimmed().isEmpty()) {
     forms::showMessage(QString::fromUtf8(kSimpleLists[which].required), CatchPageControls::kErrorCaption);
     return false;
   }
   amount.reset();
-  if (which == kGroundbaitList && !IsEmptyDecimalEntry(c.MaskEdit3->text())) {
-    amount = DecimalEntryValue(c.MaskEdit3->text());
+  if (which == kGroundbaitList && !isEmptyDecimalEntry(c.MaskEdit3->text())) {
+    amount = decimalEntryValue(c.MaskEdit3->text());
     if (!amount) {
       forms::showMessage(QStringLiteral("Hibás az etetőanyag mennyiségének formátuma !!!"),
                          CatchPageControls::kErrorCaption);
@@ -378,7 +378,7 @@ bool CheckSimpleRow(const CatchPageControls &c, int which, std::optional<double>
   return true;
 }
 
-void FillSimpleRow(const CatchPageControls &c, int which, storage::Table &t, const QString &key,
+void fillSimpleRow(const CatchPageControls &c, int which, storage::Table &t, const QString &key,
                    const std::optional<double> &amount) {
   t.fieldByName(QStringLiteral("DATTOLIG")).setAsString(key);
   t.fieldByName(QString::fromLatin1(kSimpleLists[which].field))
@@ -390,7 +390,7 @@ void FillSimpleRow(const CatchPageControls &c, int which, storage::Table &t, con
   }
 }
 
-void ClearSimpleRowInputs(const CatchPageControls &c, int which) {
+void clearSimpleRowInputs(const CatchPageControls &c, int which) {
   listCombo(c, which)->clearChoice();
   if (which == kGroundbaitList) {
     c.MaskEdit3->setText(QString());
@@ -400,7 +400,7 @@ void ClearSimpleRowInputs(const CatchPageControls &c, int which) {
 
 // ---- caught fish --------------------------------------------------------------------------
 
-std::optional<FishInput> CheckFishInput(const CatchPageControls &c) {
+std::optional<FishInput> checkFishInput(const CatchPageControls &c) {
   const auto refuse = [](const QString &message) -> std::optional<FishInput> {
     forms::showMessage(message, CatchPageControls::kErrorCaption);
     return std::nullopt;
@@ -411,21 +411,21 @@ std::optional<FishInput> CheckFishInput(const CatchPageControls &c) {
   const QString weight = c.MaskEdit4->text().trimmed();
   in.length = c.MaskEdit6->text().trimmed();
   in.count = c.MaskEdit5->text().trimmed();
-  if (IsEmptyDecimalEntry(weight) || in.count.isEmpty())
+  if (isEmptyDecimalEntry(weight) || in.count.isEmpty())
     return refuse(QStringLiteral("A fogott hal(ak) súlyát és darabszámát kötelező megadni !!!"));
-  const std::optional<double> suly = DecimalEntryValue(weight);
+  const std::optional<double> suly = decimalEntryValue(weight);
   if (!suly) return refuse(QStringLiteral("Hibás a fogott hal(ak) súlyának formátuma !!!"));
   in.suly = *suly;
-  if (!in.length.isEmpty() && !IsDigitsOnly(in.length))
+  if (!in.length.isEmpty() && !isDigitsOnly(in.length))
     return refuse(QStringLiteral("Hibás a fogott hal(ak) hosszának formátuma !!!"));
-  if (!IsDigitsOnly(in.count))
+  if (!isDigitsOnly(in.count))
     return refuse(QStringLiteral("Hibás a fogott hal(ak) darabszámának formátuma !!!"));
   in.photo = c.Edit12->text();
   if (in.photo.trimmed().isEmpty()) return in;
   if (!QFileInfo(in.photo.trimmed()).isFile()) return refuse(kPhotoMissing);
   try {
     forms::HourglassCursor hourglass;
-    in.picture = photos::ReadCatchPhoto(in.photo);
+    in.picture = photos::readCatchPhoto(in.photo);
   } catch (const photos::PictureError &e) {
     // A damaged or foreign file never becomes the catch's photo.
     return refuse(e.message());
@@ -433,19 +433,19 @@ std::optional<FishInput> CheckFishInput(const CatchPageControls &c) {
   return in;
 }
 
-void ClearFishInputs(const CatchPageControls &c) {
+void clearFishInputs(const CatchPageControls &c) {
   c.DBLookupComboBox6->clearChoice();
   for (forms::MaskEdit *e : {c.MaskEdit4, c.MaskEdit6, c.MaskEdit5}) e->setText(QString());
 }
 
-std::optional<photos::PhotoStoreError> AttachCatchPhotoFiles(storage::Table &fish,
+std::optional<photos::PhotoStoreError> attachCatchPhotoFiles(storage::Table &fish,
                                                              const storage::Bookmark &added,
                                                              const QString &folder, const FishInput &in) {
   if (!in.picture) return std::nullopt;
   photos::CatchPhotoFields files;
   std::optional<photos::PhotoStoreError> failure;
   try {
-    files = photos::WriteCatchPhotoFiles(folder, in.photo, *in.picture);
+    files = photos::writeCatchPhotoFiles(folder, in.photo, *in.picture);
   } catch (const photos::PhotoStoreError &e) {
     files = e.fields();
     failure = e;

@@ -192,17 +192,17 @@ constexpr int kPhotoPathLength = 60;
 extern const QString kPhotoMissing;  // "Nem található a megadott fotó fájl !!!"
 
 // Shows a photo path; a chosen file's longer path is kept whole, typing stays limited.
-void SetPhotoPath(QLineEdit *edit, const QString &path);
+void setPhotoPath(QLineEdit *edit, const QString &path);
 // The "..." button: a chosen existing file goes into the edit, else a warning.
-void ChoosePhoto(forms::FileDialog &dialog, QWidget *parent, QLineEdit *edit);
+void choosePhoto(forms::FileDialog &dialog, QWidget *parent, QLineEdit *edit);
 
 // ---- the master-data menu ----
 
 // "T" is enabled once the master-data menu exists.
-void EnableMasterDataButton(QToolButton *button);
+void enableMasterDataButton(QToolButton *button);
 // "T": shows the master-data menu; when it closes the form's master lists offer the rows
 // added on the way.
-void ShowMasterDataMenu(QWidget *form);
+void showMasterDataMenu(QWidget *form);
 
 // ---- detail rows ----
 
@@ -217,12 +217,12 @@ constexpr int kGroundbaitList = 2;
 
 // The checks before a simple row is added; false after a message. For the groundbait, a
 // quantity that was given is read into amount.
-bool CheckSimpleRow(const CatchPageControls &c, int which, std::optional<double> &amount);
+bool checkSimpleRow(const CatchPageControls &c, int which, std::optional<double> &amount);
 // The fields of a new simple row, the table being in insert state.
-void FillSimpleRow(const CatchPageControls &c, int which, storage::Table &t, const QString &key,
+void fillSimpleRow(const CatchPageControls &c, int which, storage::Table &t, const QString &key,
                    const std::optional<double> &amount);
 // Empties the inputs of a list once its row is in.
-void ClearSimpleRowInputs(const CatchPageControls &c, int which);
+void clearSimpleRowInputs(const CatchPageControls &c, int which);
 
 // ---- caught fish ----
 
@@ -235,13 +235,13 @@ struct FishInput {
 };
 // The checks of "Fogott hal(ak) rögzítése"; nothing after a message. A photo is read here,
 // so that one that cannot be read whole is refused before the fish is stored.
-std::optional<FishInput> CheckFishInput(const CatchPageControls &c);
+std::optional<FishInput> checkFishInput(const CatchPageControls &c);
 // Empties the fish inputs but the photo path.
-void ClearFishInputs(const CatchPageControls &c);
-// Makes the photo files of the row at added from the photo read by CheckFishInput and
+void clearFishInputs(const CatchPageControls &c);
+// Makes the photo files of the row at added from the photo read by checkFishInput and
 // records their name in it; a photo whose files could not be made is returned, the row
 // keeps its path.
-std::optional<photos::PhotoStoreError> AttachCatchPhotoFiles(storage::Table &fish,
+std::optional<photos::PhotoStoreError> attachCatchPhotoFiles(storage::Table &fish,
                                                              const storage::Bookmark &added,
                                                              const QString &folder, const FishInput &in);
 

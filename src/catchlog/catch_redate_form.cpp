@@ -43,7 +43,7 @@ const char *const kDetailTables[] = {"Fogas_hmodsz", "Fogas_felsz", "Fogas_eanya
 
 }  // namespace
 
-void RekeyCurrentTrip(TDataModule2 &dm, const TripDates &to, const std::optional<QString> &moonPhase) {
+void rekeyCurrentTrip(TDataModule2 &dm, const TripDates &to, const std::optional<QString> &moonPhase) {
   storage::Table &trip = *dm.tbl_F;
   const QString oldKey = trip.fieldByName(QStringLiteral("DATTOLIG")).asString();
   QList<storage::Table *> shown;
@@ -168,7 +168,7 @@ void TForm35::BitBtn1Click() {
 
 void TForm35::BitBtn2Click() {
   using catchlog::TripTimeProblem;
-  switch (catchlog::CheckStoreTimes(MaskEdit1->text(), MaskEdit2->text())) {
+  switch (catchlog::checkStoreTimes(MaskEdit1->text(), MaskEdit2->text())) {
     case TripTimeProblem::None:
       break;
     case TripTimeProblem::Empty:
@@ -201,7 +201,7 @@ void TForm35::BitBtn2Click() {
   // Every stored trip counts, also one a filter hides; a failed look-up stops the change.
   bool taken = false;
   try {
-    taken = catchlog::TripKeyTaken(*dm.TdbDatabase1, to.DATTOLIG);
+    taken = catchlog::tripKeyTaken(*dm.TdbDatabase1, to.DATTOLIG);
   } catch (const storage::StorageError &) {
     forms::showMessage(TDataModule2::kErrorText, kChangeCaption);
     return;
@@ -220,7 +220,7 @@ void TForm35::BitBtn2Click() {
     moonPhase =
         catchlog::MoonPhaseText(static_cast<int>(moon.fieldByName(QStringLiteral("PHASE")).asInteger()),
                                 moon.fieldByName(QStringLiteral("NOV")).asBoolean());
-  catchlog::RekeyCurrentTrip(dm, to, moonPhase);
+  catchlog::rekeyCurrentTrip(dm, to, moonPhase);
 
   // The dialog now stands for the trip under its new key.
   keptDat_ = to.DAT;

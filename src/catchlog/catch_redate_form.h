@@ -31,7 +31,7 @@ struct TripDates {
 // under the old key, whatever filter the components have), then the trip row itself with
 // the moon phase when one is given, all in one transaction. On an error nothing is changed
 // and the error passes on.
-void RekeyCurrentTrip(TDataModule2 &dm, const TripDates &to, const std::optional<QString> &moonPhase);
+void rekeyCurrentTrip(TDataModule2 &dm, const TripDates &to, const std::optional<QString> &moonPhase);
 
 }  // namespace catchlog
 

@@ -32,31 +32,31 @@ QString MoonPhaseText(int phase, bool waxing) {
   return number + (waxing ? QStringLiteral("% - Növekvő") : QStringLiteral("% - Csökkenő"));
 }
 
-bool IsEmptyTripTime(const QString &text) {
+bool isEmptyTripTime(const QString &text) {
   return text.trimmed() == QLatin1String(":");
 }
 
-bool IsValidTripTime(const QString &text) {
+bool isValidTripTime(const QString &text) {
   const QString t = text.trimmed();
   return t.size() == 5 && timeFormatOk(t);
 }
 
 bool CheckTripTimes(const QString &startTime, const QString &endTime) {
-  return !IsEmptyTripTime(startTime) && !IsEmptyTripTime(endTime) && IsValidTripTime(startTime) &&
-         IsValidTripTime(endTime);
+  return !isEmptyTripTime(startTime) && !isEmptyTripTime(endTime) && isValidTripTime(startTime) &&
+         isValidTripTime(endTime);
 }
 
-TripTimeProblem CheckStoreTimes(const QString &startTime, const QString &endTime) {
+TripTimeProblem checkStoreTimes(const QString &startTime, const QString &endTime) {
   const QString s = startTime.trimmed();
   const QString e = endTime.trimmed();
-  if (IsEmptyTripTime(s) || IsEmptyTripTime(e)) return TripTimeProblem::Empty;
+  if (isEmptyTripTime(s) || isEmptyTripTime(e)) return TripTimeProblem::Empty;
   if (s.size() < 5 || e.size() < 5) return TripTimeProblem::Length;
   if (!timeFormatOk(s)) return TripTimeProblem::StartFormat;
   if (!timeFormatOk(e)) return TripTimeProblem::EndFormat;
   return TripTimeProblem::None;
 }
 
-QString TripTimeMessage(TripTimeProblem problem) {
+QString tripTimeMessage(TripTimeProblem problem) {
   switch (problem) {
     case TripTimeProblem::None:
       return {};
@@ -72,19 +72,19 @@ QString TripTimeMessage(TripTimeProblem problem) {
   return {};
 }
 
-bool IsEmptyDecimalEntry(const QString &text) {
+bool isEmptyDecimalEntry(const QString &text) {
   const QString t = text.trimmed();
   return t.isEmpty() || t == QLatin1String(",");
 }
 
-bool IsDecimalEntry(const QString &text) {
+bool isDecimalEntry(const QString &text) {
   const QString t = text.trimmed();
   return !t.isEmpty() && !t.endsWith(QLatin1Char(',')) && onlyDigitsAndCommas(t) &&
          t.count(QLatin1Char(',')) <= 1;
 }
 
-std::optional<double> DecimalEntryValue(const QString &text) {
-  if (!IsDecimalEntry(text)) return std::nullopt;
+std::optional<double> decimalEntryValue(const QString &text) {
+  if (!isDecimalEntry(text)) return std::nullopt;
   QString t = text.trimmed();
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
@@ -93,7 +93,7 @@ std::optional<double> DecimalEntryValue(const QString &text) {
   return ok ? std::optional<double>(v) : std::nullopt;
 }
 
-bool IsDigitsOnly(const QString &text) {
+bool isDigitsOnly(const QString &text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return false;
   for (const QChar c : t)
@@ -101,10 +101,10 @@ bool IsDigitsOnly(const QString &text) {
   return true;
 }
 
-std::optional<std::int64_t> WholeNumberEntry(const QString &text) {
+std::optional<std::int64_t> wholeNumberEntry(const QString &text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return 0;
-  if (!IsDigitsOnly(t)) return std::nullopt;
+  if (!isDigitsOnly(t)) return std::nullopt;
   bool ok = false;
   const qlonglong v = t.toLongLong(&ok);
   return ok ? std::optional<std::int64_t>(v) : std::nullopt;

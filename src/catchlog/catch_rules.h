@@ -22,28 +22,28 @@ QString TripKey(const QDate &date, const QString &startTime, const QString &endT
 QString MoonPhaseText(int phase, bool waxing);
 
 // A time field counts as empty when its trimmed text is the colon alone.
-bool IsEmptyTripTime(const QString &text);
+bool isEmptyTripTime(const QString &text);
 // Trimmed: 5 characters, not ending with a colon, digits and colons only. No range test.
-bool IsValidTripTime(const QString &text);
+bool isValidTripTime(const QString &text);
 // Both times valid and not empty: the check of the row-adding buttons.
 bool CheckTripTimes(const QString &startTime, const QString &endTime);
 
 // The checks of "Tárol", in their order; the first failing one wins.
 enum class TripTimeProblem { None, Empty, Length, StartFormat, EndFormat };
-TripTimeProblem CheckStoreTimes(const QString &startTime, const QString &endTime);
+TripTimeProblem checkStoreTimes(const QString &startTime, const QString &endTime);
 // The message of a problem (empty for None).
-QString TripTimeMessage(TripTimeProblem problem);
+QString tripTimeMessage(TripTimeProblem problem);
 
 // Decimal entries of the "999,9" masks, trimmed: empty is the comma alone (or nothing).
-bool IsEmptyDecimalEntry(const QString &text);
+bool isEmptyDecimalEntry(const QString &text);
 // Digits and commas only, not ending with a comma; ",5" reads 0,5.
-bool IsDecimalEntry(const QString &text);
-std::optional<double> DecimalEntryValue(const QString &text);
+bool isDecimalEntry(const QString &text);
+std::optional<double> decimalEntryValue(const QString &text);
 // Whole-number entries ("999", "9999"), trimmed: empty reads 0; nullopt when anything but
 // digits stands in it (a blank between digits, for example).
-std::optional<std::int64_t> WholeNumberEntry(const QString &text);
+std::optional<std::int64_t> wholeNumberEntry(const QString &text);
 // Trimmed text of digits only (at least one).
-bool IsDigitsOnly(const QString &text);
+bool isDigitsOnly(const QString &text);
 
 // The fish totals of one trip: all fish, game fish (NEMES) and the others.
 struct FishTotals {

@@ -15,7 +15,7 @@ QGroupBox *framed(const QString &title, QWidget *inner, QWidget *parent) {
   return box;
 }
 
-dbctrls::DbNavigator *TripNavigator(QWidget *form, std::initializer_list<dbctrls::NavButton> buttons) {
+dbctrls::DbNavigator *tripNavigator(QWidget *form, std::initializer_list<dbctrls::NavButton> buttons) {
   using dbctrls::NavButton;
   auto *nav = forms::named(new dbctrls::DbNavigator(form), "DBNavigator1");
   nav->setDataSource(QStringLiteral("dsr_F"));

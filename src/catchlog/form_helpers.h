@@ -22,6 +22,6 @@ namespace catchlog {
 QGroupBox *framed(const QString &title, QWidget *inner, QWidget *parent);
 
 // DBNavigator1 on the trips (dsr_F) with these buttons, each with its hint.
-dbctrls::DbNavigator *TripNavigator(QWidget *form, std::initializer_list<dbctrls::NavButton> buttons);
+dbctrls::DbNavigator *tripNavigator(QWidget *form, std::initializer_list<dbctrls::NavButton> buttons);
 
 }  // namespace catchlog

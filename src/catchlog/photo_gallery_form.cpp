@@ -324,7 +324,7 @@ void TForm65::ImageClick(int slot) {
       return;
     }
     // Only a picture goes to the desktop's opener, never a program or another kind of file.
-    if (catchlog::IsOpenablePhotoFile(path))
+    if (catchlog::isOpenablePhotoFile(path))
       shell::launcher().openDocument(QFileInfo(path).canonicalFilePath());
   });
 }

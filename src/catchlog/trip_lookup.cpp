@@ -4,8 +4,8 @@
 
 namespace catchlog {
 
-bool TripKeyTaken(storage::Database &db, const QString &key) {
-  return dbctrls::KeyTaken(db, QStringLiteral("Fogas"), QStringLiteral("DATTOLIG"), key);
+bool tripKeyTaken(storage::Database &db, const QString &key) {
+  return dbctrls::keyTaken(db, QStringLiteral("Fogas"), QStringLiteral("DATTOLIG"), key);
 }
 
 }  // namespace catchlog

@@ -12,6 +12,6 @@ namespace catchlog {
 
 // True when a stored trip has this key, filtered out or not. A private cursor is used, so
 // the shared component stays as it is. A storage error passes to the caller.
-bool TripKeyTaken(storage::Database &db, const QString &key);
+bool tripKeyTaken(storage::Database &db, const QString &key);
 
 }  // namespace catchlog

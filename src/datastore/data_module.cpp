@@ -165,7 +165,7 @@ void TDataModule2::openDatabase() {
                      {{datastore::logSchemaName(), datastore::logDatabaseFile()}});
 }
 
-QStringList TDataModule2::RecreateMissingIndexes() {
+QStringList TDataModule2::recreateMissingIndexes() {
   sqlite3 *db = TdbDatabase1->handle();
   // The stored index names of each file are read once: this runs at every start.
   std::map<QString, std::optional<std::set<QByteArray>>> stored;

@@ -49,7 +49,7 @@ class TDataModule2 : public QObject {
   // table's rows); the database is opened afresh afterwards so that every component sees
   // them. Names each created index as "NEV (T_Csali tábla)". An index that cannot be created
   // (its table is missing) is left out and left to the tables' own opening to report.
-  QStringList RecreateMissingIndexes();
+  QStringList recreateMissingIndexes();
   const QString &databaseLocation() const { return location_; }
 
   // Finds the Config row of `key` with an exact search on index A (or inserts it) and

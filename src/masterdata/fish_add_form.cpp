@@ -69,11 +69,11 @@ void TForm7::buildTopPanel(QHBoxLayout *top) {
 }
 
 masterdata::FishFieldControls TForm7::makeSpeciesFields(QWidget *panel) {
-  Edit1 = forms::lineEdit(panel, "Edit1", masterdata::FishEntryLength("NEV"));
+  Edit1 = forms::lineEdit(panel, "Edit1", masterdata::fishEntryLength("NEV"));
   masterdata::markRequired(Edit1);
-  Edit2 = forms::lineEdit(panel, "Edit2", masterdata::FishEntryLength("LNEV"));
-  ComboBox1 = forms::freeCombo(panel, "ComboBox1", masterdata::FishEntryLength("RENDSZT"),
-                               masterdata::FishTaxonomy());
+  Edit2 = forms::lineEdit(panel, "Edit2", masterdata::fishEntryLength("LNEV"));
+  ComboBox1 = forms::freeCombo(panel, "ComboBox1", masterdata::fishEntryLength("RENDSZT"),
+                               masterdata::fishTaxonomy());
   forms::MaskEdit *measures[4];
   const char *measureNames[] = {"MaskEdit1", "MaskEdit2", "MaskEdit3", "MaskEdit4"};
   for (int i = 0; i < 4; ++i)
@@ -84,10 +84,10 @@ masterdata::FishFieldControls TForm7::makeSpeciesFields(QWidget *panel) {
   MaskEdit4 = measures[3];
   QStringList ages;
   for (int i = 1; i <= 9; ++i) ages << QString::number(i);
-  ComboBox2 = forms::freeCombo(panel, "ComboBox2", masterdata::FishEntryLength("IVARE"), ages);
+  ComboBox2 = forms::freeCombo(panel, "ComboBox2", masterdata::fishEntryLength("IVARE"), ages);
   ComboBox2->setMaximumWidth(80);
-  Edit3 = forms::lineEdit(panel, "Edit3", masterdata::FishEntryLength("IVIDK"));
-  Edit4 = forms::lineEdit(panel, "Edit4", masterdata::FishEntryLength("IKRASZ"));
+  Edit3 = forms::lineEdit(panel, "Edit3", masterdata::fishEntryLength("IVIDK"));
+  Edit4 = forms::lineEdit(panel, "Edit4", masterdata::fishEntryLength("IKRASZ"));
   DateTimePicker1 = datePicker(panel, "DateTimePicker1");
   DateTimePicker2 = datePicker(panel, "DateTimePicker2");
   CheckBox1 = named(new QCheckBox(QStringLiteral("Védett hal"), panel), "CheckBox1");
@@ -123,7 +123,7 @@ masterdata::NewFishInput TForm7::input() const {
 }
 
 void TForm7::showLinkCount() {
-  if (storage::Table *staged = masterdata::StagedLinkTable(); staged && staged->isActive())
+  if (storage::Table *staged = masterdata::stagedLinkTable(); staged && staged->isActive())
     dbctrls::ShowRecordCount(Label3, *staged);
 }
 
@@ -152,7 +152,7 @@ void TForm7::clearInputs(bool) {
 
 bool TForm7::checkNewRecord(const QString &) {
   const masterdata::NewFishCheck check =
-      masterdata::CheckNewFish(input(), [this](const QString &name) { return nameTaken(name); });
+      masterdata::checkNewFish(input(), [this](const QString &name) { return nameTaken(name); });
   if (!check.message.isEmpty()) forms::showMessage(check.message, masterdata::kErrorCaption);
   if (check.failed) return false;
   values_ = check.values;
@@ -186,8 +186,8 @@ void TForm7::writeRecord(storage::Table &t) {
 
 // The species, its links and the emptied staging: all or nothing.
 bool TForm7::storeNewRecord(storage::Table &t, const QString &name) {
-  storage::Table *staged = masterdata::StagedLinkTable();
-  storage::Table *links = masterdata::FishLinkTable();
+  storage::Table *staged = masterdata::stagedLinkTable();
+  storage::Table *links = masterdata::fishLinkTable();
   if (!staged || !links) return false;
   std::optional<QString> failure;
   {
@@ -214,7 +214,7 @@ bool TForm7::storeNewRecord(storage::Table &t, const QString &name) {
       failure = QString::fromLocal8Bit(e.what());
     }
     // Rolled back or stored: the shared components show what is stored.
-    dbctrls::ReloadFromStorage({&t, links, staged});
+    dbctrls::reloadFromStorage({&t, links, staged});
   }
   if (failure) {
     forms::showMessage(
@@ -227,7 +227,7 @@ bool TForm7::storeNewRecord(storage::Table &t, const QString &name) {
 }
 
 void TForm7::discardStaged() {
-  if (storage::Table *staged = masterdata::StagedLinkTable(); staged && staged->isActive()) {
+  if (storage::Table *staged = masterdata::stagedLinkTable(); staged && staged->isActive()) {
     forms::HourglassCursor hourglass;
     dbctrls::ClearTable(*staged);
   }
@@ -237,8 +237,8 @@ void TForm7::discardStaged() {
 bool TForm7::FormCloseQuery() {
   bool close = true;
   forms::RunGuarded(this, [&] {
-    close = dbctrls::MayDiscardStaged(
-        masterdata::StagedLinkTable(),
+    close = dbctrls::mayDiscardStaged(
+        masterdata::stagedLinkTable(),
         QStringLiteral(
             "A halhoz társított, de még nem tárolt élőhelyek elvesznek. Biztosan befejezi a felvételt ?"),
         masterdata::kWarningCaption);
@@ -257,7 +257,7 @@ void TForm7::BitBtn4Click() {
       forms::showMessage(masterdata::kNoHabitatChosen, masterdata::kErrorCaption);
       return;
     }
-    storage::Table *staged = masterdata::StagedLinkTable();
+    storage::Table *staged = masterdata::stagedLinkTable();
     if (!staged || !staged->isActive()) return;
     if (dbctrls::findKeyReported(*staged, kLinkField, {choice}, QStringLiteral("Élőhely adatok keresése:"))) {
       forms::showMessage(QStringLiteral("A halhoz már lett ilyen élőhely társítva !!!"),
@@ -278,7 +278,7 @@ void TForm7::BitBtn4Click() {
 
 void TForm7::rls2Click() {
   forms::RunGuarded(this, [this] {
-    if (storage::Table *staged = masterdata::StagedLinkTable(); staged && staged->isActive())
+    if (storage::Table *staged = masterdata::stagedLinkTable(); staged && staged->isActive())
       dbctrls::RemoveStagedRow(*staged, masterdata::kNoLinkToDelete);
     showLinkCount();
   });

@@ -51,13 +51,13 @@ void TForm11::showRecord() {
 
 // The links, then the species: all or nothing.
 void TForm11::deleteCurrent(storage::Table &t) {
-  storage::Table *links = masterdata::FishLinkTable();
+  storage::Table *links = masterdata::fishLinkTable();
   std::optional<QString> failure;
   {
     forms::HourglassCursor hourglass;
     try {
       storage::Transaction tx(*t.database());
-      masterdata::DeleteFishLinks(*t.database(), t.fieldByName(masterdata::kKeyField).asString());
+      masterdata::deleteFishLinks(*t.database(), t.fieldByName(masterdata::kKeyField).asString());
       t.deleteRecord();
       tx.commit();
     } catch (const storage::StorageError &e) {
@@ -65,7 +65,7 @@ void TForm11::deleteCurrent(storage::Table &t) {
     } catch (const std::exception &e) {
       failure = QString::fromLocal8Bit(e.what());
     }
-    if (links) dbctrls::ReloadFromStorage({&t, links});
+    if (links) dbctrls::reloadFromStorage({&t, links});
   }
   if (failure)
     forms::showMessage(

@@ -96,7 +96,7 @@ std::unique_ptr<storage::Table> linkCursor(storage::Database &db) {
 
 }  // namespace
 
-int FishEntryLength(const char *field) {
+int fishEntryLength(const char *field) {
   for (const EditField &f : kEditFields)
     if (qstrcmp(f.field, field) == 0) return f.length;
   return 0;
@@ -108,15 +108,15 @@ MasterTable FishTable() {
           .emptyMessage = kFishEmptyMessage};
 }
 
-storage::Table *FishLinkTable() {
+storage::Table *fishLinkTable() {
   return DataModule2 ? DataModule2->tbl_Hal_Eloh : nullptr;
 }
 
-storage::Table *StagedLinkTable() {
+storage::Table *stagedLinkTable() {
   return DataModule2 ? DataModule2->tbl_T_Hal_eloh_Tmp : nullptr;
 }
 
-const QStringList &FishTaxonomy() {
+const QStringList &fishTaxonomy() {
   static const QStringList lines = {
       QStringLiteral("Gerincesek"),
       QStringLiteral("- Állkapocsnélküliek"),
@@ -206,7 +206,7 @@ const QStringList &FishTaxonomy() {
   return lines;
 }
 
-NewFishCheck CheckNewFish(const NewFishInput &in,
+NewFishCheck checkNewFish(const NewFishInput &in,
                           const std::function<std::optional<bool>(const QString &name)> &nameTaken) {
   NewFishCheck r;
   const auto fail = [&r](const QString &message) {
@@ -221,7 +221,7 @@ NewFishCheck CheckNewFish(const NewFishInput &in,
     // The comma alone: the entry was left empty.
     if (t.isEmpty() || t == QLatin1String(",")) continue;
     if (!digitsAndCommas(t)) return fail(QString::fromUtf8(kFishMeasures[i].message));
-    const std::optional<double> v = dbctrls::DecimalCommaValue(t);
+    const std::optional<double> v = dbctrls::decimalCommaValue(t);
     if (!v) return fail(QStringLiteral("'%1' nem érvényes szám !!!").arg(t));
     r.values.measures[i] = *v;
   }
@@ -246,7 +246,7 @@ NewFishCheck CheckNewFish(const NewFishInput &in,
   return r;
 }
 
-void RenameFishLinks(storage::Database &db, const QString &oldName, const QString &newName) {
+void renameFishLinks(storage::Database &db, const QString &oldName, const QString &newName) {
   const auto links = linkCursor(db);
   // The names differ under the collation (the rename dialog refuses the others), so a
   // rewritten link is not found again.
@@ -257,7 +257,7 @@ void RenameFishLinks(storage::Database &db, const QString &oldName, const QStrin
   }
 }
 
-void DeleteFishLinks(storage::Database &db, const QString &name) {
+void deleteFishLinks(storage::Database &db, const QString &name) {
   const auto links = linkCursor(db);
   while (links->findKey(name)) links->deleteRecord();
 }

@@ -38,21 +38,21 @@ namespace masterdata {
 MasterTable FishTable();
 
 // T_Hal_Eloh, the habitat links of the current fish (its master is dsr_T_Hal).
-storage::Table *FishLinkTable();
+storage::Table *fishLinkTable();
 // T_Hal_Eloh_Tmp, where the add window stages the links of the fish being added.
-storage::Table *StagedLinkTable();
+storage::Table *stagedLinkTable();
 
 extern const QString kFishEmptyMessage;  // "Üres a hal adattábla !!!"
 extern const QString kNoLinkToDelete;    // "A halhoz nincs társítva élőhely !!!"
 extern const QString kNoHabitatChosen;   // "Nincs kiválasztva élőhely !!!"
 
 // The taxonomy lines, from the vertebrates down, hyphens marking the level.
-const QStringList &FishTaxonomy();
+const QStringList &fishTaxonomy();
 inline constexpr int kTaxonomyLength = 33;
 
 // The entry length of a species' text field (NEV, LNEV, IVIDK, ...), one table for the add
 // and the modify window; 0 for a field without one.
-int FishEntryLength(const char *field);
+int fishEntryLength(const char *field);
 
 // The four measures in the order they are checked and shown.
 struct FishMeasure {
@@ -102,14 +102,14 @@ struct NewFishCheck {
 // The checks of a new species in their order: the name, the four measures, the age of
 // maturity, the closed season, and last the name lookup (nullopt: a storage error, already
 // reported), asked only when everything before it passed.
-NewFishCheck CheckNewFish(const NewFishInput &in,
+NewFishCheck checkNewFish(const NewFishInput &in,
                           const std::function<std::optional<bool>(const QString &name)> &nameTaken);
 
 // The links whose HALN is oldName get newName, walked through a cursor of their own (a
 // rewritten link leaves the range of the old name). The caller holds the transaction.
-void RenameFishLinks(storage::Database &db, const QString &oldName, const QString &newName);
+void renameFishLinks(storage::Database &db, const QString &oldName, const QString &newName);
 // Deletes the links whose HALN is the name. The caller holds the transaction.
-void DeleteFishLinks(storage::Database &db, const QString &name);
+void deleteFishLinks(storage::Database &db, const QString &name);
 
 // The client area of the add, modify and delete windows.
 inline constexpr QSize kFishClientSize{1040, 640};

@@ -66,7 +66,7 @@ void TForm8::BitBtn4Click() {
       return;
     }
     storage::Table *fish = table();
-    storage::Table *links = masterdata::FishLinkTable();
+    storage::Table *links = masterdata::fishLinkTable();
     if (!fish || !links) return;
     // A link needs a fish to belong to.
     if (fish->isEmpty()) {
@@ -90,7 +90,7 @@ void TForm8::BitBtn4Click() {
 
 void TForm8::rls2Click() {
   forms::RunGuarded(this, [] {
-    if (storage::Table *links = masterdata::FishLinkTable(); links && links->isActive())
+    if (storage::Table *links = masterdata::fishLinkTable(); links && links->isActive())
       dbctrls::RemoveStagedRow(*links, masterdata::kNoLinkToDelete);
   });
 }

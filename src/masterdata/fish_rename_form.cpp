@@ -13,14 +13,14 @@ TForm9::TForm9(QWidget *parent)
            .searchCaption = QStringLiteral("Hal adat módosítás:"),
            .nameExists = QStringLiteral("Már szerepel ilyen nevű hal az adatállományban !!!"),
            .emptyTable = masterdata::kFishEmptyMessage,
-           .nameLength = masterdata::FishEntryLength("NEV"),
+           .nameLength = masterdata::fishEntryLength("NEV"),
            .label = QStringLiteral("&Megnevezés"),
            .applyHint = QStringLiteral("Módosítás végrehajtása !"),
            .hourglass = true,
            .extraStep =
                [](const QString &oldName, const QString &newName) {
                  storage::Table *fish = masterdata::FishTable().table();
-                 masterdata::RenameFishLinks(*fish->database(), oldName, newName);
+                 masterdata::renameFishLinks(*fish->database(), oldName, newName);
                },
            .failed = QStringLiteral("A hal átnevezése nem sikerült, semmi sem változott: %1 !!!")},
           parent) {}

@@ -44,7 +44,7 @@ TForm10::TForm10(QWidget *parent) : forms::TFormBase(parent) {
 void TForm10::buildControls() {
   auto *layout = new QVBoxLayout(this);
   auto *row = new QHBoxLayout;
-  ComboBox1 = forms::freeCombo(this, "ComboBox1", masterdata::kTaxonomyLength, masterdata::FishTaxonomy());
+  ComboBox1 = forms::freeCombo(this, "ComboBox1", masterdata::kTaxonomyLength, masterdata::fishTaxonomy());
   row->addWidget(forms::caption(QStringLiteral("&Rendszertani besorolás"), ComboBox1, this));
   row->addWidget(ComboBox1, 1);
   layout->addLayout(row);

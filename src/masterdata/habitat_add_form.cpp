@@ -46,7 +46,7 @@ void TForm3::clearInputs(bool fullReset) {
 }
 
 void TForm3::writeRecord(storage::Table &t) {
-  t.fieldByName(QStringLiteral("LEIR")).setAsString(masterdata::MemoLinesText(Memo1->toPlainText()));
+  t.fieldByName(QStringLiteral("LEIR")).setAsString(masterdata::memoLinesText(Memo1->toPlainText()));
   // An empty slot leaves the field empty.
   const QImage &picture = PictureSlot1->picture();
   if (!picture.isNull()) t.fieldByName(QStringLiteral("FOTO")).setAsImage(picture);

@@ -12,7 +12,7 @@ TForm6 *Form6 = nullptr;
 
 TForm6::TForm6(QWidget *parent)
     : masterdata::MasterDeleteForm("Form6", QStringLiteral("Élőhely adatok törlése:"),
-                                   masterdata::HabitatTable(), DeleteBy::Navigator, {}, {}, parent) {}
+                                   masterdata::habitatTable(), DeleteBy::Navigator, {}, {}, parent) {}
 
 void TForm6::buildFields(QWidget *panel) {
   const masterdata::BoundHabitatFields f = masterdata::makeBoundHabitatFields(panel);

@@ -13,7 +13,7 @@ namespace masterdata {
 
 const QString kHabitatEmptyName = QStringLiteral("Az élőhely nevének megadása kötelező !!!");
 
-MasterTable HabitatTable() {
+MasterTable habitatTable() {
   return {.table = []() -> storage::Table * { return DataModule2 ? DataModule2->tbl_T_Elohely : nullptr; },
           .dataSource = QStringLiteral("dsr_T_Elohely"),
           .emptyMessage = QStringLiteral("Üres az élőhely adattábla !!!")};
@@ -26,7 +26,7 @@ void connectHabitatCount(TDataModule2 &dm) {
 }
 
 BoundHabitatFields makeBoundHabitatFields(QWidget *panel) {
-  const QString source = HabitatTable().dataSource;
+  const QString source = habitatTable().dataSource;
   auto *name = bound(new dbctrls::DbEdit(panel), "DBEdit1", source, "NEV");
   name->setReadOnly(true);
   forms::FocusNextOnEnter(name);

@@ -15,7 +15,7 @@ class TDataModule2;
 namespace masterdata {
 
 // T_Elohely through the data module, with its data source and its empty message.
-MasterTable HabitatTable();
+MasterTable habitatTable();
 
 // The entry length of a habitat's name, in the add window and the rename dialog.
 inline constexpr int kHabitatNameLength = 25;
@@ -42,7 +42,7 @@ class HabitatForm : public Role, public FirstPictureSlot {
   // The role's own arguments follow the caption.
   template <class... RoleArgs>
   HabitatForm(const char *objectName, const QString &caption, RoleArgs &&...args)
-      : Role(objectName, caption, HabitatTable(), std::forward<RoleArgs>(args)...), FirstPictureSlot(this) {}
+      : Role(objectName, caption, habitatTable(), std::forward<RoleArgs>(args)...), FirstPictureSlot(this) {}
 
   struct HabitatInputs {
     QWidget *name = nullptr;  // NEV

@@ -45,14 +45,14 @@ const QString kNoMapOffline = QStringLiteral("Térkép nem jeleníthető meg, me
 
 bool CheckGpsText(const QString &text, Coordinate which) {
   const bool latitude = which == Coordinate::Latitude;
-  if (!GpsTextValid(text)) {
+  if (!gpsTextValid(text)) {
     forms::showMessage(latitude ? QStringLiteral("Nem megfelelő karakter van a GPS szélesség mezőben !!!")
                                 : QStringLiteral("Nem megfelelő karakter van a GPS hosszúság mezőben !!!"),
                        kErrorCaption);
     return false;
   }
   // A position off the globe would be stored and drawn somewhere else.
-  if (!GpsTextInRange(text, latitude ? kLatitudeLimit : kLongitudeLimit)) {
+  if (!gpsTextInRange(text, latitude ? kLatitudeLimit : kLongitudeLimit)) {
     forms::showMessage(latitude ? QStringLiteral("A GPS szélesség -90 és 90 fok között lehet !!!")
                                 : QStringLiteral("A GPS hosszúság -180 és 180 fok között lehet !!!"),
                        kErrorCaption);
@@ -61,7 +61,7 @@ bool CheckGpsText(const QString &text, Coordinate which) {
   return true;
 }
 
-void TightenBesideMap(QGridLayout *fields, QBoxLayout *photos) {
+void tightenBesideMap(QGridLayout *fields, QBoxLayout *photos) {
   fields->setContentsMargins(6, 4, 6, 4);
   fields->setVerticalSpacing(4);
   photos->setSpacing(3);
@@ -75,7 +75,7 @@ bool IsInternetConnected() {
   }
 }
 
-QString MapPageFolder() {
+QString mapPageFolder() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   if (folder.isEmpty()) return {};
   if (QDir(folder).exists()) return folder;
@@ -147,7 +147,7 @@ void MapArea::ResetMapView(bool onlineTest) {
   if (onlineTest) showOnlineState();
   Label9->setText(kMapNone);
   WebBrowser1->setFixedSize(kBrowserWidth, kBrowserHeight);
-  WebBrowser1->navigate(web::BlankPage());
+  WebBrowser1->navigate(web::blankPage());
 }
 
 void MapArea::WriteMapPage(const QString &settlement, const QString &latitude, const QString &longitude) {
@@ -156,7 +156,7 @@ void MapArea::WriteMapPage(const QString &settlement, const QString &latitude, c
       return;
     if (!IsInternetConnected()) {
       showOnlineState();
-      WebBrowser1->navigate(web::BlankPage());
+      WebBrowser1->navigate(web::blankPage());
       forms::showMessage(QStringLiteral("Térkép nem jeleníthető meg, mert nincs internet kapcsolat !!!"),
                          kWarningCaption);
       return;
@@ -166,7 +166,7 @@ void MapArea::WriteMapPage(const QString &settlement, const QString &latitude, c
     if (bothCoordinates) {
       // A text that passes the character check can still be no number ("1-2"): it would
       // be script code on the page.
-      if (!IsScriptNumber(latitude) || !IsScriptNumber(longitude)) {
+      if (!isScriptNumber(latitude) || !isScriptNumber(longitude)) {
         forms::showMessage(QStringLiteral("Térkép nem jeleníthető meg (hibás GPS koordináta) !!!"),
                            kWarningCaption);
         return;
@@ -177,7 +177,7 @@ void MapArea::WriteMapPage(const QString &settlement, const QString &latitude, c
       showSettlementPage(settlement.trimmed());
     } else {
       Label9->setText(kMapNone);
-      WebBrowser1->navigate(web::BlankPage());
+      WebBrowser1->navigate(web::blankPage());
       forms::showMessage(QStringLiteral("Térkép nem jeleníthető meg (legközelebbi települést vagy a GPS "
                                         "koordinátákat meg kell adni) !!!"),
                          kWarningCaption);
@@ -198,8 +198,8 @@ void MapArea::showSettlementPage(const QString &settlement) {
   const QString longitude = settlements->fieldByName(QStringLiteral("LON")).asString();
   const QString latitude = settlements->fieldByName(QStringLiteral("LAT")).asString();
   // The table may come from anywhere (a restored archive): only numbers reach the script.
-  if (!IsScriptNumber(longitude) || !IsScriptNumber(latitude) || !GpsTextInRange(latitude, kLatitudeLimit) ||
-      !GpsTextInRange(longitude, kLongitudeLimit)) {
+  if (!isScriptNumber(longitude) || !isScriptNumber(latitude) || !gpsTextInRange(latitude, kLatitudeLimit) ||
+      !gpsTextInRange(longitude, kLongitudeLimit)) {
     forms::showMessage(QStringLiteral("Hibás a település koordinátája az adatállományban !!!"),
                        kWarningCaption);
     return;
@@ -208,10 +208,10 @@ void MapArea::showSettlementPage(const QString &settlement) {
 }
 
 void MapArea::showPage(const QString &pageName, const QString &longitude, const QString &latitude) {
-  const QString folder = MapPageFolder();
+  const QString folder = mapPageFolder();
   const QString path = folder.isEmpty() ? pageName : folder + QLatin1Char('/') + pageName;
   QSaveFile file(path);
-  const QByteArray page = MapPageBytes(longitude, latitude);
+  const QByteArray page = mapPageBytes(longitude, latitude);
   if (folder.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(page) != page.size() ||
       !file.commit()) {
     forms::showMessage(

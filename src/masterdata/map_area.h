@@ -20,8 +20,8 @@ namespace masterdata {
 
 enum class Coordinate { Latitude, Longitude };
 
-// The character check of a coordinate text (GpsTextValid), then its range check
-// (GpsTextInRange), each with its message, caption "Hiba történt:"; false when the text is
+// The character check of a coordinate text (gpsTextValid), then its range check
+// (gpsTextInRange), each with its message, caption "Hiba történt:"; false when the text is
 // refused.
 bool CheckGpsText(const QString &text, Coordinate which);
 
@@ -31,11 +31,11 @@ bool IsInternetConnected();
 
 // Tighter than the pattern's spacing, for the fields and the photo column of a window with
 // the map: the two photos over the map fit a 768-pixel screen.
-void TightenBesideMap(QGridLayout *fields, QBoxLayout *photos);
+void tightenBesideMap(QGridLayout *fields, QBoxLayout *photos);
 
 // The folder of the map pages: the application's data folder of the user, made (owner
 // only) when missing. Empty when there is none and it cannot be made.
-QString MapPageFolder();
+QString mapPageFolder();
 
 // Deletes GPS.html, then TELEP.html, from the page folder; a missing page is no error.
 void DeleteMapPages();

@@ -11,7 +11,7 @@ const QString kMapScriptFile = QStringLiteral("/usr/share/javascript/openlayers/
 
 const QString kTileServer = QStringLiteral("a.tile.openstreetmap.org");
 
-QString MapScriptAddress() {
+QString mapScriptAddress() {
   // A local file: the map draws without any script server, and no script is fetched from
   // the web to run on the user's computer. The library finds its marker images beside it.
   return QUrl::fromLocalFile(kMapScriptFile).toString(QUrl::FullyEncoded);
@@ -61,12 +61,12 @@ constexpr int kPositionLine = 18;
 
 }  // namespace
 
-QByteArray MapPageBytes(const QString &longitude, const QString &latitude) {
+QByteArray mapPageBytes(const QString &longitude, const QString &latitude) {
   QString page;
   int i = 0;
   for (const char *line : kPageLines) {
     if (i == kScriptLine)
-      page += QStringLiteral("    <script src=\"") + MapScriptAddress() + QStringLiteral("\"></script>");
+      page += QStringLiteral("    <script src=\"") + mapScriptAddress() + QStringLiteral("\"></script>");
     else if (i == kPositionLine)
       page += QStringLiteral("        var position       = new OpenLayers.LonLat(") + longitude.trimmed() +
               QLatin1Char(',') + latitude.trimmed() +
@@ -76,22 +76,22 @@ QByteArray MapPageBytes(const QString &longitude, const QString &latitude) {
     page += QLatin1String("\r\n");
     ++i;
   }
-  return shell::ToAnsi(page);
+  return shell::toAnsi(page);
 }
 
-bool IsScriptNumber(const QString &text) {
+bool isScriptNumber(const QString &text) {
   static const QRegularExpression number(
       QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")));
   return number.match(text.trimmed()).hasMatch();
 }
 
-bool GpsTextInRange(const QString &text, double limit) {
-  if (!IsScriptNumber(text)) return true;
+bool gpsTextInRange(const QString &text, double limit) {
+  if (!isScriptNumber(text)) return true;
   const double value = text.trimmed().toDouble();
   return value >= -limit && value <= limit;
 }
 
-bool GpsTextValid(const QString &text) {
+bool gpsTextValid(const QString &text) {
   for (const QChar c : text.trimmed())
     if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.') && c != QLatin1Char('-'))
       return false;

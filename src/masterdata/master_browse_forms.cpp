@@ -54,7 +54,7 @@ std::vector<Field> itemFields() {
 
 const BrowseMember kHabitats{.objectName = "Form57",
                              .caption = "Élőhely adatok áttekintése:",
-                             .table = &HabitatTable,
+                             .table = &habitatTable,
                              .fields = {{.caption = "Név", .field = "NEV"},
                                         {.caption = "Leírás", .field = "LEIR", .kind = Field::Memo}},
                              .photos = {"FOTO"},
@@ -100,7 +100,7 @@ const BrowseMember kFish{.objectName = "Form58",
 
 const BrowseMember kPlaces{.objectName = "Form59",
                            .caption = "Horgászhely adatok áttekintése:",
-                           .table = &PlaceTable,
+                           .table = &placeTable,
                            .fields = {{.caption = "Név", .field = "NEV"},
                                       {.caption = "Vízterület", .field = "VIZT"},
                                       {.caption = "Legközelebbi település", .field = "TELEP"},
@@ -224,7 +224,7 @@ void MasterBrowseForm::buildTopPanel(QHBoxLayout *top) {
     top->addWidget(SpeedButton2);
   }
   top->addStretch(1);
-  top->addLayout(forms::CountLabels(this, QString::fromUtf8(member_.countCaption), Label1, Label2, true));
+  top->addLayout(forms::countLabels(this, QString::fromUtf8(member_.countCaption), Label1, Label2, true));
   top->addStretch(1);
   addCloseButton(top);
 }
@@ -276,7 +276,7 @@ void MasterBrowseForm::buildFields(QWidget *panel) {
 
   // The photos and the fish's habitats in a column beside the fields.
   auto *side = new QVBoxLayout;
-  if (member_.mapArea) TightenBesideMap(g, side);
+  if (member_.mapArea) tightenBesideMap(g, side);
   if (!member_.photos.empty()) side->addWidget(new QLabel(QString::fromUtf8(member_.photosCaption), panel));
   for (std::size_t i = 0; i < member_.photos.size() && i < 2; ++i) {
     const QByteArray name = QByteArray("DBImage") + QByteArray::number(int(i) + 1);

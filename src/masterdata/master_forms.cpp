@@ -49,14 +49,14 @@ bool editing(const storage::Table &t) {
 
 std::optional<bool> NameTaken(storage::Table &table, const QString &name, const QString &errorCaption) {
   try {
-    return dbctrls::KeyTaken(*table.database(), table.tableName(), kKeyField, name);
+    return dbctrls::keyTaken(*table.database(), table.tableName(), kKeyField, name);
   } catch (const storage::StorageError &) {
     forms::showMessage(kErrorText, errorCaption);
     return std::nullopt;
   }
 }
 
-QString MemoLinesText(const QString &plainText) {
+QString memoLinesText(const QString &plainText) {
   if (plainText.isEmpty()) return {};
   QString out;
   for (const QString &line : plainText.split(QLatin1Char('\n'))) out += line + QLatin1String("\r\n");
@@ -107,7 +107,7 @@ void MasterForm::buildControls() {
 }
 
 void MasterForm::addCount(QHBoxLayout *top) {
-  top->addLayout(forms::CountLabels(this, countTitle_, Label1, Label2, false));
+  top->addLayout(forms::countLabels(this, countTitle_, Label1, Label2, false));
   Label2->setAlignment(Qt::AlignCenter);
 }
 
@@ -426,7 +426,7 @@ bool RenameDialog::rename(storage::Table &t, const QString &name) {
     return true;
   } catch (const std::exception &e) {
     // Rolled back by now: the component shows the stored rows again, the old name included.
-    dbctrls::ReloadFromStorage({&t});
+    dbctrls::reloadFromStorage({&t});
     if (spec_.failed.isEmpty()) throw;
     const auto *s = dynamic_cast<const storage::StorageError *>(&e);
     forms::showMessage(spec_.failed.arg(s ? s->message() : QString::fromLocal8Bit(e.what())), kErrorCaption);

@@ -65,7 +65,7 @@ struct MasterTable {
 std::optional<bool> NameTaken(storage::Table &table, const QString &name, const QString &errorCaption);
 
 // A memo's text as the add windows store it: each line ended by CR LF; empty stays empty.
-QString MemoLinesText(const QString &plainText);
+QString memoLinesText(const QString &plainText);
 
 // Base of the add, modify and delete windows: a fixed client area (473 x 456 pixels unless
 // the window needs more) centred on the screen, a top panel with the buttons and the record count over a

@@ -17,7 +17,7 @@
 
 namespace masterdata {
 
-const QString kPictureFilter = photos::PictureFileFilter();
+const QString kPictureFilter = photos::pictureFileFilter();
 
 const PictureSlot::Names PictureSlot::kSlot1 = {
     .menu = "PopupMenu1",
@@ -26,13 +26,13 @@ const PictureSlot::Names PictureSlot::kSlot2 = {
     .menu = "PopupMenu2",
     .items = {"MenuItem1", "MenuItem2", "MenuItem3", "MenuItem4", "MenuItem5", "MenuItem6", "MenuItem7"}};
 
-QSize SlotPictureSize(const QByteArray &format, QSize size) {
+QSize slotPictureSize(const QByteArray &format, QSize size) {
   const int widest = format == "bmp" ? kSlotSide : kSlotWideSide;
   if (size.width() <= widest && size.height() <= kSlotSide) return size;
-  return photos::LongerSideSize(size.width(), size.height(), kSlotSide);
+  return photos::longerSideSize(size.width(), size.height(), kSlotSide);
 }
 
-forms::ImageView *MakeWorkImage(QWidget *form) {
+forms::ImageView *makeWorkImage(QWidget *form) {
   auto *image = forms::named(new forms::ImageView(form), "Image1");
   image->setFixedSize(105, 105);
   image->hide();
@@ -100,7 +100,7 @@ void PictureSlot::LoadPictureFromFile() {
     try {
       // Any picture the program reads, told by its content, decoded at the size the slot keeps;
       // a file that does not decode whole is refused.
-      picture = photos::ReadPictureFile(fileName, SlotPictureSize);
+      picture = photos::readPictureFile(fileName, slotPictureSize);
     } catch (const photos::PictureError &e) {
       // An empty picture here would erase a stored one at the next post.
       forms::showMessage(e.message(), kErrorCaption);
@@ -149,7 +149,7 @@ PictureSlot *makePictureSlot(dbctrls::DbImage *image, int number, PictureSlot::S
                              const QString &emptyTableMessage) {
   auto *slot = new PictureSlot(image, number == 2 ? PictureSlot::kSlot2 : PictureSlot::kSlot1, shared,
                                emptyTableMessage);
-  OfferScanning(*slot, number);
+  offerScanning(*slot, number);
   return slot;
 }
 
@@ -161,7 +161,7 @@ FirstPictureSlot::FirstPictureSlot(forms::TFormBase *form)
       form_(form) {}
 
 void FirstPictureSlot::makeFirstSlot(int number, const QString &emptyTableMessage) {
-  Image1 = MakeWorkImage(form_);
+  Image1 = makeWorkImage(form_);
   PictureSlot1 = makePictureSlot(DBImage1, number, sharedBySlots(), emptyTableMessage);
 }
 

@@ -44,10 +44,10 @@ inline constexpr int kSlotWideSide = 361;  // the widest picture but a bitmap ta
 // The size at which a picture of this format ("bmp", "jpeg", "png", "tiff", ...) and upright
 // size goes into a slot: its own when small (a bitmap up to 161 x 161, any other up to 361
 // wide and 161 high), else reduced to 161 pixels on its longer side.
-QSize SlotPictureSize(const QByteArray &format, QSize size);
+QSize slotPictureSize(const QByteArray &format, QSize size);
 
 // The hidden work image Image1 of a window with slots (105 x 105, never shown).
-forms::ImageView *MakeWorkImage(QWidget *form);
+forms::ImageView *makeWorkImage(QWidget *form);
 
 // A picture of a master-data window (DBImage1, ...), the only way one is made: named as given,
 // bound to the field of the data source when a source is given (the windows that show the

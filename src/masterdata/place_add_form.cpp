@@ -103,7 +103,7 @@ void TForm12::writeRecord(storage::Table &t) {
   QLineEdit *edits[] = {Edit2, Edit3, Edit4, Edit5};
   for (int i = 1; i < masterdata::kPlaceFieldCount; ++i)
     t.fieldByName(QString::fromLatin1(masterdata::kPlaceFields[i].field)).setAsString(edits[i - 1]->text());
-  t.fieldByName(QStringLiteral("LEIR")).setAsString(masterdata::MemoLinesText(Memo1->toPlainText()));
+  t.fieldByName(QStringLiteral("LEIR")).setAsString(masterdata::memoLinesText(Memo1->toPlainText()));
   // An empty slot leaves its field empty.
   const struct {
     masterdata::PictureSlot *slot;

@@ -28,7 +28,7 @@ const QString kLongitudeField =
     QString::fromLatin1(masterdata::kPlaceFields[masterdata::kLongitudeField].field);
 
 storage::Table *places() {
-  storage::Table *t = masterdata::PlaceTable().table();
+  storage::Table *t = masterdata::placeTable().table();
   return t && t->isActive() ? t : nullptr;
 }
 
@@ -110,11 +110,11 @@ void TForm15::BitBtn2Click() {
     if (!t) return;
     // An edit of an empty table would insert a nameless place.
     if (t->isEmpty()) {
-      forms::showMessage(masterdata::PlaceTable().emptyMessage, masterdata::kWarningCaption);
+      forms::showMessage(masterdata::placeTable().emptyMessage, masterdata::kWarningCaption);
       return;
     }
     forms::HourglassCursor hourglass;
-    masterdata::BlankModifyFormMap();
+    masterdata::blankModifyFormMap();
     t->edit();
     try {
       // As typed; empty texts remove the coordinates.

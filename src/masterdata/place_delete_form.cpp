@@ -13,7 +13,7 @@ TForm16 *Form16 = nullptr;
 
 TForm16::TForm16(QWidget *parent)
     : masterdata::MasterDeleteForm("Form16", QStringLiteral("Horgászhelyek adatainak törlése:"),
-                                   masterdata::PlaceTable(), DeleteBy::Button,
+                                   masterdata::placeTable(), DeleteBy::Button,
                                    {.text = QStringLiteral("Biztosan törli a horgászhely adatait ?"),
                                     .caption = masterdata::kWarningCaption},
                                    QStringLiteral("Horgászhely adatainak törlése !"), parent) {

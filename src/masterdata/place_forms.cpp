@@ -25,7 +25,7 @@ const std::array<PlaceField, kPlaceFieldCount> kPlaceFields = {{
     {.caption = "GPS &hosszúság", .field = "GPSH", .length = 10},
 }};
 
-MasterTable PlaceTable() {
+MasterTable placeTable() {
   return {
       .table = []() -> storage::Table * { return DataModule2 ? DataModule2->tbl_T_Horgaszhely : nullptr; },
       .dataSource = QStringLiteral("dsr_T_Horgaszhely"),
@@ -44,7 +44,7 @@ void layOutPlace(QWidget *panel, const PlaceControls &c) {
   g->setRowStretch(row, 1);
 
   auto *photos = new QVBoxLayout;
-  TightenBesideMap(g, photos);
+  tightenBesideMap(g, photos);
   photos->addWidget(new QLabel(QStringLiteral("Fotók"), panel));
   photos->addWidget(photoFrame(panel, c.photos[0], QStringLiteral("Fotó 1")));
   photos->addWidget(photoFrame(panel, c.photos[1], QStringLiteral("Fotó 2")));
@@ -77,7 +77,7 @@ void resetMapOnMoves(dbctrls::DbNavigator &navigator, MapArea *map) {
   };
 }
 
-void BlankModifyFormMap() {
+void blankModifyFormMap() {
   // A window never built shows nothing yet; its showing blanks the map anyway.
   if (Form13 && Form13->isBuilt()) Form13->MapArea1->ResetMapView(false);
 }

@@ -24,7 +24,7 @@ namespace masterdata {
 class MapArea;
 
 // T_Horgaszhely through the data module, with its data source and its empty message.
-MasterTable PlaceTable();
+MasterTable placeTable();
 
 // The place windows are larger than the pattern's: two photos and the map; no higher than
 // a 768-pixel screen leaves under its panel and the title bar.
@@ -71,7 +71,7 @@ void resetMapOnMoves(dbctrls::DbNavigator &navigator, MapArea *map);
 
 // The modify window's map goes blank (without the online test): its dialogs changed the
 // record it may show.
-void BlankModifyFormMap();
+void blankModifyFormMap();
 
 // The fishing-place add and modify windows: the five fields with the description under
 // them, the two picture slots beside them and the map area under all, whose link shows the
@@ -91,7 +91,7 @@ class PlaceForm : public Role, public FirstPictureSlot, public SecondPictureSlot
   // The role's own arguments follow the caption.
   template <class... RoleArgs>
   PlaceForm(const char *objectName, const QString &caption, RoleArgs &&...args)
-      : Role(objectName, caption, PlaceTable(), std::forward<RoleArgs>(args)...),
+      : Role(objectName, caption, placeTable(), std::forward<RoleArgs>(args)...),
         FirstPictureSlot(this),
         SecondPictureSlot(this) {
     this->setClientSize(kPlaceClientSize);

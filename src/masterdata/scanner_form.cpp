@@ -189,21 +189,21 @@ bool IsIntegerText(const QString &text) {
   return ok && v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
 }
 
-TaiDirection EmbossDirection(int index) {
+TaiDirection embossDirection(int index) {
   static const TaiDirection kByIndex[] = {aiUpLeft, aiUp,       aiUpRight, aiLeft,
                                           aiRight,  aiDownLeft, aiDown,    aiDownRight};
   return index >= 0 && index < int(std::size(kByIndex)) ? kByIndex[index] : aiLeft;
 }
 
-TaiGradShape GradShapeOfIndex(int index) {
+TaiGradShape gradShapeOfIndex(int index) {
   return index >= 0 && index <= gsRadDownRight ? TaiGradShape(index) : gsRect;
 }
 
-TaiFrameType FrameTypeOfIndex(int index) {
+TaiFrameType frameTypeOfIndex(int index) {
   return index >= 0 && index <= ftRock ? TaiFrameType(index) : ftForest;
 }
 
-QImage MakeFrameTexture() {
+QImage makeFrameTexture() {
   constexpr int kSide = 64;
   QImage texture(kSide, kSide, QImage::Format_RGB888);
   for (int y = 0; y < kSide; ++y) {
@@ -219,7 +219,7 @@ QImage MakeFrameTexture() {
   return texture;
 }
 
-void OfferScanning(PictureSlot &slot, int number) {
+void offerScanning(PictureSlot &slot, int number) {
   slot.setScanner([number](PictureSlot &s) {
     if (Form900) Form900->ScanIntoPictureSlot(s, number);
   });
@@ -316,7 +316,7 @@ void TForm900::buildControls() {
   tmpimg = named(new forms::ImageView(this), "tmpimg");
   Image2 = named(new forms::ImageView(this), "Image2");
   for (forms::ImageView *hidden : {Imgscan.get(), tmpimg.get(), Image2.get()}) hidden->hide();
-  Image2->setPicture(masterdata::MakeFrameTexture());
+  Image2->setPicture(masterdata::makeFrameTexture());
   Image2->setFixedSize(64, 64);
 
   // The right panel: a scroll box with the eleven effect groups.
@@ -509,17 +509,17 @@ void TForm900::buildControls() {
   connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
   connect(BitBtn4, &QPushButton::clicked, this, [this] { forms::CloseFormClick(this); });
   for (const auto &s : kEffectScrollBars)
-    connect(scrollBar(s.number), &QScrollBar::valueChanged, this, [this, g = s.group] { EffectChange(g); });
+    connect(scrollBar(s.number), &QScrollBar::valueChanged, this, [this, g = s.group] { effectChange(g); });
   for (int i = 0; i < 12; ++i)
-    connect(CommonEffects[i], &QPushButton::clicked, this, [this, i] { CommonEffectClick(i); });
-  connect(ApplyButton, &QPushButton::clicked, this, [this] { ApplyClick(); });
-  connect(SimpleBlurButton, &QPushButton::clicked, this, [this] { SimpleBlurClick(); });
+    connect(CommonEffects[i], &QPushButton::clicked, this, [this, i] { commonEffectClick(i); });
+  connect(ApplyButton, &QPushButton::clicked, this, [this] { applyClick(); });
+  connect(SimpleBlurButton, &QPushButton::clicked, this, [this] { simpleBlurClick(); });
   for (int i = 0; i < 3; ++i)
-    connect(EmbossKinds[i], &QRadioButton::clicked, this, [this, i] { EmbossKindClick(i); });
+    connect(EmbossKinds[i], &QRadioButton::clicked, this, [this, i] { embossKindClick(i); });
   for (int i = 0; i < 4; ++i)
-    connect(FrameKinds[i], &QRadioButton::clicked, this, [this, i] { FrameKindClick(i); });
+    connect(FrameKinds[i], &QRadioButton::clicked, this, [this, i] { frameKindClick(i); });
   for (int i = 0; i < 7; ++i)
-    connect(ColorBoxes[i], &QPushButton::clicked, this, [this, i] { ColorBoxClick(i); });
+    connect(ColorBoxes[i], &QPushButton::clicked, this, [this, i] { colorBoxClick(i); });
   const struct {
     QCheckBox *box;
     EffectGroup group;
@@ -529,7 +529,7 @@ void TForm900::buildControls() {
                  {.box = CheckBox4, .group = EffectGroup::Mirror},
                  {.box = CheckBox5, .group = EffectGroup::Frame}};
   for (const auto &c : kChecks)
-    connect(c.box, &QCheckBox::toggled, this, [this, g = c.group] { EffectChange(g); });
+    connect(c.box, &QCheckBox::toggled, this, [this, g = c.group] { effectChange(g); });
   const struct {
     QComboBox *combo;
     EffectGroup group;
@@ -538,7 +538,7 @@ void TForm900::buildControls() {
                  {.combo = ComboBox3, .group = EffectGroup::Frame},
                  {.combo = ComboBox4, .group = EffectGroup::Frame}};
   for (const auto &c : kCombos)
-    connect(c.combo, &QComboBox::currentIndexChanged, this, [this, g = c.group] { EffectChange(g); });
+    connect(c.combo, &QComboBox::currentIndexChanged, this, [this, g = c.group] { effectChange(g); });
 
   Twain1 = scanner::createScanner(this);
   Twain1->setObjectName(QStringLiteral("Twain1"));
@@ -550,7 +550,7 @@ void TForm900::buildControls() {
 
 void TForm900::FormCreate() {
   ArtImg1->ai_ChangeRgb(0, 0, 0);
-  ResetEffects();
+  resetEffects();
   ArtImg1->adjustSize();
 }
 
@@ -566,7 +566,7 @@ void TForm900::FormShow() {
   // again only on "Új"; the buttons wait for it.
   if (!listed_) {
     listed_ = true;
-    Twain1->RefreshSources();
+    Twain1->refreshSources();
   }
   if (Twain1->isListing()) {
     BitBtn1->setEnabled(false);
@@ -575,7 +575,7 @@ void TForm900::FormShow() {
   } else {
     deviceStep();
   }
-  ResetEffects();
+  resetEffects();
   Imgscan->clearPicture();
   Imgscan->resize(17, 17);
   tmpimg->clearPicture();
@@ -660,7 +660,7 @@ void TForm900::BitBtn2Click() {
 void TForm900::BitBtn5Click() {
   if (tmpimg->picture().isNull()) return;
   forms::HourglassCursor hourglass;
-  ResetEffects();
+  resetEffects();
   ArtImg1->setPicture(tmpimg->picture());
   ArtImg1->adjustSize();
 }
@@ -669,14 +669,14 @@ void TForm900::BitBtn3Click() {
   Panel->setEnabled(false);
   if (scanPending_) {  // the picture is being thrown away: so is the scan still running
     scanPending_ = false;
-    Twain1->CancelAcquire();
+    Twain1->cancelAcquire();
   }
-  Twain1->RefreshSources();
+  Twain1->refreshSources();
   BitBtn1->setEnabled(false);
   BitBtn2->setEnabled(false);
   waitingForList_ = true;
   if (!Twain1->isListing()) onSourcesListed();
-  ResetEffects();
+  resetEffects();
   tmpimg->clearPicture();
   ArtImg1->setPicture(QImage());
   ArtImg1->adjustSize();
@@ -686,7 +686,7 @@ void TForm900::BitBtn3Click() {
 void TForm900::FormClose() {
   if (scanPending_) {
     scanPending_ = false;
-    Twain1->CancelAcquire();
+    Twain1->cancelAcquire();
   }
   waitingForList_ = false;
 }
@@ -716,7 +716,7 @@ void TForm900::runEffect(F &&effect) {
   ArtImg1->adjustSize();
 }
 
-void TForm900::EffectChange(EffectGroup group) {
+void TForm900::effectChange(EffectGroup group) {
   runEffect([&] {
     applyGroup(group);
     showPositions(group);
@@ -754,7 +754,7 @@ void TForm900::applyGroup(EffectGroup group) {
       a.ai_SplitBlur(b(8));
       break;
     case EffectGroup::Emboss: {
-      const TaiDirection direction = masterdata::EmbossDirection(ComboBox1->currentIndex());
+      const TaiDirection direction = masterdata::embossDirection(ComboBox1->currentIndex());
       if (EmbossKinds[1]->isChecked())
         a.ai_RuggedRustyEmboss(direction, p(9), p(10), CheckBox2->isChecked());
       else if (EmbossKinds[2]->isChecked())
@@ -788,7 +788,7 @@ void TForm900::applyGroup(EffectGroup group) {
       break;
     case EffectGroup::AlphaGradient:
       a.ai_AddAlphaGradient(colors_[masterdata::kGradientSource], colors_[masterdata::kGradientDestination],
-                            b(23), masterdata::GradShapeOfIndex(ComboBox2->currentIndex()));
+                            b(23), masterdata::gradShapeOfIndex(ComboBox2->currentIndex()));
       break;
     case EffectGroup::Interlaced:
       a.ai_Interlaced(colors_[masterdata::kInterlace], b(24), b(25), b(26));
@@ -798,7 +798,7 @@ void TForm900::applyGroup(EffectGroup group) {
       for (int i = 0; i < 4; ++i)
         if (FrameKinds[i]->isChecked()) kind = i;
       enableFrameControls(kind);
-      const TaiGradShape shape = masterdata::GradShapeOfIndex(ComboBox3->currentIndex());
+      const TaiGradShape shape = masterdata::gradShapeOfIndex(ComboBox3->currentIndex());
       const bool feathering = CheckBox5->isChecked();
       const TColor source = colors_[masterdata::kFrameSource];
       switch (kind) {
@@ -810,7 +810,7 @@ void TForm900::applyGroup(EffectGroup group) {
                                 feathering);
           break;
         case 2:
-          a.ai_AddArtisticFrame(p(27), b(28), shape, masterdata::FrameTypeOfIndex(ComboBox4->currentIndex()),
+          a.ai_AddArtisticFrame(p(27), b(28), shape, masterdata::frameTypeOfIndex(ComboBox4->currentIndex()),
                                 feathering);
           break;
         default:
@@ -827,15 +827,15 @@ void TForm900::showPositions(EffectGroup group) {
     if (s.group == group) ValueLabels[s.number - 1]->setText(QStringLiteral("[%1]").arg(position(s.number)));
 }
 
-void TForm900::CommonEffectClick(int index) {
+void TForm900::commonEffectClick(int index) {
   runEffect([&] { masterdata::kCommonEffects[index].call(*ArtImg1); });
 }
 
-void TForm900::SimpleBlurClick() {
+void TForm900::simpleBlurClick() {
   runEffect([&] { ArtImg1->ai_Blur(); });
 }
 
-void TForm900::ApplyClick() {
+void TForm900::applyClick() {
   // Checked first, so a refused entry leaves the picture as it shows.
   bool integers = masterdata::IsIntegerText(Edit1->text());
   for (int r = 0; r < 3; ++r)
@@ -854,9 +854,9 @@ void TForm900::ApplyClick() {
   });
 }
 
-void TForm900::EmbossKindClick(int kind) {
+void TForm900::embossKindClick(int kind) {
   enableEmbossControls(kind);
-  EffectChange(EffectGroup::Emboss);
+  effectChange(EffectGroup::Emboss);
 }
 
 void TForm900::enableEmbossControls(int kind) {
@@ -867,9 +867,9 @@ void TForm900::enableEmbossControls(int kind) {
   CheckBox2->setEnabled(on[3]);
 }
 
-void TForm900::FrameKindClick(int kind) {
+void TForm900::frameKindClick(int kind) {
   enableFrameControls(kind);
-  EffectChange(EffectGroup::Frame);
+  effectChange(EffectGroup::Frame);
 }
 
 void TForm900::enableFrameControls(int kind) {
@@ -880,10 +880,10 @@ void TForm900::enableFrameControls(int kind) {
   CheckBox5->setEnabled(on[3]);
 }
 
-void TForm900::ColorBoxClick(int box) {
+void TForm900::colorBoxClick(int box) {
   if (const auto chosen = forms::chooseColor(this, artimg::toQColor(colors_.at(box))))
     setBoxColor(box, artimg::fromQColor(*chosen));
-  EffectChange(masterdata::kEffectColorBoxes[box].group);
+  effectChange(masterdata::kEffectColorBoxes[box].group);
 }
 
 void TForm900::setBoxColor(int box, TColor color) {
@@ -891,7 +891,7 @@ void TForm900::setBoxColor(int box, TColor color) {
   ColorBoxes[box]->setStyleSheet(QStringLiteral("background-color: %1;").arg(artimg::toQColor(color).name()));
 }
 
-void TForm900::ResetEffects() {
+void TForm900::resetEffects() {
   resetting_ = true;
   for (const auto &s : masterdata::kEffectScrollBars) {
     scrollBar(s.number)->setValue(s.def);

@@ -45,13 +45,13 @@ QImage MakeScanWorkingCopy(const QImage &scanned);
 bool IsIntegerText(const QString &text);
 
 // The emboss direction of an item index of the direction list; any other index is aiLeft.
-TaiDirection EmbossDirection(int index);
+TaiDirection embossDirection(int index);
 // The shape and the frame type of an item index of their lists; an index outside counts as 0.
-TaiGradShape GradShapeOfIndex(int index);
-TaiFrameType FrameTypeOfIndex(int index);
+TaiGradShape gradShapeOfIndex(int index);
+TaiFrameType frameTypeOfIndex(int index);
 
 // The texture of the bitmap frame: 64 x 64 pixels, green with light rings, tiling seamlessly.
-QImage MakeFrameTexture();
+QImage makeFrameTexture();
 
 // The effect a control of the effect panel belongs to: changing the control applies it.
 enum class EffectGroup {
@@ -96,7 +96,7 @@ extern const std::array<EffectColorBox, 7> kEffectColorBoxes;
 
 // Lets the slot's scan item open the scanner window for this slot; number is the slot's
 // number in a window with two slots, 0 in a window with one.
-void OfferScanning(PictureSlot &slot, int number);
+void offerScanning(PictureSlot &slot, int number);
 
 }  // namespace masterdata
 
@@ -117,13 +117,13 @@ class TForm900 : public forms::TFormBase {
   void BitBtn5Click();  // "Elvet"
   void BitBtn3Click();  // "Új"
   // The effect handlers.
-  void EffectChange(masterdata::EffectGroup group);
-  void CommonEffectClick(int index);  // the twelve buttons of "Common Effects"
-  void ApplyClick();                  // the custom convolution filter
-  void SimpleBlurClick();
-  void EmbossKindClick(int kind);  // 0 simple, 1 rugged rusty, 2 topographical
-  void FrameKindClick(int kind);   // 0 simple, 1 gradient, 2 artistic, 3 bitmap
-  void ColorBoxClick(int box);     // 0-based
+  void effectChange(masterdata::EffectGroup group);
+  void commonEffectClick(int index);  // the twelve buttons of "Common Effects"
+  void applyClick();                  // the custom convolution filter
+  void simpleBlurClick();
+  void embossKindClick(int kind);  // 0 simple, 1 rugged rusty, 2 topographical
+  void frameKindClick(int kind);   // 0 simple, 1 gradient, 2 artistic, 3 bitmap
+  void colorBoxClick(int box);     // 0-based
 
   // The caller's slot number, 1 or 2.
   unsigned char v_imagen = 1;
@@ -175,7 +175,7 @@ class TForm900 : public forms::TFormBase {
   int position(int number) const;
   void RestoreEffectBase();
   // Puts every effect control back to its default; applies nothing.
-  void ResetEffects();
+  void resetEffects();
   // Runs an effect from the working copy under the hourglass; an error goes to the
   // application's handler.
   template <class F>

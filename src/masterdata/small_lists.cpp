@@ -213,7 +213,7 @@ const SmallListSpec &smallList(SmallList list) {
   return specs().at(static_cast<std::size_t>(list));
 }
 
-MasterTable SmallListTable(SmallList list) {
+MasterTable smallListTable(SmallList list) {
   const SmallListSpec &s = smallList(list);
   const auto member = s.table;
   return {.table = [member]() -> storage::Table * { return DataModule2 ? DataModule2->*member : nullptr; },
@@ -224,7 +224,7 @@ MasterTable SmallListTable(SmallList list) {
 // ---- add ----------------------------------------------------------------------------------
 
 SmallListAddForm::SmallListAddForm(const char *objectName, SmallList list, QWidget *parent)
-    : MasterAddForm(objectName, text(smallList(list).addCaption), SmallListTable(list),
+    : MasterAddForm(objectName, text(smallList(list).addCaption), smallListTable(list),
                     {.emptyName = text(smallList(list).addEmptyName),
                      .searchCaption = text(smallList(list).addSearchCaption),
                      .nameExists = text(smallList(list).addNameExists)},
@@ -287,14 +287,14 @@ void SmallListAddForm::writeRecord(storage::Table &t) {
     for (int i = 0; i < 3; ++i)
       t.fieldByName(QString::fromLatin1(kAttributeFields[i])).setAsString(edits[i]->text());
   }
-  t.fieldByName(QStringLiteral("LEIR")).setAsString(MemoLinesText(Memo1->toPlainText()));
+  t.fieldByName(QStringLiteral("LEIR")).setAsString(memoLinesText(Memo1->toPlainText()));
 }
 
 // ---- modify -------------------------------------------------------------------------------
 
 SmallListModifyForm::SmallListModifyForm(const char *objectName, SmallList list,
                                          std::function<forms::TFormBase *()> rename, QWidget *parent)
-    : MasterModifyForm(objectName, text(smallList(list).modifyCaption), SmallListTable(list),
+    : MasterModifyForm(objectName, text(smallList(list).modifyCaption), smallListTable(list),
                        text(smallList(list).renameHint), std::move(rename), parent),
       list_(list) {
   setCountTitle(QStringLiteral("Tárolva"));
@@ -314,7 +314,7 @@ void SmallListModifyForm::setEditable(bool on) {
 
 SmallListRenameDialog::SmallListRenameDialog(const char *objectName, SmallList list, QWidget *parent)
     : RenameDialog(objectName, text(smallList(list).renameCaption),
-                   {.table = SmallListTable(list).table,
+                   {.table = smallListTable(list).table,
                     .emptyName = text(smallList(list).renameEmptyName),
                     .searchCaption = text(smallList(list).renameSearchCaption),
                     .nameExists = text(smallList(list).renameNameExists),
@@ -333,7 +333,7 @@ SmallListRenameDialog::SmallListRenameDialog(const char *objectName, SmallList l
 // ---- delete -------------------------------------------------------------------------------
 
 SmallListDeleteForm::SmallListDeleteForm(const char *objectName, SmallList list, QWidget *parent)
-    : MasterDeleteForm(objectName, text(smallList(list).deleteCaption), SmallListTable(list),
+    : MasterDeleteForm(objectName, text(smallList(list).deleteCaption), smallListTable(list),
                        DeleteBy::Button,
                        {.text = text(smallList(list).deleteQuestion), .caption = kWarningCaption},
                        text(smallList(list).deleteHint), parent),

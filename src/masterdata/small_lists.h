@@ -50,7 +50,7 @@ struct SmallListSpec {
 };
 
 const SmallListSpec &smallList(SmallList list);
-MasterTable SmallListTable(SmallList list);
+MasterTable smallListTable(SmallList list);
 
 // The type separator, an ordinary item of the type lists.
 inline const QString kTypeSeparator = QStringLiteral("---------------");

@@ -17,10 +17,10 @@ const char *const kStoreExtensions[] = {"bmp", "jpg", "tif"};
 bool numberTaken(const QString &programDir, int n) {
   const QString number = QString::number(n);
   for (const char *extension : kStoreExtensions)
-    if (QFileInfo::exists(ThumbnailFolder(programDir) + QLatin1Char('/') + number + QLatin1Char('.') +
+    if (QFileInfo::exists(thumbnailFolder(programDir) + QLatin1Char('/') + number + QLatin1Char('.') +
                           QLatin1String(extension)))
       return true;
-  return QFileInfo::exists(SlideshowFolder(programDir) + QLatin1Char('/') + number + QLatin1String(".jpg"));
+  return QFileInfo::exists(slideshowFolder(programDir) + QLatin1Char('/') + number + QLatin1String(".jpg"));
 }
 
 // A fresh number that names no file in either folder, so no photo overwrites another.
@@ -56,36 +56,36 @@ bool fitsIn(QSize size, int side) {
 
 }  // namespace
 
-QString ThumbnailFolder(const QString &programDir) {
+QString thumbnailFolder(const QString &programDir) {
   return QDir(programDir).filePath(QStringLiteral("Fotok"));
 }
 
-QString SlideshowFolder(const QString &programDir) {
+QString slideshowFolder(const QString &programDir) {
   return QDir(programDir).filePath(QStringLiteral("Fotopcsh"));
 }
 
-CatchPhoto ReadCatchPhoto(const QString &photoPath) {
+CatchPhoto readCatchPhoto(const QString &photoPath) {
   CatchPhoto photo;
   // Decoded once, at the larger of the two sizes kept (a camera's photo never at its own).
-  photo.picture = ReadPictureFile(
+  photo.picture = readPictureFile(
       photoPath.trimmed(),
       [](const QByteArray &, QSize size) {
         return fitsIn(size, kSlideshowSide) ? size
-                                            : LongerSideSize(size.width(), size.height(), kSlideshowSide);
+                                            : longerSideSize(size.width(), size.height(), kSlideshowSide);
       },
       &photo.info);
   return photo;
 }
 
-CatchPhotoFields WriteCatchPhotoFiles(const QString &programDir, const QString &photoPath,
+CatchPhotoFields writeCatchPhotoFiles(const QString &programDir, const QString &photoPath,
                                       const CatchPhoto &photo) {
   CatchPhotoFields fields{photoPath, {}};
   const QString path = photoPath.trimmed();
   const int n = drawPhotoNumber(programDir, photoPath);
   const QString number = QString::number(n);
-  const QString thumbnails = ThumbnailFolder(programDir) + QLatin1Char('/');
+  const QString thumbnails = thumbnailFolder(programDir) + QLatin1Char('/');
   const QString slideshowCopy =
-      SlideshowFolder(programDir) + QLatin1Char('/') + number + QLatin1String(".jpg");
+      slideshowFolder(programDir) + QLatin1Char('/') + number + QLatin1String(".jpg");
   const QSize original = photo.info.size;
   const QByteArray &format = photo.info.format;
   // The file as it is, only where it stands upright as it is and keeps a format of ours.
@@ -105,7 +105,7 @@ CatchPhotoFields WriteCatchPhotoFiles(const QString &programDir, const QString &
       return fields;  // a small picture needs no slideshow copy
     }
     const QString name = number + QLatin1String(".bmp");
-    saveBmp(ScaleSmoothly(photo.picture, LongerSideSize(original.width(), original.height(), kThumbnailSide)),
+    saveBmp(scaleSmoothly(photo.picture, longerSideSize(original.width(), original.height(), kThumbnailSide)),
             thumbnails + name);
     fields.PRFOTO = name;
 
@@ -125,28 +125,28 @@ CatchPhotoFields MakeCatchPhotoFiles(const QString &programDir, const QString &p
   if (photoPath.trimmed().isEmpty()) return {photoPath, {}};
   CatchPhoto photo;
   try {
-    photo = ReadCatchPhoto(photoPath);
+    photo = readCatchPhoto(photoPath);
   } catch (const PictureError &e) {
     throw PhotoStoreError(e.message(), {photoPath, {}});
   }
-  return WriteCatchPhotoFiles(programDir, photoPath, photo);
+  return writeCatchPhotoFiles(programDir, photoPath, photo);
 }
 
-bool IsCatchPhotoName(const QString &name) {
+bool isCatchPhotoName(const QString &name) {
   static const QRegularExpression pattern(
       QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,8}\\.(bmp|jpg|tif)")),
       QRegularExpression::CaseInsensitiveOption);
   return pattern.match(name).hasMatch();
 }
 
-QString SlideshowCopyName(const QString &prfoto) {
+QString slideshowCopyName(const QString &prfoto) {
   return prfoto.chopped(qMin<qsizetype>(4, prfoto.size())) + QLatin1String(".jpg");
 }
 
 void DeleteCatchPhotoFiles(const QString &programDir, const QString &prfoto) {
-  if (!IsCatchPhotoName(prfoto)) return;
-  QFile::remove(ThumbnailFolder(programDir) + QLatin1Char('/') + prfoto);
-  QFile::remove(SlideshowFolder(programDir) + QLatin1Char('/') + SlideshowCopyName(prfoto));
+  if (!isCatchPhotoName(prfoto)) return;
+  QFile::remove(thumbnailFolder(programDir) + QLatin1Char('/') + prfoto);
+  QFile::remove(slideshowFolder(programDir) + QLatin1Char('/') + slideshowCopyName(prfoto));
 }
 
 }  // namespace photos

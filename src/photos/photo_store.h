@@ -14,8 +14,8 @@ inline constexpr int kSlideshowSide = 600;
 // Photo numbers are 0 <= n < kPhotoNumberLimit.
 inline constexpr int kPhotoNumberLimit = 99'999'999;
 
-QString ThumbnailFolder(const QString &programDir);  // <programDir>/Fotok
-QString SlideshowFolder(const QString &programDir);  // <programDir>/Fotopcsh
+QString thumbnailFolder(const QString &programDir);  // <programDir>/Fotok
+QString slideshowFolder(const QString &programDir);  // <programDir>/Fotopcsh
 
 // The values of a caught-fish row's photo fields.
 struct CatchPhotoFields {
@@ -43,13 +43,13 @@ struct CatchPhoto {
 
 // Reads the chosen picture (the path trimmed) through the one picture reader, before
 // anything is stored for it. Throws PictureError.
-CatchPhoto ReadCatchPhoto(const QString &photoPath);
+CatchPhoto readCatchPhoto(const QString &photoPath);
 
-// Writes the photo files of a caught fish from its picture as ReadCatchPhoto gave it. Every
+// Writes the photo files of a caught fish from its picture as readCatchPhoto gave it. Every
 // file written stands upright: the chosen file is copied as it is only when it is a BMP,
 // JPEG or TIFF that needs no turn, under the extension of its content. Throws
 // PhotoStoreError.
-CatchPhotoFields WriteCatchPhotoFiles(const QString &programDir, const QString &photoPath,
+CatchPhotoFields writeCatchPhotoFiles(const QString &programDir, const QString &photoPath,
                                       const CatchPhoto &photo);
 
 // Both: the photo files of the chosen picture file of any format the reader takes; an
@@ -57,10 +57,10 @@ CatchPhotoFields WriteCatchPhotoFiles(const QString &programDir, const QString &
 CatchPhotoFields MakeCatchPhotoFiles(const QString &programDir, const QString &photoPath);
 
 // True for a name the store writes: the photo number and ".bmp", ".jpg" or ".tif".
-bool IsCatchPhotoName(const QString &name);
+bool isCatchPhotoName(const QString &name);
 
 // The slideshow copy's file name that belongs to a PRFOTO value.
-QString SlideshowCopyName(const QString &prfoto);
+QString slideshowCopyName(const QString &prfoto);
 
 // Deletes a photo's thumbnail and slideshow copy. Only a name of the store's own form is
 // accepted, so a value from elsewhere (a restored archive) never reaches another file.

@@ -74,7 +74,7 @@ bool rleComplete(const unsigned char *data, std::int64_t size, std::int64_t p, b
 
 }  // namespace
 
-bool JpegDecodesWhole(const unsigned char *data, std::int64_t size) {
+bool jpegDecodesWhole(const unsigned char *data, std::int64_t size) {
   jpeg_decompress_struct info;
   JpegCheckErrors errors;
   info.err = jpeg_std_error(&errors.mgr);
@@ -104,7 +104,7 @@ bool JpegDecodesWhole(const unsigned char *data, std::int64_t size) {
   return !errors.damaged;
 }
 
-bool BmpDataComplete(const unsigned char *data, std::int64_t size) {
+bool bmpDataComplete(const unsigned char *data, std::int64_t size) {
   if (size < 26) return false;
   const std::int64_t offset = le32(data + 10);
   const std::uint32_t header = le32(data + 14);

@@ -15,7 +15,7 @@
 
 namespace photos {
 
-const std::vector<PictureFormat> &PictureFormats() {
+const std::vector<PictureFormat> &pictureFormats() {
   static const std::vector<PictureFormat> formats = {
       {"jpeg", QStringLiteral("JPEG állományok"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
       {"tiff", QStringLiteral("TIFF állományok"), {QStringLiteral("tif"), QStringLiteral("tiff")}},
@@ -26,7 +26,7 @@ const std::vector<PictureFormat> &PictureFormats() {
   return formats;
 }
 
-QString PictureFileFilter() {
+QString pictureFileFilter() {
   // A dialog may match names by their letter case, so both are named.
   const auto patterns = [](const QStringList &extensions) {
     QStringList out;
@@ -34,7 +34,7 @@ QString PictureFileFilter() {
     return out.join(QStringLiteral("; "));
   };
   QStringList pairs, all;
-  for (const PictureFormat &f : PictureFormats()) {
+  for (const PictureFormat &f : pictureFormats()) {
     pairs << f.caption << patterns(f.extensions);
     all << f.extensions;
   }
@@ -67,7 +67,7 @@ PictureError unreadable(const QString &path, const QString &reason) {
 }
 
 bool isProgramFormat(const QByteArray &format) {
-  const std::vector<PictureFormat> &formats = PictureFormats();
+  const std::vector<PictureFormat> &formats = pictureFormats();
   return std::any_of(formats.begin(), formats.end(),
                      [&](const PictureFormat &f) { return f.name == format; });
 }
@@ -86,9 +86,9 @@ class WholenessCheck {
     if (!data)
       whole_ = std::async(std::launch::deferred, [] { return false; });
     else if (format == "jpeg")
-      whole_ = std::async(std::launch::async, JpegDecodesWhole, data, size);
+      whole_ = std::async(std::launch::async, jpegDecodesWhole, data, size);
     else
-      whole_ = std::async(std::launch::deferred, BmpDataComplete, data, size);
+      whole_ = std::async(std::launch::deferred, bmpDataComplete, data, size);
   }
   bool passed() { return !whole_.valid() || whole_.get(); }
 
@@ -105,22 +105,22 @@ QByteArray fileHead(const QString &path) {
 QImage readTiff(const QString &path, const PictureSizeRule &sizeFor, PictureInfo *info) {
   const QImage image = ReadTiffBitmap(path);
   if (info) *info = {QByteArrayLiteral("tiff"), image.size(), false};
-  return ScaleSmoothly(image, sizeFor(QByteArrayLiteral("tiff"), image.size()));
+  return scaleSmoothly(image, sizeFor(QByteArrayLiteral("tiff"), image.size()));
 }
 
 }  // namespace
 
-bool IsTiffData(const QByteArray &head) {
+bool isTiffData(const QByteArray &head) {
   return head.startsWith(QByteArrayLiteral("II*\0")) || head.startsWith(QByteArrayLiteral("MM\0*"));
 }
 
-QImage ReadPictureFile(const QString &path) {
-  return ReadPictureFile(path, [](const QByteArray &, QSize size) { return size; });
+QImage readPictureFile(const QString &path) {
+  return readPictureFile(path, [](const QByteArray &, QSize size) { return size; });
 }
 
-QImage ReadPictureFile(const QString &path, const PictureSizeRule &sizeFor, PictureInfo *info) {
+QImage readPictureFile(const QString &path, const PictureSizeRule &sizeFor, PictureInfo *info) {
   if (!QFileInfo(path).isFile()) throw unreadable(path, kPictureFileMissing);
-  if (IsTiffData(fileHead(path))) return readTiff(path, sizeFor, info);
+  if (isTiffData(fileHead(path))) return readTiff(path, sizeFor, info);
 
   QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes / (1024 * 1024)));
   QImageReader reader(path);
@@ -143,7 +143,7 @@ QImage ReadPictureFile(const QString &path, const PictureSizeRule &sizeFor, Pict
     // A JPEG is decoded at about the size wanted, any other format at its own.
     const QSize decoded = format == "jpeg" ? wanted : stored;
     if (static_cast<std::int64_t>(decoded.width()) * decoded.height() * 4 > kMaxPictureBytes)
-      throw unreadable(path, PictureTooLarge(upright.width(), upright.height()));
+      throw unreadable(path, pictureTooLarge(upright.width(), upright.height()));
     // The reader scales before it turns: it is given the stored picture's size.
     if (wanted != upright) reader.setScaledSize(quarter ? wanted.transposed() : wanted);
   }
@@ -157,7 +157,7 @@ QImage ReadPictureFile(const QString &path, const PictureSizeRule &sizeFor, Pict
     wanted = sizeFor(format, upright);
   }
   if (info) *info = {format, upright, transformation != QImageIOHandler::TransformationNone};
-  return ScaleSmoothly(image, wanted);
+  return scaleSmoothly(image, wanted);
 }
 
 void SwapRedBlue(int width, int height, std::uint32_t *pixels) {
@@ -182,7 +182,7 @@ QImage ReadTiffBitmap(const QString &fileName) {
   return image;
 }
 
-QSize LongerSideSize(int w, int h, int L) {
+QSize longerSideSize(int w, int h, int L) {
   const auto scaled = [L](int side, int longer) {
     // Half-way sizes go to the even neighbour, as the default rounding mode does.
     return std::max(1, static_cast<int>(std::nearbyint(static_cast<double>(side) * L / longer)));
@@ -192,13 +192,13 @@ QSize LongerSideSize(int w, int h, int L) {
   return {L, L};
 }
 
-QImage ScaleSmoothly(const QImage &source, QSize size) {
+QImage scaleSmoothly(const QImage &source, QSize size) {
   if (source.size() == size) return source;
   return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage ScaleToLongerSide(const QImage &source, int L) {
-  return ScaleSmoothly(source, LongerSideSize(source.width(), source.height(), L));
+  return scaleSmoothly(source, longerSideSize(source.width(), source.height(), L));
 }
 
 void CopyFileBlocks(const QString &source, const QString &target) {

@@ -40,7 +40,7 @@ inline const QString kPictureDamaged =
     QStringLiteral("A fájl sérült vagy csonka, a kép nem olvasható be hiánytalanul.");
 inline const QString kPictureNoMemory = QStringLiteral("Nincs elég memória a kép betöltéséhez.");
 // "A kép túl nagy (W × H képpont)."
-inline QString PictureTooLarge(std::int64_t width, std::int64_t height) {
+inline QString pictureTooLarge(std::int64_t width, std::int64_t height) {
   return QStringLiteral("A kép túl nagy (%1 × %2 képpont).").arg(width).arg(height);
 }
 
@@ -51,11 +51,11 @@ struct PictureFormat {
   QString caption;
   QStringList extensions;
 };
-const std::vector<PictureFormat> &PictureFormats();
+const std::vector<PictureFormat> &pictureFormats();
 
 // The open dialogs' filter: each format by itself (JPEG first), all of them together, then
 // every file; each extension in small and in capital letters.
-QString PictureFileFilter();
+QString pictureFileFilter();
 
 // The size a picture is to be read at, from its format ("jpeg", "png", "bmp", "tiff", ...)
 // and its upright size as stored; its own size keeps it as it is.
@@ -63,23 +63,23 @@ using PictureSizeRule = std::function<QSize(const QByteArray &format, QSize size
 
 // What the reader found out about a file besides its pixels.
 struct PictureInfo {
-  QByteArray format;    // one of PictureFormats()
+  QByteArray format;    // one of pictureFormats()
   QSize size;           // upright, as stored
   bool turned = false;  // its orientation tag turned or mirrored it to stand upright
 };
 
-// Reads a picture file of one of PictureFormats() upright (its EXIF orientation applied) at
+// Reads a picture file of one of pictureFormats() upright (its EXIF orientation applied) at
 // the size the rule gives, decoding at that size where the format allows it (libjpeg scales
 // while decoding), and scaling smoothly where not. The format is told by the file's content,
 // a TIFF read through ReadTiffBitmap. A file that does not decode whole (cut short, damaged)
 // is refused, never returned grey or half drawn: throws PictureError, naming the file and
 // the reason, when it is missing, of another format, damaged or too large.
-QImage ReadPictureFile(const QString &path, const PictureSizeRule &sizeFor, PictureInfo *info = nullptr);
+QImage readPictureFile(const QString &path, const PictureSizeRule &sizeFor, PictureInfo *info = nullptr);
 // The same at the picture's own (upright) size.
-QImage ReadPictureFile(const QString &path);
+QImage readPictureFile(const QString &path);
 
 // Whether the bytes begin as a TIFF file does ("II*\0" or "MM\0*").
-bool IsTiffData(const QByteArray &head);
+bool isTiffData(const QByteArray &head);
 
 // Exchanges bits 0-7 and 16-23 of each of width * height values in place, turning
 // libtiff's red-green-blue-alpha words into QImage's 0xAARRGGBB.
@@ -94,9 +94,9 @@ QImage ReadTiffBitmap(const QString &fileName);
 QImage ScaleToLongerSide(const QImage &source, int L);
 
 // The size ScaleToLongerSide gives a w x h picture.
-QSize LongerSideSize(int w, int h, int L);
+QSize longerSideSize(int w, int h, int L);
 // The picture smoothly scaled to exactly this size; itself when it has it already.
-QImage ScaleSmoothly(const QImage &source, QSize size);
+QImage scaleSmoothly(const QImage &source, QSize size);
 
 // Copies source to target byte for byte in 4,096-byte blocks, creating or truncating the
 // target. Throws PictureError on any read or write failure.

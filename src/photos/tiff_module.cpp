@@ -70,7 +70,7 @@ extern "C" Q_DECL_EXPORT bool tarkolinReadTiff(const QString &fileName, qint64 m
       !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) || width == 0 || height == 0)
     return fail(error, photos::kPictureDamaged);
   if (static_cast<std::int64_t>(width) * height * 4 > maxBytes)
-    return fail(error, photos::PictureTooLarge(width, height));
+    return fail(error, photos::pictureTooLarge(width, height));
 
   image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
   if (image.isNull()) return fail(error, photos::kPictureNoMemory);

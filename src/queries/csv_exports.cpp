@@ -31,11 +31,11 @@ const QString kTripKeyTitle = QStringLiteral("Dátum - Tól - Ig");
 
 }  // namespace
 
-std::vector<CsvFileDef> HabitatCsvFiles() {
+std::vector<CsvFileDef> habitatCsvFiles() {
   return {mainFile(&TDataModule2::tbl_T_Elohely, {{QStringLiteral("Élőhely"), "NEV"}})};
 }
 
-std::vector<CsvFileDef> FishCsvFiles() {
+std::vector<CsvFileDef> fishCsvFiles() {
   return {mainFile(&TDataModule2::tbl_T_Hal, {{QStringLiteral("Név"), "NEV"},
                                               {QStringLiteral("Latin név"), "LNEV"},
                                               {QStringLiteral("Rendszertani besorolás"), "RENDSZT"},
@@ -55,7 +55,7 @@ std::vector<CsvFileDef> FishCsvFiles() {
            {{QStringLiteral("Hal Neve"), "HALN"}, {QStringLiteral("Élőhely"), "ELOHELY"}}}};
 }
 
-std::vector<CsvFileDef> PlaceCsvFiles() {
+std::vector<CsvFileDef> placeCsvFiles() {
   return {mainFile(&TDataModule2::tbl_T_Horgaszhely, {{QStringLiteral("Név"), "NEV"},
                                                       {QStringLiteral("Vízterület"), "VIZT"},
                                                       {QStringLiteral("Legközelebbi település"), "TELEP"},
@@ -63,23 +63,23 @@ std::vector<CsvFileDef> PlaceCsvFiles() {
                                                       {QStringLiteral("GPS szélességi fok"), "GPSSZ"}})};
 }
 
-std::vector<CsvFileDef> MethodCsvFiles() {
+std::vector<CsvFileDef> methodCsvFiles() {
   return {mainFile(&TDataModule2::tbl_T_Hmodszer, {{QStringLiteral("Név"), "NEV"}})};
 }
 
-std::vector<CsvFileDef> TackleCsvFiles() {
+std::vector<CsvFileDef> tackleCsvFiles() {
   return {mainFile(&TDataModule2::tbl_T_Felsz, itemColumns())};
 }
 
-std::vector<CsvFileDef> GroundbaitCsvFiles() {
+std::vector<CsvFileDef> groundbaitCsvFiles() {
   return {mainFile(&TDataModule2::tbl_T_Eanyag, itemColumns())};
 }
 
-std::vector<CsvFileDef> BaitCsvFiles() {
+std::vector<CsvFileDef> baitCsvFiles() {
   return {mainFile(&TDataModule2::tbl_T_Csali, itemColumns())};
 }
 
-std::vector<CsvFileDef> CatchCsvFiles() {
+std::vector<CsvFileDef> catchCsvFiles() {
   return {mainFile(&TDataModule2::tbl_F, {{QStringLiteral("Dátum"), "DAT"},
                                           {QStringLiteral("Időpont - tól"), "TOL"},
                                           {QStringLiteral("Időpont - ig"), "IG"},
@@ -148,7 +148,7 @@ QString csvLine(const BoundFile &f) {
   QString line;
   for (std::size_t i = 0; i < f.fields.size(); ++i) {
     if (i) line += QLatin1Char(';');
-    line += CsvValue(ExportValue(f.fields[i]));
+    line += csvValue(exportValue(f.fields[i]));
   }
   return line;
 }
@@ -160,12 +160,12 @@ void ExportForm::WriteCsvFile() {
   QStringList paths;
   std::vector<BoundFile> bound;
   for (const CsvFileDef &def : def_.csvFiles) {
-    paths << (def.suffix.isEmpty() ? mainName : CompanionFileName(mainName, def.suffix));
+    paths << (def.suffix.isEmpty() ? mainName : companionFileName(mainName, def.suffix));
     BoundFile b{DataModule2->*def.table, {}};
     for (const CsvColumn &c : def.columns) b.fields.push_back(b.table->fieldByName(QLatin1String(c.field)));
     bound.push_back(std::move(b));
   }
-  RunWriter(
+  runWriter(
       paths,
       [this](ExportFiles &files) {
         int i = 0;

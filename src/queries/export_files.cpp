@@ -23,10 +23,10 @@ constexpr qint64 kWriteBehind = 4 << 20;
 }  // namespace
 
 ExportFileError::ExportFileError(const QString &name, const QString &why)
-    : std::runtime_error(ExportFileErrorText(name).toStdString()), fileName(name), problem(why) {}
+    : std::runtime_error(exportFileErrorText(name).toStdString()), fileName(name), problem(why) {}
 
 QString ExportFileError::text() const {
-  const QString first = ExportFileErrorText(fileName);
+  const QString first = exportFileErrorText(fileName);
   return problem.isEmpty() ? first : first + u'\n' + problem;
 }
 
@@ -60,11 +60,11 @@ void setExportDisk(ExportDisk *disk) {
   installedDisk = disk;
 }
 
-QString ExportFileErrorText(const QString &fileName) {
+QString exportFileErrorText(const QString &fileName) {
   return QStringLiteral("Az állomány nem hozható létre vagy nem írható: %1 !!!").arg(fileName);
 }
 
-QString TemporaryFileProblem(const QString &path) {
+QString temporaryFileProblem(const QString &path) {
   const QFileInfo target(path);
   const QString folder = QDir::toNativeSeparators(target.absolutePath());
   // A missing folder or a name taken by a folder is the file's own problem, not the folder's.
@@ -79,7 +79,7 @@ QString TemporaryFileProblem(const QString &path) {
   }
   const int error = errno;
   return QStringLiteral("A(z) %1 mappában nem hozható létre ideiglenes állomány: %2.")
-      .arg(folder, shell::SystemErrorText(error));
+      .arg(folder, shell::systemErrorText(error));
 }
 
 ExportFiles::ExportFiles(const QStringList &paths) : chosen_(paths.value(0)) {
@@ -89,7 +89,7 @@ ExportFiles::ExportFiles(const QStringList &paths) : chosen_(paths.value(0)) {
     // Never written in place: without a temporary file the old file stays and the message
     // says why.
     out.file->setDirectWriteFallback(false);
-    if (!out.file->open(QIODevice::WriteOnly)) throw ExportFileError(path, TemporaryFileProblem(path));
+    if (!out.file->open(QIODevice::WriteOnly)) throw ExportFileError(path, temporaryFileProblem(path));
     outs_.push_back(std::move(out));
   }
 }
@@ -137,7 +137,7 @@ void ExportFiles::commit() {
   for (Out &out : outs_)
     if (!out.file->commit()) {
       const QString name = out.file->fileName();
-      throw ExportFileError(name, TemporaryFileProblem(name));
+      throw ExportFileError(name, temporaryFileProblem(name));
     }
   outs_.clear();
 }

@@ -25,12 +25,12 @@ class ExportFileError : public std::runtime_error {
   // Why, in Hungarian, where the file's name alone does not tell: the file's folder takes no
   // temporary file, or the disk is full.
   QString problem;
-  // The message: ExportFileErrorText, and the problem on a line of its own.
+  // The message: exportFileErrorText, and the problem on a line of its own.
   QString text() const;
 };
 
 // "Az állomány nem hozható létre vagy nem írható: <name> !!!" and its caption.
-QString ExportFileErrorText(const QString &fileName);
+QString exportFileErrorText(const QString &fileName);
 inline const QString kExportErrorCaption = QStringLiteral("Hiba történt:");
 // The problem of a write that found the disk full.
 inline const QString kDiskFullText =
@@ -52,7 +52,7 @@ void setExportDisk(ExportDisk *disk);  // nullptr restores the real one
 // Why no temporary file can be made beside the path ("A(z) <folder> mappában nem hozható
 // létre ideiglenes állomány: <reason>."), or an empty text when one can. A file is replaced
 // only through such a file, so that a failed write never leaves a half-written one.
-QString TemporaryFileProblem(const QString &path);
+QString temporaryFileProblem(const QString &path);
 
 class ExportFiles {
  public:

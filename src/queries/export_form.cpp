@@ -190,7 +190,7 @@ void ExportForm::SpeedButton1Click() {
   // A cancel leaves the name empty; the rules then keep the name shown so far.
   SaveDialog1.fileName.clear();
   SaveDialog1.execute(this);
-  const ExportFileChoice c = ChooseExportFile(SaveDialog1.fileName, SaveDialog1.filterIndex, Label8->text());
+  const ExportFileChoice c = chooseExportFile(SaveDialog1.fileName, SaveDialog1.filterIndex, Label8->text());
   Label8->setText(c.name);
   Label7->setText(c.type);
   if (c.name != kNotGiven) BitBtn2->setEnabled(true);
@@ -209,7 +209,7 @@ void ExportForm::BitBtn1Click() {
   forms::CloseFormClick(this);
 }
 
-void ExportForm::RunWriter(const QStringList &paths, const std::function<void(ExportFiles &)> &begin,
+void ExportForm::runWriter(const QStringList &paths, const std::function<void(ExportFiles &)> &begin,
                            const std::function<void(ExportFiles &)> &writeRow) {
   const QFileInfo main(paths.constFirst());
   // A folder of that name is not a file to replace: the writer reports it below.
@@ -224,7 +224,7 @@ void ExportForm::RunWriter(const QStringList &paths, const std::function<void(Ex
       writeRow(files);
       ++n;
       Label10->setText(QString::number(n));
-      Label12->setText(QString::number(ProgressPercent(n, t.recordCount())) + QStringLiteral(" %"));
+      Label12->setText(QString::number(progressPercent(n, t.recordCount())) + QStringLiteral(" %"));
       ProgressBar1->setValue(n);
     }
     files.commit();
@@ -244,44 +244,44 @@ void ExportForm::showFailed() {
   ProgressBar1->setValue(0);
 }
 
-ExportDef HabitatExport() {
+ExportDef habitatExport() {
   return {QStringLiteral("Form37"), QStringLiteral("Élőhely adatok exportálása:"),
-          &TDataModule2::tbl_T_Elohely, HabitatCsvFiles(), HabitatTextReport()};
+          &TDataModule2::tbl_T_Elohely, habitatCsvFiles(), habitatTextReport()};
 }
 
-ExportDef FishExport() {
+ExportDef fishExport() {
   return {QStringLiteral("Form38"), QStringLiteral("Hal adatok exportálása:"), &TDataModule2::tbl_T_Hal,
-          FishCsvFiles(), FishTextReport()};
+          fishCsvFiles(), fishTextReport()};
 }
 
-ExportDef PlaceExport() {
+ExportDef placeExport() {
   return {QStringLiteral("Form39"), QStringLiteral("Horgászhely adatok exportálása:"),
-          &TDataModule2::tbl_T_Horgaszhely, PlaceCsvFiles(), PlaceTextReport()};
+          &TDataModule2::tbl_T_Horgaszhely, placeCsvFiles(), placeTextReport()};
 }
 
-ExportDef MethodExport() {
+ExportDef methodExport() {
   return {QStringLiteral("Form40"), QStringLiteral("Horgász módszer adatok exportálása:"),
-          &TDataModule2::tbl_T_Hmodszer, MethodCsvFiles(), MethodTextReport()};
+          &TDataModule2::tbl_T_Hmodszer, methodCsvFiles(), methodTextReport()};
 }
 
-ExportDef TackleExport() {
+ExportDef tackleExport() {
   return {QStringLiteral("Form41"), QStringLiteral("Felszerelés adatok exportálása:"),
-          &TDataModule2::tbl_T_Felsz, TackleCsvFiles(), ItemTextReport()};
+          &TDataModule2::tbl_T_Felsz, tackleCsvFiles(), itemTextReport()};
 }
 
-ExportDef GroundbaitExport() {
+ExportDef groundbaitExport() {
   return {QStringLiteral("Form42"), QStringLiteral("Etetőanyag adatok exportálása:"),
-          &TDataModule2::tbl_T_Eanyag, GroundbaitCsvFiles(), ItemTextReport()};
+          &TDataModule2::tbl_T_Eanyag, groundbaitCsvFiles(), itemTextReport()};
 }
 
-ExportDef BaitExport() {
+ExportDef baitExport() {
   return {QStringLiteral("Form43"), QStringLiteral("Csali adatok exportálása:"), &TDataModule2::tbl_T_Csali,
-          BaitCsvFiles(), ItemTextReport()};
+          baitCsvFiles(), itemTextReport()};
 }
 
-ExportDef CatchExport() {
+ExportDef catchExport() {
   return {QStringLiteral("Form44"), QStringLiteral("Fogás eredmény adatok exportálása:"),
-          &TDataModule2::tbl_F, CatchCsvFiles(), CatchTextReport()};
+          &TDataModule2::tbl_F, catchCsvFiles(), catchTextReport()};
 }
 
 }  // namespace queries

@@ -127,7 +127,7 @@ class ExportForm : public forms::TFormBase {
   // files opened, the header, one call of writeRow per row of the table with the progress
   // after it, the files replaced at the end. A file that cannot be written leaves every
   // old file as it was, is named in the error message, and the labels say so (showFailed).
-  void RunWriter(const QStringList &paths, const std::function<void(ExportFiles &)> &begin,
+  void runWriter(const QStringList &paths, const std::function<void(ExportFiles &)> &begin,
                  const std::function<void(ExportFiles &)> &writeRow);
 
  private:
@@ -144,30 +144,30 @@ inline const QString kOverwriteCaption = QStringLiteral("Felülírás:");
 inline const QString kFailed = QStringLiteral("Sikertelen");
 
 // The files and row blocks of each table.
-std::vector<CsvFileDef> HabitatCsvFiles();
-std::vector<CsvFileDef> FishCsvFiles();
-std::vector<CsvFileDef> PlaceCsvFiles();
-std::vector<CsvFileDef> MethodCsvFiles();
-std::vector<CsvFileDef> TackleCsvFiles();
-std::vector<CsvFileDef> GroundbaitCsvFiles();
-std::vector<CsvFileDef> BaitCsvFiles();
-std::vector<CsvFileDef> CatchCsvFiles();
-TextReportDef HabitatTextReport();
-TextReportDef FishTextReport();
-TextReportDef PlaceTextReport();
-TextReportDef MethodTextReport();
-TextReportDef ItemTextReport();  // tackle, groundbait and bait
-TextReportDef CatchTextReport();
+std::vector<CsvFileDef> habitatCsvFiles();
+std::vector<CsvFileDef> fishCsvFiles();
+std::vector<CsvFileDef> placeCsvFiles();
+std::vector<CsvFileDef> methodCsvFiles();
+std::vector<CsvFileDef> tackleCsvFiles();
+std::vector<CsvFileDef> groundbaitCsvFiles();
+std::vector<CsvFileDef> baitCsvFiles();
+std::vector<CsvFileDef> catchCsvFiles();
+TextReportDef habitatTextReport();
+TextReportDef fishTextReport();
+TextReportDef placeTextReport();
+TextReportDef methodTextReport();
+TextReportDef itemTextReport();  // tackle, groundbait and bait
+TextReportDef catchTextReport();
 
 // The eight export definitions, in the order of the forms.
-ExportDef HabitatExport();
-ExportDef FishExport();
-ExportDef PlaceExport();
-ExportDef MethodExport();
-ExportDef TackleExport();
-ExportDef GroundbaitExport();
-ExportDef BaitExport();
-ExportDef CatchExport();
+ExportDef habitatExport();
+ExportDef fishExport();
+ExportDef placeExport();
+ExportDef methodExport();
+ExportDef tackleExport();
+ExportDef groundbaitExport();
+ExportDef baitExport();
+ExportDef catchExport();
 
 }  // namespace queries
 
@@ -175,49 +175,49 @@ ExportDef CatchExport();
 class TForm37 : public queries::ExportForm {
   Q_OBJECT
  public:
-  explicit TForm37(QWidget *parent = nullptr) : ExportForm(queries::HabitatExport(), parent) {}
+  explicit TForm37(QWidget *parent = nullptr) : ExportForm(queries::habitatExport(), parent) {}
 };
 // Fish species export, with the habitat link file.
 class TForm38 : public queries::ExportForm {
   Q_OBJECT
  public:
-  explicit TForm38(QWidget *parent = nullptr) : ExportForm(queries::FishExport(), parent) {}
+  explicit TForm38(QWidget *parent = nullptr) : ExportForm(queries::fishExport(), parent) {}
 };
 // Fishing place export.
 class TForm39 : public queries::ExportForm {
   Q_OBJECT
  public:
-  explicit TForm39(QWidget *parent = nullptr) : ExportForm(queries::PlaceExport(), parent) {}
+  explicit TForm39(QWidget *parent = nullptr) : ExportForm(queries::placeExport(), parent) {}
 };
 // Fishing method export.
 class TForm40 : public queries::ExportForm {
   Q_OBJECT
  public:
-  explicit TForm40(QWidget *parent = nullptr) : ExportForm(queries::MethodExport(), parent) {}
+  explicit TForm40(QWidget *parent = nullptr) : ExportForm(queries::methodExport(), parent) {}
 };
 // Tackle export.
 class TForm41 : public queries::ExportForm {
   Q_OBJECT
  public:
-  explicit TForm41(QWidget *parent = nullptr) : ExportForm(queries::TackleExport(), parent) {}
+  explicit TForm41(QWidget *parent = nullptr) : ExportForm(queries::tackleExport(), parent) {}
 };
 // Groundbait export.
 class TForm42 : public queries::ExportForm {
   Q_OBJECT
  public:
-  explicit TForm42(QWidget *parent = nullptr) : ExportForm(queries::GroundbaitExport(), parent) {}
+  explicit TForm42(QWidget *parent = nullptr) : ExportForm(queries::groundbaitExport(), parent) {}
 };
 // Bait export.
 class TForm43 : public queries::ExportForm {
   Q_OBJECT
  public:
-  explicit TForm43(QWidget *parent = nullptr) : ExportForm(queries::BaitExport(), parent) {}
+  explicit TForm43(QWidget *parent = nullptr) : ExportForm(queries::baitExport(), parent) {}
 };
 // Catch export: the trips and their six companion files.
 class TForm44 : public queries::ExportForm {
   Q_OBJECT
  public:
-  explicit TForm44(QWidget *parent = nullptr) : ExportForm(queries::CatchExport(), parent) {}
+  explicit TForm44(QWidget *parent = nullptr) : ExportForm(queries::catchExport(), parent) {}
 };
 
 extern TForm37 *Form37;

@@ -6,20 +6,20 @@
 
 namespace queries {
 
-QString FileExtension(const QString &name) {
+QString fileExtension(const QString &name) {
   const qsizetype sep = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   if (dot < 0 || dot < sep) return {};
   return name.mid(dot).trimmed();
 }
 
-ExportFileChoice ChooseExportFile(const QString &dialogName, int filterIndex, const QString &shownName) {
+ExportFileChoice chooseExportFile(const QString &dialogName, int filterIndex, const QString &shownName) {
   ExportFileChoice c{shownName, {}};
-  if (!FileExtension(dialogName).isEmpty())
+  if (!fileExtension(dialogName).isEmpty())
     c.name = dialogName;
   else if (!dialogName.trimmed().isEmpty())
     c.name = dialogName + (filterIndex == 2 ? QStringLiteral(".txt") : QStringLiteral(".csv"));
-  const QString ext = FileExtension(c.name).toUpper();
+  const QString ext = fileExtension(c.name).toUpper();
   if (ext == QStringLiteral(".CSV"))
     c.type = kCsvType;
   else if (ext == QStringLiteral(".TXT"))
@@ -29,12 +29,12 @@ ExportFileChoice ChooseExportFile(const QString &dialogName, int filterIndex, co
   return c;
 }
 
-int ProgressPercent(int n, int count) {
+int progressPercent(int n, int count) {
   if (count <= 0) return 0;
   return static_cast<int>(std::nearbyint(n * 100.0 / count));
 }
 
-QString ExportValue(const storage::Field &field) {
+QString exportValue(const storage::Field &field) {
   switch (field.type()) {
     case storage::FieldType::Integer:
     case storage::FieldType::Float: {
@@ -50,7 +50,7 @@ QString ExportValue(const storage::Field &field) {
   }
 }
 
-QString CsvValue(const QString &value) {
+QString csvValue(const QString &value) {
   for (const QChar c : value) {
     if (c == QLatin1Char(';') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
       QString quoted = value;
@@ -61,7 +61,7 @@ QString CsvValue(const QString &value) {
   return value;
 }
 
-QString CompanionFileName(const QString &mainFile, const QString &suffix) {
+QString companionFileName(const QString &mainFile, const QString &suffix) {
   const qsizetype sep =
       std::max(mainFile.lastIndexOf(QLatin1Char('/')), mainFile.lastIndexOf(QLatin1Char('\\')));
   const QString folder = mainFile.left(sep + 1);
@@ -101,7 +101,7 @@ void wrapParagraph(QStringView p, int width, QStringList &lines) {
 
 }  // namespace
 
-QStringList MemoDisplayLines(const QString &text, int width) {
+QStringList memoDisplayLines(const QString &text, int width) {
   QStringList lines;
   const QStringView t(text);
   qsizetype start = 0;

@@ -17,7 +17,7 @@ inline const QString kTextType = QStringLiteral("TEXT állomány.");
 
 // The extension of a file name: from the last "." after the last path separator, the dot
 // included, trimmed of blanks; empty when the name has none.
-QString FileExtension(const QString &name);
+QString fileExtension(const QString &name);
 
 // What the name and type labels show after a file choice.
 struct ExportFileChoice {
@@ -28,22 +28,22 @@ struct ExportFileChoice {
 // The dialog's name (empty when cancelled) and filter index (1 = CSV, 2 = text) against the
 // name shown so far: a bare name takes the filter's extension, an explicit ".csv" or ".txt"
 // decides the type, any other extension stays and the filter decides the type.
-ExportFileChoice ChooseExportFile(const QString &dialogName, int filterIndex, const QString &shownName);
+ExportFileChoice chooseExportFile(const QString &dialogName, int filterIndex, const QString &shownName);
 
 // The whole percentage of n rows of count, an exact half to the even neighbour.
-int ProgressPercent(int n, int count);
+int progressPercent(int n, int count);
 
 // A field's value in an export file: text as stored, integers in decimal, floats in the
 // general number format, Booleans "True"/"False"; an empty number is "0", an empty Boolean
 // "False".
-QString ExportValue(const storage::Field &field);
+QString exportValue(const storage::Field &field);
 
 // A CSV value: as it stands, unless it holds ";", a double quote, CR or LF, which would
 // shift or break its line; such a value goes between double quotes, inner ones doubled.
-QString CsvValue(const QString &value);
+QString csvValue(const QString &value);
 
 // A companion of the main file: in its folder, its name without the extension, the suffix.
-QString CompanionFileName(const QString &mainFile, const QString &suffix);
+QString companionFileName(const QString &mainFile, const QString &suffix);
 
 // The width, in characters, of a memo's display lines in a text report: about what the
 // hidden 201-pixel memo control shows in 8-point type. A fixed width keeps the reports
@@ -55,6 +55,6 @@ inline constexpr int kMemoLineWidth = 38;
 // an empty text no line at all. A longer paragraph breaks after the last blank that lets its
 // words fit; the blanks at the break stay at the end of the line. A word longer than the
 // width is cut.
-QStringList MemoDisplayLines(const QString &text, int width = kMemoLineWidth);
+QStringList memoDisplayLines(const QString &text, int width = kMemoLineWidth);
 
 }  // namespace queries

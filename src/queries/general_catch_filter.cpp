@@ -26,16 +26,16 @@ const std::array<GeneralCatchField, 21> kGeneralCatchFields = {{
     {"Egyéb - B (Fogás eredmények)", "EBFOGAS", false},
 }};
 
-dbctrls::FilterFields GeneralCatchFilterFields() {
+dbctrls::FilterFields generalCatchFilterFields() {
   dbctrls::FilterFields fields;
   for (const GeneralCatchField &f : kGeneralCatchFields)
     fields.push_back({QString::fromUtf8(f.caption), QString::fromUtf8(f.field)});
   return fields;
 }
 
-dbctrls::FilterRowParts GeneralCatchFilterRow(const dbctrls::FilterRowTexts &row,
+dbctrls::FilterRowParts generalCatchFilterRow(const dbctrls::FilterRowTexts &row,
                                               const dbctrls::FilterFields &fields) {
-  dbctrls::FilterRowParts parts = dbctrls::StandardFilterRow(row, fields);
+  dbctrls::FilterRowParts parts = dbctrls::standardFilterRow(row, fields);
   const QString caption = row.field.trimmed();
   for (const GeneralCatchField &f : kGeneralCatchFields)
     if (f.bare && caption == QString::fromUtf8(f.caption)) parts.value = row.value.trimmed();

@@ -17,11 +17,11 @@ struct GeneralCatchField {
 extern const std::array<GeneralCatchField, 21> kGeneralCatchFields;
 
 // The captions and their fields, in the order the field boxes offer them.
-dbctrls::FilterFields GeneralCatchFilterFields();
+dbctrls::FilterFields generalCatchFilterFields();
 
 // The row step of the window: the standard parts, except that the value of an integer field
 // is the trimmed text of the value box without quotes, also when it is empty.
-dbctrls::FilterRowParts GeneralCatchFilterRow(const dbctrls::FilterRowTexts &row,
+dbctrls::FilterRowParts generalCatchFilterRow(const dbctrls::FilterRowTexts &row,
                                               const dbctrls::FilterFields &fields);
 
 }  // namespace queries

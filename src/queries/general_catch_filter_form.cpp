@@ -27,12 +27,12 @@ dbctrls::FilterWindowParams windowParams() {
   p.objectName = QStringLiteral("Form92");
   p.windowTitle = QStringLiteral("Fogás eredmény (horgászat) adatok szűrése /általános/:");
   p.rows = 5;
-  p.fields = queries::GeneralCatchFilterFields();
+  p.fields = queries::generalCatchFilterFields();
   p.dataSource = QStringLiteral("dsr_F");
   p.countWindows = {[]() -> QWidget * { return Form64; }};
   // A refused text leaves the catch log unfiltered: the browse must not go on counting a
   // filter that is no longer on.
-  p.rowWriter = &queries::GeneralCatchFilterRow;
+  p.rowWriter = &queries::generalCatchFilterRow;
   p.rebuildOnEnter = false;
   p.beforeApply = [] { return !otherFilterRefused(); };
   p.applyHint = QStringLiteral("Szűrés|Megadott szűrési feltétel beállítása !");

@@ -45,9 +45,9 @@ struct ReadRow {
 
 ReadRow readRow(const CriteriaRowText &row) {
   ReadRow r;
-  r.criterion = FindOtherCriterion(row.criterion.trimmed());
+  r.criterion = findOtherCriterion(row.criterion.trimmed());
   const QString op = row.op.trimmed();
-  if (OtherCriterionOperators().contains(op)) r.op = op;
+  if (otherCriterionOperators().contains(op)) r.op = op;
   r.value = row.value;
   return r;
 }
@@ -69,18 +69,18 @@ bool valueFits(ValueKind kind, const QString &value) {
 
 }  // namespace
 
-QStringList OtherCriterionCaptions() {
+QStringList otherCriterionCaptions() {
   QStringList captions;
   for (const OtherCriterion &c : kOtherCriteria) captions << QString::fromUtf8(c.caption);
   return captions;
 }
 
-QStringList OtherCriterionOperators() {
+QStringList otherCriterionOperators() {
   return {QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("="),
           QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>")};
 }
 
-const OtherCriterion *FindOtherCriterion(const QString &caption) {
+const OtherCriterion *findOtherCriterion(const QString &caption) {
   for (const OtherCriterion &c : kOtherCriteria)
     if (caption == QString::fromUtf8(c.caption)) return &c;
   return nullptr;
@@ -108,7 +108,7 @@ bool ValidateOtherCriteria(const CriteriaRows &rows) {
   return !anyFilled;
 }
 
-QString DetailFilterText(const OtherCriterion &criterion, const QString &op, const QString &value) {
+QString detailFilterText(const OtherCriterion &criterion, const QString &op, const QString &value) {
   QString v = value;
   if (criterion.kind == ValueKind::Text) {
     v.replace(u'\'', QStringLiteral("''"));
@@ -117,16 +117,16 @@ QString DetailFilterText(const OtherCriterion &criterion, const QString &op, con
   return QString::fromLatin1(criterion.field) + u' ' + op + u' ' + v;
 }
 
-QString MarkedTripsFilter() {
+QString markedTripsFilter() {
   return QStringLiteral("SZTMP = 'X'");
 }
 
-QString WalkedPercent(int walked, int total) {
+QString walkedPercent(int walked, int total) {
   if (total <= 0) return QStringLiteral("0%");
   return QString::number(static_cast<long long>(std::nearbyint(walked * 100.0 / total))) + u'%';
 }
 
-QSet<QString> MatchingTrips(TDataModule2 &dm, const OtherCriterion &criterion, const QString &filterText) {
+QSet<QString> matchingTrips(TDataModule2 &dm, const OtherCriterion &criterion, const QString &filterText) {
   storage::Table rows(dm.TdbDatabase1, QString::fromLatin1(criterion.table));
   rows.setFilter(filterText);
   rows.setFiltered(true);
@@ -136,7 +136,7 @@ QSet<QString> MatchingTrips(TDataModule2 &dm, const OtherCriterion &criterion, c
   return trips;
 }
 
-int RunOtherCriteria(TDataModule2 &dm, const CriteriaRows &rows, CriteriaLogic logic,
+int runOtherCriteria(TDataModule2 &dm, const CriteriaRows &rows, CriteriaLogic logic,
                      const std::function<void(int walked, int total)> &progress) {
   storage::Table &catchLog = *dm.tbl_F;
   const QString oldFilter = catchLog.filter();
@@ -147,12 +147,12 @@ int RunOtherCriteria(TDataModule2 &dm, const CriteriaRows &rows, CriteriaLogic l
   std::vector<QSet<QString>> used;
   for (const CriteriaRowText &row : rows) {
     if (row.criterion.trimmed().isEmpty()) continue;
-    const OtherCriterion *c = FindOtherCriterion(row.criterion.trimmed());
+    const OtherCriterion *c = findOtherCriterion(row.criterion.trimmed());
     if (!c) {
       if (logic == CriteriaLogic::And) used.emplace_back();
       continue;
     }
-    used.push_back(MatchingTrips(dm, *c, DetailFilterText(*c, row.op, row.value)));
+    used.push_back(matchingTrips(dm, *c, detailFilterText(*c, row.op, row.value)));
   }
   const auto matches = [&](const QString &trip) {
     if (used.empty()) return false;
@@ -182,7 +182,7 @@ int RunOtherCriteria(TDataModule2 &dm, const CriteriaRows &rows, CriteriaLogic l
     }
     // The marks go in as one write, within the same transaction as the walk.
     trips.assignField(kMark, storage::Value(QStringLiteral("X")), kKey, marked);
-    catchLog.setFilter(MarkedTripsFilter());
+    catchLog.setFilter(markedTripsFilter());
     catchLog.setFiltered(true);
     tx.commit();
   } catch (...) {
@@ -211,7 +211,7 @@ void ClearOtherCriteriaMarks(storage::Table &catchLog, bool &v_efilt) {
   v_efilt = false;
 }
 
-bool HasOtherCriteriaMarks(storage::Table &catchLog) {
+bool hasOtherCriteriaMarks(storage::Table &catchLog) {
   storage::Query q(catchLog.database());
   q.setSql({QStringLiteral("SELECT COUNT(*) AS N FROM Fogas WHERE SZTMP <> ''")});
   q.open();

@@ -29,10 +29,10 @@ struct OtherCriterion {
 };
 extern const std::array<OtherCriterion, 14> kOtherCriteria;
 
-QStringList OtherCriterionCaptions();
-QStringList OtherCriterionOperators();  // "<", ">", "=", "<=", ">=", "<>"
+QStringList otherCriterionCaptions();
+QStringList otherCriterionOperators();  // "<", ">", "=", "<=", ">=", "<>"
 // The criterion of that caption (already trimmed), or nullptr.
-const OtherCriterion *FindOtherCriterion(const QString &caption);
+const OtherCriterion *findOtherCriterion(const QString &caption);
 
 // One row of the window as the controls hold it, untrimmed.
 struct CriteriaRowText {
@@ -53,7 +53,7 @@ bool ValidateOtherCriteria(const CriteriaRows &rows);
 
 // The filter text of a row on its detail table: "HAL = 'Ponty'", "SULY > 2,5". Operator and
 // value go in as typed; a single quote inside a text value is doubled.
-QString DetailFilterText(const OtherCriterion &criterion, const QString &op, const QString &value);
+QString detailFilterText(const OtherCriterion &criterion, const QString &op, const QString &value);
 
 enum class CriteriaLogic { And, Or };
 
@@ -61,23 +61,23 @@ enum class CriteriaLogic { And, Or };
 // marks the trips that match, then sets the catch log's filter to the marks and switches it
 // on. progress(walked, total) is called after every trip. Returns the number of marked trips.
 // On an error nothing is changed (the catch log keeps its filter) and the error passes on.
-int RunOtherCriteria(TDataModule2 &dm, const CriteriaRows &rows, CriteriaLogic logic,
+int runOtherCriteria(TDataModule2 &dm, const CriteriaRows &rows, CriteriaLogic logic,
                      const std::function<void(int walked, int total)> &progress);
 
 // The keys of the trips with at least one row of the criterion's detail table that passes
 // the row's filter.
-QSet<QString> MatchingTrips(TDataModule2 &dm, const OtherCriterion &criterion, const QString &filterText);
+QSet<QString> matchingTrips(TDataModule2 &dm, const OtherCriterion &criterion, const QString &filterText);
 
 // The catch log's filter that shows the marked trips.
-QString MarkedTripsFilter();
+QString markedTripsFilter();
 
 // Removes every mark of Fogas in one transaction, empties the catch log's filter and
 // switches it off; v_efilt goes off.
 void ClearOtherCriteriaMarks(storage::Table &catchLog, bool &v_efilt);
 // True when some trip of Fogas holds a mark.
-bool HasOtherCriteriaMarks(storage::Table &catchLog);
+bool hasOtherCriteriaMarks(storage::Table &catchLog);
 
 // The percentage of a walk, rounded half to even: "37%".
-QString WalkedPercent(int walked, int total);
+QString walkedPercent(int walked, int total);
 
 }  // namespace queries

@@ -109,10 +109,10 @@ void TForm93::buildControls() {
   rowsGrid->setHorizontalSpacing(6);
   QList<QWidget *> order;
   for (int i = 0; i < 5; ++i) {
-    *criteria[i] = forms::freeCombo(this, criterionNames[i], 40, queries::OtherCriterionCaptions());
+    *criteria[i] = forms::freeCombo(this, criterionNames[i], 40, queries::otherCriterionCaptions());
     (*criteria[i])->setMinimumWidth(230);
     auto *op = forms::named(new QComboBox(this), operatorNames[i]);
-    op->addItems(queries::OtherCriterionOperators());
+    op->addItems(queries::otherCriterionOperators());
     op->setCurrentIndex(-1);
     op->setMinimumWidth(64);
     *operators[i] = op;
@@ -240,7 +240,7 @@ void TForm93::showWalked(int walked, int total) {
   // A maximum of 0 would make the bar a busy animation.
   ProgressBar1->setMaximum(std::max(1, total));
   ProgressBar1->setValue(walked);
-  const QString percent = queries::WalkedPercent(walked, total);
+  const QString percent = queries::walkedPercent(walked, total);
   if (percent == Label9->text()) return;
   Label9->setText(percent);
   // The walk runs without the event loop, so what is on screen is painted here: at a frame
@@ -311,7 +311,7 @@ void TForm93::BitBtn2Click() {
       // The bar would paint itself at every step of the walk; it is painted once a percent.
       ProgressBar1->setUpdatesEnabled(false);
       paintClock_.start();
-      marked = queries::RunOtherCriteria(*DataModule2, rows, logic,
+      marked = queries::runOtherCriteria(*DataModule2, rows, logic,
                                          [this](int walked, int total) { showWalked(walked, total); });
       ProgressBar1->setUpdatesEnabled(true);
     } catch (...) {
@@ -343,7 +343,7 @@ void TForm93::SpeedButton1Click() {
   guarded([this] {
     storage::Table &catchLog = *DataModule2->tbl_F;
     // Marks left without the filter (after a backup, or from an earlier run) must be clearable too.
-    if (!catchLog.filtered() && !efilt() && !queries::HasOtherCriteriaMarks(catchLog))
+    if (!catchLog.filtered() && !efilt() && !queries::hasOtherCriteriaMarks(catchLog))
       return forms::showMessage(QStringLiteral("Nincs beállított szűrési feltétel !!!"), kAttention);
     {
       forms::HourglassCursor hourglass;

@@ -32,11 +32,11 @@ constexpr int kSeparator = 99;
 
 }  // namespace
 
-TextReportDef HabitatTextReport() {
+TextReportDef habitatTextReport() {
   return {kHabitatSeparator, {plain("Élőhely : ", "NEV"), memo("Leírás  : ", "LEIR")}};
 }
 
-TextReportDef FishTextReport() {
+TextReportDef fishTextReport() {
   return {kSeparator,
           {plain("Név                     : ", "NEV"), plain("Latin név               : ", "LNEV"),
            plain("Rendszertani besorolás  : ", "RENDSZT"), plain("Legnagyobb súly         : ", "SULY"),
@@ -51,24 +51,24 @@ TextReportDef FishTextReport() {
            memo("Egyebek                 : ", "LEIR")}};
 }
 
-TextReportDef PlaceTextReport() {
+TextReportDef placeTextReport() {
   return {kSeparator,
           {plain("Név                     : ", "NEV"), plain("Vízterület              : ", "VIZT"),
            plain("Legközelebbi település  : ", "TELEP"), plain("GPS hosszúsági fok      : ", "GPSH"),
            plain("GPS szélességi fok      : ", "GPSSZ"), memo("Leírás                  : ", "LEIR")}};
 }
 
-TextReportDef MethodTextReport() {
+TextReportDef methodTextReport() {
   return {kSeparator, {plain("Név    : ", "NEV"), memo("Leírás : ", "LEIR")}};
 }
 
-TextReportDef ItemTextReport() {
+TextReportDef itemTextReport() {
   return {kSeparator,
           {plain("Név       : ", "NEV"), plain("Típus     : ", "TIP"), plain("Egyéb - A : ", "EA"),
            plain("Egyéb - B : ", "EB"), plain("Egyéb - C : ", "EC"), memo("Leírás    : ", "LEIR")}};
 }
 
-TextReportDef CatchTextReport() {
+TextReportDef catchTextReport() {
   const TableMember totals = &TDataModule2::tbl_F_halak_ossz;
   return {kSeparator,
           {plain("Dátum                             : ", "DAT"),
@@ -135,7 +135,7 @@ struct BoundLine {
 
 QString valueOf(const BoundLine &b) {
   QString v;
-  for (std::size_t i = 0; i < b.fields.size(); ++i) v += ExportValue(b.fields[i]) + b.line->value[i].after;
+  for (std::size_t i = 0; i < b.fields.size(); ++i) v += exportValue(b.fields[i]) + b.line->value[i].after;
   return v;
 }
 
@@ -153,7 +153,7 @@ void writeBlock(ExportFiles &files, const BoundLine &b) {
       files.writeLine(0, prefix + valueOf(b));
       return;
     case LineKind::Memo: {
-      const QStringList lines = MemoDisplayLines(b.fields.front().asString());
+      const QStringList lines = memoDisplayLines(b.fields.front().asString());
       if (lines.isEmpty()) {
         files.writeLine(0, prefix);
         return;
@@ -197,7 +197,7 @@ void ExportForm::WriteTextReport() {
     bound.push_back(std::move(b));
   }
   const QString separator(report.separatorWidth, QLatin1Char('-'));
-  RunWriter(
+  runWriter(
       {Label8->text()}, [](ExportFiles &) {},
       [&](ExportFiles &files) {
         for (const BoundLine &b : bound) writeBlock(files, b);

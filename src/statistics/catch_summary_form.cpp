@@ -31,17 +31,17 @@ TForm151 *Form151 = nullptr;
 
 namespace statistics {
 
-double AverageWeight(double weight, std::int64_t fish) {
+double averageWeight(double weight, std::int64_t fish) {
   if (fish == 0) return 0;
   // The default rounding mode takes a half to the even neighbour.
   return std::nearbyint(weight / static_cast<double>(fish) * 100) * 0.01;
 }
 
-std::array<QString, 8> CatchTotalsTexts(const CatchTotals &t) {
-  return {AmountText(t.fish),        AmountText(t.otherFish),
-          AmountText(t.nobleFish),   AmountText(AverageWeight(t.otherWeight, t.otherFish)),
-          AmountText(t.weight),      AmountText(t.otherWeight),
-          AmountText(t.nobleWeight), AmountText(AverageWeight(t.nobleWeight, t.nobleFish))};
+std::array<QString, 8> catchTotalsTexts(const CatchTotals &t) {
+  return {amountText(t.fish),        amountText(t.otherFish),
+          amountText(t.nobleFish),   amountText(averageWeight(t.otherWeight, t.otherFish)),
+          amountText(t.weight),      amountText(t.otherWeight),
+          amountText(t.nobleWeight), amountText(averageWeight(t.nobleWeight, t.nobleFish))};
 }
 
 }  // namespace statistics
@@ -109,14 +109,14 @@ statistics::CatchTotals readTotals(storage::Query &q) {
 
 TForm151::TForm151(QWidget *parent)
     : forms::TFormBase(parent), Query1(new storage::Query(this)), Query2(new storage::Query(this)) {
-  statistics::FrameWindow(this, "Form151", QStringLiteral("Fogás eredmények összesítve:"), kClientWidth,
+  statistics::frameWindow(this, "Form151", QStringLiteral("Fogás eredmények összesítve:"), kClientWidth,
                           kClientHeight);
   Query1->setObjectName(QStringLiteral("Query1"));
   Query2->setObjectName(QStringLiteral("Query2"));
 }
 
 void TForm151::buildControls() {
-  QVBoxLayout *outer = statistics::PanelColumn(this, kClientWidth, kClientHeight);
+  QVBoxLayout *outer = statistics::panelColumn(this, kClientWidth, kClientHeight);
   if (DataModule2) {
     Query1->setDatabase(DataModule2->TdbDatabase1);
     Query2->setDatabase(DataModule2->TdbDatabase1);
@@ -164,11 +164,11 @@ void TForm151::buildControls() {
   Label3->setAlignment(Qt::AlignCenter);
   Label4->setAlignment(Qt::AlignCenter);
   // The caption is longer than the room between the buttons: it takes two lines.
-  statistics::WrapBetweenWords(Label3);
+  statistics::wrapBetweenWords(Label3);
   count->addWidget(Label3, 0, Qt::AlignHCenter);
   count->addWidget(Label4);
   top->addLayout(count, 1);
-  BitBtn1 = statistics::CloseButton(Panel1);
+  BitBtn1 = statistics::closeButton(Panel1);
   top->addWidget(BitBtn1);
   outer->addWidget(Panel1);
 
@@ -251,7 +251,7 @@ void TForm151::buildControls() {
   species.accessibleName = QStringLiteral("Halfajok");
   species.sunken = false;
   species.margin = 4;
-  statistics::ResultGridPanel(this, outer, Panel2, DBGrid1, std::move(species));
+  statistics::resultGridPanel(this, outer, Panel2, DBGrid1, std::move(species));
 
   PopupMenu1 = forms::named(new QMenu(this), "PopupMenu1");
   const struct {
@@ -323,7 +323,7 @@ void TForm151::collect() {
   Query1->first();
   // Written only once both statements have run: a failure leaves every label at "0".
   Label4->setText(QString::number(species));
-  const std::array<QString, 8> texts = statistics::CatchTotalsTexts(totals_);
+  const std::array<QString, 8> texts = statistics::catchTotalsTexts(totals_);
   const std::array<QLabel *, 8> labels = valueLabels();
   for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->setText(texts[i]);
   giveBack.done = true;
@@ -331,7 +331,7 @@ void TForm151::collect() {
 
 void TForm151::Halakszmasszesen1Click() {
   forms::RunGuarded(this, [this] {
-    statistics::ShowColumnShare(
+    statistics::showColumnShare(
         Label4, *Query1, QStringLiteral("SDARAB"), statistics::Amount{totals_.fish},
         {QStringLiteral("Halak száma:"), QStringLiteral("Halak száma összesen:"),
          QStringLiteral("Fogás eredmények összesen - Halak száma"), QStringLiteral("Halak száma")});
@@ -340,7 +340,7 @@ void TForm151::Halakszmasszesen1Click() {
 
 void TForm151::Halakslyasszesen1Click() {
   forms::RunGuarded(this, [this] {
-    statistics::ShowColumnShare(
+    statistics::showColumnShare(
         Label4, *Query1, QStringLiteral("SSULY"), statistics::Amount{totals_.weight},
         {QStringLiteral("Halak súlya:"), QStringLiteral("Halak súlya összesen:"),
          QStringLiteral("Fogás eredmények összesen - Halak súlya"), QStringLiteral("Halak súlya")});
@@ -359,7 +359,7 @@ void TForm151::showBars(const QString &valueColumn, const QString &what) {
     fill.valueKind = statistics::BarValue::Whole;
     fill.labelColumn = QStringLiteral("HAL");
     fill.lockChartButtons = true;
-    statistics::ShowBarChart(Label4, fill);
+    statistics::showBarChart(Label4, fill);
   });
 }
 

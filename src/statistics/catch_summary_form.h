@@ -41,10 +41,10 @@ struct CatchTotals {
 
 // Average weight of a number of fish, rounded to two decimals half to even; 0 where there are no
 // fish to divide by.
-double AverageWeight(double weight, std::int64_t fish);
+double averageWeight(double weight, std::int64_t fish);
 
 // The texts of the eight value labels Label14 ... Label21, in that order.
-std::array<QString, 8> CatchTotalsTexts(const CatchTotals &t);
+std::array<QString, 8> catchTotalsTexts(const CatchTotals &t);
 
 }  // namespace statistics
 

@@ -160,32 +160,32 @@ const std::array<CategoryMember, 6> kCategoryMembers = {{
              .sliceLabel = "T. idősz. k."}},
 }};
 
-const CategoryMember &CategoryMemberOf(const char *dialogOrViewName) {
-  return MemberNamed(kCategoryMembers, dialogOrViewName,
+const CategoryMember &categoryMemberOf(const char *dialogOrViewName) {
+  return memberNamed(kCategoryMembers, dialogOrViewName,
                      {&CategoryMember::dialogName, &CategoryMember::viewName});
 }
 
-QString CategoryOrdinal(int category) {
+QString categoryOrdinal(int category) {
   return (category == 1 || category == 5 ? QStringLiteral("az %1.") : QStringLiteral("a %1.")).arg(category);
 }
 
-bool IsEmptyBound(const QString &text, QChar separator) {
+bool isEmptyBound(const QString &text, QChar separator) {
   const QString t = text.trimmed();
   return t.isEmpty() || t == QString(separator);
 }
 
-bool IsWellFormedBound(const QString &text, QChar separator) {
+bool isWellFormedBound(const QString &text, QChar separator) {
   for (const QChar c : text.trimmed())
     if (!(c.isDigit() && c.unicode() < 128) && c != separator) return false;
   return true;
 }
 
-double NumberBound(const QString &text) {
+double numberBound(const QString &text) {
   double v = 0;
   return storage::parseFloat(text.trimmed(), &v) ? v : 0;
 }
 
-QString CategoryLabel(const QString &lower, const QString &upper) {
+QString categoryLabel(const QString &lower, const QString &upper) {
   return lower.trimmed() + QStringLiteral(" - ") + upper.trimmed();
 }
 
@@ -201,19 +201,19 @@ bool isDayText(const QString &t) {
 
 }  // namespace
 
-bool CategoryWrapsYearEnd(const CategoryMember &member, const QString &lower, const QString &upper) {
+bool categoryWrapsYearEnd(const CategoryMember &member, const QString &lower, const QString &upper) {
   const QString from = lower.trimmed(), to = upper.trimmed();
   return member.kind == CategoryKind::Text && isDayText(from) && isDayText(to) && from > to;
 }
 
-QStringList CategoryStatement(const CategoryMember &member, const QString &lower, const QString &upper) {
+QStringList categoryStatement(const CategoryMember &member, const QString &lower, const QString &upper) {
   QStringList lines = member.statement;
-  if (CategoryWrapsYearEnd(member, lower, upper))
+  if (categoryWrapsYearEnd(member, lower, upper))
     lines[2] = QStringLiteral("WHERE (%1 >= :Kezd) OR (%1 <= :Zar)").arg(member.field);
   return lines;
 }
 
-bool CategoryValueGiven(const CategoryMember &member, const storage::Value &value) {
+bool categoryValueGiven(const CategoryMember &member, const storage::Value &value) {
   if (std::holds_alternative<std::monostate>(value)) return false;
   if (member.kind == CategoryKind::Text) {
     const QString *text = std::get_if<QString>(&value);
@@ -228,7 +228,7 @@ bool CategoryValueGiven(const CategoryMember &member, const storage::Value &valu
   return true;
 }
 
-CategoryCheck CheckCategories(const CategoryMember &member, const std::array<QString, 10> &bounds) {
+CategoryCheck checkCategories(const CategoryMember &member, const std::array<QString, 10> &bounds) {
   CategoryCheck out;
   const auto refuse = [&out](const QString &message, const QString &caption) {
     out.message = message;
@@ -238,20 +238,20 @@ CategoryCheck CheckCategories(const CategoryMember &member, const std::array<QSt
   };
   const QChar sep = member.separator;
   bool anything = false;
-  for (const QString &b : bounds) anything = anything || !IsEmptyBound(b, sep);
+  for (const QString &b : bounds) anything = anything || !isEmptyBound(b, sep);
   if (!anything) return refuse(member.noCategory, kHiba);
   // Every format before any pair.
   for (std::size_t i = 0; i < bounds.size(); ++i)
-    if (!IsEmptyBound(bounds[i], sep) && !IsWellFormedBound(bounds[i], sep))
-      return refuse(member.formatMessage.arg(CategoryOrdinal(int(i / 2) + 1)), kHibaTortent);
+    if (!isEmptyBound(bounds[i], sep) && !isWellFormedBound(bounds[i], sep))
+      return refuse(member.formatMessage.arg(categoryOrdinal(int(i / 2) + 1)), kHibaTortent);
   for (int k = 1; k <= kCategories; ++k) {
     const QString &lower = bounds[std::size_t(2 * k - 2)];
     const QString &upper = bounds[std::size_t(2 * k - 1)];
-    const bool noLower = IsEmptyBound(lower, sep);
-    const bool noUpper = IsEmptyBound(upper, sep);
+    const bool noLower = isEmptyBound(lower, sep);
+    const bool noUpper = isEmptyBound(upper, sep);
     if (noLower && noUpper) continue;
     if (noLower != noUpper) return refuse(member.bothBounds, kHiba);
-    if (member.kind == CategoryKind::Number && NumberBound(lower) > NumberBound(upper))
+    if (member.kind == CategoryKind::Number && numberBound(lower) > numberBound(upper))
       return refuse(member.order, kHiba);
     out.categories.push_back(k);
   }
@@ -261,16 +261,16 @@ CategoryCheck CheckCategories(const CategoryMember &member, const std::array<QSt
 // ---- the category dialog ----------------------------------------------------------------
 
 CategoryDialog::CategoryDialog(const char *dialogName, QWidget *parent)
-    : CategoryDialog(CategoryMemberOf(dialogName), parent) {}
+    : CategoryDialog(categoryMemberOf(dialogName), parent) {}
 
 CategoryDialog::CategoryDialog(const CategoryMember &member, QWidget *parent)
     : forms::TFormBase(parent), Query1(new storage::Query(this)), member_(member) {
-  FrameWindow(this, member.dialogName, member.dialogCaption, 329, 238);
+  frameWindow(this, member.dialogName, member.dialogCaption, 329, 238);
   Query1->setObjectName(QStringLiteral("Query1"));
 }
 
 void CategoryDialog::buildControls() {
-  QVBoxLayout *outer = PanelColumn(this, 329, 238);
+  QVBoxLayout *outer = panelColumn(this, 329, 238);
   if (DataModule2) Query1->setDatabase(DataModule2->TdbDatabase1);
   DataSource1 = forms::named(new dbctrls::DataSource(QStringLiteral("DataSource1"), Query1), "DataSource1");
 
@@ -281,7 +281,7 @@ void CategoryDialog::buildControls() {
   BitBtn2 = forms::named(new QPushButton(QStringLiteral("Elkészít"), Panel1), "BitBtn2");
   BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
   forms::setHint(BitBtn2, QStringLiteral("Kategóriák szerinti megoszlás elkészítése !"));
-  BitBtn1 = CloseButton(Panel1);
+  BitBtn1 = closeButton(Panel1);
   top->addWidget(BitBtn2);
   top->addStretch();
   top->addWidget(BitBtn1);
@@ -341,7 +341,7 @@ void CategoryDialog::FormShow() {
 }
 
 void CategoryDialog::BitBtn2Click() {
-  const CategoryCheck check = CheckCategories(member_, boundTexts());
+  const CategoryCheck check = checkCategories(member_, boundTexts());
   if (!check.message.isEmpty()) {
     forms::showMessage(check.message, check.caption);
     return;
@@ -367,10 +367,10 @@ void CategoryDialog::CountCategoryRange(int k) {
   const QString lower = Edits.at(std::size_t(2 * k - 2))->text();
   const QString upper = Edits.at(std::size_t(2 * k - 1))->text();
   Query1->clearSql();
-  Query1->setSql(CategoryStatement(member_, lower, upper));
+  Query1->setSql(categoryStatement(member_, lower, upper));
   if (member_.kind == CategoryKind::Number) {
-    Query1->setParamFloat(0, NumberBound(lower));
-    Query1->setParamFloat(1, NumberBound(upper));
+    Query1->setParamFloat(0, numberBound(lower));
+    Query1->setParamFloat(1, numberBound(upper));
   } else {
     Query1->setParamText(0, lower.trimmed());
     Query1->setParamText(1, upper.trimmed());
@@ -387,7 +387,7 @@ void CategoryDialog::CountCategoryRange(int k) {
     rows.first();
     do {
       const storage::Field f = rows.fieldByName(column);
-      if (CategoryValueGiven(member_, value.value()) && !f.asString().trimmed().isEmpty()) total += read(f);
+      if (categoryValueGiven(member_, value.value()) && !f.asString().trimmed().isEmpty()) total += read(f);
       rows.next();
     } while (!rows.eof());
     return total;
@@ -401,7 +401,7 @@ void CategoryDialog::CountCategoryRange(int k) {
   storage::Table *t = statTmp();
   if (!t) return;
   t->insert();
-  t->fieldByName(QStringLiteral("SZOV")).setAsString(CategoryLabel(lower, upper));
+  t->fieldByName(QStringLiteral("SZOV")).setAsString(categoryLabel(lower, upper));
   t->fieldByName(QStringLiteral("EGESZA")).setAsInteger(count);
   if (member_.kind == CategoryKind::Number) t->fieldByName(QStringLiteral("TIZED")).setAsFloat(sum);
   t->post();
@@ -439,7 +439,7 @@ CountViewParams viewOf(const CategoryMember &m) {
 }  // namespace
 
 CategoryView::CategoryView(const char *viewName, QWidget *parent)
-    : CountView(viewOf(CategoryMemberOf(viewName)), parent) {}
+    : CountView(viewOf(categoryMemberOf(viewName)), parent) {}
 
 }  // namespace statistics
 

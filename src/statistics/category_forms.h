@@ -54,33 +54,33 @@ struct CategoryMember {
 
 // The six dialogs with their views.
 extern const std::array<CategoryMember, 6> kCategoryMembers;
-const CategoryMember &CategoryMemberOf(const char *dialogOrViewName);
+const CategoryMember &categoryMemberOf(const char *dialogOrViewName);
 
 // "az 1.", "a 2.", "a 3.", "a 4.", "az 5." for category 1 to 5.
-QString CategoryOrdinal(int category);
+QString categoryOrdinal(int category);
 
 // A bound as typed is empty when, trimmed, it is nothing or the bare separator.
-bool IsEmptyBound(const QString &text, QChar separator);
+bool isEmptyBound(const QString &text, QChar separator);
 // A given bound has only digits and the separator once trimmed (no blank inside).
-bool IsWellFormedBound(const QString &text, QChar separator);
+bool isWellFormedBound(const QString &text, QChar separator);
 // A number bound with the decimal comma: ",5" is 0.5 and "12," is 12; 0 when unreadable.
-double NumberBound(const QString &text);
+double numberBound(const QString &text);
 // The category's label: both bounds trimmed, as typed, joined by " - ".
-QString CategoryLabel(const QString &lower, const QString &upper);
+QString categoryLabel(const QString &lower, const QString &upper);
 
 // A closed-season category whose start is later in the year than its end runs across the year
 // end: "12.01 - 02.28" holds December, January and February. Only full day texts ("12.01") are
 // read so; any other pair compares as typed.
-bool CategoryWrapsYearEnd(const CategoryMember &member, const QString &lower, const QString &upper);
+bool categoryWrapsYearEnd(const CategoryMember &member, const QString &lower, const QString &upper);
 // The four statement lines that count one category: the member's own, with the range turned
 // into "from the start or up to the end" for a category across the year end.
-QStringList CategoryStatement(const CategoryMember &member, const QString &lower, const QString &upper);
+QStringList categoryStatement(const CategoryMember &member, const QString &lower, const QString &upper);
 
 // Whether a fish species has a value in the member's field, so that it may fall into a
 // category. The fish windows store 0 for a measure left empty (and an emptied field is NULL),
 // and no species has a greatest weight, length or limit of 0: for the number members 0 and
 // NULL are "not given". A closed season without a day text is not given either.
-bool CategoryValueGiven(const CategoryMember &member, const storage::Value &value);
+bool categoryValueGiven(const CategoryMember &member, const storage::Value &value);
 
 // What "Elkészít" finds in the ten bounds: the first refusal, or the categories to count.
 struct CategoryCheck {
@@ -88,7 +88,7 @@ struct CategoryCheck {
   QString caption;
   std::vector<int> categories;  // 1 to 5, in order
 };
-CategoryCheck CheckCategories(const CategoryMember &member, const std::array<QString, 10> &bounds);
+CategoryCheck checkCategories(const CategoryMember &member, const std::array<QString, 10> &bounds);
 
 // The category dialog: ten bound edits, "Elkészít" and "Befejezés".
 class CategoryDialog : public forms::TFormBase {

@@ -13,11 +13,11 @@ namespace statistics {
 
 ChartWindow::ChartWindow(const char *name, const QString &caption, int width, int height, QWidget *parent)
     : forms::TFormBase(parent), width_(width), height_(height) {
-  FrameWindow(this, name, caption, width, height);
+  frameWindow(this, name, caption, width, height);
 }
 
 QHBoxLayout *ChartWindow::buildTopPanel(int panelHeight, int marginX, int marginY, QVBoxLayout *&column) {
-  column = PanelColumn(this, width_, height_);
+  column = panelColumn(this, width_, height_);
   Panel1 = Panel(this, "Panel1", QFrame::Panel, QFrame::Raised);
   Panel1->setFixedHeight(panelHeight);
   auto *row = new QHBoxLayout(Panel1);
@@ -28,7 +28,7 @@ QHBoxLayout *ChartWindow::buildTopPanel(int panelHeight, int marginX, int margin
 void ChartWindow::endTopPanel(QHBoxLayout *row) {
   Panel3 = Panel(Panel1, "Panel3", QFrame::VLine, QFrame::Sunken);
   row->addWidget(Panel3);
-  BitBtn1 = CloseButton(Panel1);
+  BitBtn1 = closeButton(Panel1);
   row->addWidget(BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }

@@ -30,7 +30,7 @@ CountView::CountView(CountViewParams params, QWidget *parent)
     : forms::TFormBase(parent),
       Query1(params.rows.statement.isEmpty() ? nullptr : new storage::Query(this)),
       params_(std::move(params)) {
-  FrameWindow(this, params_.name, params_.caption, kClientWidth, kClientHeight);
+  frameWindow(this, params_.name, params_.caption, kClientWidth, kClientHeight);
   if (Query1) {
     // The statement and its result filter are the window's own and never change.
     Query1->setObjectName(QStringLiteral("Query1"));
@@ -45,7 +45,7 @@ void CountView::buildControls() {
     if (DataModule2) Query1->setDatabase(DataModule2->TdbDatabase1);
     DataSource1 = forms::named(new dbctrls::DataSource(QStringLiteral("DataSource1"), Query1), "DataSource1");
   }
-  QVBoxLayout *column = PanelColumn(this, kClientWidth, kClientHeight);
+  QVBoxLayout *column = panelColumn(this, kClientWidth, kClientHeight);
 
   Panel1 = Panel(this, "Panel1", QFrame::Panel, QFrame::Raised);
   auto *top = new QHBoxLayout(Panel1);
@@ -60,7 +60,7 @@ void CountView::buildControls() {
   count->addWidget(Label1);
   count->addWidget(Label2);
   top->addLayout(count, 1);
-  BitBtn1 = CloseButton(Panel1);
+  BitBtn1 = closeButton(Panel1);
   top->addWidget(BitBtn1, 0, Qt::AlignVCenter);
   column->addWidget(Panel1);
 
@@ -73,14 +73,14 @@ void CountView::buildControls() {
     grid.dataSource = DataSource1;
   else
     grid.dataSourceName = QStringLiteral("dsr_Stat_tmp");
-  grid.hint = DoubleClickHint(params_.hintWords);
+  grid.hint = doubleClickHint(params_.hintWords);
   grid.storageBooleanWords = params_.storageBooleanWords;
   grid.sunken = false;
   grid.margin = 4;
-  ResultGridPanel(this, column, Panel2, DBGrid1, std::move(grid));
+  resultGridPanel(this, column, Panel2, DBGrid1, std::move(grid));
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  OnGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
+  onGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
 }
 
 void CountView::FormShow() {
@@ -91,14 +91,14 @@ void CountView::FormShow() {
     if (!listed) return;
     Label2->setText(QString::number(listed->recordCount()));
     total_ = 0;
-    total_ = CountColumnTotal(*listed, params_.countField);
+    total_ = countColumnTotal(*listed, params_.countField);
   });
 }
 
 void CountView::DBGrid1DblClick() {
   forms::RunGuarded(this, [this] {
     if (storage::DataSet *listed = rows())
-      ShowOccurrenceShare(Label2, *listed, params_.itemField, params_.countField, total_, params_.pie);
+      showOccurrenceShare(Label2, *listed, params_.itemField, params_.countField, total_, params_.pie);
   });
 }
 

@@ -89,12 +89,12 @@ const std::array<DetailListMember, 4> kDetailListMembers = {{
      .barEnding = " - Csali előfordulása"},
 }};
 
-const DetailListMember &DetailListMemberOf(const char *globalName) {
-  return MemberNamed(kDetailListMembers, globalName, {&DetailListMember::globalName});
+const DetailListMember &detailListMemberOf(const char *globalName) {
+  return memberNamed(kDetailListMembers, globalName, {&DetailListMember::globalName});
 }
 
 DetailListDistributionForm::DetailListDistributionForm(const char *globalName, QWidget *parent)
-    : DetailListDistributionForm(DetailListMemberOf(globalName), parent) {}
+    : DetailListDistributionForm(detailListMemberOf(globalName), parent) {}
 
 DetailListDistributionForm::DetailListDistributionForm(const DetailListMember &member, QWidget *parent)
     : CatchDistributionForm(member.globalName, u(member.caption), kClientWidth, kClientHeight, parent),
@@ -102,8 +102,8 @@ DetailListDistributionForm::DetailListDistributionForm(const DetailListMember &m
 
 void DetailListDistributionForm::buildControls() {
   QVBoxLayout *column = buildCountPanel(u(member_.countCaption));
-  SetTextColour(Label3, kNavy);
-  SetTextColour(Label4, kBlue);
+  setTextColour(Label3, kNavy);
+  setTextColour(Label4, kBlue);
 
   // Progress on the left, the date range on the right.
   QFrame *panel = buildDatePanel(column);
@@ -111,7 +111,7 @@ void DetailListDistributionForm::buildControls() {
   row->setContentsMargins(8, 4, 8, 4);
   row->addLayout(buildProgress(panel), 1);
   row->addSpacing(24);
-  for (forms::MaskEdit *e : {MaskEdit1.get(), MaskEdit2.get()}) SetTextColour(e, kBlue);
+  for (forms::MaskEdit *e : {MaskEdit1.get(), MaskEdit2.get()}) setTextColour(e, kBlue);
   Label6 =
       forms::named(forms::caption(QStringLiteral("Horgászat dátuma (tól):"), MaskEdit1, panel), "Label6");
   Label7 = forms::named(forms::caption(QStringLiteral("Horgászat dátuma (ig):"), MaskEdit2, panel), "Label7");
@@ -121,15 +121,15 @@ void DetailListDistributionForm::buildControls() {
   setTabOrder(MaskEdit1, MaskEdit2);
 
   ResultGrid grid;
-  grid.columns = CatchDistributionColumns(
+  grid.columns = catchDistributionColumns(
       QStringLiteral("SZOV"), u(member_.firstColumnTitle), 250, QStringLiteral("TIZED"), 90,
       {QStringLiteral("EGESZA"), QStringLiteral("TIZEDA"), QStringLiteral("EGESZB"), QStringLiteral("TIZEDB"),
        QStringLiteral("EGESZC"), QStringLiteral("TIZEDC")});
   grid.dataSourceName = QStringLiteral("dsr_Stat_tmp");
-  grid.hint = DoubleClickHint(u(member_.itemWord));
+  grid.hint = doubleClickHint(u(member_.itemWord));
   grid.accessibleName = u(member_.itemWord);
   buildResultGrid(column, std::move(grid));
-  OnGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
+  onGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
 }
 
 void DetailListDistributionForm::FormShow() {
@@ -208,8 +208,8 @@ QString DetailListDistributionForm::summaryEnding() const {
 
 void DetailListDistributionForm::DBGrid1DblClick() {
   forms::RunGuarded(this, [this] {
-    ShowOccurrenceShare(Label4, scratchTable(), QStringLiteral("SZOV"), QStringLiteral("TIZED"),
-                        occurrenceTotal_, ShareTextsOf(member_.occurrence));
+    showOccurrenceShare(Label4, scratchTable(), QStringLiteral("SZOV"), QStringLiteral("TIZED"),
+                        occurrenceTotal_, shareTextsOf(member_.occurrence));
   });
 }
 

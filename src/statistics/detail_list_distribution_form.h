@@ -31,7 +31,7 @@ struct DetailListMember {
 };
 
 extern const std::array<DetailListMember, 4> kDetailListMembers;
-const DetailListMember &DetailListMemberOf(const char *globalName);
+const DetailListMember &detailListMemberOf(const char *globalName);
 
 class DetailListDistributionForm : public CatchDistributionForm {
   Q_OBJECT

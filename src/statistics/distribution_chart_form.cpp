@@ -173,7 +173,7 @@ void TForm110::redraw() {
   for (qsizetype k = 0; k < std::min(n, palette); ++k) {
     QList<double> values(n, 0.0);
     for (qsizetype i = k; i < n; i += palette) values[i] = bars_[std::size_t(i)].value;
-    sets.push_back({values, statistics::AutomaticBarColor(int(k))});
+    sets.push_back({values, statistics::automaticBarColor(int(k))});
   }
   statistics::BarChart &c = chart();
   c.setSets(sets);
@@ -186,9 +186,9 @@ void TForm110::redraw() {
     whole = whole && bar.value == std::floor(bar.value);
   }
   // Counts and whole kilograms get an axis of whole numbers.
-  const statistics::AxisScale scale = statistics::NiceAxisScale(top, whole);
+  const statistics::AxisScale scale = statistics::niceAxisScale(top, whole);
   c.setValueAxis(scale.top, scale.ticks, scale.decimals);
-  c.setCategories(statistics::DistinctCategoryLabels(labels));
+  c.setCategories(statistics::distinctCategoryLabels(labels));
 }
 
 void TForm110::setChartButtonsEnabled(bool on) {
@@ -221,7 +221,7 @@ void TForm110::chartButtonClick(int button) {
   forms::RunGuarded(this, [&] {
     // Each showing source redraws in turn; only one is ever showing, the one underneath.
     const auto redrawIfShowing = [&](const char *name) {
-      statistics::DistributionSource *source = statistics::FindDistributionSource(QString::fromLatin1(name));
+      statistics::DistributionSource *source = statistics::findDistributionSource(QString::fromLatin1(name));
       if (source && source->isSourceShowing()) redrawFrom(*source, button);
     };
     for (const statistics::TripFieldMember &m : statistics::kTripFieldMembers) redrawIfShowing(m.globalName);
@@ -235,8 +235,8 @@ void TForm110::redrawFrom(const statistics::DistributionSource &source, int butt
   const ChartButton &b = kChartButtons[button];
   const statistics::DistributionTexts texts = source.distributionTexts();
   const bool grouped = texts.kind == statistics::SourceKind::GroupedQuery;
-  setWindowTitle(statistics::BarChartCaption(texts.captionWords));
-  setChartTitle(statistics::BarChartTitle(texts.titleWords, source.fromDateText(), source.toDateText(),
+  setWindowTitle(statistics::barChartCaption(texts.captionWords));
+  setChartTitle(statistics::barChartTitle(texts.titleWords, source.fromDateText(), source.toDateText(),
                                           b.ending ? QString::fromUtf8(b.ending) : texts.occurrenceEnding));
   clearBars();
   if (storage::DataSet *rows = sourceRows(source)) {
@@ -252,12 +252,12 @@ void TForm110::redrawFrom(const statistics::DistributionSource &source, int butt
 
 namespace statistics {
 
-DistributionSource *FindDistributionSource(const QString &globalName) {
+DistributionSource *findDistributionSource(const QString &globalName) {
   return dynamic_cast<DistributionSource *>(forms::createdForm(globalName));
 }
 
-void ShowBarChart(const QLabel *rowCount, const BarChartFill &fill) {
-  if (!ChartGuard(rowCount, kBarCaption)) return;
+void showBarChart(const QLabel *rowCount, const BarChartFill &fill) {
+  if (!chartGuard(rowCount, kBarCaption)) return;
   TForm110 *form = Form110;
   if (!form) return;
   form->setWindowTitle(fill.caption);
@@ -277,18 +277,18 @@ void ShowBarChart(const QLabel *rowCount, const BarChartFill &fill) {
   form->showModal();
 }
 
-void ShowOccurrenceChart(const QLabel *rowCount, const DistributionSource &source,
+void showOccurrenceChart(const QLabel *rowCount, const DistributionSource &source,
                          const QString &titleEnding) {
   const DistributionTexts texts = source.distributionTexts();
   BarChartFill fill;
-  fill.caption = BarChartCaption(texts.captionWords);
-  fill.title = BarChartTitle(texts.titleWords, source.fromDateText(), source.toDateText(), titleEnding);
+  fill.caption = barChartCaption(texts.captionWords);
+  fill.title = barChartTitle(texts.titleWords, source.fromDateText(), source.toDateText(), titleEnding);
   fill.rows = sourceRows(source);
   fill.valueColumn = texts.kind == SourceKind::GroupedQuery ? QStringLiteral("C") + texts.labelColumn
                                                             : QStringLiteral("TIZED");
   fill.valueKind = BarValue::Whole;
   fill.labelColumn = texts.labelColumn;
-  ShowBarChart(rowCount, fill);
+  showBarChart(rowCount, fill);
 }
 
 }  // namespace statistics

@@ -55,7 +55,7 @@ class DistributionSource {
 };
 
 // The created window of that global instance name, when it is a distribution source.
-DistributionSource *FindDistributionSource(const QString &globalName);
+DistributionSource *findDistributionSource(const QString &globalName);
 
 // One bar as added: its value and its label (before the axis keeps equal labels apart).
 struct Bar {
@@ -131,13 +131,13 @@ struct BarChartFill {
 // caption, title and bars, and the window shown modally; returns when it is closed. A storage
 // error while the rows are read reaches the caller, whose handler reports it. The catch
 // summary's "H. s.", for example:
-//   statistics::ShowBarChart(Label4, {caption, title, Query1, "SSULY", BarValue::Whole, "HAL", true});
-void ShowBarChart(const QLabel *rowCount, const BarChartFill &fill);
+//   statistics::showBarChart(Label4, {caption, title, Query1, "SSULY", BarValue::Whole, "HAL", true});
+void showBarChart(const QLabel *rowCount, const BarChartFill &fill);
 
 // "Összes." of a distribution form: the occurrence chart of its result, titled with the form's
 // date fields as they read and the given ending (the form's own, which may differ from the
 // one the "Előf." button uses).
-void ShowOccurrenceChart(const QLabel *rowCount, const DistributionSource &source,
+void showOccurrenceChart(const QLabel *rowCount, const DistributionSource &source,
                          const QString &titleEnding);
 
 }  // namespace statistics

@@ -23,12 +23,12 @@ namespace statistics {
 DistributionWindow::DistributionWindow(const char *name, const QString &caption, int width, int height,
                                        QWidget *parent)
     : forms::TFormBase(parent), width_(width), height_(height) {
-  FrameWindow(this, name, caption, width, height);
+  frameWindow(this, name, caption, width, height);
 }
 
 QVBoxLayout *DistributionWindow::buildCountPanel(const QString &countCaption,
                                                  forms::Lazy<QPushButton> *chart) {
-  QVBoxLayout *column = PanelColumn(this, width_, height_);
+  QVBoxLayout *column = panelColumn(this, width_, height_);
   // Collect (and chart) on the left, the row count in the middle, closing on the right.
   Panel1 = Panel(this, "Panel1", QFrame::Panel, QFrame::Raised);
   auto *top = new QHBoxLayout(Panel1);
@@ -48,7 +48,7 @@ QVBoxLayout *DistributionWindow::buildCountPanel(const QString &countCaption,
   Label3 = forms::named(new QLabel(countCaption, Panel1), "Label3");
   Label3->setAlignment(Qt::AlignCenter);
   // The longer count captions take two lines between the buttons.
-  WrapBetweenWords(Label3);
+  wrapBetweenWords(Label3);
   Label4 = forms::named(new QLabel(QStringLiteral("0"), Panel1), "Label4");
   Label4->setAlignment(Qt::AlignCenter);
   QFont bold = Label4->font();
@@ -92,8 +92,8 @@ QVBoxLayout *DistributionWindow::buildProgress(QWidget *panel) {
 }
 
 void DistributionWindow::buildResultGrid(QVBoxLayout *column, ResultGrid grid) {
-  ResultGridPanel(this, column, Panel2, DBGrid1, std::move(grid));
-  setFixedSize(WidthShowingAllColumns(DBGrid1, Panel2, width_), height_);
+  resultGridPanel(this, column, Panel2, DBGrid1, std::move(grid));
+  setFixedSize(widthShowingAllColumns(DBGrid1, Panel2, width_), height_);
 }
 
 void DistributionWindow::resetWalk(int records) {
@@ -111,8 +111,8 @@ std::int64_t DistributionWindow::collectWalk(const QString &totalColumn, std::in
   const forms::HourglassCursor hourglass;
   const PaintingHeld held(Label2, ProgressBar1);
   storage::Table &scratch = *DataModule2->tbl_Stat_tmp;
-  CollectIntoScratch(*DataModule2->TdbDatabase1, scratch, DBGrid1, walk);
-  const std::int64_t total = ScratchTotal(scratch, totalColumn, previous);
+  collectIntoScratch(*DataModule2->TdbDatabase1, scratch, DBGrid1, walk);
+  const std::int64_t total = scratchTotal(scratch, totalColumn, previous);
   Label4->setText(QString::number(scratch.recordCount()));
   return total;
 }
@@ -123,7 +123,7 @@ WalkProgress DistributionWindow::walkProgress(int total) const {
 
 void DistributionWindow::emptyScratchOnClose() {
   forms::RunGuarded(this, [] {
-    if (DataModule2) EmptyScratch(*DataModule2->tbl_Stat_tmp);
+    if (DataModule2) emptyScratch(*DataModule2->tbl_Stat_tmp);
   });
 }
 
@@ -170,7 +170,7 @@ QGridLayout *CatchDistributionForm::dateGrid(const DateLabels &labels) {
 }
 
 void CatchDistributionForm::BitBtn3Click() {
-  forms::RunGuarded(this, [this] { ShowOccurrenceChart(Label4, *this, summaryEnding()); });
+  forms::RunGuarded(this, [this] { showOccurrenceChart(Label4, *this, summaryEnding()); });
 }
 
 bool CatchDistributionForm::isSourceShowing() const {

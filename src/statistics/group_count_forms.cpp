@@ -122,8 +122,8 @@ const std::array<GroupCountMember, 9> kGroupCountMembers = {{
 
 }  // namespace
 
-const GroupCountMember &GroupCountMemberOf(const char *globalName) {
-  return MemberNamed(kGroupCountMembers, globalName, {&GroupCountMember::globalName});
+const GroupCountMember &groupCountMemberOf(const char *globalName) {
+  return memberNamed(kGroupCountMembers, globalName, {&GroupCountMember::globalName});
 }
 
 namespace {
@@ -145,7 +145,7 @@ CountViewParams viewOf(const GroupCountMember &m) {
 }  // namespace
 
 GroupCountForm::GroupCountForm(const char *globalName, QWidget *parent)
-    : GroupCountForm(GroupCountMemberOf(globalName), parent) {}
+    : GroupCountForm(groupCountMemberOf(globalName), parent) {}
 
 GroupCountForm::GroupCountForm(const GroupCountMember &member, QWidget *parent)
     : CountView(viewOf(member), parent), member_(member) {}

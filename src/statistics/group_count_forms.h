@@ -24,7 +24,7 @@ struct GroupCountMember {
   ShareTexts pie;          // what the double click passes to the pie
 };
 
-const GroupCountMember &GroupCountMemberOf(const char *globalName);
+const GroupCountMember &groupCountMemberOf(const char *globalName);
 
 // One group-count window: a count view of its member's grouped statement, run at every showing.
 class GroupCountForm : public CountView {

@@ -28,8 +28,8 @@ TForm85::TForm85(QWidget *parent)
 
 void TForm85::buildControls() {
   QVBoxLayout *column = buildCountPanel(QStringLiteral("Hal adatokban tárolt élőhelyek száma"));
-  statistics::SetTextColour(Label3, statistics::kNavy);
-  statistics::SetTextColour(Label4, statistics::kBlue);
+  statistics::setTextColour(Label3, statistics::kNavy);
+  statistics::setTextColour(Label4, statistics::kBlue);
 
   auto *progress = new QVBoxLayout(buildMiddlePanel(column));
   progress->setContentsMargins(8, 4, 8, 4);
@@ -41,10 +41,10 @@ void TForm85::buildControls() {
       {QStringLiteral("EGESZA"), QStringLiteral("Tárolva"), 90, Qt::AlignCenter, true},
   };
   grid.dataSourceName = QStringLiteral("dsr_Stat_tmp");
-  grid.hint = statistics::DoubleClickHint(QStringLiteral("Élőhely"));
+  grid.hint = statistics::doubleClickHint(QStringLiteral("Élőhely"));
   grid.accessibleName = QStringLiteral("Élőhely");
   buildResultGrid(column, std::move(grid));
-  statistics::OnGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
+  statistics::onGridDoubleClick(DBGrid1, [this] { DBGrid1DblClick(); });
 }
 
 void TForm85::FormShow() {
@@ -78,7 +78,7 @@ void TForm85::walkFish() {
 
 void TForm85::DBGrid1DblClick() {
   forms::RunGuarded(this, [this] {
-    statistics::ShowOccurrenceShare(
+    statistics::showOccurrenceShare(
         Label4, *DataModule2->tbl_Stat_tmp, QStringLiteral("SZOV"), QStringLiteral("EGESZA"), linkTotal_,
         {QStringLiteral("Élőhely:"), QStringLiteral("Összes élőhely (egész):"),
          QStringLiteral("Élőhely szerinti megoszlás"), QStringLiteral("Élőhely")});

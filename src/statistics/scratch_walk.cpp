@@ -24,8 +24,8 @@ const QString kKey = QStringLiteral("SZOV");
 constexpr const char *kSumColumns[] = {"EGESZA", "EGESZB", "EGESZC", "TIZED", "TIZEDA", "TIZEDB", "TIZEDC"};
 constexpr std::size_t kFirstReal = 3;
 
-int ProgressPercent(int done, int total) {
-  return SharePercent(Amount{std::int64_t{done}}, Amount{std::int64_t{total}}).value_or(0);
+int progressPercent(int done, int total) {
+  return sharePercent(Amount{std::int64_t{done}}, Amount{std::int64_t{total}}).value_or(0);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void ScratchAdder::add(const QString &category, const ScratchAdd &add) {
   scratch_.post();
 }
 
-void CollectIntoScratch(storage::Database &db, storage::Table &scratch, dbctrls::DbGrid *grid,
+void collectIntoScratch(storage::Database &db, storage::Table &scratch, dbctrls::DbGrid *grid,
                         const std::function<void()> &walk) {
   // Unbound for the walk, bound again however it ends: one re-read instead of one per post.
   struct HoldStill {
@@ -91,12 +91,12 @@ void CollectIntoScratch(storage::Database &db, storage::Table &scratch, dbctrls:
     walk();
     tx.commit();
   } catch (...) {
-    dbctrls::ReloadFromStorage({&scratch});
+    dbctrls::reloadFromStorage({&scratch});
     throw;
   }
 }
 
-std::int64_t ScratchTotal(storage::Table &scratch, const QString &column, std::int64_t previous) {
+std::int64_t scratchTotal(storage::Table &scratch, const QString &column, std::int64_t previous) {
   if (scratch.isEmpty()) return previous;
   std::int64_t total = 0;
   for (scratch.first(); !scratch.eof(); scratch.next()) {
@@ -107,7 +107,7 @@ std::int64_t ScratchTotal(storage::Table &scratch, const QString &column, std::i
   return total;
 }
 
-void EmptyScratch(storage::Table &scratch) {
+void emptyScratch(storage::Table &scratch) {
   if (!scratch.isActive() || scratch.isEmpty()) return;
   const forms::HourglassCursor hourglass;
   dbctrls::ClearTable(scratch);
@@ -121,20 +121,20 @@ PaintingHeld::~PaintingHeld() {
   for (QWidget *w : widgets_) w->setUpdatesEnabled(true);
 }
 
-QString ProgressPercentText(int done, int total) {
-  return QString::number(ProgressPercent(done, total)) + QLatin1Char('%');
+QString progressPercentText(int done, int total) {
+  return QString::number(progressPercent(done, total)) + QLatin1Char('%');
 }
 
 WalkProgress::WalkProgress(QLabel *label2, QProgressBar *bar, int total)
     : label_(label2), bar_(bar), total_(total) {}
 
 void WalkProgress::show(int done) {
-  const int percent = ProgressPercent(done, total_);
+  const int percent = progressPercent(done, total_);
   const bool atEnd = done >= bar_->maximum();
   if (percent == shown_ && !atEnd) return;
   if (percent != shown_) {
     shown_ = percent;
-    const QString text = ProgressPercentText(done, total_);
+    const QString text = progressPercentText(done, total_);
     if (label_->text() != text) label_->setText(text);
   }
   if (bar_->value() != done) bar_->setValue(done);

@@ -62,15 +62,15 @@ class ScratchAdder {
 // the end, so a failing post leaves no half-counted rows (the table then shows what is stored).
 // The grid showing the scratch table is held still during the walk (nothing repaints then)
 // and shows the result once at the end.
-void CollectIntoScratch(storage::Database &db, storage::Table &scratch, dbctrls::DbGrid *grid,
+void collectIntoScratch(storage::Database &db, storage::Table &scratch, dbctrls::DbGrid *grid,
                         const std::function<void()> &walk);
 
 // The sum of a whole-number column over the rows where it is above 0, the table left on its
 // first row; previous when the table has no rows.
-std::int64_t ScratchTotal(storage::Table &scratch, const QString &column, std::int64_t previous);
+std::int64_t scratchTotal(storage::Table &scratch, const QString &column, std::int64_t previous);
 
 // A window's close: a scratch table holding rows is emptied under the hourglass.
-void EmptyScratch(storage::Table &scratch);
+void emptyScratch(storage::Table &scratch);
 
 // The progress controls paint nothing while a walk runs (it does not yield to the event loop,
 // so nothing would show); they paint their last state when the guard goes.
@@ -86,7 +86,7 @@ class PaintingHeld {
 };
 
 // The percentage of the records walked: done × 100 / total, rounded half to even, and "%".
-QString ProgressPercentText(int done, int total);
+QString progressPercentText(int done, int total);
 
 // The progress display of a walk over total records: the percentage in Label2 and the records
 // done on the bar. Nothing repaints during a walk, and setting the label or the bar formats

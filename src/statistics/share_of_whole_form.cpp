@@ -82,7 +82,7 @@ void ShowShareOfWhole(const ShareRequest &request) {
   TForm83 *form = Form83;
   if (!form) return;
   // No division by a whole of 0: the dialog keeps every text and visibility it had.
-  const std::optional<int> p = SharePercent(request.value, request.total);
+  const std::optional<int> p = sharePercent(request.value, request.total);
   if (!p) {
     forms::showMessage(kNotPossible, kPieCaption);
     return;
@@ -97,7 +97,7 @@ void ShowShareOfWhole(const ShareRequest &request) {
     form->Label5->setText(request.countText);
   }
   form->Label6->setText(QString::number(*p));
-  form->Label11->setText(AmountText(request.total));
+  form->Label11->setText(amountText(request.total));
   form->Label14->setText(request.totalCaption);
   form->setChartTitle(request.title);
 
@@ -117,9 +117,9 @@ void ShowShareOfWhole(const ShareRequest &request) {
   form->showModal();
 }
 
-void ShowOccurrenceShare(const QLabel *rowCount, storage::DataSet &rows, const QString &itemField,
+void showOccurrenceShare(const QLabel *rowCount, storage::DataSet &rows, const QString &itemField,
                          const QString &countField, std::int64_t total, const ShareTexts &texts) {
-  if (!ChartGuard(rowCount, kPieCaption)) return;
+  if (!chartGuard(rowCount, kPieCaption)) return;
   const std::int64_t count = rows.fieldByName(countField).asInteger();
   ShareRequest r;
   r.mode = ShareMode::Occurrence;
@@ -134,9 +134,9 @@ void ShowOccurrenceShare(const QLabel *rowCount, storage::DataSet &rows, const Q
   ShowShareOfWhole(r);
 }
 
-void ShowColumnShare(const QLabel *rowCount, storage::DataSet &rows, const QString &column,
+void showColumnShare(const QLabel *rowCount, storage::DataSet &rows, const QString &column,
                      const Amount &total, const ShareTexts &texts) {
-  if (!ChartGuard(rowCount, kPieCaption)) return;
+  if (!chartGuard(rowCount, kPieCaption)) return;
   const storage::Field f = rows.fieldByName(column);
   ShareRequest r;
   r.mode = ShareMode::Column;

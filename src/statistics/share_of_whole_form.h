@@ -70,16 +70,16 @@ void ShowShareOfWhole(const ShareRequest &request);
 // then relates the current row of rows (the result the form's grid shows) to the whole.
 //
 // For example, the weather form's "Előfordulás" and "Halak súlya összesen" items:
-//   statistics::ShowOccurrenceShare(Label4, *Query1, "IDOJAR", "CIDOJAR", countTotal, occurrenceTexts);
-//   statistics::ShowColumnShare(Label4, *Query1, "SHS", weightTotal /* a double */, weightTexts);
+//   statistics::showOccurrenceShare(Label4, *Query1, "IDOJAR", "CIDOJAR", countTotal, occurrenceTexts);
+//   statistics::showColumnShare(Label4, *Query1, "SHS", weightTotal /* a double */, weightTexts);
 //
 // Occurrence: the item is itemField's text, the count countField read as a whole number
 // (a real count is rounded half to even); total is the form's sum of that count column.
-void ShowOccurrenceShare(const QLabel *rowCount, storage::DataSet &rows, const QString &itemField,
+void showOccurrenceShare(const QLabel *rowCount, storage::DataSet &rows, const QString &itemField,
                          const QString &countField, std::int64_t total, const ShareTexts &texts);
 // Column: the item is the column's text in the row; its value is read as a whole number when
 // total is one, as a real when total is a real (weights).
-void ShowColumnShare(const QLabel *rowCount, storage::DataSet &rows, const QString &column,
+void showColumnShare(const QLabel *rowCount, storage::DataSet &rows, const QString &column,
                      const Amount &total, const ShareTexts &texts);
 
 }  // namespace statistics

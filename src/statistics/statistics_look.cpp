@@ -16,29 +16,29 @@
 
 namespace statistics {
 
-void StyleStatisticsGrid(dbctrls::DbGrid *grid) {
+void styleStatisticsGrid(dbctrls::DbGrid *grid) {
   grid->setTitleColor(QColor(0x00, 0x00, 0x80));
   grid->setTitleBold(true);
   grid->setCellColor(QColor(0x00, 0x00, 0xFF));
 }
 
-QStringList WrappedLines(const QString &text, const QFont &font, int width) {
-  return forms::LaidOutLines(text, font, width, QTextOption::WordWrap);
+QStringList wrappedLines(const QString &text, const QFont &font, int width) {
+  return forms::laidOutLines(text, font, width, QTextOption::WordWrap);
 }
 
-int TwoLineCaptionWidth(const QString &text, const QFont &font) {
+int twoLineCaptionWidth(const QString &text, const QFont &font) {
   const int oneLine = QFontMetrics(font).horizontalAdvance(text) + 1;
   // A blank at the break hangs past its line, so a line may take a little less than half.
   for (int width = oneLine / 3; width < oneLine; ++width) {
-    const QStringList lines = WrappedLines(text, font, width);
+    const QStringList lines = wrappedLines(text, font, width);
     if (lines.size() == 2 && lines.first().endsWith(QLatin1Char(' '))) return width;
   }
   return oneLine;
 }
 
-void WrapBetweenWords(QLabel *caption) {
+void wrapBetweenWords(QLabel *caption) {
   caption->setWordWrap(true);
-  const int width = TwoLineCaptionWidth(caption->text(), caption->font());
+  const int width = twoLineCaptionWidth(caption->text(), caption->font());
   caption->setFixedWidth(width);
   // The panel's height follows the label's size hint, which does not know the fixed width;
   // capital accents need room above the first line and below the last.
@@ -47,7 +47,7 @@ void WrapBetweenWords(QLabel *caption) {
   caption->setMinimumHeight(caption->heightForWidth(width) + 2 * rise);
 }
 
-int WidthShowingAllColumns(const dbctrls::DbGrid *grid, const QFrame *panel, int width) {
+int widthShowingAllColumns(const dbctrls::DbGrid *grid, const QFrame *panel, int width) {
   int need = grid->horizontalHeader()->length() + 2 * grid->frameWidth() +
              grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
   if (!grid->verticalHeader()->isHidden()) need += grid->verticalHeader()->sizeHint().width();
@@ -56,7 +56,7 @@ int WidthShowingAllColumns(const dbctrls::DbGrid *grid, const QFrame *panel, int
   return std::max(width, need);
 }
 
-void OnGridDoubleClick(dbctrls::DbGrid *grid, std::function<void()> action) {
+void onGridDoubleClick(dbctrls::DbGrid *grid, std::function<void()> action) {
   struct Filter : QObject {
     Filter(QObject *parent, std::function<void()> a) : QObject(parent), action(std::move(a)) {}
     bool eventFilter(QObject *, QEvent *e) override {

@@ -21,23 +21,23 @@ inline const QColor kLightYellow{0xFF, 0xFF, 0xC0};  // the grouped column
 inline const QColor kLightGreen{0xC0, 0xFF, 0xC0};   // the count column
 
 // Bold navy titles and blue cells.
-void StyleStatisticsGrid(dbctrls::DbGrid *grid);
+void styleStatisticsGrid(dbctrls::DbGrid *grid);
 
 // The lines a word-wrapped label makes of the text at that width (where Unicode allows a
 // break: after a blank, and after a hyphen too).
-QStringList WrappedLines(const QString &text, const QFont &font, int width);
+QStringList wrappedLines(const QString &text, const QFont &font, int width);
 // The narrowest width at which the text takes at most two lines, both broken after a blank
 // (never inside a word such as "half.-ok"); the one-line width when there is no such break.
-int TwoLineCaptionWidth(const QString &text, const QFont &font);
+int twoLineCaptionWidth(const QString &text, const QFont &font);
 // A long caption on two lines, broken between words: its label takes that width.
-void WrapBetweenWords(QLabel *caption);
+void wrapBetweenWords(QLabel *caption);
 
 // The window's width, grown where the grid (filling its panel across the window) would hide
 // columns: every column shows without scrolling sideways, room kept for the vertical scroll bar.
-int WidthShowingAllColumns(const dbctrls::DbGrid *grid, const QFrame *panel, int width);
+int widthShowingAllColumns(const dbctrls::DbGrid *grid, const QFrame *panel, int width);
 
 // Runs the action on every double click in the grid, on a row or on its empty part (the empty
 // grid's guard has its say too); the row clicked is current by then.
-void OnGridDoubleClick(dbctrls::DbGrid *grid, std::function<void()> action);
+void onGridDoubleClick(dbctrls::DbGrid *grid, std::function<void()> action);
 
 }  // namespace statistics

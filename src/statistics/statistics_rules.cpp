@@ -23,7 +23,7 @@ bool isZero(const Amount &a) {
 
 }  // namespace
 
-bool IsCompleteDateText(const QString &text) {
+bool isCompleteDateText(const QString &text) {
   const QString t = text.trimmed();
   if (t.size() < 10) return false;
   for (const QChar c : t)
@@ -31,17 +31,17 @@ bool IsCompleteDateText(const QString &text) {
   return true;
 }
 
-bool DateRangeTextsValid(const QString &from, const QString &to) {
-  return IsCompleteDateText(from) && IsCompleteDateText(to);
+bool dateRangeTextsValid(const QString &from, const QString &to) {
+  return isCompleteDateText(from) && isCompleteDateText(to);
 }
 
 bool CheckDateRange(const QString &from, const QString &to) {
-  if (DateRangeTextsValid(from, to)) return true;
+  if (dateRangeTextsValid(from, to)) return true;
   forms::showMessage(kBadDateRange, kBadDateRangeCaption);
   return false;
 }
 
-std::optional<int> SharePercent(const Amount &value, const Amount &total) {
+std::optional<int> sharePercent(const Amount &value, const Amount &total) {
   if (isZero(total)) return std::nullopt;
   double share = 0;
   if (std::holds_alternative<std::int64_t>(value) && std::holds_alternative<std::int64_t>(total))
@@ -53,29 +53,29 @@ std::optional<int> SharePercent(const Amount &value, const Amount &total) {
   return static_cast<int>(std::nearbyint(share));
 }
 
-QString AmountText(const Amount &a) {
+QString amountText(const Amount &a) {
   if (const auto *i = std::get_if<std::int64_t>(&a)) return QString::number(*i);
   return storage::formatFloat(std::get<double>(a));
 }
 
-int RowCountOf(const QLabel *rowCount) {
+int rowCountOf(const QLabel *rowCount) {
   if (!rowCount) return 0;
   bool ok = false;
   const int n = rowCount->text().trimmed().toInt(&ok);
   return ok ? n : 0;
 }
 
-bool ChartGuard(const QLabel *rowCount, const QString &caption) {
-  if (RowCountOf(rowCount) > 0) return true;
+bool chartGuard(const QLabel *rowCount, const QString &caption) {
+  if (rowCountOf(rowCount) > 0) return true;
   forms::showMessage(kNotPossible, caption);
   return false;
 }
 
-QColor AutomaticBarColor(int index) {
+QColor automaticBarColor(int index) {
   return QColor::fromRgb(kBarPalette[static_cast<std::size_t>(index) % kBarPalette.size()]);
 }
 
-QStringList DistinctCategoryLabels(const QStringList &labels) {
+QStringList distinctCategoryLabels(const QStringList &labels) {
   QStringList out;
   out.reserve(labels.size());
   QSet<QString> taken;
@@ -89,7 +89,7 @@ QStringList DistinctCategoryLabels(const QStringList &labels) {
   return out;
 }
 
-AxisScale NiceAxisScale(double highest, bool wholeNumbers) {
+AxisScale niceAxisScale(double highest, bool wholeNumbers) {
   if (!(highest > 0)) return {};
   const double rough = highest / 5;
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
@@ -109,12 +109,12 @@ AxisScale NiceAxisScale(double highest, bool wholeNumbers) {
   return s;
 }
 
-QString BarChartCaption(const QString &captionWords) {
+QString barChartCaption(const QString &captionWords) {
   return QStringLiteral("Fogás eredmény adatok megoszlása /") + captionWords +
          QStringLiteral(" szerint/ - Diagram:");
 }
 
-QString BarChartTitle(const QString &titleWords, const QString &fromDate, const QString &toDate,
+QString barChartTitle(const QString &titleWords, const QString &fromDate, const QString &toDate,
                       const QString &ending) {
   return QStringLiteral("Fogás eredmény adatok megoszlása /") + titleWords + QStringLiteral(" szerint/ - ") +
          fromDate + QStringLiteral(" - ") + toDate + ending;

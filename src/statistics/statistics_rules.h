@@ -26,34 +26,34 @@ inline const QString kBarCaption = QStringLiteral("Figyelem:");
 
 // A date field's text as typed into the "9999.99.99" mask is usable when, trimmed, it has at
 // least 10 characters and only digits and points. Calendar validity and order are not asked.
-bool IsCompleteDateText(const QString &text);
-bool DateRangeTextsValid(const QString &from, const QString &to);
+bool isCompleteDateText(const QString &text);
+bool dateRangeTextsValid(const QString &from, const QString &to);
 // The shared check of the two date fields: false after showing the refusal.
 bool CheckDateRange(const QString &from, const QString &to);
 
 // value × 100 / total rounded half to even; none when the total is 0 (there is no share). Whole
 // numbers form value × 100 exactly before the division.
-std::optional<int> SharePercent(const Amount &value, const Amount &total);
+std::optional<int> sharePercent(const Amount &value, const Amount &total);
 
 // A whole number as its digits; a real in the general form (up to 15 significant digits,
 // decimal comma, no trailing zeros).
-QString AmountText(const Amount &a);
+QString amountText(const Amount &a);
 
 // The number of rows a statistics form shows in its count label; 0 for a text that is no number.
-int RowCountOf(const QLabel *rowCount);
+int rowCountOf(const QLabel *rowCount);
 // The guard of every chart action: with no rows it shows "Az eljárás nem hajtható végre !!!"
 // under the caption (kPieCaption or kBarCaption) and returns false.
-bool ChartGuard(const QLabel *rowCount, const QString &caption);
+bool chartGuard(const QLabel *rowCount, const QString &caption);
 
 // The bar chart's palette; the automatic colour of bar i is the entry i modulo 12.
 inline constexpr std::array<QRgb, 12> kBarPalette = {0x4466A3, 0xF39C35, 0xF14C14, 0x4E97A8,
                                                      0x2B406B, 0x1D7B63, 0xB3080E, 0xF2C05D,
                                                      0x5DB79E, 0x707070, 0xF3EA8D, 0xB4B4B4};
-QColor AutomaticBarColor(int index);
+QColor automaticBarColor(int index);
 
 // Category labels of the bar chart's axis: equal labels are kept apart by trailing zero-width
 // spaces, so that each bar keeps its own place (the axis would merge equal ones).
-QStringList DistinctCategoryLabels(const QStringList &labels);
+QStringList distinctCategoryLabels(const QStringList &labels);
 
 // The value axis of the bar chart: from 0 to top in ticks of 1, 2 or 5 times a power of ten,
 // about five of them; decimals are those the step needs. An axis of whole numbers (counts)
@@ -63,11 +63,11 @@ struct AxisScale {
   int ticks = 2;
   int decimals = 0;
 };
-AxisScale NiceAxisScale(double highest, bool wholeNumbers = false);
+AxisScale niceAxisScale(double highest, bool wholeNumbers = false);
 
 // Texts of the bar-chart window over a catch distribution.
-QString BarChartCaption(const QString &captionWords);
-QString BarChartTitle(const QString &titleWords, const QString &fromDate, const QString &toDate,
+QString barChartCaption(const QString &captionWords);
+QString barChartTitle(const QString &titleWords, const QString &fromDate, const QString &toDate,
                       const QString &ending);
 
 }  // namespace statistics

@@ -15,14 +15,14 @@
 
 namespace statistics {
 
-void FrameWindow(QWidget *form, const char *name, const QString &caption, int width, int height) {
+void frameWindow(QWidget *form, const char *name, const QString &caption, int width, int height) {
   form->setObjectName(QString::fromLatin1(name));
   form->setWindowTitle(caption);
   forms::useFixedDialogFrame(form);
   form->resize(width, height);
 }
 
-QVBoxLayout *PanelColumn(QWidget *form, int width, int height) {
+QVBoxLayout *panelColumn(QWidget *form, int width, int height) {
   form->setFixedSize(width, height);
   auto *column = new QVBoxLayout(form);
   column->setContentsMargins(0, 0, 0, 0);
@@ -37,7 +37,7 @@ QFrame *Panel(QWidget *parent, const char *name, QFrame::Shape shape, QFrame::Sh
   return panel;
 }
 
-void SetTextColour(QWidget *w, const QColor &color) {
+void setTextColour(QWidget *w, const QColor &color) {
   QPalette p = w->palette();
   p.setColor(QPalette::WindowText, color);
   p.setColor(QPalette::Text, color);
@@ -59,24 +59,24 @@ QLabel *ColouredLabel(QWidget *parent, const QString &name, const QString &text,
   return l;
 }
 
-QPushButton *CloseButton(QWidget *parent) {
+QPushButton *closeButton(QWidget *parent) {
   auto *b = forms::named(new QPushButton(QStringLiteral("Befejezés"), parent), "BitBtn1");
   b->setIcon(parent->style()->standardIcon(QStyle::SP_DialogCloseButton));
   forms::setHint(b, QStringLiteral("Befejezés !"));
   return b;
 }
 
-ShareTexts ShareTextsOf(const PieWords &words) {
+ShareTexts shareTextsOf(const PieWords &words) {
   return {QString::fromUtf8(words.caption), QString::fromUtf8(words.totalCaption),
           QString::fromUtf8(words.title), QString::fromUtf8(words.sliceLabel)};
 }
 
-QString DoubleClickHint(const QString &words) {
+QString doubleClickHint(const QString &words) {
   const QString hint = QStringLiteral("Dupla click: ") + words + QStringLiteral(" az egészhez viszonyítva");
   return hint + QLatin1Char('|') + hint + QStringLiteral(" !");
 }
 
-QFrame *ResultGridPanel(QWidget *form, QVBoxLayout *column, forms::Lazy<QFrame> &panel,
+QFrame *resultGridPanel(QWidget *form, QVBoxLayout *column, forms::Lazy<QFrame> &panel,
                         forms::Lazy<dbctrls::DbGrid> &grid, ResultGrid shown) {
   QFrame *frame = shown.sunken ? Panel(form, "Panel2", QFrame::Panel, QFrame::Sunken)
                                : forms::named(new QFrame(form), "Panel2");
@@ -88,7 +88,7 @@ QFrame *ResultGridPanel(QWidget *form, QVBoxLayout *column, forms::Lazy<QFrame> 
   g->setColumns(std::move(shown.columns));
   g->setReadOnly(true);
   if (shown.storageBooleanWords) g->setBooleanWords(dbctrls::BooleanWords::Storage);
-  StyleStatisticsGrid(g);
+  styleStatisticsGrid(g);
   if (shown.dataSource)
     g->setDataSource(shown.dataSource);
   else
@@ -100,7 +100,7 @@ QFrame *ResultGridPanel(QWidget *form, QVBoxLayout *column, forms::Lazy<QFrame> 
   return frame;
 }
 
-std::vector<dbctrls::GridColumn> CatchDistributionColumns(const QString &itemField, const QString &itemTitle,
+std::vector<dbctrls::GridColumn> catchDistributionColumns(const QString &itemField, const QString &itemTitle,
                                                           int itemWidth, const QString &countField,
                                                           int countWidth,
                                                           const std::vector<QString> &sumFields) {
@@ -116,7 +116,7 @@ std::vector<dbctrls::GridColumn> CatchDistributionColumns(const QString &itemFie
   return columns;
 }
 
-std::int64_t CountColumnTotal(storage::DataSet &rows, const QString &column) {
+std::int64_t countColumnTotal(storage::DataSet &rows, const QString &column) {
   std::int64_t total = 0;
   if (!rows.isEmpty()) {
     rows.first();

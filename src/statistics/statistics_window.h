@@ -37,28 +37,28 @@ inline const QColor kBlue{0x00, 0x00, 0xFF};  // values
 
 // A statistics window's own frame: its global name, caption, the dialog's title-bar buttons and
 // its client size.
-void FrameWindow(QWidget *form, const char *name, const QString &caption, int width, int height);
+void frameWindow(QWidget *form, const char *name, const QString &caption, int width, int height);
 // The window fixed at its size and laid out as one column of panels from edge to edge.
-QVBoxLayout *PanelColumn(QWidget *form, int width, int height);
+QVBoxLayout *panelColumn(QWidget *form, int width, int height);
 // A named panel of the window.
 QFrame *Panel(QWidget *parent, const char *name, QFrame::Shape shape, QFrame::Shadow shadow);
 // A control's text in a colour.
-void SetTextColour(QWidget *w, const QColor &color);
+void setTextColour(QWidget *w, const QColor &color);
 // A named label in a text colour, bold when asked.
 QLabel *ColouredLabel(QWidget *parent, const QString &name, const QString &text, const QColor &color,
                       bool bold = false);
 // "Befejezés" with its icon and hint, named BitBtn1.
-QPushButton *CloseButton(QWidget *parent);
+QPushButton *closeButton(QWidget *parent);
 // The four texts of a pie as a window's row holds them.
 struct PieWords {
   const char *caption, *totalCaption, *title, *sliceLabel;
 };
-ShareTexts ShareTextsOf(const PieWords &words);
+ShareTexts shareTextsOf(const PieWords &words);
 
 // The member of a family's table with that name in any of the name fields given;
 // std::out_of_range for no such window.
 template <class Range, class Member = typename Range::value_type>
-const Member &MemberNamed(const Range &members, const char *name,
+const Member &memberNamed(const Range &members, const char *name,
                           std::initializer_list<const char * Member::*> nameFields) {
   for (const Member &m : members)
     for (const char *Member::*field : nameFields)
@@ -67,7 +67,7 @@ const Member &MemberNamed(const Range &members, const char *name,
 }
 
 // The hint of a grid whose double click relates a row to the whole.
-QString DoubleClickHint(const QString &words);
+QString doubleClickHint(const QString &words);
 
 // What the result grid of a window shows and how.
 struct ResultGrid {
@@ -82,19 +82,19 @@ struct ResultGrid {
 };
 // Panel2 holding the read-only DBGrid1 in the statistics look; the panel is added to the column
 // with the stretch.
-QFrame *ResultGridPanel(QWidget *form, QVBoxLayout *column, forms::Lazy<QFrame> &panel,
+QFrame *resultGridPanel(QWidget *form, QVBoxLayout *column, forms::Lazy<QFrame> &panel,
                         forms::Lazy<dbctrls::DbGrid> &grid, ResultGrid shown);
 
 // The eight columns of a catch distribution: the grouped item (light yellow), its occurrences
 // (light green, "Tárolva") and the six sums of the fish, all, noble and other, by number and
 // weight.
-std::vector<dbctrls::GridColumn> CatchDistributionColumns(const QString &itemField, const QString &itemTitle,
+std::vector<dbctrls::GridColumn> catchDistributionColumns(const QString &itemField, const QString &itemTitle,
                                                           int itemWidth, const QString &countField,
                                                           int countWidth,
                                                           const std::vector<QString> &sumFields);
 
 // The sum of a whole-number column over the rows where it is not blank; the rows are left on
 // their first.
-std::int64_t CountColumnTotal(storage::DataSet &rows, const QString &column);
+std::int64_t countColumnTotal(storage::DataSet &rows, const QString &column);
 
 }  // namespace statistics

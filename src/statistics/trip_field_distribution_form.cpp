@@ -258,11 +258,11 @@ const std::array<ColumnPie, 6> kColumnPies = {{
      .sliceLabel = "Egyéb halak súlya"},
 }};
 
-const TripFieldMember &TripFieldMemberOf(const char *globalName) {
-  return MemberNamed(kTripFieldMembers, globalName, {&TripFieldMember::globalName});
+const TripFieldMember &tripFieldMemberOf(const char *globalName) {
+  return memberNamed(kTripFieldMembers, globalName, {&TripFieldMember::globalName});
 }
 
-QStringList TripFieldStatement(const TripFieldMember &m, bool optionTicked) {
+QStringList tripFieldStatement(const TripFieldMember &m, bool optionTicked) {
   const QString f = QString::fromLatin1(m.field);
   QString where = QStringLiteral(
       "WHERE ((\"DAT\" >= :Kezd) AND (\"DAT\" <= :Zar)) and (Fogas.DATTOLIG = Fogas_halak_ossz.DATTOLIG)");
@@ -282,7 +282,7 @@ QStringList TripFieldStatement(const TripFieldMember &m, bool optionTicked) {
   };
 }
 
-QString TripFieldResultFilter(const TripFieldMember &m) {
+QString tripFieldResultFilter(const TripFieldMember &m) {
   const QString f = QString::fromLatin1(m.field);
   const QString notGiven = m.kind == TripFieldKind::Text ? QStringLiteral("''") : QStringLiteral("0");
   return QStringLiteral("%1 <> %2 and C%1 > 0").arg(f, notGiven);
@@ -292,7 +292,7 @@ QString ColumnPieTitle(const TripFieldMember &m, const ColumnPie &pie) {
   return u(m.columnPieTitle) + QStringLiteral(" - ") + u(pie.columnWords);
 }
 
-std::optional<Amount> ColumnTextAmount(const QString &text, bool weight) {
+std::optional<Amount> columnTextAmount(const QString &text, bool weight) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return std::nullopt;
   bool ok = false;
@@ -309,7 +309,7 @@ std::optional<Amount> ColumnTextAmount(const QString &text, bool weight) {
   return std::nullopt;
 }
 
-TripFieldTotals EmptyTotals() {
+TripFieldTotals emptyTotals() {
   TripFieldTotals t;
   t[0] = std::int64_t{0};
   for (std::size_t i = 0; i < kSumColumns.size(); ++i) {
@@ -335,7 +335,7 @@ void addTo(Amount &total, const Amount &v) {
 }  // namespace
 
 TripFieldDistributionForm::TripFieldDistributionForm(const char *globalName, QWidget *parent)
-    : TripFieldDistributionForm(TripFieldMemberOf(globalName), parent) {}
+    : TripFieldDistributionForm(tripFieldMemberOf(globalName), parent) {}
 
 TripFieldDistributionForm::TripFieldDistributionForm(const TripFieldMember &member, QWidget *parent)
     : CatchDistributionForm(member.globalName, u(member.caption), kClientWidth,
@@ -349,7 +349,7 @@ void TripFieldDistributionForm::buildControls() {
 
   // The result: the statement's rows under the fixed result filter.
   Query1 = forms::named(new storage::Query(this), "Query1");
-  Query1->setFilter(TripFieldResultFilter(member_));
+  Query1->setFilter(tripFieldResultFilter(member_));
   Query1->setFiltered(true);
   DataSource1 = forms::named(new dbctrls::DataSource(QStringLiteral("DataSource1"), Query1), "DataSource1");
 
@@ -358,7 +358,7 @@ void TripFieldDistributionForm::buildControls() {
   for (const char *column : kSumColumns) sums.push_back(QString::fromLatin1(column));
   ResultGrid grid;
   grid.columns =
-      CatchDistributionColumns(f, u(member_.firstColumnTitle), 155, QStringLiteral("C") + f, 65, sums);
+      catchDistributionColumns(f, u(member_.firstColumnTitle), 155, QStringLiteral("C") + f, 65, sums);
   grid.dataSource = DataSource1;
   grid.hint = QStringLiteral("Jobb click: Diagrammok|Jobb click: Diagrammok !");
   grid.accessibleName = u(member_.captionWords);
@@ -488,7 +488,7 @@ void TripFieldDistributionForm::collect() {
   BitBtn2->setEnabled(false);
   storage::Query *q = Query1;
   // A result left open by the close box is replaced by this one.
-  q->setSql(TripFieldStatement(member_, ticked));
+  q->setSql(tripFieldStatement(member_, ticked));
   storage::Database *db = DataModule2 ? DataModule2->TdbDatabase1 : nullptr;
   if (q->database() != db) q->setDatabase(db);
   q->setParamText(0, from.trimmed());
@@ -498,7 +498,7 @@ void TripFieldDistributionForm::collect() {
   q->setActive(true);
 
   // The totals come from the texts the grid shows.
-  TripFieldTotals totals = EmptyTotals();
+  TripFieldTotals totals = emptyTotals();
   const QString f = QString::fromLatin1(member_.field);
   std::array<QString, 7> columns;
   columns[0] = QStringLiteral("C") + f;
@@ -508,7 +508,7 @@ void TripFieldDistributionForm::collect() {
     ++rows;
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const bool weight = c > 0 && kColumnPies[c - 1].weight;
-      if (const auto v = ColumnTextAmount(dbctrls::fieldText(q->fieldByName(columns[c])), weight))
+      if (const auto v = columnTextAmount(dbctrls::fieldText(q->fieldByName(columns[c])), weight))
         addTo(totals[c], *v);
     }
   }
@@ -529,15 +529,15 @@ void TripFieldDistributionForm::releaseResult() {
 void TripFieldDistributionForm::Elforduls1Click() {
   forms::RunGuarded(this, [this] {
     const QString f = QString::fromLatin1(member_.field);
-    ShowOccurrenceShare(Label4, *Query1, f, QStringLiteral("C") + f, std::get<std::int64_t>(totals_[0]),
-                        ShareTextsOf(member_.occurrence));
+    showOccurrenceShare(Label4, *Query1, f, QStringLiteral("C") + f, std::get<std::int64_t>(totals_[0]),
+                        shareTextsOf(member_.occurrence));
   });
 }
 
 void TripFieldDistributionForm::columnPie(int index) {
   forms::RunGuarded(this, [this, index] {
     const ColumnPie &pie = kColumnPies[std::size_t(index)];
-    ShowColumnShare(Label4, *Query1, QString::fromLatin1(pie.column), totals_[std::size_t(index) + 1],
+    showColumnShare(Label4, *Query1, QString::fromLatin1(pie.column), totals_[std::size_t(index) + 1],
                     {.caption = u(pie.caption),
                      .totalCaption = u(pie.totalCaption),
                      .title = ColumnPieTitle(member_, pie),

@@ -62,7 +62,7 @@ struct TripFieldMember {
 
 // The ten windows in the order of their menu commands.
 extern const std::array<TripFieldMember, 10> kTripFieldMembers;
-const TripFieldMember &TripFieldMemberOf(const char *globalName);
+const TripFieldMember &tripFieldMemberOf(const char *globalName);
 
 // One of the six column pies, the same in every window.
 struct ColumnPie {
@@ -80,19 +80,19 @@ extern const std::array<ColumnPie, 6> kColumnPies;
 
 // The statement of a member, four lines; with the option ticked the third line asks for the
 // place or wind direction as a third parameter. Then its result filter.
-QStringList TripFieldStatement(const TripFieldMember &m, bool optionTicked);
-QString TripFieldResultFilter(const TripFieldMember &m);
+QStringList tripFieldStatement(const TripFieldMember &m, bool optionTicked);
+QString tripFieldResultFilter(const TripFieldMember &m);
 // The title of a column pie of the member.
 QString ColumnPieTitle(const TripFieldMember &m, const ColumnPie &pie);
 
 // A column's text in the grid read back as a number (whole, or real with a decimal comma);
 // none for an empty text or one that is no number.
-std::optional<Amount> ColumnTextAmount(const QString &text, bool weight);
+std::optional<Amount> columnTextAmount(const QString &text, bool weight);
 
 // The seven totals of a collection: the count column, then SHSZ, SHS, SNHSZ, SNHS, SEHSZ, SEHS.
 inline constexpr std::array<const char *, 6> kSumColumns = {"SHSZ", "SHS", "SNHSZ", "SNHS", "SEHSZ", "SEHS"};
 using TripFieldTotals = std::array<Amount, 7>;
-TripFieldTotals EmptyTotals();
+TripFieldTotals emptyTotals();
 
 // The grouped-query distribution form. Its result is the grouped statement's, under the fixed
 // result filter; the grid shows it through the form's own DataSource1.
@@ -143,7 +143,7 @@ class TripFieldDistributionForm : public CatchDistributionForm {
   void buildDateRange(QFrame *panel);
 
   const TripFieldMember &member_;
-  TripFieldTotals totals_ = EmptyTotals();
+  TripFieldTotals totals_ = emptyTotals();
 };
 
 }  // namespace statistics

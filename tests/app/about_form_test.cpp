@@ -42,11 +42,11 @@ TEST(AboutValues, OperatingSystemFromOsReleaseOrTheKernel) {
             QStringLiteral("Linux"));
   EXPECT_EQ(about::OsPlatformName(QString(), QStringLiteral("Linux")), QStringLiteral("Linux"));
 
-  EXPECT_EQ(about::OsText(QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
+  EXPECT_EQ(about::osText(QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
                           about::OsVersionText(QStringLiteral("6.1.0-18-amd64\n"))),
             QStringLiteral("Debian GNU/Linux 12 (bookworm)  (6.1.0-18-amd64)"));
-  EXPECT_EQ(about::OsText(QStringLiteral("Linux"), QString()), QStringLiteral("Linux"));
-  EXPECT_EQ(about::OsText(QString(), QString()), about::kUnknown);
+  EXPECT_EQ(about::osText(QStringLiteral("Linux"), QString()), QStringLiteral("Linux"));
+  EXPECT_EQ(about::osText(QString(), QString()), about::kUnknown);
 }
 
 TEST(AboutValues, ProcessorModelAndRevisionOfTheFirstProcessor) {
@@ -64,21 +64,21 @@ TEST(AboutValues, MemoryTotalAndLoadFromMeminfo) {
   const QString meminfo = QStringLiteral(
       "MemTotal:        2097152 kB\nMemFree:          100000 kB\nMemAvailable:    1468006 kB\n"
       "Buffers:           50000 kB\nCached:           400000 kB\n");
-  const auto m = about::ReadMemoryInfo(meminfo);
+  const auto m = about::readMemoryInfo(meminfo);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->totalKb, 2097152u);
-  EXPECT_EQ(about::MemoryLoadPercent(*m), 30);
+  EXPECT_EQ(about::memoryLoadPercent(*m), 30);
   EXPECT_EQ(about::MemoryLoadText(30), QStringLiteral("30 %"));
 
   // Older kernels give no estimate of the available memory.
   const auto old =
-      about::ReadMemoryInfo(QStringLiteral("MemTotal:  1000000 kB\nMemFree:  200000 kB\nBuffers:  50000 "
+      about::readMemoryInfo(QStringLiteral("MemTotal:  1000000 kB\nMemFree:  200000 kB\nBuffers:  50000 "
                                            "kB\nCached:  250000 kB\nSwapCached: 7 kB\n"));
   ASSERT_TRUE(old);
-  EXPECT_EQ(about::MemoryLoadPercent(*old), 50);
+  EXPECT_EQ(about::memoryLoadPercent(*old), 50);
 
-  EXPECT_FALSE(about::ReadMemoryInfo(QStringLiteral("SwapTotal: 0 kB\n")));
-  EXPECT_FALSE(about::ReadMemoryInfo(QString()));
+  EXPECT_FALSE(about::readMemoryInfo(QStringLiteral("SwapTotal: 0 kB\n")));
+  EXPECT_FALSE(about::readMemoryInfo(QString()));
 }
 
 // 2 GiB is 2,097,152 KB with the locale's thousands separator; more than 4 GiB still
@@ -96,13 +96,13 @@ TEST(AboutValues, PhysicalMemoryHasThousandsSeparators) {
 }
 
 TEST(AboutValues, ClockInMegahertzWithTwoDecimals) {
-  EXPECT_DOUBLE_EQ(about::ClockMhz(1'500'000'000ULL, 500'000'000), 3000.0);
+  EXPECT_DOUBLE_EQ(about::clockMhz(1'500'000'000ULL, 500'000'000), 3000.0);
   // Beyond 32 bits of ticks: a 9 GHz count over half a second.
-  EXPECT_DOUBLE_EQ(about::ClockMhz(4'500'000'000ULL, 500'000'000), 9000.0);
-  EXPECT_DOUBLE_EQ(about::ClockMhz(1000, 0), 0.0);
+  EXPECT_DOUBLE_EQ(about::clockMhz(4'500'000'000ULL, 500'000'000), 9000.0);
+  EXPECT_DOUBLE_EQ(about::clockMhz(1000, 0), 0.0);
   const QLocale hu(QLocale::Hungarian, QLocale::Hungary);
-  EXPECT_EQ(about::ClockText(2893.456, hu), QStringLiteral("2893,46 MHz"));
-  EXPECT_EQ(about::ClockText(3000.0, hu), QStringLiteral("3000,00 MHz"));
+  EXPECT_EQ(about::clockText(2893.456, hu), QStringLiteral("2893,46 MHz"));
+  EXPECT_EQ(about::clockText(3000.0, hu), QStringLiteral("3000,00 MHz"));
 }
 
 // ---- the box ------------------------------------------------------------------------------

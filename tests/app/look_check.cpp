@@ -67,7 +67,7 @@ struct Context {
     if (w.parentWidget() && !w.parentWidget()->objectName().isEmpty() && !w.parentWidget()->isWindow())
       parent = w.parentWidget()->objectName() + QLatin1Char('>');
     return parent + QString::fromLatin1(w.metaObject()->className()) +
-           (text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(PaintedText(text)));
+           (text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(paintedText(text)));
   }
   bool stackedOn(const QWidget &a, const QWidget &b) const {
     const QString an = a.objectName(), bn = b.objectName();
@@ -150,7 +150,7 @@ void checkLabel(Context &c, const QLabel &l) {
     checkFits(c, l, plain, needed, bound.size(), needed.height() <= bound.height());
     return;
   }
-  const QString text = l.buddy() ? PaintedText(l.text()) : l.text();
+  const QString text = l.buddy() ? paintedText(l.text()) : l.text();
   checkElided(c, l, text);
   int lines = int(text.count(QLatin1Char('\n'))) + 1;
   int width = widestLine(fm, text);
@@ -176,7 +176,7 @@ int iconWidth(const QAbstractButton &b) {
 }
 
 void checkButton(Context &c, const QAbstractButton &b) {
-  const QString text = PaintedText(b.text());
+  const QString text = paintedText(b.text());
   if (text.isEmpty()) return;
   checkElided(c, b, text);
   const QFontMetrics fm(b.font());
@@ -230,7 +230,7 @@ void checkGroupBox(Context &c, const QGroupBox &g) {
   if (g.isFlat()) opt.features |= QStyleOptionFrame::Flat;
   const QRect label = g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
   // Blanks around a title only pad it.
-  const QString text = PaintedText(g.title()).trimmed();
+  const QString text = paintedText(g.title()).trimmed();
   const QFontMetrics fm(g.font());
   checkElided(c, g, text);
   if (!g.rect().contains(label)) c.fault(g, QStringLiteral("title \"%1\" lies outside its box").arg(text));
@@ -246,7 +246,7 @@ void checkGroupBox(Context &c, const QGroupBox &g) {
 void checkTabs(Context &c, const QTabBar &bar) {
   const QFontMetrics fm(bar.font());
   for (int i = 0; i < bar.count(); ++i) {
-    const QString text = PaintedText(bar.tabText(i));
+    const QString text = paintedText(bar.tabText(i));
     checkElided(c, bar, text);
     const QRect r = bar.tabRect(i);
     if (!bar.rect().contains(r)) c.fault(bar, QStringLiteral("tab \"%1\" lies outside the bar").arg(text));
@@ -492,7 +492,7 @@ void walk(Context &c, const QWidget &parent) {
 
 }  // namespace
 
-QString PaintedText(const QString &text) {
+QString paintedText(const QString &text) {
   QString out;
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -502,20 +502,20 @@ QString PaintedText(const QString &text) {
   return out;
 }
 
-QStringList CheckWindow(const QWidget &window, const QString &name, std::span<const Stacked> stacked) {
+QStringList checkWindow(const QWidget &window, const QString &name, std::span<const Stacked> stacked) {
   Context c{window, name, stacked, {}};
   walk(c, window);
   return c.faults;
 }
 
-QString CheckFrame(const QWidget &window, const QString &name) {
+QString checkFrame(const QWidget &window, const QString &name) {
   const QSize frame = window.size() + QSize(2 * kBorder, kTitleBar + kBorder);
   if (frame.width() <= kScreen.width() && frame.height() <= kScreen.height()) return {};
   return QStringLiteral("%1: its frame of %2 does not fit a screen of %3")
       .arg(name, sizeText(frame.width(), frame.height()), sizeText(kScreen.width(), kScreen.height()));
 }
 
-bool WritePictures(const QString &folder, const std::vector<Picture> &pictures) {
+bool writePictures(const QString &folder, const std::vector<Picture> &pictures) {
   if (!QDir().mkpath(folder)) return false;
   for (const Picture &picture : pictures)
     if (!picture.image.save(QDir(folder).filePath(picture.name + QStringLiteral(".png")))) return false;
@@ -640,7 +640,7 @@ void describe(const QWidget &w, const QString &path, QStringList &lines) {
 
 }  // namespace
 
-QString StructureOf(const QWidget &window, const QString &name) {
+QString structureOf(const QWidget &window, const QString &name) {
   QStringList lines;
   lines << QStringLiteral("== %1 frame %2").arg(name, rectText(QRect(QPoint(), window.size())));
   describe(window, name, lines);

@@ -25,7 +25,7 @@ struct Stacked {
 
 // The faults of a shown, laid-out window, each naming the window and the control:
 // "Form93/Panel10: text "ÉS" needs 70x19 px, has 64x15".
-QStringList CheckWindow(const QWidget &window, const QString &name, std::span<const Stacked> stacked = {});
+QStringList checkWindow(const QWidget &window, const QString &name, std::span<const Stacked> stacked = {});
 
 // The smallest screen the windows must fit: 1366x768 less a 40-pixel panel.
 inline constexpr QSize kScreen{1366, 768 - 40};
@@ -33,10 +33,10 @@ inline constexpr QSize kScreen{1366, 768 - 40};
 inline constexpr int kTitleBar = 30;
 inline constexpr int kBorder = 1;
 // A fault when the window's frame (its client area and the decoration) leaves the screen.
-QString CheckFrame(const QWidget &window, const QString &name);
+QString checkFrame(const QWidget &window, const QString &name);
 
 // The text as painted: mnemonic ampersands dropped, "&&" read as one.
-QString PaintedText(const QString &text);
+QString paintedText(const QString &text);
 
 // A window as it showed: the name its file takes, its title and its picture.
 struct Picture {
@@ -48,11 +48,11 @@ struct Picture {
 // Writes every picture as <folder>/<name>.png and all of them as thumbnails on one page,
 // <folder>/index.png, each under its name and its window's title. False when a file cannot
 // be written.
-bool WritePictures(const QString &folder, const std::vector<Picture> &pictures);
+bool writePictures(const QString &folder, const std::vector<Picture> &pictures);
 
 // The structure of a shown window as text, one line a control: its class, name, geometry,
 // state, texts, hints and lengths, the controls of a parent in a stable order, then the
 // window's tab order. Two builds of a window that behave alike give the same text.
-QString StructureOf(const QWidget &window, const QString &name);
+QString structureOf(const QWidget &window, const QString &name);
 
 }  // namespace look

@@ -110,10 +110,10 @@ class LookTest : public KavrikTest {
   static void fillBackupLog() {
     storage::Table &log = table("M_naplo");
     for (int i = 0; i < 3; ++i) {
-      archive::AppendBackupLogRecord(
-          log, archive::BackupRecord(QStringLiteral("/home/horgász/Mentés %1.zip").arg(i), 113));
-      archive::AppendBackupLogRecord(
-          log, archive::RestoreRecord(QStringLiteral("/home/horgász/Mentés %1.zip").arg(i), i != 1));
+      archive::appendBackupLogRecord(
+          log, archive::backupRecord(QStringLiteral("/home/horgász/Mentés %1.zip").arg(i), 113));
+      archive::appendBackupLogRecord(
+          log, archive::restoreRecord(QStringLiteral("/home/horgász/Mentés %1.zip").arg(i), i != 1));
     }
   }
 
@@ -166,7 +166,7 @@ class LookTest : public KavrikTest {
   // Checks the window as it shows, each page of its tabs in turn, and keeps its pictures.
   void inspect(QWidget *window, const QString &name) {
     QCoreApplication::processEvents();
-    if (const QString f = look::CheckFrame(*window, name); !f.isEmpty()) faults_ << f;
+    if (const QString f = look::checkFrame(*window, name); !f.isEmpty()) faults_ << f;
     const QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
     if (tabs.isEmpty()) {
       take(window, name);
@@ -184,7 +184,7 @@ class LookTest : public KavrikTest {
   }
 
   void take(QWidget *window, const QString &name) {
-    faults_ << look::CheckWindow(*window, name, kStacked);
+    faults_ << look::checkWindow(*window, name, kStacked);
     if (!pictureFolder_.isEmpty())
       pictures_.push_back({QStringLiteral("%1-%2").arg(++shown_, 3, 10, QLatin1Char('0')).arg(name),
                            window->windowTitle(), window->grab().toImage()});
@@ -202,7 +202,7 @@ TEST_F(LookTest, EveryWindowReadsWholeAndFitsTheScreen) {
   messages_.onUnscripted = [](const forms::ScriptedMessages::Shown &) {};
   fillBackupLog();
   inspect(Form1, QStringLiteral("Form1"));
-  structure_ += look::StructureOf(*Form1, QStringLiteral("Form1"));
+  structure_ += look::structureOf(*Form1, QStringLiteral("Form1"));
   int windows = 1;
   for (const app::Creation &c : app::creationOrder()) {
     if (!c.create) continue;
@@ -216,7 +216,7 @@ TEST_F(LookTest, EveryWindowReadsWholeAndFitsTheScreen) {
           for (const Preparation &p : kPreparations)
             if (global == QLatin1String(p.window)) p.prepare(form);
           inspect(form, global);
-          structure_ += look::StructureOf(*form, global);
+          structure_ += look::structureOf(*form, global);
           for (const FileDialogOpener &d : kFileDialogs)
             if (global == QLatin1String(d.window)) inspectFileDialog(form, d);
         });
@@ -224,7 +224,7 @@ TEST_F(LookTest, EveryWindowReadsWholeAndFitsTheScreen) {
   }
   EXPECT_GT(windows, 100);
   if (!pictureFolder_.isEmpty()) {
-    EXPECT_TRUE(look::WritePictures(pictureFolder_, pictures_));
+    EXPECT_TRUE(look::writePictures(pictureFolder_, pictures_));
     QFile structure(QDir(pictureFolder_).filePath(QStringLiteral("structure.txt")));
     EXPECT_TRUE(structure.open(QIODevice::WriteOnly) &&
                 structure.write(structure_.toUtf8()) == structure_.toUtf8().size());
@@ -263,34 +263,34 @@ struct Probe {
   QStringList check_() {
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    return look::CheckWindow(window, QStringLiteral("Probe"));
+    return look::checkWindow(window, QStringLiteral("Probe"));
   }
 };
 
 TEST(LookCheck, AWindowLaidOutByItsLayoutsPasses) {
   Probe p;
   EXPECT_EQ(p.check_().join(QLatin1Char('\n')), QString());
-  EXPECT_EQ(look::CheckFrame(p.window, QStringLiteral("Probe")), QString());
+  EXPECT_EQ(look::checkFrame(p.window, QStringLiteral("Probe")), QString());
 }
 
 TEST(LookCheck, AnOverlappedControlIsNamed) {
   Probe p;
   p.check_();
   p.second->setGeometry(p.first->geometry().translated(p.first->width() / 2, 0));
-  const QStringList faults = look::CheckWindow(p.window, QStringLiteral("Probe"));
+  const QStringList faults = look::checkWindow(p.window, QStringLiteral("Probe"));
   ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(faults[0].startsWith(QStringLiteral("Probe/BitBtn1: overlaps BitBtn2")))
       << faults[0].toStdString();
   // Unless the two are declared to lie on one another.
   const look::Stacked stacked[] = {{"Probe", "BitBtn2", "BitBtn1"}};
-  EXPECT_EQ(look::CheckWindow(p.window, QStringLiteral("Probe"), stacked).join(QLatin1Char('\n')), QString());
+  EXPECT_EQ(look::checkWindow(p.window, QStringLiteral("Probe"), stacked).join(QLatin1Char('\n')), QString());
 }
 
 TEST(LookCheck, AControlPartlyOutsideItsParentIsNamed) {
   Probe p;
   p.check_();
   p.check->move(p.box->width() - p.check->width() / 2, p.check->y());
-  const QStringList faults = look::CheckWindow(p.window, QStringLiteral("Probe"));
+  const QStringList faults = look::checkWindow(p.window, QStringLiteral("Probe"));
   ASSERT_FALSE(faults.isEmpty());
   EXPECT_TRUE(faults[0].startsWith(QStringLiteral("Probe/CheckBox1: lies partly outside its parent")))
       << faults[0].toStdString();
@@ -358,7 +358,7 @@ struct FieldProbe {
   QStringList check() {
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    return look::CheckWindow(window, QStringLiteral("Probe"));
+    return look::checkWindow(window, QStringLiteral("Probe"));
   }
 };
 
@@ -397,10 +397,10 @@ TEST(LookCheck, CutFieldGridHeaderAndCellTextsAreNamed) {
 TEST(LookCheck, AFrameTallerThanASmallLaptopsScreenIsNamed) {
   QDialog window;
   window.resize(940, 820);
-  EXPECT_EQ(look::CheckFrame(window, QStringLiteral("Form58")),
+  EXPECT_EQ(look::checkFrame(window, QStringLiteral("Form58")),
             QStringLiteral("Form58: its frame of 942x851 px does not fit a screen of 1366x728 px"));
   window.resize(745, 686);
-  EXPECT_EQ(look::CheckFrame(window, QStringLiteral("Form58")), QString());
+  EXPECT_EQ(look::checkFrame(window, QStringLiteral("Form58")), QString());
 }
 
 }  // namespace

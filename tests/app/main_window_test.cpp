@@ -527,9 +527,9 @@ TEST_F(ProgramTest, CommandsWhoseWindowIsNotBuiltStayDisabled) {
 // ---- clock --------------------------------------------------------------------------------
 
 TEST(ClockText, DateAndTimeWithABlankBetween) {
-  EXPECT_EQ(app::ClockText(QDateTime(QDate(2026, 5, 1), QTime(6, 30, 15))),
+  EXPECT_EQ(app::clockText(QDateTime(QDate(2026, 5, 1), QTime(6, 30, 15))),
             QStringLiteral("2026.05.01 6:30:15"));
-  EXPECT_EQ(app::ClockText(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 9))),
+  EXPECT_EQ(app::clockText(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 9))),
             QStringLiteral("1999.12.31 23:59:09"));
 }
 

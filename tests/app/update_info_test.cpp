@@ -40,7 +40,7 @@ const QStringList kPlainLines = {
 TEST(UpdateInfo, FileDecodesToTheElevenPlainLines) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("update.nfo"));
-  ASSERT_TRUE(app::WriteUpdateInfoFile(path));
+  ASSERT_TRUE(app::writeUpdateInfoFile(path));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();
@@ -59,7 +59,7 @@ TEST(UpdateInfo, FileDecodesToTheElevenPlainLines) {
   // 26 bytes: the length character is 26 + 32, a colon.
   EXPECT_EQ(lines[0].at(0), ':');
   // A rewrite replaces the old file as a whole.
-  ASSERT_TRUE(app::WriteUpdateInfoFile(path));
+  ASSERT_TRUE(app::writeUpdateInfoFile(path));
   EXPECT_EQ(QFileInfo(path).size(), bytes.size());
 }
 
@@ -74,11 +74,11 @@ TEST(UpdateInfo, EncodesTheUuWayWithGraveAccentForZero) {
       {"A", "!00``"},  // the last group padded with zero bits
       {"", "`"},
   };
-  for (const Case &c : cases) EXPECT_EQ(app::UUEncodeLine(c.plain), c.encoded) << c.plain.toStdString();
+  for (const Case &c : cases) EXPECT_EQ(app::uuEncodeLine(c.plain), c.encoded) << c.plain.toStdString();
 }
 
 TEST(UpdateInfo, CharactersOutside7BitAsciiBecomeQuestionMarks) {
-  EXPECT_EQ(app::ToAscii7(QStringLiteral("Éva ő €!")), QByteArray("?va ? ?!"));
+  EXPECT_EQ(app::toAscii7(QStringLiteral("Éva ő €!")), QByteArray("?va ? ?!"));
 }
 
 }  // namespace

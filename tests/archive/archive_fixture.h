@@ -241,7 +241,7 @@ class ArchiveTest : public KavrikTest {
 
   // Nothing of a restore is left in the program folder: no staging folder, nothing hidden.
   void expectNothingLeft() {
-    EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_ + '/')));
+    EXPECT_FALSE(QFileInfo::exists(archive::restoreStagingFolder(folder_ + '/')));
     const QStringList names = QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString &n : names)
       EXPECT_TRUE(QStringList({"Tarkolin.db", "M_naplo.db", "Fotok", "Fotopcsh"}).contains(n))

@@ -19,7 +19,7 @@
 
 namespace {
 
-using archive::AppendBackupLogRecord;
+using archive::appendBackupLogRecord;
 
 class BackupLog : public KavrikTest {
  protected:
@@ -77,13 +77,13 @@ TEST(BackupLogDate, DateAndTimeOrTheDateAloneAtMidnight) {
       {QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)), "2025.12.31 23:59:59"},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(archive::BackupLogDateText(c.moment), QString::fromUtf8(c.text)) << c.text;
+    EXPECT_EQ(archive::backupLogDateText(c.moment), QString::fromUtf8(c.text)) << c.text;
 }
 
 TEST_F(BackupLog, ABackupIsLoggedWithItsMomentPathSizeAndFileCount) {
   clock_.set(QDateTime(QDate(2025, 3, 7), QTime(9, 5, 3)));
   const QString path = archive(QStringLiteral("mentés 1.zip"), 12345);
-  AppendBackupLogRecord(log(), archive::BackupRecord(path, 113));
+  appendBackupLogRecord(log(), archive::backupRecord(path, 113));
 
   ASSERT_EQ(storedRows("M_naplo"), 1);
   EXPECT_EQ(log().state(), storage::DataSetState::Browse);
@@ -107,8 +107,8 @@ TEST_F(BackupLog, ARestoreAtMidnightFromAnArchiveOfThreeGibibytesKeepsItsTrueSiz
   const QString path = archive(QStringLiteral("nagy.zip"), size);
   // Read-only archives are logged like any other.
   QFile::setPermissions(path, QFileDevice::ReadOwner);
-  AppendBackupLogRecord(log(), archive::RestoreRecord(path, false));
-  AppendBackupLogRecord(log(), archive::RestoreRecord(path, true));
+  appendBackupLogRecord(log(), archive::restoreRecord(path, false));
+  appendBackupLogRecord(log(), archive::restoreRecord(path, true));
 
   ASSERT_EQ(storedRows("M_naplo"), 2);
   log().first();
@@ -131,7 +131,7 @@ TEST_F(BackupLog, AFailedPostLeavesNoHalfRecord) {
                    nullptr, nullptr, &err),
       SQLITE_OK)
       << err;
-  EXPECT_THROW(AppendBackupLogRecord(log(), archive::RestoreRecord(QStringLiteral("x.zip"), true)),
+  EXPECT_THROW(appendBackupLogRecord(log(), archive::restoreRecord(QStringLiteral("x.zip"), true)),
                storage::StorageError);
   EXPECT_EQ(log().state(), storage::DataSetState::Browse);
   EXPECT_EQ(storedRows("M_naplo"), 0);
@@ -139,10 +139,10 @@ TEST_F(BackupLog, AFailedPostLeavesNoHalfRecord) {
 
 TEST_F(BackupLog, TheViewShowsEveryFieldInItsColumnAndTheCountWithoutMovingTheCursor) {
   clock_.set(QDateTime(QDate(2025, 3, 7), QTime(9, 5, 3)));
-  AppendBackupLogRecord(log(), {QStringLiteral("Mentés készítése"), QStringLiteral("/mentés/a.zip"), 4096,
+  appendBackupLogRecord(log(), {QStringLiteral("Mentés készítése"), QStringLiteral("/mentés/a.zip"), 4096,
                                 QStringLiteral("5 állomány tömörítve !")});
   clock_.set(QDateTime(QDate(2025, 3, 8), QTime(0, 0, 0)));
-  AppendBackupLogRecord(log(), {QStringLiteral("Mentés visszaállítása"), QStringLiteral("/mentés/b.zip"),
+  appendBackupLogRecord(log(), {QStringLiteral("Mentés visszaállítása"), QStringLiteral("/mentés/b.zip"),
                                 5'000'000'000LL, QStringLiteral("Adatállományok visszaállítva !")});
   log().first();
   const int before = log().recNo();
@@ -185,7 +185,7 @@ TEST_F(BackupLog, TheViewsColumnsHaveTheirTitlesWidthsAlignmentsAndBackgrounds) 
       {"Védelem", 60, Qt::AlignCenter, none},
       {"Eredmény", 378, Qt::AlignLeft | Qt::AlignVCenter, QColor(166, 202, 240)},
   };
-  AppendBackupLogRecord(log(), archive::RestoreRecord(QStringLiteral("x.zip"), true));
+  appendBackupLogRecord(log(), archive::restoreRecord(QStringLiteral("x.zip"), true));
   openView([&] {
     dbctrls::DbGrid *grid = Form124->DBGrid1;
     QAbstractItemModel *m = grid->model();
@@ -212,7 +212,7 @@ TEST_F(BackupLog, AnEmptyLogShowsZeroAndTheCountIsTakenAtEachShowing) {
     EXPECT_EQ(Form124->Label2->text(), "0");
     EXPECT_EQ(Form124->DBGrid1->rowCount(), 0);
   });
-  AppendBackupLogRecord(log(), archive::RestoreRecord(QStringLiteral("x.zip"), true));
+  appendBackupLogRecord(log(), archive::restoreRecord(QStringLiteral("x.zip"), true));
   openView([&] {
     EXPECT_EQ(Form124->Label2->text(), "1");
     EXPECT_EQ(Form124->DBGrid1->rowCount(), 1);

@@ -34,13 +34,13 @@ TEST(ArchiveNaming, ThePathAndTypeTheWindowsShow) {
       {"/m/mentes. ", "/m/mentes. ", " állomány."},
   };
   for (const Case &c : cases) {
-    const auto name = archive::NameArchive(QString::fromUtf8(c.chosen));
+    const auto name = archive::nameArchive(QString::fromUtf8(c.chosen));
     ASSERT_TRUE(name.has_value()) << c.chosen;
     EXPECT_EQ(name->path, QString::fromUtf8(c.path)) << c.chosen;
     EXPECT_EQ(name->typeText, QString::fromUtf8(c.type)) << c.chosen;
   }
-  EXPECT_FALSE(archive::NameArchive(QString()).has_value());
-  EXPECT_FALSE(archive::NameArchive(QStringLiteral("  ")).has_value());
+  EXPECT_FALSE(archive::nameArchive(QString()).has_value());
+  EXPECT_FALSE(archive::nameArchive(QStringLiteral("  ")).has_value());
 }
 
 class Backup : public ArchiveTest {
@@ -322,7 +322,7 @@ TEST_F(Backup, PathsThatWouldOverwriteLiveDataAreRefusedWhenChosen) {
       fotok(QStringLiteral("../Fotok/x")),  // becomes Fotok/x.zip
       fotok(QStringLiteral("../") + databaseName()),
       link,
-      QDir(archive::RestoreStagingFolder(folder_ + '/')).filePath(QStringLiteral("mentés.zip")),
+      QDir(archive::restoreStagingFolder(folder_ + '/')).filePath(QStringLiteral("mentés.zip")),
   };
   const QString accepted[] = {
       file(QStringLiteral("mentés.zip")),

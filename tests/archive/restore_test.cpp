@@ -31,12 +31,12 @@ const QString kFailed = QStringLiteral("Hiba történt adatvisszaállítás köz
 
 TEST(RestoreRules, BareEntryNames) {
   for (const char *name : {"1.bmp", "Tarkolin.db", ".rejtett", "őszi ponty.tif", "a..b"})
-    EXPECT_TRUE(archive::IsBareEntryName(QString::fromUtf8(name))) << name;
+    EXPECT_TRUE(archive::isBareEntryName(QString::fromUtf8(name))) << name;
   for (const char *name : {"", ".", "..", "../x", "/x", "sub/x", "a\\b",
                            "a\x01"
                            "b",
                            "x\n"})
-    EXPECT_FALSE(archive::IsBareEntryName(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(archive::isBareEntryName(QString::fromUtf8(name))) << name;
 }
 
 class Restore : public ArchiveTest {
@@ -391,7 +391,7 @@ TEST_F(Restore, APhotoFolderThatIsAFileStopsTheRunWithoutALogRecord) {
   EXPECT_EQ(boxes_.last().text, "A Fotok könyvvtár nem hozható létre !!!");
   EXPECT_EQ(boxes_.last().caption, "Figyelem:");
   EXPECT_EQ(storedRows("M_naplo"), logged);
-  EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_ + '/')));
+  EXPECT_FALSE(QFileInfo::exists(archive::restoreStagingFolder(folder_ + '/')));
   for (storage::Table *t : DataModule2->tables()) EXPECT_TRUE(t->isActive()) << t->tableName().toStdString();
 }
 
@@ -403,7 +403,7 @@ TEST_F(Restore, AFailureWhileTheFilesAreReplacedIsSaidAndLoggedWithTheOldFilesBa
   const QString path = outside(QStringLiteral("m.zip"));
   goodEntries(path);
   addRecord(table("T_Hal"), {{"NEV", "Csuka"}});
-  const QString staging = archive::RestoreStagingFolder(folder_);
+  const QString staging = archive::restoreStagingFolder(folder_);
   struct Case {
     const char *what;
     std::function<void()> setUp;
@@ -496,7 +496,7 @@ TEST_F(Restore, ARunKilledWhileItsClosingMessageShowsIsLoggedAtTheNextStart) {
   };
   restore(path);
   ASSERT_TRUE(
-      QFileInfo::exists(QDir(archive::RestoreStagingFolder(snapshot)).filePath("visszaallitas.naplo")));
+      QFileInfo::exists(QDir(archive::restoreStagingFolder(snapshot)).filePath("visszaallitas.naplo")));
   boxes_.onShow = {};
   boxes_.clear();
 
@@ -556,7 +556,7 @@ TEST_F(Restore, PhotosOnAnotherFileSystemAreRestoredByCopying) {
   const QString path = outside(QStringLiteral("m.zip"));
   goodEntries(path);
   writeFile(fotok("1.bmp"), "changed");
-  const QString staging = archive::RestoreStagingFolder(folder_ + '/');
+  const QString staging = archive::restoreStagingFolder(folder_ + '/');
   int crossings = 0;
   archive::RestoreHooks hooks;
   hooks.rename = [&](const char *from, const char *to) {
@@ -664,7 +664,7 @@ class RestoreCutShort : public ArchiveTest, public ::testing::WithParamInterface
   void prepareFolder() override {
     writeFile(fotok("1.bmp"), "régi");
     const QString live = file(datastore::mainDatabaseFile());
-    const QString staging = archive::RestoreStagingFolder(folder_);
+    const QString staging = archive::restoreStagingFolder(folder_);
     writeFile(QDir(staging).filePath("Tarkolin.db"),
               changedDatabase(readBytes(live), dir_.path(), "INSERT INTO T_Hal(NEV) VALUES('Ponty')"));
     writeFile(QDir(staging).filePath("Fotok/1.bmp"), "új");
@@ -696,7 +696,7 @@ TEST_P(RestoreCutShort, TheNextStartFinishesOrUndoesItAndSaysWhich) {
   EXPECT_EQ(readBytes(fotok("1.bmp")), finished ? "új" : "régi");
   EXPECT_EQ(QDir(fotok()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"1.bmp"});
-  EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_)));
+  EXPECT_FALSE(QFileInfo::exists(archive::restoreStagingFolder(folder_)));
   storage::Table &log = table("M_naplo");
   ASSERT_EQ(log.recordCount(), 1);
   log.last();
@@ -739,7 +739,7 @@ TEST_F(Restore, TheWindowRepaintsAndShowsItsProgressWhileItUnpacks) {
     QTimer::singleShot(0, Form123, [&] {
       // The first events let through by the run come while the archive is being unpacked,
       // before the photos are moved beside their folders.
-      unpacking = QFileInfo::exists(archive::RestoreStagingFolder(folder_)) &&
+      unpacking = QFileInfo::exists(archive::restoreStagingFolder(folder_)) &&
                   !QFileInfo::exists(fotok(QStringLiteral(".visszaallitas")));
     });
     QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
@@ -762,7 +762,7 @@ TEST_F(Restore, ARestoreSettlesARunCutShortBeforeItEmptiesTheStagingFolder) {
   writeFile(fotok("1.bmp"), "régi");
   DataModule2->CloseAllTables(TableSequence::Archiving);
   {
-    const QString staging = archive::RestoreStagingFolder(folder_);
+    const QString staging = archive::restoreStagingFolder(folder_);
     writeFile(QDir(staging).filePath("Tarkolin.db"), "félbehagyott");
     writeFile(QDir(staging).filePath("Fotok/1.bmp"), "félbehagyott");
     ASSERT_TRUE(cutShortInThePhotoSwap(folder_, staging, QStringLiteral("korábbi.zip")));
@@ -789,7 +789,7 @@ class RestoreCutShortWithFotokElsewhere : public ArchiveTest {
  protected:
   void prepareFolder() override {
     writeFile(fotok("1.bmp"), "régi");
-    const QString staging = archive::RestoreStagingFolder(folder_);
+    const QString staging = archive::restoreStagingFolder(folder_);
     writeFile(QDir(staging).filePath("Tarkolin.db"),
               changedDatabase(readBytes(file(datastore::mainDatabaseFile())), dir_.path(),
                               "INSERT INTO T_Hal(NEV) VALUES('Ponty')"));
@@ -803,7 +803,7 @@ class RestoreCutShortWithFotokElsewhere : public ArchiveTest {
 };
 
 TEST_F(RestoreCutShortWithFotokElsewhere, TheStartWaitsForTheFolderAndSettlesTheRunOnceItIsBack) {
-  const QString journal = QDir(archive::RestoreStagingFolder(folder_)).filePath("visszaallitas.naplo");
+  const QString journal = QDir(archive::restoreStagingFolder(folder_)).filePath("visszaallitas.naplo");
   ASSERT_EQ(boxes_.count(), 1u);
   EXPECT_EQ(boxes_.last().caption, "Figyelem:");
   EXPECT_EQ(boxes_.last().text,
@@ -831,7 +831,7 @@ TEST_F(RestoreCutShortWithFotokElsewhere, TheStartWaitsForTheFolderAndSettlesThe
   EXPECT_EQ(readBytes(fotok("1.bmp")), "régi");
   EXPECT_EQ(QDir(fotok()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"1.bmp"});
-  EXPECT_FALSE(QFileInfo::exists(archive::RestoreStagingFolder(folder_)));
+  EXPECT_FALSE(QFileInfo::exists(archive::restoreStagingFolder(folder_)));
   EXPECT_EQ(lastLog(), (QStringList{"Mentés visszaállítása", kFailed}));
 }
 
@@ -846,9 +846,9 @@ class RestoreCutShortWhileUnpacking : public ArchiveTest {
         changedDatabase(readBytes(file(datastore::mainDatabaseFile())), dir_.path(),
                         "INSERT INTO Archfoto(FILE) VALUES('1.bmp'); INSERT INTO T_Hal(NEV) VALUES('Ponty')");
     writeZip(path_, {{"1.bmp", 0, "új"}, {"1.jpg", 0, "új másolat"}, {"Tarkolin.db", 0, database}});
-    const QString staging = archive::RestoreStagingFolder(folder_);
+    const QString staging = archive::restoreStagingFolder(folder_);
     try {
-      archive::StageArchive(path_, staging, [](double) { throw Crash{}; });
+      archive::stageArchive(path_, staging, [](double) { throw Crash{}; });
       FAIL() << "not cut short";
     } catch (const Crash &) {
     }

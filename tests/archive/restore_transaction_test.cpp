@@ -21,7 +21,7 @@
 namespace {
 
 using archive::InterruptedRestore;
-using archive::RecoverInterruptedRestore;
+using archive::recoverInterruptedRestore;
 using archive::RestoreHooks;
 using archive::RestoreTransaction;
 using archive::ScopedRestoreHooks;
@@ -37,7 +37,7 @@ class RestoreTransactionTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     base_ = dir_.path();
-    staging_ = archive::RestoreStagingFolder(base_);
+    staging_ = archive::restoreStagingFolder(base_);
     write(old_, "Tarkolin.db", "régi adatbázis");
     write(old_, "Fotok/1.bmp", "régi 1");
     write(old_, "Fotok/2.bmp", "régi 2, az archívumban nincs");
@@ -157,7 +157,7 @@ TEST_F(RestoreTransactionTest, ACompleteRunLeavesTheNewFilesAndNothingElse) {
   runAll();
   EXPECT_EQ(live(), new_);
   expectNothingLeft();
-  EXPECT_EQ(RecoverInterruptedRestore(base_).outcome, InterruptedRestore::None);
+  EXPECT_EQ(recoverInterruptedRestore(base_).outcome, InterruptedRestore::None);
 }
 
 // The photo folders on another file system: every rename out of the staging folder fails
@@ -209,7 +209,7 @@ TEST_F(RestoreTransactionTest, AFailureAtAnyStepPutsTheOldFilesBack) {
     EXPECT_THROW(runAll(), archive::ArchiveError);
     EXPECT_EQ(live(), old_);
     expectNothingLeft();
-    EXPECT_EQ(RecoverInterruptedRestore(base_).outcome, InterruptedRestore::None);
+    EXPECT_EQ(recoverInterruptedRestore(base_).outcome, InterruptedRestore::None);
   }
 }
 
@@ -220,7 +220,7 @@ TEST_F(RestoreTransactionTest, ARunCutShortAtAnyStepIsFinishedOrUndoneAtTheNextS
   for (int crashAt = 0;; ++crashAt) {
     SCOPED_TRACE(crashAt);
     if (!runCutShortAt(crashAt)) break;
-    const archive::InterruptedRestoreResult result = RecoverInterruptedRestore(base_);
+    const archive::InterruptedRestoreResult result = recoverInterruptedRestore(base_);
     EXPECT_EQ(result.archivePath, "/mentések/m.zip");
     if (result.outcome == InterruptedRestore::Finished) {
       ++finished;
@@ -230,10 +230,10 @@ TEST_F(RestoreTransactionTest, ARunCutShortAtAnyStepIsFinishedOrUndoneAtTheNextS
       ++undone;
       EXPECT_EQ(live(), old_);
     }
-    EXPECT_FALSE(archive::InterruptedRestoreMessage(result).isEmpty());
+    EXPECT_FALSE(archive::interruptedRestoreMessage(result).isEmpty());
     expectNothingLeft();
     // Settled once: a second start finds nothing to do.
-    EXPECT_EQ(RecoverInterruptedRestore(base_).outcome, InterruptedRestore::None);
+    EXPECT_EQ(recoverInterruptedRestore(base_).outcome, InterruptedRestore::None);
     EXPECT_EQ(live(), result.outcome == InterruptedRestore::Finished ? new_ : old_);
   }
   EXPECT_GE(undone, 8);
@@ -258,16 +258,16 @@ TEST_F(RestoreTransactionTest, AnUndoCutShortIsCarriedOnByTheNextStart) {
     EXPECT_THROW(t.undo(), Crash);
   }
   EXPECT_NE(live(), old_);
-  EXPECT_EQ(RecoverInterruptedRestore(base_).outcome, InterruptedRestore::Undone);
+  EXPECT_EQ(recoverInterruptedRestore(base_).outcome, InterruptedRestore::Undone);
   EXPECT_EQ(live(), old_);
   expectNothingLeft();
 }
 
 TEST_F(RestoreTransactionTest, AJournalThatCannotBeReadIsLeftAloneAndSaid) {
   put(QDir(staging_).filePath("visszaallitas.naplo"), "valami más\n");
-  const archive::InterruptedRestoreResult result = RecoverInterruptedRestore(base_);
+  const archive::InterruptedRestoreResult result = recoverInterruptedRestore(base_);
   EXPECT_EQ(result.outcome, InterruptedRestore::Failed);
-  EXPECT_TRUE(archive::InterruptedRestoreMessage(result).contains("sem befejezni, sem visszavonni"));
+  EXPECT_TRUE(archive::interruptedRestoreMessage(result).contains("sem befejezni, sem visszavonni"));
   EXPECT_TRUE(QFileInfo::exists(QDir(staging_).filePath("Tarkolin.db")));
   EXPECT_EQ(live(), old_);
 }
@@ -284,20 +284,20 @@ TEST_F(RestoreTransactionTest, ARunCutShortWaitsForAPhotoFolderItCannotSee) {
     unmount(folder);
     const Files before = everything();
     for (int start = 0; start < 2; ++start) {
-      const archive::InterruptedRestoreResult result = RecoverInterruptedRestore(base_);
+      const archive::InterruptedRestoreResult result = recoverInterruptedRestore(base_);
       ASSERT_EQ(result.outcome, InterruptedRestore::Waiting);
       EXPECT_EQ(result.reason, QDir(base_).filePath(folder));
-      const QString message = archive::InterruptedRestoreMessage(result);
+      const QString message = archive::interruptedRestoreMessage(result);
       EXPECT_TRUE(message.contains("nem érhető el: " + QDir(base_).filePath(folder)))
           << message.toStdString();
       EXPECT_TRUE(message.contains("Az adatokon semmi nem változott")) << message.toStdString();
       EXPECT_TRUE(message.contains("/mentések/m.zip"));
-      EXPECT_TRUE(archive::InterruptedRestorePending(result));
+      EXPECT_TRUE(archive::interruptedRestorePending(result));
       EXPECT_EQ(everything(), before);
     }
     ++waited;
     mount(folder);
-    const archive::InterruptedRestoreResult result = RecoverInterruptedRestore(base_);
+    const archive::InterruptedRestoreResult result = recoverInterruptedRestore(base_);
     ASSERT_NE(result.outcome, InterruptedRestore::Waiting);
     EXPECT_EQ(live(), result.outcome == InterruptedRestore::Finished ? new_ : old_);
     expectNothingLeft();
@@ -314,15 +314,15 @@ TEST_F(RestoreTransactionTest, WhatASettledRunLeftBehindIsRemovedAtTheNextStart)
   ASSERT_TRUE(QFile::remove(QDir(staging_).filePath("visszaallitas.naplo")));
   ASSERT_TRUE(QFileInfo::exists(QDir(staging_).filePath("Tarkolin.db.regi")));
   ASSERT_TRUE(QFileInfo::exists(QDir(base_).filePath("Fotok/.visszaallitas/regi/1.bmp")));
-  EXPECT_EQ(RecoverInterruptedRestore(base_).outcome, InterruptedRestore::None);
+  EXPECT_EQ(recoverInterruptedRestore(base_).outcome, InterruptedRestore::None);
   EXPECT_EQ(live(), new_);
   expectNothingLeft();
 }
 
 // An unpacking that a crash stopped: only the staging folder was written, and it goes.
 TEST_F(RestoreTransactionTest, AnUnpackingCutShortIsClearedAwayAsUndone) {
-  archive::BeginUnpacking(staging_, QStringLiteral("/mentések/m.zip"));
-  const archive::InterruptedRestoreResult result = RecoverInterruptedRestore(base_);
+  archive::beginUnpacking(staging_, QStringLiteral("/mentések/m.zip"));
+  const archive::InterruptedRestoreResult result = recoverInterruptedRestore(base_);
   EXPECT_EQ(result.outcome, InterruptedRestore::Undone);
   EXPECT_EQ(result.archivePath, "/mentések/m.zip");
   EXPECT_EQ(live(), old_);
@@ -389,24 +389,24 @@ TEST_F(RestoreTransactionTest, AFailedUndoIsSaidAndLeftToTheNextStart) {
       runAll();
       ADD_FAILURE() << "no failure";
     } catch (const std::exception &e) {
-      EXPECT_FALSE(archive::RestoreFailureUndone(e));
-      EXPECT_EQ(archive::RestoreFailureReason(e), "lemezhiba");
+      EXPECT_FALSE(archive::restoreFailureUndone(e));
+      EXPECT_EQ(archive::restoreFailureReason(e), "lemezhiba");
     }
   }
   EXPECT_NE(live(), old_);
-  EXPECT_EQ(RecoverInterruptedRestore(base_).outcome, InterruptedRestore::Undone);
+  EXPECT_EQ(recoverInterruptedRestore(base_).outcome, InterruptedRestore::Undone);
   EXPECT_EQ(live(), old_);
   expectNothingLeft();
 }
 
 TEST(RestoreFailedMessage, SaysWhyAndWhatBecameOfTheData) {
   EXPECT_EQ(
-      archive::RestoreFailedMessage(QStringLiteral("/mentések/m.zip"),
+      archive::restoreFailedMessage(QStringLiteral("/mentések/m.zip"),
                                     QStringLiteral("Az állomány nem másolható: nincs elég hely a lemezen"),
                                     true),
       "Az adatvisszaállítás (/mentések/m.zip) nem sikerült.\nAz állomány nem másolható: nincs elég hely a "
       "lemezen.\nAz adatok a visszaállítás előtti állapotukban maradtak !!!");
-  EXPECT_TRUE(archive::RestoreFailedMessage(QStringLiteral("m.zip"), QStringLiteral("x"), false)
+  EXPECT_TRUE(archive::restoreFailedMessage(QStringLiteral("m.zip"), QStringLiteral("x"), false)
                   .contains("a program a következő indításkor ismét megpróbálja"));
 }
 

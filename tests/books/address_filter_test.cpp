@@ -213,7 +213,7 @@ TEST_F(AddressFilter, TheRowsBecomeThePreviewLines) {
     for (const Row &r : c.rows)
       rows.push_back({QString::fromUtf8(r.field), QString::fromUtf8(r.op), QString::fromUtf8(r.value),
                       QString::fromUtf8(r.logic)});
-    EXPECT_EQ(dbctrls::BuildFilterPreview(rows, books::AddressFilterFields()), c.lines) << c.what;
+    EXPECT_EQ(dbctrls::BuildFilterPreview(rows, books::addressFilterFields()), c.lines) << c.what;
   }
   whileShownActive(Form133, [&] {
     for (const Case &c : cases) {

@@ -45,7 +45,7 @@ TEST(LawText, DecodesByTheMarkElseAsUtf8WhenValidElseAsWindows1250) {
       {"lone CR", "a\rb\r\n", "a\nb\n"},
       {"empty", QByteArray(), QString()},
   };
-  for (const auto &c : cases) EXPECT_EQ(books::DecodeLawText(c.bytes), c.text) << c.what;
+  for (const auto &c : cases) EXPECT_EQ(books::decodeLawText(c.bytes), c.text) << c.what;
 }
 
 TEST(LawText, CountsLinesAsTheViewShowsThem) {
@@ -53,26 +53,26 @@ TEST(LawText, CountsLinesAsTheViewShowsThem) {
     const char *text;
     int lines;
   } cases[] = {{"", 0}, {"a", 1}, {"a\n", 1}, {"a\nb", 2}, {"a\n\nb\n", 3}, {"\n", 1}, {"\n\n", 2}};
-  for (const auto &c : cases) EXPECT_EQ(books::LawTextLineCount(c.text), c.lines) << c.text;
+  for (const auto &c : cases) EXPECT_EQ(books::lawTextLineCount(c.text), c.lines) << c.text;
 }
 
 TEST(LawText, NamesTheFileAndCaptionOfEachLaw) {
-  EXPECT_EQ(books::LawTextFile("A"), "1997XLI.txt");
-  EXPECT_EQ(books::LawTextFile("B"), "2003CII.txt");
-  EXPECT_EQ(books::LawTextFile("a"), "");
-  EXPECT_EQ(books::LawTextFile(""), "");
-  EXPECT_EQ(books::LawTextCaption("A"), kCaptionA);
-  EXPECT_EQ(books::LawTextCaption("B"), kCaptionB);
-  EXPECT_EQ(books::LawTextCaption("C"), "");
+  EXPECT_EQ(books::lawTextFile("A"), "1997XLI.txt");
+  EXPECT_EQ(books::lawTextFile("B"), "2003CII.txt");
+  EXPECT_EQ(books::lawTextFile("a"), "");
+  EXPECT_EQ(books::lawTextFile(""), "");
+  EXPECT_EQ(books::lawTextCaption("A"), kCaptionA);
+  EXPECT_EQ(books::lawTextCaption("B"), kCaptionB);
+  EXPECT_EQ(books::lawTextCaption("C"), "");
 }
 
 TEST(LawText, FindDialogStaysOnTheScreen) {
   const QRect screen(0, 0, 1280, 900);
   const QSize dialog(400, 150);
-  EXPECT_EQ(books::FindDialogPosition({700, 100}, dialog, screen), QPoint(700, 100));
-  EXPECT_EQ(books::FindDialogPosition({1100, 100}, dialog, screen), QPoint(880, 100));
-  EXPECT_EQ(books::FindDialogPosition({1100, 850}, dialog, screen), QPoint(880, 750));
-  EXPECT_EQ(books::FindDialogPosition({-20, -5}, dialog, screen), QPoint(0, 0));
+  EXPECT_EQ(books::findDialogPosition({700, 100}, dialog, screen), QPoint(700, 100));
+  EXPECT_EQ(books::findDialogPosition({1100, 100}, dialog, screen), QPoint(880, 100));
+  EXPECT_EQ(books::findDialogPosition({1100, 850}, dialog, screen), QPoint(880, 750));
+  EXPECT_EQ(books::findDialogPosition({-20, -5}, dialog, screen), QPoint(0, 0));
 }
 
 class LawViewer : public BooksWindows {
@@ -265,7 +265,7 @@ TEST_F(LawSearch, TheDialogIsOursInHungarianBesideTheTextAndClosesWithTheViewer)
     const QPoint corner = Form200->RichEdit1->mapToGlobal(QPoint(Form200->RichEdit1->width(), 0));
     const QRect screen = Form200->RichEdit1->screen()->availableGeometry();
     EXPECT_EQ(d->frameGeometry().topLeft(),
-              books::FindDialogPosition(corner, d->frameGeometry().size(), screen));
+              books::findDialogPosition(corner, d->frameGeometry().size(), screen));
     // "Mégse" closes the dialog, not the viewer.
     click(d->Cancel);
     EXPECT_FALSE(d->isVisible());

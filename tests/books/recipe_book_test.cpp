@@ -118,7 +118,7 @@ TEST_F(RecipeBook, ARelationOrFishThatIsNotGivenLeavesTheFilterAsItWas) {
 TEST_F(RecipeBook, AFilterTextTheStorageRefusesIsReportedAndLeavesTheFilterOff) {
   recipes().setFilter("JHAL='Harcsa'");
   recipes().setFiltered(true);
-  EXPECT_FALSE(books::SwitchFilterOn(recipes(), "JHAL=='Ponty'"));
+  EXPECT_FALSE(books::switchFilterOn(recipes(), "JHAL=='Ponty'"));
   ASSERT_EQ(messages_.count(), 1u);
   EXPECT_EQ(messages_.last().text, "Hibás a szűrési feltétel !!!");
   EXPECT_EQ(messages_.last().caption, "Szűrő beállítása:");
@@ -126,18 +126,18 @@ TEST_F(RecipeBook, AFilterTextTheStorageRefusesIsReportedAndLeavesTheFilterOff) 
   EXPECT_EQ(recipes().recordCount(), 4);
 
   // Off already: the refused text is not switched on either.
-  EXPECT_FALSE(books::SwitchFilterOn(recipes(), "NINCS='x'"));
+  EXPECT_FALSE(books::switchFilterOn(recipes(), "NINCS='x'"));
   EXPECT_FALSE(recipes().filtered());
-  EXPECT_TRUE(books::SwitchFilterOn(recipes(), books::FishFilterText("<", "Ponty")));
+  EXPECT_TRUE(books::switchFilterOn(recipes(), books::fishFilterText("<", "Ponty")));
   EXPECT_EQ(recipes().recordCount(), 2);  // Harcsa and Pisztráng sort before Ponty
 }
 
 TEST(RecipeFilterRules, OnlyTheSixRelationsAsTheyStand) {
-  for (const char *r : {"=", "<", ">", "<=", ">=", "<>"}) EXPECT_TRUE(books::IsFilterRelation(r)) << r;
+  for (const char *r : {"=", "<", ">", "<=", ">=", "<>"}) EXPECT_TRUE(books::isFilterRelation(r)) << r;
   for (const char *r : {"", " =", "= ", "=>", "!=", "==", "< >", "a"})
-    EXPECT_FALSE(books::IsFilterRelation(r)) << r;
-  EXPECT_EQ(books::FishFilterText("<=", "O'Brien"), "JHAL<='O''Brien'");
-  EXPECT_EQ(books::FishFilterText("=", "Ponty"), "JHAL='Ponty'");
+    EXPECT_FALSE(books::isFilterRelation(r)) << r;
+  EXPECT_EQ(books::fishFilterText("<=", "O'Brien"), "JHAL<='O''Brien'");
+  EXPECT_EQ(books::fishFilterText("=", "Ponty"), "JHAL='Ponty'");
 }
 
 // A previewer that fails as a printer can.

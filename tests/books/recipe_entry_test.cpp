@@ -27,11 +27,11 @@ TEST(RecipeRules, WholeNumbersAndTheDifficulty) {
   const std::pair<const char *, bool> numbers[] = {{"", true},     {"   ", true},  {" 12", true},
                                                    {"999 ", true}, {"1 2", false}, {"1a", false},
                                                    {"-1", false},  {"1,5", false}};
-  for (const auto &[text, ok] : numbers) EXPECT_EQ(books::IsWholeNumberText(text), ok) << text;
-  EXPECT_EQ(books::WholeNumberValue(" 45"), 45);
-  EXPECT_FALSE(books::WholeNumberValue("   ").has_value());
-  for (const char *d : {"", "1", "2", "3", "4", "5"}) EXPECT_TRUE(books::IsDifficultyText(d)) << d;
-  for (const char *d : {"0", "6", " 1", "1 ", "a", "12"}) EXPECT_FALSE(books::IsDifficultyText(d)) << d;
+  for (const auto &[text, ok] : numbers) EXPECT_EQ(books::isWholeNumberText(text), ok) << text;
+  EXPECT_EQ(books::wholeNumberValue(" 45"), 45);
+  EXPECT_FALSE(books::wholeNumberValue("   ").has_value());
+  for (const char *d : {"", "1", "2", "3", "4", "5"}) EXPECT_TRUE(books::isDifficultyText(d)) << d;
+  for (const char *d : {"0", "6", " 1", "1 ", "a", "12"}) EXPECT_FALSE(books::isDifficultyText(d)) << d;
   EXPECT_EQ(books::kUnits.size(), 17);
   EXPECT_EQ(books::kUnits.first(), "gr");
   EXPECT_EQ(books::kUnits.last(), "szüks. szer.");
@@ -50,7 +50,7 @@ TEST(RecipeRules, AnAmountIsDigitsWithOneDecimalComma) {
                         {"2.5", false, {}},       {"a,  ", false, {}},
                         {"-1,  ", false, {}}};
   for (const Case &c : cases) {
-    const books::Amount a = books::ReadAmount(c.text);
+    const books::Amount a = books::readAmount(c.text);
     EXPECT_EQ(a.valid, c.valid) << c.text;
     if (c.valid) {
       EXPECT_EQ(a.value, c.value) << c.text;

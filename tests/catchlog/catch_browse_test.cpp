@@ -228,7 +228,7 @@ TEST_F(CatchBrowse, OpenPhotoFileHandsOverOnlyExistingPictureFiles) {
       {"https://example.com/kep.jpg", false},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(catchlog::IsOpenablePhotoFile(c.path), c.opened) << c.path.toStdString();
+    EXPECT_EQ(catchlog::isOpenablePhotoFile(c.path), c.opened) << c.path.toStdString();
 
   // Clicking the thumbnail hands the current fish's file to the desktop, or nothing at all.
   addTrip(k1);

@@ -222,7 +222,7 @@ TEST_F(CatchEntry, BuildsItsPagesAndControlsAndShowsReset) {
   EXPECT_EQ(form->DateTimePicker1->date(), QDate(2024, 6, 1));
   EXPECT_EQ(form->Label2->text(), "0");
   // The dialog offers what the picture reader takes.
-  EXPECT_EQ(form->OpenPictureDialog1.filter, photos::PictureFileFilter());
+  EXPECT_EQ(form->OpenPictureDialog1.filter, photos::pictureFileFilter());
   // Enter moves on through the entry controls; every input has its caption as buddy.
   form->DateTimePicker1->setFocus();
   QTest::keyClick(form->DateTimePicker1, Qt::Key_Return);

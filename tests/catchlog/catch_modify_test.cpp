@@ -355,11 +355,11 @@ TEST_F(CatchModify, AFishAddedWithAPhotoGetsItsFilesAndTheTotalsAreRecomputed) {
     storage::Table &fish = *dm->tbl_F_Halak;
     ASSERT_TRUE(fish.locate({"HAL"}, {"Csuka"}));
     const QString prfoto = fish.fieldByName("PRFOTO").asString();
-    EXPECT_TRUE(photos::IsCatchPhotoName(prfoto)) << prfoto.toStdString();
+    EXPECT_TRUE(photos::isCatchPhotoName(prfoto)) << prfoto.toStdString();
     EXPECT_EQ(fish.fieldByName("FOTO").asString(), photo);
     EXPECT_EQ(fish.fieldByName("DATTOLIG").asString(), k1);
     EXPECT_TRUE(QFile::exists(folder.file("Fotok/" + prfoto)));
-    EXPECT_TRUE(QFile::exists(folder.file("Fotopcsh/" + photos::SlideshowCopyName(prfoto))));
+    EXPECT_TRUE(QFile::exists(folder.file("Fotopcsh/" + photos::slideshowCopyName(prfoto))));
     EXPECT_EQ(Form34->Edit12->text(), "");
 
     // The totals row was made for the trip and counts both rows.
@@ -378,7 +378,7 @@ TEST_F(CatchModify, AFishAddedWithAPhotoGetsItsFilesAndTheTotalsAreRecomputed) {
     Form34->rls5->trigger();
     EXPECT_EQ(storedRows("Fogas_halak", k1), 1);
     EXPECT_FALSE(QFile::exists(folder.file("Fotok/" + prfoto)));
-    EXPECT_FALSE(QFile::exists(folder.file("Fotopcsh/" + photos::SlideshowCopyName(prfoto))));
+    EXPECT_FALSE(QFile::exists(folder.file("Fotopcsh/" + photos::slideshowCopyName(prfoto))));
     EXPECT_EQ(totals.fieldByName("HSZ").asInteger(), 1);
     EXPECT_EQ(totals.fieldByName("NHSZ").asInteger(), 0);
   });

@@ -28,14 +28,14 @@ TEST(CatchRules, TripTimeRuleAndTheStoreChecksInTheirOrder) {
   for (const auto &c : cases) {
     const QString s = QString::fromUtf8(c.start), e = QString::fromUtf8(c.end);
     EXPECT_EQ(CheckTripTimes(s, e), c.rowsMayBeAdded) << c.start << " / " << c.end;
-    EXPECT_EQ(CheckStoreTimes(s, e), c.store) << c.start << " / " << c.end;
+    EXPECT_EQ(checkStoreTimes(s, e), c.store) << c.start << " / " << c.end;
   }
-  EXPECT_EQ(TripTimeMessage(TripTimeProblem::Empty),
+  EXPECT_EQ(tripTimeMessage(TripTimeProblem::Empty),
             "A horgászat dátumát, kezdő és záró időpontját kötelező megadni !!!");
-  EXPECT_EQ(TripTimeMessage(TripTimeProblem::Length),
+  EXPECT_EQ(tripTimeMessage(TripTimeProblem::Length),
             "A horgászat kezdő és záró időpontjának 5 karakter hosszúnak kell lennie !!!");
-  EXPECT_EQ(TripTimeMessage(TripTimeProblem::StartFormat), "Hibás a horgászat kezdő dátumának formátuma !!!");
-  EXPECT_EQ(TripTimeMessage(TripTimeProblem::EndFormat), "Hibás a horgászat záró dátumának formátuma !!!");
+  EXPECT_EQ(tripTimeMessage(TripTimeProblem::StartFormat), "Hibás a horgászat kezdő dátumának formátuma !!!");
+  EXPECT_EQ(tripTimeMessage(TripTimeProblem::EndFormat), "Hibás a horgászat záró dátumának formátuma !!!");
 }
 
 TEST(CatchRules, DateTextsAndTripKeyIgnoreTheLocale) {
@@ -71,16 +71,16 @@ TEST(CatchRules, NumberEntries) {
       {"  3,0", false, 3.0},
   };
   for (const auto &c : decimals) {
-    EXPECT_EQ(IsEmptyDecimalEntry(QString::fromUtf8(c.text)), c.empty) << c.text;
-    EXPECT_EQ(DecimalEntryValue(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_EQ(isEmptyDecimalEntry(QString::fromUtf8(c.text)), c.empty) << c.text;
+    EXPECT_EQ(decimalEntryValue(QString::fromUtf8(c.text)), c.value) << c.text;
   }
-  EXPECT_EQ(WholeNumberEntry("   "), 0);
-  EXPECT_EQ(WholeNumberEntry(" 18"), 18);
-  EXPECT_EQ(WholeNumberEntry("1013"), 1013);
-  EXPECT_EQ(WholeNumberEntry("1 2"), std::nullopt);  // a blank between digits
-  EXPECT_TRUE(IsDigitsOnly("42 "));
-  EXPECT_FALSE(IsDigitsOnly("4 2"));
-  EXPECT_FALSE(IsDigitsOnly(""));
+  EXPECT_EQ(wholeNumberEntry("   "), 0);
+  EXPECT_EQ(wholeNumberEntry(" 18"), 18);
+  EXPECT_EQ(wholeNumberEntry("1013"), 1013);
+  EXPECT_EQ(wholeNumberEntry("1 2"), std::nullopt);  // a blank between digits
+  EXPECT_TRUE(isDigitsOnly("42 "));
+  EXPECT_FALSE(isDigitsOnly("4 2"));
+  EXPECT_FALSE(isDigitsOnly(""));
 }
 
 TEST(CatchRules, FishTotalsSplitGameFishFromTheOthers) {

@@ -9,7 +9,7 @@ int FakeScanner::StartDevice() {
   return available ? 1 : 0;
 }
 
-void FakeScanner::RefreshSources() {
+void FakeScanner::refreshSources() {
   ++listCount;
   open_ = false;
   if (listing_) return;
@@ -63,7 +63,7 @@ void FakeScanner::finishPendingScan() {
   if (scanning_) finish(false);
 }
 
-void FakeScanner::CancelAcquire() {
+void FakeScanner::cancelAcquire() {
   ++cancelCount;
   if (scanning_) QTimer::singleShot(0, this, [this] { finish(true); });
 }

@@ -15,14 +15,14 @@ class FakeScanner : public ScannerControl {
   explicit FakeScanner(QObject *parent = nullptr) : ScannerControl(parent) {}
 
   int StartDevice() override;
-  void RefreshSources() override;
+  void refreshSources() override;
   bool isListing() const override { return listing_; }
   int sourcesCount() const override { return int(listed_.size()); }
   QString GetSourceProductName(int index) const override { return listed_.value(index); }
   void CloseDataSource() override;
   bool OpenDataSource() override;
   void Acquire() override;
-  void CancelAcquire() override;
+  void cancelAcquire() override;
   bool isScanning() const override { return scanning_; }
   QImage GetCurrentImageAsHBitmap() const override { return current_; }
 

@@ -170,7 +170,7 @@ TEST(GuideLayout, ContentsAndPageNumbersFollowTheText) {
   markdown += QStringLiteral("## Alfejezet Ő\n\nVége.\n\n# Harmadik fejezet\n\n![kép](ketto)\n");
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("próba.pdf"));
-  const helpdoc::GuideLayout layout = helpdoc::WriteGuidePdf(
+  const helpdoc::GuideLayout layout = helpdoc::writeGuidePdf(
       QStringLiteral("Próba"), markdown,
       {{QStringLiteral("egy"), picture(Qt::red)}, {QStringLiteral("ketto"), picture(Qt::blue)}}, pdf);
 
@@ -198,7 +198,7 @@ TEST(GuideLayout, AMissingPictureIsAnErrorAndWritesNothing) {
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("hiányos.pdf"));
   EXPECT_THROW(
-      helpdoc::WriteGuidePdf(QStringLiteral("Próba"), QStringLiteral("# Cím\n\n![kép](nincs)\n"), {}, pdf),
+      helpdoc::writeGuidePdf(QStringLiteral("Próba"), QStringLiteral("# Cím\n\n![kép](nincs)\n"), {}, pdf),
       std::runtime_error);
   EXPECT_FALSE(QFile::exists(pdf));
 }

@@ -152,7 +152,7 @@ class FishWindows : public ::testing::Test {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     const QString path = folder.file(name);
-    photos_test::WritePicture(path, image, format);
+    photos_test::writePicture(path, image, format);
     return path;
   }
 

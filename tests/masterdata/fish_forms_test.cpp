@@ -17,7 +17,7 @@
 namespace {
 
 using dbctrls::NavButton;
-using masterdata::CheckNewFish;
+using masterdata::checkNewFish;
 using masterdata::NewFishInput;
 
 // ---- the checks of a new species ----------------------------------------------------------
@@ -91,7 +91,7 @@ TEST(FishChecks, RunInTheirOrderAndStopAtTheFirstFailure) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     int lookups = 0;
-    const auto check = CheckNewFish(c.in, [&](const QString &name) {
+    const auto check = checkNewFish(c.in, [&](const QString &name) {
       ++lookups;
       EXPECT_EQ(name, c.in.name);
       return c.stored;
@@ -102,20 +102,20 @@ TEST(FishChecks, RunInTheirOrderAndStopAtTheFirstFailure) {
     const bool reachedLookup = c.message.isEmpty() || c.message == taken;
     EXPECT_EQ(lookups, reachedLookup ? 1 : 0);
   }
-  const auto passed = CheckNewFish(good, [](const QString &) { return false; });
+  const auto passed = checkNewFish(good, [](const QString &) { return false; });
   EXPECT_DOUBLE_EQ(passed.values.measures[0], 12.5);
   EXPECT_DOUBLE_EQ(passed.values.measures[1], 0.0);
   EXPECT_DOUBLE_EQ(passed.values.measures[2], 40.0);
   EXPECT_DOUBLE_EQ(passed.values.measures[3], 3.05);
   EXPECT_EQ(passed.values.age, 3);
-  EXPECT_EQ(CheckNewFish(with([](auto &i) { i.age = QStringLiteral(" 0 "); }),
+  EXPECT_EQ(checkNewFish(with([](auto &i) { i.age = QStringLiteral(" 0 "); }),
                          [](const QString &) { return false; })
                 .values.age,
             0);
 }
 
 TEST(FishChecks, TheTaxonomyHasItsEightyFourLines) {
-  const QStringList &lines = masterdata::FishTaxonomy();
+  const QStringList &lines = masterdata::fishTaxonomy();
   ASSERT_EQ(lines.size(), 84);
   EXPECT_EQ(lines.first(), "Gerincesek");
   EXPECT_EQ(lines.at(9), "---Tömörfejűek");

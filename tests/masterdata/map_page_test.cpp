@@ -14,7 +14,7 @@ QByteArray golden(const char *name) {
 }
 
 TEST(MapPage, IsTheGoldenPageLineForLine) {
-  const QByteArray page = masterdata::MapPageBytes(QStringLiteral("19.05"), QStringLiteral("47.5"));
+  const QByteArray page = masterdata::mapPageBytes(QStringLiteral("19.05"), QStringLiteral("47.5"));
   EXPECT_EQ(page, golden("GPS.html"));
 
   // Its layout, read off the bytes: 32 lines each ended by CR LF.
@@ -39,14 +39,14 @@ TEST(MapPage, IsTheGoldenPageLineForLine) {
 }
 
 TEST(MapPage, TheScriptGetsTheNumbersWithoutTheirBlanks) {
-  EXPECT_EQ(masterdata::MapPageBytes(QStringLiteral(" 19.05"), QStringLiteral("47.5 ")), golden("GPS.html"));
+  EXPECT_EQ(masterdata::mapPageBytes(QStringLiteral(" 19.05"), QStringLiteral("47.5 ")), golden("GPS.html"));
 }
 
 TEST(MapPage, WhichTextsPassTheCharacterCheckAndWhichAreNumbers) {
   const struct {
     const char *text;
-    bool characters;  // GpsTextValid
-    bool number;      // IsScriptNumber
+    bool characters;  // gpsTextValid
+    bool number;      // isScriptNumber
   } cases[] = {
       {"47.5", true, true},
       {"-19.05", true, true},
@@ -69,8 +69,8 @@ TEST(MapPage, WhichTextsPassTheCharacterCheckAndWhichAreNumbers) {
   };
   for (const auto &c : cases) {
     const QString text = QString::fromUtf8(c.text);
-    EXPECT_EQ(masterdata::GpsTextValid(text), c.characters) << c.text;
-    EXPECT_EQ(masterdata::IsScriptNumber(text), c.number) << c.text;
+    EXPECT_EQ(masterdata::gpsTextValid(text), c.characters) << c.text;
+    EXPECT_EQ(masterdata::isScriptNumber(text), c.number) << c.text;
   }
 }
 
@@ -85,7 +85,7 @@ TEST(MapPage, ANumberMustLieOnTheGlobeOtherTextsAreLeftToTheOtherRules) {
       {"00000000091", 90, false}, {"", 90, true},       {"1-2", 90, true},      {"47,5", 90, true},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(masterdata::GpsTextInRange(QString::fromLatin1(c.text), c.limit), c.inRange) << c.text;
+    EXPECT_EQ(masterdata::gpsTextInRange(QString::fromLatin1(c.text), c.limit), c.inRange) << c.text;
 }
 
 }  // namespace

@@ -365,7 +365,7 @@ TEST_F(MasterBrowseProgram, PlaceBrowseBlanksTheMapOnEveryMoveAndRemovesThePages
     EXPECT_EQ(map->Label8->text(), "Internet kapcsolat: NINCS.");
     EXPECT_EQ(probe_.calls, asked + 1);
     // Pages left by a map request go when the window closes.
-    pageFolder = masterdata::MapPageFolder();
+    pageFolder = masterdata::mapPageFolder();
     for (const QString &page : {masterdata::kGpsPage, masterdata::kSettlementPage})
       writeFile(QDir(pageFolder).filePath(page));
   });

@@ -21,7 +21,7 @@ TEST(SlotPictureSize, KeepsSmallPicturesAndReducesTheOthersTo161) {
       {"png", {361, 161}, {361, 161}}, {"png", {12000, 9000}, {161, 121}},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(masterdata::SlotPictureSize(c.format, c.size), c.expected)
+    EXPECT_EQ(masterdata::slotPictureSize(c.format, c.size), c.expected)
         << c.format << " " << c.size.width() << "x" << c.size.height();
 }
 
@@ -59,7 +59,7 @@ TEST_F(PictureSlots, TheMenuHasItsSevenItemsAndTheDialogItsFilter) {
   ASSERT_EQ(dialogs.requests.size(), 1u);
   EXPECT_EQ(dialogs.requests[0].filter, masterdata::kPictureFilter);
   // It offers what the picture reader takes.
-  EXPECT_EQ(masterdata::kPictureFilter, photos::PictureFileFilter());
+  EXPECT_EQ(masterdata::kPictureFilter, photos::pictureFileFilter());
   EXPECT_TRUE(dialogs.requests[0].fileName.isEmpty());
   EXPECT_TRUE(slotPicture().isNull());
 }
@@ -134,7 +134,7 @@ TEST_F(PictureSlots, AHundredMegapixelPhotoGoesInReducedAndSmooth) {
   ASSERT_EQ(picture.size(), QSize(161, 121));
   // Its first 1.5 MB, as an interrupted copy leaves it, is refused; the slot keeps its picture.
   const QString cut = folder.file("telefon_csonka.jpg");
-  photos_test::WriteBytes(cut, photos_test::ReadAll(path).left(1'500'000));
+  photos_test::writeBytes(cut, photos_test::readAll(path).left(1'500'000));
   load(cut);
   ASSERT_EQ(messages.count(), 1u);
   EXPECT_EQ(messages.last().text,
@@ -155,7 +155,7 @@ TEST_F(PictureSlots, AnUprightPhotoStandsUpright) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.stored.width());
     const QString path = folder.file(QStringLiteral("allo%1.jpg").arg(c.stored.width()));
-    photos_test::WriteTurnedJpeg(path, photos_test::RedBlueImage(c.stored.width(), c.stored.height()), 6);
+    photos_test::writeTurnedJpeg(path, photos_test::redBlueImage(c.stored.width(), c.stored.height()), 6);
     load(path);
     const QImage picture = slotPicture();
     ASSERT_EQ(picture.size(), c.expected);
@@ -168,8 +168,8 @@ TEST_F(PictureSlots, AnUprightPhotoStandsUpright) {
 
 TEST_F(PictureSlots, AFileThatCannotBeReadIsReportedAndTheSlotKeepsItsPicture) {
   load(writePicture(QStringLiteral("elso.bmp"), QSize(20, 10), "bmp"));
-  photos_test::WriteBytes(folder.file("rossz.tif"), "not a tiff");
-  photos_test::WriteBytes(folder.file("rossz.jpg"), "not a jpeg");
+  photos_test::writeBytes(folder.file("rossz.tif"), "not a tiff");
+  photos_test::writeBytes(folder.file("rossz.jpg"), "not a jpeg");
   const struct {
     const char *name, *reason;
   } cases[] = {
@@ -195,7 +195,7 @@ TEST_F(PictureSlots, AnUnreadableTiffInABoundSlotLeavesTheRecordAsItWas) {
   QImage photo(30, 30, QImage::Format_RGB32);
   photo.fill(Qt::green);
   addHabitat("Balaton", "", photo);
-  photos_test::WriteBytes(folder.file("rossz.tif"), "not a tiff");
+  photos_test::writeBytes(folder.file("rossz.tif"), "not a tiff");
   whileShowing(Form4, [&] {
     dialogs.choose(folder.file("rossz.tif"));
     Form4->PictureSlot1->loadItem()->trigger();
@@ -219,10 +219,10 @@ TEST_F(PictureSlots, APictureCutShortInABoundSlotLeavesTheRecordAsItWas) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     const QString whole = folder.file(QStringLiteral("egesz_") + QLatin1String(c.name));
-    photos_test::WritePicture(whole, detailed, c.format);
+    photos_test::writePicture(whole, detailed, c.format);
     const QString half = folder.file(QLatin1String(c.name));
-    const QByteArray bytes = photos_test::ReadAll(whole);
-    photos_test::WriteBytes(half, bytes.left(bytes.size() / 2));
+    const QByteArray bytes = photos_test::readAll(whole);
+    photos_test::writeBytes(half, bytes.left(bytes.size() / 2));
     messages.clear();
     whileShowing(Form4, [&] {
       dialogs.choose(half);

@@ -116,19 +116,19 @@ TEST(ScanRules, IntegerTextIsASignAndDigitsWithin32Bits) {
 TEST(ScanRules, ListIndexesMapToTheirValuesAndOutsideCountsAsTheFirst) {
   const TaiDirection directions[] = {aiUpLeft, aiUp,       aiUpRight, aiLeft,
                                      aiRight,  aiDownLeft, aiDown,    aiDownRight};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(masterdata::EmbossDirection(i), directions[i]) << i;
-  EXPECT_EQ(masterdata::EmbossDirection(8), aiLeft);
-  EXPECT_EQ(masterdata::EmbossDirection(-1), aiLeft);
-  EXPECT_EQ(masterdata::GradShapeOfIndex(16), gsRadDownRight);
-  EXPECT_EQ(masterdata::GradShapeOfIndex(17), gsRect);
-  EXPECT_EQ(masterdata::GradShapeOfIndex(-1), gsRect);
-  EXPECT_EQ(masterdata::FrameTypeOfIndex(14), ftRock);
-  EXPECT_EQ(masterdata::FrameTypeOfIndex(15), ftForest);
-  EXPECT_EQ(masterdata::FrameTypeOfIndex(-1), ftForest);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(masterdata::embossDirection(i), directions[i]) << i;
+  EXPECT_EQ(masterdata::embossDirection(8), aiLeft);
+  EXPECT_EQ(masterdata::embossDirection(-1), aiLeft);
+  EXPECT_EQ(masterdata::gradShapeOfIndex(16), gsRadDownRight);
+  EXPECT_EQ(masterdata::gradShapeOfIndex(17), gsRect);
+  EXPECT_EQ(masterdata::gradShapeOfIndex(-1), gsRect);
+  EXPECT_EQ(masterdata::frameTypeOfIndex(14), ftRock);
+  EXPECT_EQ(masterdata::frameTypeOfIndex(15), ftForest);
+  EXPECT_EQ(masterdata::frameTypeOfIndex(-1), ftForest);
 }
 
 TEST(ScanRules, FrameTextureTilesSeamlessly) {
-  const QImage t = masterdata::MakeFrameTexture();
+  const QImage t = masterdata::makeFrameTexture();
   ASSERT_EQ(t.size(), QSize(64, 64));
   EXPECT_EQ(t.depth(), 24);
   // Opposite edges continue into each other: neighbours across the seam are as close as
@@ -640,7 +640,7 @@ TEST_F(ScannerWindow, AnEmptyTableRefusesBeforeTheScannerOpens) {
   });
   EXPECT_FALSE(opened);
   ASSERT_EQ(messages.count(), 1u);
-  EXPECT_EQ(messages.last().text, masterdata::HabitatTable().emptyMessage);
+  EXPECT_EQ(messages.last().text, masterdata::habitatTable().emptyMessage);
   EXPECT_EQ(habitats().recordCount(), 0);
 }
 

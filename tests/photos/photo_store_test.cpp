@@ -19,10 +19,10 @@ using namespace photos_test;
 namespace {
 
 // JPEG is lossy: colours are compared with a margin.
-bool IsRed(QRgb p) {
+bool isRed(QRgb p) {
   return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
 }
-bool IsBlue(QRgb p) {
+bool isBlue(QRgb p) {
   return qBlue(p) > 200 && qGreen(p) < 60 && qRed(p) < 60;
 }
 
@@ -51,7 +51,7 @@ class PhotoStoreTest : public ::testing::Test {
   CatchPhotoFields storeFreshPhoto(const QString &source, const char *format, QSize size) {
     clearPhotoFolders();
     random_.push(4711);
-    WritePicture(source, RedBlueImage(size.width(), size.height()), format);
+    writePicture(source, redBlueImage(size.width(), size.height()), format);
     return MakeCatchPhotoFiles(prog(), source);
   }
   void clearPhotoFolders() const {
@@ -67,7 +67,7 @@ class PhotoStoreTest : public ::testing::Test {
 // A phone's upright photo, stored turned with its orientation tag, gives an upright
 // thumbnail and slideshow copy.
 TEST_F(PhotoStoreTest, ATurnedPhotoIsStoredUpright) {
-  WriteTurnedJpeg(picture("allo.jpg"), RedBlueImage(1200, 900), 6);
+  writeTurnedJpeg(picture("allo.jpg"), redBlueImage(1200, 900), 6);
   random_.push(4711);
   const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), picture("allo.jpg"));
   EXPECT_EQ(fields.PRFOTO, "4711.bmp");
@@ -77,8 +77,8 @@ TEST_F(PhotoStoreTest, ATurnedPhotoIsStoredUpright) {
   ASSERT_EQ(copy.size(), QSize(450, 600));
   // The stored left edge (red) stands on top.
   for (const QImage &image : {thumbnail, copy}) {
-    EXPECT_TRUE(IsRed(image.pixel(image.width() / 2, 3)));
-    EXPECT_TRUE(IsBlue(image.pixel(image.width() / 2, image.height() - 4)));
+    EXPECT_TRUE(isRed(image.pixel(image.width() / 2, 3)));
+    EXPECT_TRUE(isBlue(image.pixel(image.width() / 2, image.height() - 4)));
   }
 }
 
@@ -116,12 +116,12 @@ TEST_F(PhotoStoreTest, WritesThumbnailAndSlideshowCopyBySize) {
     const QImage thumbnail = load(thumb(fields.PRFOTO), &format);
     EXPECT_EQ(thumbnail.size(), c.thumbSize);
     if (c.thumbnailIsCopy) {
-      EXPECT_EQ(ReadAll(thumb(fields.PRFOTO)), ReadAll(source));
+      EXPECT_EQ(readAll(thumb(fields.PRFOTO)), readAll(source));
     } else {
       EXPECT_EQ(format, "bmp");
       // Red stays left and blue right: no channel swap, no mirror.
-      EXPECT_TRUE(IsRed(thumbnail.pixel(0, 0)));
-      EXPECT_TRUE(IsBlue(thumbnail.pixel(thumbnail.width() - 1, thumbnail.height() - 1)));
+      EXPECT_TRUE(isRed(thumbnail.pixel(0, 0)));
+      EXPECT_TRUE(isBlue(thumbnail.pixel(thumbnail.width() - 1, thumbnail.height() - 1)));
     }
 
     if (c.slideSize.isEmpty()) {
@@ -132,23 +132,23 @@ TEST_F(PhotoStoreTest, WritesThumbnailAndSlideshowCopyBySize) {
     const QImage copy = load(slide(QStringLiteral("4711.jpg")), &format);
     EXPECT_EQ(format, "jpeg");
     EXPECT_EQ(copy.size(), c.slideSize);
-    EXPECT_EQ(ReadAll(slide(QStringLiteral("4711.jpg"))) == ReadAll(source), c.slideIsCopy);
-    EXPECT_TRUE(IsRed(copy.pixel(2, copy.height() / 2)));
-    EXPECT_TRUE(IsBlue(copy.pixel(copy.width() - 3, copy.height() / 2)));
+    EXPECT_EQ(readAll(slide(QStringLiteral("4711.jpg"))) == readAll(source), c.slideIsCopy);
+    EXPECT_TRUE(isRed(copy.pixel(2, copy.height() / 2)));
+    EXPECT_TRUE(isBlue(copy.pixel(copy.width() - 3, copy.height() / 2)));
   }
 }
 
 // A slideshow copy we encode is a baseline JPEG at quality 90.
 TEST_F(PhotoStoreTest, SlideshowCopyIsEncodedAtQuality90) {
-  const QImage image = RedBlueImage(800, 600);
-  WritePicture(picture("p.bmp"), image, "BMP");
+  const QImage image = redBlueImage(800, 600);
+  writePicture(picture("p.bmp"), image, "BMP");
   MakeCatchPhotoFiles(prog(), picture("p.bmp"));
   QBuffer expected;
   expected.open(QIODevice::WriteOnly);
   QImageWriter writer(&expected, "jpeg");
   writer.setQuality(90);
   ASSERT_TRUE(writer.write(image.scaled(600, 450, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-  EXPECT_EQ(ReadAll(slide(QStringLiteral("4711.jpg"))), expected.data());
+  EXPECT_EQ(readAll(slide(QStringLiteral("4711.jpg"))), expected.data());
 }
 
 // Every format the reader takes gets its files, told by its content whatever its name; a
@@ -176,14 +176,14 @@ TEST_F(PhotoStoreTest, AnyFormatTheReaderTakesGetsItsFilesByContent) {
     const CatchPhotoFields fields = storeFreshPhoto(source, c.format, c.size);
     EXPECT_EQ(fields.FOTO, source);
     EXPECT_EQ(fields.PRFOTO, QLatin1String(c.prfoto));
-    EXPECT_EQ(ReadAll(thumb(fields.PRFOTO)) == ReadAll(source), c.thumbnailIsCopy);
+    EXPECT_EQ(readAll(thumb(fields.PRFOTO)) == readAll(source), c.thumbnailIsCopy);
     const QImage thumbnail = load(thumb(fields.PRFOTO));
     EXPECT_EQ(thumbnail.size(), c.size.width() <= 161 ? c.size : QSize(161, 107));
-    EXPECT_TRUE(IsRed(thumbnail.pixel(1, thumbnail.height() / 2)));
+    EXPECT_TRUE(isRed(thumbnail.pixel(1, thumbnail.height() / 2)));
     const bool slideshowCopy = c.size.width() > 161;
     EXPECT_EQ(files("Fotopcsh").size(), slideshowCopy ? 1 : 0);
     if (slideshowCopy)
-      EXPECT_EQ(ReadAll(slide(QStringLiteral("4711.jpg"))) == ReadAll(source), c.slideIsCopy);
+      EXPECT_EQ(readAll(slide(QStringLiteral("4711.jpg"))) == readAll(source), c.slideIsCopy);
   }
 }
 
@@ -210,7 +210,7 @@ TEST_F(PhotoStoreTest, ATurnedPhotoOfAnySizeIsCopiedUpright) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.stored.width());
     clearPhotoFolders();
-    WriteTurnedJpeg(picture("allo.jpg"), RedBlueImage(c.stored.width(), c.stored.height()), 6);
+    writeTurnedJpeg(picture("allo.jpg"), redBlueImage(c.stored.width(), c.stored.height()), 6);
     random_.push(4711);
     const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), picture("allo.jpg"));
     EXPECT_EQ(fields.PRFOTO, QLatin1String(c.prfoto));
@@ -226,8 +226,8 @@ TEST_F(PhotoStoreTest, ATurnedPhotoOfAnySizeIsCopiedUpright) {
       EXPECT_TRUE(files("Fotopcsh").isEmpty());
     }
     for (const QImage &image : written) {
-      EXPECT_TRUE(IsRed(image.pixel(image.width() / 2, 3)));
-      EXPECT_TRUE(IsBlue(image.pixel(image.width() / 2, image.height() - 4)));
+      EXPECT_TRUE(isRed(image.pixel(image.width() / 2, 3)));
+      EXPECT_TRUE(isBlue(image.pixel(image.width() / 2, image.height() - 4)));
     }
   }
 }
@@ -237,27 +237,27 @@ TEST_F(PhotoStoreTest, FotoKeepsTheWholeChosenPath) {
   const QString folder = picture(QString(120, QLatin1Char('k')));
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString source = folder + QStringLiteral("/Ponty fogás.JPG");
-  WritePicture(source, RedBlueImage(120, 90), "JPEG");
+  writePicture(source, redBlueImage(120, 90), "JPEG");
   const QString typed = QStringLiteral("  ") + source + QStringLiteral(" ");
   const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), typed);
   EXPECT_EQ(fields.FOTO, typed);
   EXPECT_EQ(fields.PRFOTO, QStringLiteral("4711.jpg"));
-  EXPECT_EQ(ReadAll(thumb(fields.PRFOTO)), ReadAll(source));
+  EXPECT_EQ(readAll(thumb(fields.PRFOTO)), readAll(source));
 }
 
 // A number that already names a photo file in either folder is drawn again.
 TEST_F(PhotoStoreTest, TakenNumberIsDrawnAgain) {
   random_ = shell::ScriptedRandom({5, 6, 7, 8});
-  WriteBytes(thumb("5.bmp"), "old five");
-  WriteBytes(slide("6.jpg"), "old six");
-  WriteBytes(thumb("7.tif"), "old seven");
-  WritePicture(picture("p.bmp"), RedBlueImage(200, 100), "BMP");
+  writeBytes(thumb("5.bmp"), "old five");
+  writeBytes(slide("6.jpg"), "old six");
+  writeBytes(thumb("7.tif"), "old seven");
+  writePicture(picture("p.bmp"), redBlueImage(200, 100), "BMP");
 
   const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), picture("p.bmp"));
   EXPECT_EQ(fields.PRFOTO, QStringLiteral("8.bmp"));
-  EXPECT_EQ(ReadAll(thumb("5.bmp")), "old five");
-  EXPECT_EQ(ReadAll(slide("6.jpg")), "old six");
-  EXPECT_EQ(ReadAll(thumb("7.tif")), "old seven");
+  EXPECT_EQ(readAll(thumb("5.bmp")), "old five");
+  EXPECT_EQ(readAll(slide("6.jpg")), "old six");
+  EXPECT_EQ(readAll(thumb("7.tif")), "old seven");
   EXPECT_TRUE(QFile::exists(slide("8.jpg")));
   EXPECT_EQ(random_.remaining(), 0u);
 }
@@ -269,8 +269,8 @@ TEST_F(PhotoStoreTest, StuckGeneratorEndsInAnError) {
     void randomize() override {}
   } stuck;
   shell::ScopedRandom guard(stuck);
-  WriteBytes(thumb("3.jpg"), "taken");
-  WritePicture(picture("p.bmp"), RedBlueImage(20, 20), "BMP");
+  writeBytes(thumb("3.jpg"), "taken");
+  writePicture(picture("p.bmp"), redBlueImage(20, 20), "BMP");
   EXPECT_THROW(MakeCatchPhotoFiles(prog(), picture("p.bmp")), PhotoStoreError);
   EXPECT_EQ(files("Fotok"), QStringList{QStringLiteral("3.jpg")});
 }
@@ -278,13 +278,13 @@ TEST_F(PhotoStoreTest, StuckGeneratorEndsInAnError) {
 // Pictures that cannot be decoded whole: the error names the file, FOTO is kept, nothing
 // written.
 TEST_F(PhotoStoreTest, UndecodablePictureWritesNothing) {
-  WriteBytes(picture("broken.tif"), QByteArray("II*\0", 4) + QByteArray(100, '\x01'));
-  WriteBytes(picture("broken.jpg"), QByteArray("\xff\xd8\xff\xe0 not really a jpeg"));
-  WriteBytes(picture("broken.bmp"), QByteArray("BM broken"));
-  WritePicture(picture("whole.jpg"), RedBlueImage(400, 300), "JPEG");
-  WriteBytes(picture("half.jpg"),
-             ReadAll(picture("whole.jpg")).left(ReadAll(picture("whole.jpg")).size() / 2));
-  WriteBytes(picture("notes.txt"), "not a picture");
+  writeBytes(picture("broken.tif"), QByteArray("II*\0", 4) + QByteArray(100, '\x01'));
+  writeBytes(picture("broken.jpg"), QByteArray("\xff\xd8\xff\xe0 not really a jpeg"));
+  writeBytes(picture("broken.bmp"), QByteArray("BM broken"));
+  writePicture(picture("whole.jpg"), redBlueImage(400, 300), "JPEG");
+  writeBytes(picture("half.jpg"),
+             readAll(picture("whole.jpg")).left(readAll(picture("whole.jpg")).size() / 2));
+  writeBytes(picture("notes.txt"), "not a picture");
   for (const char *name :
        {"broken.tif", "broken.jpg", "broken.bmp", "half.jpg", "notes.txt", "missing.jpg"}) {
     SCOPED_TRACE(name);
@@ -304,7 +304,7 @@ TEST_F(PhotoStoreTest, UndecodablePictureWritesNothing) {
 // Without Fotopcsh the thumbnail stays and the error still carries its PRFOTO.
 TEST_F(PhotoStoreTest, FailedSlideshowCopyKeepsTheThumbnail) {
   ASSERT_TRUE(QDir(dir_.filePath("Fotopcsh")).removeRecursively());
-  WritePicture(picture("p.jpg"), RedBlueImage(700, 300), "JPEG");
+  writePicture(picture("p.jpg"), redBlueImage(700, 300), "JPEG");
   try {
     MakeCatchPhotoFiles(prog(), picture("p.jpg"));
     ADD_FAILURE() << "no error";
@@ -316,11 +316,11 @@ TEST_F(PhotoStoreTest, FailedSlideshowCopyKeepsTheThumbnail) {
 }
 
 TEST_F(PhotoStoreTest, DeleteRemovesBothFilesEvenWhenOneIsGone) {
-  WriteBytes(thumb("417.bmp"), "t");
-  WriteBytes(slide("417.jpg"), "s");
-  WriteBytes(thumb("418.jpg"), "t");
-  WriteBytes(slide("419.jpg"), "s");
-  WriteBytes(thumb("420.TIF"), "t");
+  writeBytes(thumb("417.bmp"), "t");
+  writeBytes(slide("417.jpg"), "s");
+  writeBytes(thumb("418.jpg"), "t");
+  writeBytes(slide("419.jpg"), "s");
+  writeBytes(thumb("420.TIF"), "t");
   DeleteCatchPhotoFiles(prog(), QStringLiteral("417.bmp"));
   DeleteCatchPhotoFiles(prog(), QStringLiteral("418.jpg"));  // no slideshow copy
   DeleteCatchPhotoFiles(prog(), QStringLiteral("419.bmp"));  // thumbnail already gone
@@ -332,13 +332,13 @@ TEST_F(PhotoStoreTest, DeleteRemovesBothFilesEvenWhenOneIsGone) {
 // A PRFOTO that is not of the store's own form deletes nothing, wherever it points.
 TEST_F(PhotoStoreTest, DeleteRefusesForeignNames) {
   // An absolute path to a file of ours stands in for "/etc/passwd", which a test must not risk.
-  WriteBytes(dir_.filePath("passwd"), "p");
-  WriteBytes(dir_.filePath("x.bmp"), "x");
-  WriteBytes(dir_.filePath("x.jpg"), "x");
-  WriteBytes(thumb("12.exe"), "e");
-  WriteBytes(slide("12.jpg"), "s");
-  WriteBytes(thumb("13.bmp"), "t");
-  WriteBytes(thumb("13.png"), "t");
+  writeBytes(dir_.filePath("passwd"), "p");
+  writeBytes(dir_.filePath("x.bmp"), "x");
+  writeBytes(dir_.filePath("x.jpg"), "x");
+  writeBytes(thumb("12.exe"), "e");
+  writeBytes(slide("12.jpg"), "s");
+  writeBytes(thumb("13.bmp"), "t");
+  writeBytes(thumb("13.png"), "t");
   const QString names[] = {
       QStringLiteral("../x.bmp"),      QStringLiteral("/etc/passwd"), dir_.filePath("passwd"),
       dir_.filePath("x.bmp"),          QStringLiteral("12.exe"),      QStringLiteral("13.png"),
@@ -346,7 +346,7 @@ TEST_F(PhotoStoreTest, DeleteRefusesForeignNames) {
       QStringLiteral("123456789.bmp"), QStringLiteral(".bmp"),        QString()};
   for (const QString &name : names) {
     SCOPED_TRACE(name.toStdString());
-    EXPECT_FALSE(IsCatchPhotoName(name));
+    EXPECT_FALSE(isCatchPhotoName(name));
     DeleteCatchPhotoFiles(prog(), name);
   }
   EXPECT_TRUE(QFile::exists(dir_.filePath("passwd")));
@@ -355,8 +355,8 @@ TEST_F(PhotoStoreTest, DeleteRefusesForeignNames) {
   EXPECT_EQ(files("Fotok"),
             (QStringList{QStringLiteral("12.exe"), QStringLiteral("13.bmp"), QStringLiteral("13.png")}));
   EXPECT_EQ(files("Fotopcsh"), QStringList{QStringLiteral("12.jpg")});
-  EXPECT_TRUE(IsCatchPhotoName(QStringLiteral("99999998.jpg")));
-  EXPECT_TRUE(IsCatchPhotoName(QStringLiteral("0.Tif")));
+  EXPECT_TRUE(isCatchPhotoName(QStringLiteral("99999998.jpg")));
+  EXPECT_TRUE(isCatchPhotoName(QStringLiteral("0.Tif")));
 }
 
 }  // namespace

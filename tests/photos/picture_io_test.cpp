@@ -33,7 +33,7 @@ class StderrCapture {
   ~StderrCapture() { restore(); }
   QByteArray text() {
     restore();
-    return ReadAll(file_);
+    return readAll(file_);
   }
 
  private:
@@ -73,7 +73,7 @@ TEST_F(PictureIoTest, SmallTiffReadsUprightWithRedAndBlueInPlace) {
   source.setPixel(1, 0, qRgb(10, 20, 30));
   for (uint16_t compression : {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE}) {
     SCOPED_TRACE(compression);
-    WriteTiff(path("small.tif"), source, compression);
+    writeTiff(path("small.tif"), source, compression);
     const QImage image = ReadTiffBitmap(path("small.tif"));
     ASSERT_EQ(image.size(), QSize(3, 2));
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
@@ -88,22 +88,22 @@ TEST_F(PictureIoTest, TiffMatchesWhatQtsOwnReaderSees) {
   QImage source(37, 23, QImage::Format_RGB32);
   for (int y = 0; y < 23; ++y)
     for (int x = 0; x < 37; ++x) source.setPixel(x, y, qRgb(x * 7, y * 11, (x + y) * 3));
-  WriteTiff(path("grad.tif"), source);
+  writeTiff(path("grad.tif"), source);
   EXPECT_EQ(ReadTiffBitmap(path("grad.tif")), source);
 }
 
 // Unreadable files: a Hungarian message naming the file and the reason, and not a word
 // from libtiff on the terminal.
 TEST_F(PictureIoTest, UnreadableTiffsGiveAMessageAndStaySilent) {
-  ASSERT_TRUE(RedBlueImage(40, 30).save(path("photo.jpg"), "JPEG"));
-  WriteBytes(path("jpeg.tif"), ReadAll(path("photo.jpg")));
-  WriteBytes(path("garbage.tif"), QByteArray(300, 'x'));
-  WriteTiff(path("good.tif"), RedBlueImage(64, 64));
-  const QByteArray good = ReadAll(path("good.tif"));
-  WriteBytes(path("truncated.tif"), good.left(200));  // the directory is at the end
+  ASSERT_TRUE(redBlueImage(40, 30).save(path("photo.jpg"), "JPEG"));
+  writeBytes(path("jpeg.tif"), readAll(path("photo.jpg")));
+  writeBytes(path("garbage.tif"), QByteArray(300, 'x'));
+  writeTiff(path("good.tif"), redBlueImage(64, 64));
+  const QByteArray good = readAll(path("good.tif"));
+  writeBytes(path("truncated.tif"), good.left(200));  // the directory is at the end
   QByteArray badOffset = good;
   badOffset.replace(4, 4, QByteArray("\xff\xff\xff\x7f", 4));  // first directory far beyond the end
-  WriteBytes(path("badoffset.tif"), badOffset);
+  writeBytes(path("badoffset.tif"), badOffset);
 
   const struct {
     const char *name;
@@ -165,7 +165,7 @@ TEST(ScaleToLongerSide, SizesRoundHalfToEven) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.from.width() << "x" << c.from.height() << " -> " << c.L);
-    EXPECT_EQ(LongerSideSize(c.from.width(), c.from.height(), c.L), c.to);
+    EXPECT_EQ(longerSideSize(c.from.width(), c.from.height(), c.L), c.to);
     QImage source(c.from, QImage::Format_RGB32);
     source.fill(Qt::white);
     EXPECT_EQ(ScaleToLongerSide(source, c.L).size(), c.to);
@@ -194,9 +194,9 @@ struct RuleCall {
 };
 
 QImage readReduced(const QString &path, RuleCall &call, int L = 161) {
-  return ReadPictureFile(path, [&call, L](const QByteArray &format, QSize size) {
+  return readPictureFile(path, [&call, L](const QByteArray &format, QSize size) {
     call = {format, size};
-    return LongerSideSize(size.width(), size.height(), L);
+    return longerSideSize(size.width(), size.height(), L);
   });
 }
 
@@ -222,7 +222,7 @@ TEST_F(PictureIoTest, APhotoTakenTurnedStandsUprightAtTheSizeAsked) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.orientation);
     const QString file = path(QStringLiteral("turned%1.jpg").arg(c.orientation));
-    WriteTurnedJpeg(file, RedBlueImage(400, 200), c.orientation);
+    writeTurnedJpeg(file, redBlueImage(400, 200), c.orientation);
     RuleCall call;
     const QImage image = readReduced(file, call);
     EXPECT_EQ(call.format, "jpeg");
@@ -239,16 +239,16 @@ TEST_F(PictureIoTest, APhotoTakenTurnedStandsUprightAtTheSizeAsked) {
       EXPECT_EQ(isBlue(image.pixel(5, h / 2)), !c.redOnLeft);
     }
     // At its own size too.
-    EXPECT_EQ(ReadPictureFile(file).size(), c.upright);
+    EXPECT_EQ(readPictureFile(file).size(), c.upright);
   }
 }
 
 TEST_F(PictureIoTest, TheContentNotTheNameTellsTheFormat) {
-  const QImage source = RedBlueImage(300, 150);
+  const QImage source = redBlueImage(300, 150);
   ASSERT_TRUE(source.save(path("png.jpg"), "png"));
   ASSERT_TRUE(source.save(path("bmp"), "bmp"));
   ASSERT_TRUE(source.save(path("jpeg.png"), "jpeg"));
-  WriteTiff(path("tiff.bmp"), source);
+  writeTiff(path("tiff.bmp"), source);
   const struct {
     const char *name, *format;
   } cases[] = {{"png.jpg", "png"}, {"bmp", "bmp"}, {"jpeg.png", "jpeg"}, {"tiff.bmp", "tiff"}};
@@ -265,11 +265,11 @@ TEST_F(PictureIoTest, TheContentNotTheNameTellsTheFormat) {
 }
 
 TEST_F(PictureIoTest, AFileThatCannotBeReadIsNamedWithTheReason) {
-  WriteBytes(path("szoveg.jpg"), "not a picture at all");
-  ASSERT_TRUE(RedBlueImage(64, 64).save(path("ures.png"), "png"));
-  WriteBytes(path("csonka.png"), ReadAll(path("ures.png")).left(40));
+  writeBytes(path("szoveg.jpg"), "not a picture at all");
+  ASSERT_TRUE(redBlueImage(64, 64).save(path("ures.png"), "png"));
+  writeBytes(path("csonka.png"), readAll(path("ures.png")).left(40));
   // Qt reads XPM (and GIF, icons, ...) too, but no window of the program takes them.
-  ASSERT_TRUE(RedBlueImage(8, 8).convertToFormat(QImage::Format_Indexed8).save(path("kep.xpm"), "xpm"));
+  ASSERT_TRUE(redBlueImage(8, 8).convertToFormat(QImage::Format_Indexed8).save(path("kep.xpm"), "xpm"));
   // A PNG claiming 60,000 x 60,000 pixels (its header, an empty data chunk and its end),
   // refused before anything is decoded.
   const auto be32 = [](quint32 v) {
@@ -289,7 +289,7 @@ TEST_F(PictureIoTest, AFileThatCannotBeReadIsNamedWithTheReason) {
   const QByteArray huge = QByteArray("\x89PNG\r\n\x1a\n", 8) +
                           chunk("IHDR", QByteArray("\0\0\xea\x60\0\0\xea\x60\x08\x02\0\0\0", 13)) +
                           chunk("IDAT", {}) + chunk("IEND", {});
-  WriteBytes(path("oriasi.png"), huge);
+  writeBytes(path("oriasi.png"), huge);
   const struct {
     const char *name, *reason;
   } cases[] = {
@@ -302,7 +302,7 @@ TEST_F(PictureIoTest, AFileThatCannotBeReadIsNamedWithTheReason) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      ReadPictureFile(path(QString::fromLatin1(c.name)));
+      readPictureFile(path(QString::fromLatin1(c.name)));
       ADD_FAILURE() << "no error";
     } catch (const PictureError &e) {
       EXPECT_EQ(e.message(), QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2")
@@ -313,7 +313,7 @@ TEST_F(PictureIoTest, AFileThatCannotBeReadIsNamedWithTheReason) {
 
 // A picture whose every part tells where it lies, so that a part decoded wrong shows, and
 // a JPEG of it carries coded data enough to cut and spoil.
-QImage DetailedImage(int w, int h) {
+QImage detailedImage(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x ^ y) * 3) & 255));
@@ -322,7 +322,7 @@ QImage DetailedImage(int w, int h) {
 
 // A grey TIFF whose directory comes first and its pixels after it, as cameras and scanners
 // write them: cut short, the directory is whole and the pixels are not.
-QByteArray DirectoryFirstTiff(int w, int h) {
+QByteArray directoryFirstTiff(int w, int h) {
   const int entries = 8, dataStart = 8 + 2 + entries * 12 + 4;
   QByteArray out("II*\0\x08\0\0\0", 8);
   const auto u16 = [&out](int v) { out.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
@@ -356,7 +356,7 @@ QByteArray DirectoryFirstTiff(int w, int h) {
 }
 
 // A 4 x 2 bitmap in run-length codes (RLE8): a red row under a blue one.
-QByteArray Rle8Bmp() {
+QByteArray rle8Bmp() {
   const QByteArray codes("\x04\x00\x00\x00\x04\x01\x00\x00\x00\x01", 10);
   QByteArray out("BM", 2);
   const auto u16 = [&out](int v) { out.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
@@ -385,7 +385,7 @@ QByteArray Rle8Bmp() {
 }
 
 // Bytes from the middle on overwritten, as a faulty card or transfer leaves a file.
-QByteArray Spoiled(QByteArray bytes, int count = 64) {
+QByteArray spoiled(QByteArray bytes, int count = 64) {
   for (int i = 0; i < count; ++i) bytes[bytes.size() / 2 + i] = char(0x5a ^ (i * 13));
   return bytes;
 }
@@ -393,7 +393,7 @@ QByteArray Spoiled(QByteArray bytes, int count = 64) {
 // Every format the program reads: a file cut short, or spoiled in the middle, is refused
 // with the reason, never returned grey or half drawn; the whole file reads.
 TEST_F(PictureIoTest, APictureThatDoesNotDecodeWholeIsRefused) {
-  const QImage picture = DetailedImage(400, 300);
+  const QImage picture = detailedImage(400, 300);
   const auto encoded = [&picture](const char *format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -401,9 +401,9 @@ TEST_F(PictureIoTest, APictureThatDoesNotDecodeWholeIsRefused) {
     EXPECT_TRUE(picture.save(&buffer, format, 90));
     return bytes;
   };
-  WriteTiff(path("lzw.tif"), picture, COMPRESSION_LZW);
+  writeTiff(path("lzw.tif"), picture, COMPRESSION_LZW);
   const QByteArray jpeg = encoded("jpeg"), png = encoded("png"), bmp = encoded("bmp"), webp = encoded("webp"),
-                   lzw = ReadAll(path("lzw.tif")), tiff = DirectoryFirstTiff(300, 200), rle = Rle8Bmp();
+                   lzw = readAll(path("lzw.tif")), tiff = directoryFirstTiff(300, 200), rle = rle8Bmp();
   QByteArray lzwSpoiled = lzw;
   for (int i = 8; i < 60; ++i) lzwSpoiled[i] = char(0xff);  // the first strip
   QByteArray bmpPastTheEnd = bmp;
@@ -414,25 +414,25 @@ TEST_F(PictureIoTest, APictureThatDoesNotDecodeWholeIsRefused) {
     QByteArray whole, damaged;
   } cases[] = {
       {"felig.jpg", jpeg, jpeg.left(jpeg.size() / 2)},
-      {"rontott.jpg", jpeg, Spoiled(jpeg)},
+      {"rontott.jpg", jpeg, spoiled(jpeg)},
       {"felig.png", png, png.left(png.size() / 2)},
-      {"rontott.png", png, Spoiled(png)},
+      {"rontott.png", png, spoiled(png)},
       {"felig.bmp", bmp, bmp.left(bmp.size() / 2)},
       {"eltolt.bmp", bmp, bmpPastTheEnd},
       {"felig_rle.bmp", rle, rle.left(rle.size() - 6)},
       {"felig.tif", tiff, tiff.left(tiff.size() / 2)},
       {"rontott.tif", lzw, lzwSpoiled},
       {"felig.webp", webp, webp.left(webp.size() / 2)},
-      {"rontott.webp", webp, Spoiled(webp)},
+      {"rontott.webp", webp, spoiled(webp)},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     const QString file = path(QString::fromLatin1(c.name));
-    WriteBytes(file, c.whole);
-    EXPECT_FALSE(ReadPictureFile(file).isNull());
-    WriteBytes(file, c.damaged);
+    writeBytes(file, c.whole);
+    EXPECT_FALSE(readPictureFile(file).isNull());
+    writeBytes(file, c.damaged);
     try {
-      const QImage image = ReadPictureFile(file);
+      const QImage image = readPictureFile(file);
       ADD_FAILURE() << "read as " << image.width() << "x" << image.height();
     } catch (const PictureError &e) {
       EXPECT_EQ(e.message(),
@@ -443,9 +443,9 @@ TEST_F(PictureIoTest, APictureThatDoesNotDecodeWholeIsRefused) {
 
 // A camera photo cut short: half of a 1600 x 1200 JPEG, decoded at the size it is kept at.
 TEST_F(PictureIoTest, AJpegCutShortIsRefusedAtAnySize) {
-  ASSERT_TRUE(DetailedImage(1600, 1200).save(path("egesz.jpg"), "jpeg", 85));
-  const QByteArray whole = ReadAll(path("egesz.jpg"));
-  WriteBytes(path("felig.jpg"), whole.left(whole.size() / 2));
+  ASSERT_TRUE(detailedImage(1600, 1200).save(path("egesz.jpg"), "jpeg", 85));
+  const QByteArray whole = readAll(path("egesz.jpg"));
+  writeBytes(path("felig.jpg"), whole.left(whole.size() / 2));
   RuleCall call;
   EXPECT_EQ(readReduced(path("egesz.jpg"), call).size(), QSize(161, 121));
   for (const int L : {161, 600, 1600}) {
@@ -457,7 +457,7 @@ TEST_F(PictureIoTest, AJpegCutShortIsRefusedAtAnySize) {
 // The formats the reader takes, the dialogs' filter that offers them, and their names: each
 // format reads by its content, and its files match the filter in either letter case.
 TEST_F(PictureIoTest, TheFilterOffersEveryFormatTheReaderTakes) {
-  const QString filter = PictureFileFilter();
+  const QString filter = pictureFileFilter();
   const QStringList parts = filter.split(QLatin1Char('|'));
   ASSERT_EQ(parts.size() % 2, 0);
   EXPECT_EQ(parts[0], QStringLiteral("JPEG állományok"));
@@ -471,7 +471,7 @@ TEST_F(PictureIoTest, TheFilterOffersEveryFormatTheReaderTakes) {
     }
     return false;
   };
-  const std::vector<PictureFormat> &formats = PictureFormats();
+  const std::vector<PictureFormat> &formats = pictureFormats();
   ASSERT_EQ(parts.size(), 2 * (static_cast<int>(formats.size()) + 2));
   const QStringList expected = {"jpeg", "tiff", "bmp", "png", "webp"};
   for (int i = 0; i < static_cast<int>(formats.size()); ++i) {
@@ -481,11 +481,11 @@ TEST_F(PictureIoTest, TheFilterOffersEveryFormatTheReaderTakes) {
     EXPECT_EQ(parts[i * 2], f.caption);
     const QString file = path(QStringLiteral("minta.") + f.extensions.first());
     if (f.name == "tiff")
-      WriteTiff(file, RedBlueImage(30, 20));
+      writeTiff(file, redBlueImage(30, 20));
     else
-      ASSERT_TRUE(RedBlueImage(30, 20).save(file, f.name.constData()));
+      ASSERT_TRUE(redBlueImage(30, 20).save(file, f.name.constData()));
     PictureInfo info;
-    EXPECT_EQ(ReadPictureFile(
+    EXPECT_EQ(readPictureFile(
                   file, [](const QByteArray &, QSize s) { return s; }, &info)
                   .size(),
               QSize(30, 20));
@@ -500,11 +500,11 @@ TEST_F(PictureIoTest, TheFilterOffersEveryFormatTheReaderTakes) {
 }
 
 TEST(IsTiffData, KnowsBothByteOrdersAndNothingElse) {
-  EXPECT_TRUE(IsTiffData(QByteArray("II*\0rest", 8)));
-  EXPECT_TRUE(IsTiffData(QByteArray("MM\0*", 4)));
-  EXPECT_FALSE(IsTiffData(QByteArray("II*", 3)));
-  EXPECT_FALSE(IsTiffData(QByteArray("\xff\xd8\xff\xe0", 4)));
-  EXPECT_FALSE(IsTiffData(QByteArray()));
+  EXPECT_TRUE(isTiffData(QByteArray("II*\0rest", 8)));
+  EXPECT_TRUE(isTiffData(QByteArray("MM\0*", 4)));
+  EXPECT_FALSE(isTiffData(QByteArray("II*", 3)));
+  EXPECT_FALSE(isTiffData(QByteArray("\xff\xd8\xff\xe0", 4)));
+  EXPECT_FALSE(isTiffData(QByteArray()));
 }
 
 TEST_F(PictureIoTest, CopyFileBlocksCopiesExactlyAndTruncates) {
@@ -513,15 +513,15 @@ TEST_F(PictureIoTest, CopyFileBlocksCopiesExactlyAndTruncates) {
   const QByteArray cases[] = {QByteArray(), big, QByteArray(4096, 'a'), QByteArray("x")};
   for (const QByteArray &content : cases) {
     SCOPED_TRACE(content.size());
-    WriteBytes(path("src.bin"), content);
-    WriteBytes(path("dst.bin"), QByteArray(20000, 'z'));  // a longer old target
+    writeBytes(path("src.bin"), content);
+    writeBytes(path("dst.bin"), QByteArray(20000, 'z'));  // a longer old target
     CopyFileBlocks(path("src.bin"), path("dst.bin"));
-    EXPECT_EQ(ReadAll(path("dst.bin")), content);
+    EXPECT_EQ(readAll(path("dst.bin")), content);
   }
 }
 
 TEST_F(PictureIoTest, CopyFileBlocksReportsFailures) {
-  WriteBytes(path("src.bin"), "abc");
+  writeBytes(path("src.bin"), "abc");
   EXPECT_THROW(CopyFileBlocks(path("missing.bin"), path("dst.bin")), PictureError);
   try {
     CopyFileBlocks(path("src.bin"), path("no/such/folder/dst.bin"));

@@ -15,7 +15,7 @@
 namespace photos_test {
 
 // Left half red, right half blue: a channel swap or a mirror shows at once.
-inline QImage RedBlueImage(int w, int h) {
+inline QImage redBlueImage(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) image.setPixel(x, y, x < w / 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
@@ -23,7 +23,7 @@ inline QImage RedBlueImage(int w, int h) {
 }
 
 // An 8-bit RGB TIFF written row by row through libtiff.
-inline void WriteTiff(const QString &path, const QImage &source, uint16_t compression = COMPRESSION_NONE) {
+inline void writeTiff(const QString &path, const QImage &source, uint16_t compression = COMPRESSION_NONE) {
   const QImage image = source.convertToFormat(QImage::Format_RGB888);
   TIFF *tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
   ASSERT_NE(tif, nullptr);
@@ -43,26 +43,26 @@ inline void WriteTiff(const QString &path, const QImage &source, uint16_t compre
   TIFFClose(tif);
 }
 
-inline void WritePicture(const QString &path, const QImage &image, const char *format) {
+inline void writePicture(const QString &path, const QImage &image, const char *format) {
   if (QByteArray(format) == "tif")
-    WriteTiff(path, image);
+    writeTiff(path, image);
   else
     ASSERT_TRUE(image.save(path, format));
 }
 
-inline QByteArray ReadAll(const QString &path) {
+inline QByteArray readAll(const QString &path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline void WriteBytes(const QString &path, const QByteArray &bytes) {
+inline void writeBytes(const QString &path, const QByteArray &bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 // Top half red, bottom half blue.
-inline QImage RedOverBlueImage(int w, int h) {
+inline QImage redOverBlueImage(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) image.setPixel(x, y, y < h / 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
@@ -72,7 +72,7 @@ inline QImage RedOverBlueImage(int w, int h) {
 // The JPEG's bytes with an EXIF block (APP1) holding only the orientation tag, put right
 // after the start marker, as a camera marks a photo taken turned. 6: the stored picture is
 // to be turned a quarter clockwise to stand upright.
-inline QByteArray WithExifOrientation(const QByteArray &jpeg, quint16 orientation) {
+inline QByteArray withExifOrientation(const QByteArray &jpeg, quint16 orientation) {
   QByteArray tiff("II*\0", 4);                         // little-endian TIFF header
   tiff.append("\x08\0\0\0", 4);                        // the first IFD right after it
   tiff.append("\x01\0", 2);                            // one entry:
@@ -91,12 +91,12 @@ inline QByteArray WithExifOrientation(const QByteArray &jpeg, quint16 orientatio
 }
 
 // A JPEG file of the picture, saved through Qt, with the orientation tag.
-inline void WriteTurnedJpeg(const QString &path, const QImage &stored, quint16 orientation) {
+inline void writeTurnedJpeg(const QString &path, const QImage &stored, quint16 orientation) {
   QByteArray jpeg;
   QBuffer buffer(&jpeg);
   ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
   ASSERT_TRUE(stored.save(&buffer, "jpeg", 95));
-  WriteBytes(path, WithExifOrientation(jpeg, orientation));
+  writeBytes(path, withExifOrientation(jpeg, orientation));
 }
 
 }  // namespace photos_test

@@ -20,20 +20,20 @@ TEST(ExportRules, FileExtensionStartsAtTheLastDotOfTheFileName) {
       {"Nem megadott.", "."},
       {"", ""},
   };
-  for (const auto &[name, ext] : cases) EXPECT_EQ(queries::FileExtension(name), ext) << name.toStdString();
+  for (const auto &[name, ext] : cases) EXPECT_EQ(queries::fileExtension(name), ext) << name.toStdString();
 }
 
 TEST(ExportRules, ABlankOrCancelledNameKeepsTheNameShown) {
   for (const QString &name : {QString(), QStringLiteral("   ")}) {
-    const auto c = queries::ChooseExportFile(name, 2, QStringLiteral("/ki/a.csv"));
+    const auto c = queries::chooseExportFile(name, 2, QStringLiteral("/ki/a.csv"));
     EXPECT_EQ(c.name, "/ki/a.csv");
     EXPECT_EQ(c.type, kCsvType);
-    const auto first = queries::ChooseExportFile(name, 2, kNotGiven);
+    const auto first = queries::chooseExportFile(name, 2, kNotGiven);
     EXPECT_EQ(first.name, kNotGiven);
     EXPECT_EQ(first.type, kTextType);
   }
-  EXPECT_EQ(queries::ChooseExportFile(QStringLiteral("/ki/a."), 1, kNotGiven).name, "/ki/a.");
-  EXPECT_EQ(queries::ChooseExportFile(QStringLiteral("/ki/a."), 2, kNotGiven).type, kTextType);
+  EXPECT_EQ(queries::chooseExportFile(QStringLiteral("/ki/a."), 1, kNotGiven).name, "/ki/a.");
+  EXPECT_EQ(queries::chooseExportFile(QStringLiteral("/ki/a."), 2, kNotGiven).type, kTextType);
 }
 
 TEST(ExportRules, PercentRoundsHalvesToTheEvenNeighbour) {
@@ -42,7 +42,7 @@ TEST(ExportRules, PercentRoundsHalvesToTheEvenNeighbour) {
   } cases[] = {{1, 8, 12}, {3, 8, 38}, {5, 8, 62},  {7, 8, 88},  {8, 8, 100},
                {1, 3, 33}, {2, 3, 67}, {1, 200, 0}, {3, 200, 2}, {0, 0, 0}};
   for (const Case &c : cases)
-    EXPECT_EQ(queries::ProgressPercent(c.n, c.count), c.percent) << c.n << "/" << c.count;
+    EXPECT_EQ(queries::progressPercent(c.n, c.count), c.percent) << c.n << "/" << c.count;
 }
 
 TEST(ExportRules, CsvValuesAreQuotedOnlyWhereTheyWouldBreakTheLine) {
@@ -56,7 +56,7 @@ TEST(ExportRules, CsvValuesAreQuotedOnlyWhereTheyWouldBreakTheLine) {
       {"kocsi\rvissza", "\"kocsi\rvissza\""},
       {"'idézett', vesszővel", "'idézett', vesszővel"},
   };
-  for (const auto &[value, written] : cases) EXPECT_EQ(queries::CsvValue(value), written);
+  for (const auto &[value, written] : cases) EXPECT_EQ(queries::csvValue(value), written);
 }
 
 TEST(ExportRules, CompanionsLieBesideTheMainFileWithoutItsExtension) {
@@ -68,7 +68,7 @@ TEST(ExportRules, CompanionsLieBesideTheMainFileWithoutItsExtension) {
       {"/adat/napló.2024.csv", "/adat/napló.2024_Hmodsz.csv"},
   };
   for (const auto &[main, companion] : cases)
-    EXPECT_EQ(queries::CompanionFileName(main, QStringLiteral("_Hmodsz.csv")), companion);
+    EXPECT_EQ(queries::companionFileName(main, QStringLiteral("_Hmodsz.csv")), companion);
 }
 
 // One case per rule of the memo's display lines; Hungarian letters count as one character.
@@ -99,8 +99,8 @@ TEST(ExportRules, MemoDisplayLines) {
        {QString(38, QChar(u'ő')), QString(7, QChar(u'ő')) + " x"}},
       {"each paragraph wraps alone", full + " egy\nkettő", {full + " ", "egy", "kettő"}},
   };
-  for (const Case &c : cases) EXPECT_EQ(queries::MemoDisplayLines(c.text), c.lines) << c.rule;
-  EXPECT_EQ(queries::MemoDisplayLines(QStringLiteral("abc def"), 4), QStringList({"abc ", "def"}));
+  for (const Case &c : cases) EXPECT_EQ(queries::memoDisplayLines(c.text), c.lines) << c.rule;
+  EXPECT_EQ(queries::memoDisplayLines(QStringLiteral("abc def"), 4), QStringList({"abc ", "def"}));
 }
 
 }  // namespace

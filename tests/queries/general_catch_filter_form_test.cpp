@@ -177,9 +177,9 @@ TEST_F(GeneralCatchFilter, EveryCaptionReachesAFieldOfTheCatchLog) {
     SCOPED_TRACE(caption.toStdString());
     const QString value = f.bare ? QStringLiteral("0") : caption == "Ellenőrzés / Halőr volt" ? "False" : "x";
     const QStringList lines = dbctrls::BuildFilterPreview(
-        {{caption, "<>", value, ""}}, queries::GeneralCatchFilterFields(), &queries::GeneralCatchFilterRow);
+        {{caption, "<>", value, ""}}, queries::generalCatchFilterFields(), &queries::generalCatchFilterRow);
     dm->tbl_F->setFiltered(false);
-    dm->tbl_F->setFilter(dbctrls::JoinFilterPreview(lines));
+    dm->tbl_F->setFilter(dbctrls::joinFilterPreview(lines));
     EXPECT_NO_THROW(dm->tbl_F->setFiltered(true));
   }
 }

@@ -11,8 +11,8 @@ using dbctrls::FilterRowTexts;
 namespace {
 
 QStringList preview(const std::vector<FilterRowTexts> &rows) {
-  return dbctrls::BuildFilterPreview(rows, queries::GeneralCatchFilterFields(),
-                                     &queries::GeneralCatchFilterRow);
+  return dbctrls::BuildFilterPreview(rows, queries::generalCatchFilterFields(),
+                                     &queries::generalCatchFilterRow);
 }
 
 TEST(GeneralCatchFilterRow, WritesEachRowAsTheCatchLogsFilterReadsIt) {
@@ -56,11 +56,11 @@ TEST(GeneralCatchFilterRow, ThePartsExampleAndEmptyRowsBetween) {
       {"Horgászhely", "=", "Duna", "And"}, {}, {"Vízhőmérséklet", ">", "18", ""}, {}, {}};
   const QStringList lines = preview(rows);
   EXPECT_EQ(lines, QStringList({"HHELY = 'Duna' And", "VIZHOM > 18 "}));
-  EXPECT_EQ(dbctrls::JoinFilterPreview(lines), "HHELY = 'Duna' And VIZHOM > 18");
+  EXPECT_EQ(dbctrls::joinFilterPreview(lines), "HHELY = 'Duna' And VIZHOM > 18");
 }
 
 TEST(GeneralCatchFilterFields, TwentyOneCaptionsInTheirOrderEachOnce) {
-  const dbctrls::FilterFields fields = queries::GeneralCatchFilterFields();
+  const dbctrls::FilterFields fields = queries::generalCatchFilterFields();
   ASSERT_EQ(fields.size(), 21u);
   EXPECT_EQ(fields.front().caption, "Dátum");
   EXPECT_EQ(fields.front().field, "\"DAT\"");

@@ -63,16 +63,16 @@ TEST(OtherCriteria, PreviewListsTheCompleteRowsAsTheyWereTyped) {
 }
 
 TEST(OtherCriteria, DetailFilterQuotesTextsAndLeavesNumbersBare) {
-  const auto *name = queries::FindOtherCriterion("Fogott hal neve");
-  const auto *weight = queries::FindOtherCriterion("Fogott hal súlya");
-  const auto *total = queries::FindOtherCriterion("Egyéb halak száma összesen");
+  const auto *name = queries::findOtherCriterion("Fogott hal neve");
+  const auto *weight = queries::findOtherCriterion("Fogott hal súlya");
+  const auto *total = queries::findOtherCriterion("Egyéb halak száma összesen");
   ASSERT_TRUE(name && weight && total);
-  EXPECT_EQ(queries::DetailFilterText(*name, "=", "Ponty"), "HAL = 'Ponty'");
-  EXPECT_EQ(queries::DetailFilterText(*name, "<>", "O'Brien"), "HAL <> 'O''Brien'");
-  EXPECT_EQ(queries::DetailFilterText(*weight, ">", "2,5"), "SULY > 2,5");
-  EXPECT_EQ(queries::DetailFilterText(*total, "=", " 3 "), "EHSZ =  3 ");
-  EXPECT_EQ(queries::OtherCriterionCaptions().size(), 14);
-  EXPECT_EQ(queries::FindOtherCriterion("fogott hal neve"), nullptr);
+  EXPECT_EQ(queries::detailFilterText(*name, "=", "Ponty"), "HAL = 'Ponty'");
+  EXPECT_EQ(queries::detailFilterText(*name, "<>", "O'Brien"), "HAL <> 'O''Brien'");
+  EXPECT_EQ(queries::detailFilterText(*weight, ">", "2,5"), "SULY > 2,5");
+  EXPECT_EQ(queries::detailFilterText(*total, "=", " 3 "), "EHSZ =  3 ");
+  EXPECT_EQ(queries::otherCriterionCaptions().size(), 14);
+  EXPECT_EQ(queries::findOtherCriterion("fogott hal neve"), nullptr);
 }
 
 TEST(OtherCriteria, PercentRoundsHalvesToEven) {
@@ -83,7 +83,7 @@ TEST(OtherCriteria, PercentRoundsHalvesToEven) {
   const Case cases[] = {{0, 0, "0%"},  {0, 8, "0%"},  {1, 8, "12%"}, {3, 8, "38%"},
                         {5, 8, "62%"}, {1, 3, "33%"}, {2, 3, "67%"}, {8, 8, "100%"}};
   for (const Case &c : cases)
-    EXPECT_EQ(queries::WalkedPercent(c.walked, c.total), c.text) << c.walked << "/" << c.total;
+    EXPECT_EQ(queries::walkedPercent(c.walked, c.total), c.text) << c.walked << "/" << c.total;
 }
 
 }  // namespace

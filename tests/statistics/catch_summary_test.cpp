@@ -45,7 +45,7 @@ TEST(CatchSummaryRules, AveragesRoundToTwoDecimalsHalfToEvenAndAreZeroWithoutFis
     const char *text;
   } cases[] = {{2.5, 3, "0,83"}, {0.5, 4, "0,12"}, {0.7, 4, "0,18"}, {5, 2, "2,5"}, {3, 0, "0"}, {0, 0, "0"}};
   for (const Case &c : cases)
-    EXPECT_EQ(statistics::AmountText(statistics::AverageWeight(c.weight, c.fish)),
+    EXPECT_EQ(statistics::amountText(statistics::averageWeight(c.weight, c.fish)),
               QString::fromLatin1(c.text))
         << c.weight << " / " << c.fish;
 }
@@ -202,7 +202,7 @@ TEST_F(CatchSummary, PiesTakeTheirWholeFromTheTotalsAndBarsOfWeightAreWholeKilog
   statistics::BarChartFill fill;
   fill.caption = QStringLiteral("x");
   inWindowOpenedBy(
-      Form110, [&] { statistics::ShowBarChart(&rows, fill); },
+      Form110, [&] { statistics::showBarChart(&rows, fill); },
       [] {
         for (QPushButton *b : Form110->ChartButtons) EXPECT_TRUE(b->isEnabled());
       });

@@ -7,7 +7,7 @@
 
 namespace {
 
-using statistics::CategoryMemberOf;
+using statistics::categoryMemberOf;
 
 std::array<QString, 10> emptyBounds(const char *blank) {
   std::array<QString, 10> b;
@@ -16,24 +16,24 @@ std::array<QString, 10> emptyBounds(const char *blank) {
 }
 
 TEST(CategoryRules, BoundsReadAsTypedWithTheDecimalComma) {
-  EXPECT_TRUE(statistics::IsEmptyBound(QStringLiteral("  ,  "), QLatin1Char(',')));
-  EXPECT_TRUE(statistics::IsEmptyBound(QStringLiteral("  .  "), QLatin1Char('.')));
-  EXPECT_FALSE(statistics::IsEmptyBound(QStringLiteral("  ,5 "), QLatin1Char(',')));
-  EXPECT_TRUE(statistics::IsWellFormedBound(QStringLiteral(" 12,5 "), QLatin1Char(',')));
-  EXPECT_FALSE(statistics::IsWellFormedBound(QStringLiteral("1 ,5 "), QLatin1Char(',')));
-  EXPECT_FALSE(statistics::IsWellFormedBound(QStringLiteral("12.01"), QLatin1Char(',')));
-  EXPECT_DOUBLE_EQ(statistics::NumberBound(QStringLiteral("  ,5 ")), 0.5);
-  EXPECT_DOUBLE_EQ(statistics::NumberBound(QStringLiteral("12,  ")), 12.0);
-  EXPECT_DOUBLE_EQ(statistics::NumberBound(QStringLiteral("123,45")), 123.45);
-  EXPECT_EQ(statistics::CategoryLabel(QStringLiteral(" 0,50"), QStringLiteral("  1,5 ")), "0,50 - 1,5");
-  EXPECT_EQ(statistics::CategoryOrdinal(1), "az 1.");
-  EXPECT_EQ(statistics::CategoryOrdinal(2), "a 2.");
-  EXPECT_EQ(statistics::CategoryOrdinal(4), "a 4.");
-  EXPECT_EQ(statistics::CategoryOrdinal(5), "az 5.");
+  EXPECT_TRUE(statistics::isEmptyBound(QStringLiteral("  ,  "), QLatin1Char(',')));
+  EXPECT_TRUE(statistics::isEmptyBound(QStringLiteral("  .  "), QLatin1Char('.')));
+  EXPECT_FALSE(statistics::isEmptyBound(QStringLiteral("  ,5 "), QLatin1Char(',')));
+  EXPECT_TRUE(statistics::isWellFormedBound(QStringLiteral(" 12,5 "), QLatin1Char(',')));
+  EXPECT_FALSE(statistics::isWellFormedBound(QStringLiteral("1 ,5 "), QLatin1Char(',')));
+  EXPECT_FALSE(statistics::isWellFormedBound(QStringLiteral("12.01"), QLatin1Char(',')));
+  EXPECT_DOUBLE_EQ(statistics::numberBound(QStringLiteral("  ,5 ")), 0.5);
+  EXPECT_DOUBLE_EQ(statistics::numberBound(QStringLiteral("12,  ")), 12.0);
+  EXPECT_DOUBLE_EQ(statistics::numberBound(QStringLiteral("123,45")), 123.45);
+  EXPECT_EQ(statistics::categoryLabel(QStringLiteral(" 0,50"), QStringLiteral("  1,5 ")), "0,50 - 1,5");
+  EXPECT_EQ(statistics::categoryOrdinal(1), "az 1.");
+  EXPECT_EQ(statistics::categoryOrdinal(2), "a 2.");
+  EXPECT_EQ(statistics::categoryOrdinal(4), "a 4.");
+  EXPECT_EQ(statistics::categoryOrdinal(5), "az 5.");
 }
 
 TEST(CategoryRules, TheFirstFailingCheckWins) {
-  const statistics::CategoryMember &weight = CategoryMemberOf("Form86");
+  const statistics::CategoryMember &weight = categoryMemberOf("Form86");
   struct Case {
     const char *why;
     std::vector<std::pair<int, const char *>> typed;  // edit index (0-based), text
@@ -74,7 +74,7 @@ TEST(CategoryRules, TheFirstFailingCheckWins) {
   for (const Case &c : cases) {
     std::array<QString, 10> bounds = emptyBounds("  ,  ");
     for (const auto &[i, text] : c.typed) bounds[std::size_t(i)] = QString::fromLatin1(text);
-    const statistics::CategoryCheck check = statistics::CheckCategories(weight, bounds);
+    const statistics::CategoryCheck check = statistics::checkCategories(weight, bounds);
     EXPECT_EQ(check.message, QString::fromUtf8(c.message)) << c.why;
     EXPECT_EQ(check.caption, QString::fromUtf8(c.caption)) << c.why;
     EXPECT_EQ(check.categories, c.categories) << c.why;
@@ -82,26 +82,26 @@ TEST(CategoryRules, TheFirstFailingCheckWins) {
 }
 
 TEST(CategoryRules, ClosedSeasonBoundsAreTextsAndTheirOrderIsNotAsked) {
-  const statistics::CategoryMember &start = CategoryMemberOf("Form100");
+  const statistics::CategoryMember &start = categoryMemberOf("Form100");
   std::array<QString, 10> bounds = emptyBounds("  .  ");
   bounds[0] = QStringLiteral("12.01");
   bounds[1] = QStringLiteral("02.28");
-  EXPECT_EQ(statistics::CheckCategories(start, bounds).categories, std::vector<int>{1});
+  EXPECT_EQ(statistics::checkCategories(start, bounds).categories, std::vector<int>{1});
   bounds[3] = QStringLiteral("0 .28");
   bounds[2] = QStringLiteral("01.01");
-  const statistics::CategoryCheck check = statistics::CheckCategories(start, bounds);
+  const statistics::CategoryCheck check = statistics::checkCategories(start, bounds);
   EXPECT_EQ(check.message,
             "Hibás formátumú a 2. tilalmi időszak kategória adat (helyes formátum: 99.99) !!!");
   EXPECT_EQ(check.caption, "Hiba történt:");
   // A comma has no place in a day of the year.
   bounds[3] = QStringLiteral("02,28");
-  EXPECT_FALSE(statistics::CheckCategories(start, bounds).message.isEmpty());
+  EXPECT_FALSE(statistics::checkCategories(start, bounds).message.isEmpty());
 }
 
 TEST(CategoryRules, AClosedSeasonFromLateInTheYearToEarlyRunsAcrossTheYearEnd) {
-  const statistics::CategoryMember &start = CategoryMemberOf("Form100");
-  const statistics::CategoryMember &end = CategoryMemberOf("Form102");
-  const statistics::CategoryMember &weight = CategoryMemberOf("Form86");
+  const statistics::CategoryMember &start = categoryMemberOf("Form100");
+  const statistics::CategoryMember &end = categoryMemberOf("Form102");
+  const statistics::CategoryMember &weight = categoryMemberOf("Form86");
   const struct {
     const statistics::CategoryMember *member;
     const char *lower, *upper;
@@ -120,9 +120,9 @@ TEST(CategoryRules, AClosedSeasonFromLateInTheYearToEarlyRunsAcrossTheYearEnd) {
   };
   for (const auto &c : cases) {
     const QString lower = QString::fromLatin1(c.lower), upper = QString::fromLatin1(c.upper);
-    EXPECT_EQ(statistics::CategoryWrapsYearEnd(*c.member, lower, upper), c.wraps)
+    EXPECT_EQ(statistics::categoryWrapsYearEnd(*c.member, lower, upper), c.wraps)
         << c.lower << " - " << c.upper;
-    const QStringList lines = statistics::CategoryStatement(*c.member, lower, upper);
+    const QStringList lines = statistics::categoryStatement(*c.member, lower, upper);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], c.member->statement[0]);
     EXPECT_EQ(lines[2], c.wraps ? QStringLiteral("WHERE (%1 >= :Kezd) OR (%1 <= :Zar)").arg(c.member->field)
@@ -132,8 +132,8 @@ TEST(CategoryRules, AClosedSeasonFromLateInTheYearToEarlyRunsAcrossTheYearEnd) {
 }
 
 TEST(CategoryRules, AFishWithoutAValueFallsInNoCategory) {
-  const statistics::CategoryMember &weight = CategoryMemberOf("Form86");
-  const statistics::CategoryMember &season = CategoryMemberOf("Form100");
+  const statistics::CategoryMember &weight = categoryMemberOf("Form86");
+  const statistics::CategoryMember &season = categoryMemberOf("Form100");
   const struct {
     const statistics::CategoryMember *member;
     storage::Value value;
@@ -152,7 +152,7 @@ TEST(CategoryRules, AFishWithoutAValueFallsInNoCategory) {
       {&season, storage::Value{QStringLiteral("12.15")}, true},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(statistics::CategoryValueGiven(*cases[i].member, cases[i].value), cases[i].given)
+    EXPECT_EQ(statistics::categoryValueGiven(*cases[i].member, cases[i].value), cases[i].given)
         << "case " << i;
 }
 
@@ -213,8 +213,8 @@ TEST(CategoryRules, TheSixMembers) {
   };
   ASSERT_EQ(statistics::kCategoryMembers.size(), std::size(expected));
   for (const Expected &e : expected) {
-    const statistics::CategoryMember &m = CategoryMemberOf(e.dialog);
-    EXPECT_EQ(&CategoryMemberOf(e.view), &m) << e.view;
+    const statistics::CategoryMember &m = categoryMemberOf(e.dialog);
+    EXPECT_EQ(&categoryMemberOf(e.view), &m) << e.view;
     const QString f = QString::fromLatin1(e.field);
     EXPECT_EQ(m.field, f);
     EXPECT_EQ(m.editMask, QString::fromLatin1(e.mask)) << e.dialog;
@@ -223,7 +223,7 @@ TEST(CategoryRules, TheSixMembers) {
                                         QStringLiteral("GROUP BY %1").arg(f)}))
         << e.dialog;
     EXPECT_EQ(m.noCategory, QString::fromUtf8(e.noCategory)) << e.dialog;
-    EXPECT_EQ(m.formatMessage.arg(statistics::CategoryOrdinal(1)), QString::fromUtf8(e.format)) << e.dialog;
+    EXPECT_EQ(m.formatMessage.arg(statistics::categoryOrdinal(1)), QString::fromUtf8(e.format)) << e.dialog;
     EXPECT_EQ(m.bothBounds, QString::fromUtf8(e.both)) << e.dialog;
     EXPECT_EQ(m.order, QString::fromUtf8(e.order)) << e.dialog;
     EXPECT_EQ(m.dialogCaption, QString::fromUtf8(e.dialogCaption)) << e.dialog;

@@ -97,8 +97,8 @@ TEST(CaptionLines, TwoLinesBrokenBetweenWords) {
       QFont font = QApplication::font();
       font.setBold(bold);
       const QString caption = QString::fromUtf8(text);
-      const int width = statistics::TwoLineCaptionWidth(caption, font);
-      const QStringList lines = statistics::WrappedLines(caption, font, width);
+      const int width = statistics::twoLineCaptionWidth(caption, font);
+      const QStringList lines = statistics::wrappedLines(caption, font, width);
       EXPECT_EQ(lines.join(QString()), caption);
       if (!caption.contains(QLatin1Char(' '))) {
         // No blank to break at: one line.
@@ -108,7 +108,7 @@ TEST(CaptionLines, TwoLinesBrokenBetweenWords) {
       ASSERT_EQ(lines.size(), 2) << text;
       EXPECT_TRUE(lines[0].endsWith(QLatin1Char(' '))) << lines[0].toStdString();
       // The narrowest such width: one pixel less breaks elsewhere or takes a third line.
-      const QStringList narrower = statistics::WrappedLines(caption, font, width - 1);
+      const QStringList narrower = statistics::wrappedLines(caption, font, width - 1);
       EXPECT_TRUE(narrower.size() > 2 || !narrower[0].endsWith(QLatin1Char(' '))) << text;
     }
 }

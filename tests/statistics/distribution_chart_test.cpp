@@ -160,7 +160,7 @@ TEST_F(DistributionChart, OverTheCatchSummaryTheButtonsAreOffUntilItCloses) {
   place.Label4->setText(QStringLiteral("1"));
   whileShowing(&place, [&] {
     inWindowOpenedBy(
-        Form110, [&] { statistics::ShowBarChart(&count, fill); },
+        Form110, [&] { statistics::showBarChart(&count, fill); },
         [&] {
           EXPECT_EQ(Form110->windowTitle(), fill.caption);
           EXPECT_EQ(Form110->chartTitle(), fill.title);

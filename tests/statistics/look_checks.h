@@ -25,7 +25,7 @@ inline void expectShowsEveryColumn(dbctrls::DbGrid *grid) {
 inline void expectBrokenBetweenWords(const QLabel *caption) {
   const QString window = caption->window()->objectName();
   const QStringList lines =
-      statistics::WrappedLines(caption->text(), caption->font(), caption->contentsRect().width());
+      statistics::wrappedLines(caption->text(), caption->font(), caption->contentsRect().width());
   EXPECT_EQ(lines.join(QString()), caption->text());
   for (qsizetype i = 0; i + 1 < lines.size(); ++i)
     EXPECT_TRUE(lines[i].endsWith(QLatin1Char(' ')))

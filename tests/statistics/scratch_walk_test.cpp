@@ -83,7 +83,7 @@ TEST(DetailListMembers, EveryWindowHasItsOwnTexts) {
     EXPECT_STREQ(m.listTable, e.listTable);
     EXPECT_STREQ(m.itemField, e.itemField);
     EXPECT_EQ(QString::fromUtf8(m.searchCaption), QString::fromUtf8(e.searchCaption));
-    const statistics::ShareTexts share = statistics::ShareTextsOf(m.occurrence);
+    const statistics::ShareTexts share = statistics::shareTextsOf(m.occurrence);
     EXPECT_EQ(share.caption, QString::fromUtf8(e.pieCaption));
     EXPECT_EQ(share.totalCaption, QString::fromUtf8(e.pieTotal));
     EXPECT_EQ(share.title, QString::fromUtf8(e.pieTitle));
@@ -141,7 +141,7 @@ TEST(ScratchWalk, ProgressIsRoundedHalfToEven) {
   };
   for (const Case &c : {Case{1, 3, "33%"}, Case{2, 3, "67%"}, Case{3, 3, "100%"}, Case{1, 8, "12%"},
                         Case{3, 8, "38%"}, Case{1, 200, "0%"}, Case{0, 0, "0%"}})
-    EXPECT_EQ(statistics::ProgressPercentText(c.done, c.total), c.text) << c.done << "/" << c.total;
+    EXPECT_EQ(statistics::progressPercentText(c.done, c.total), c.text) << c.done << "/" << c.total;
 }
 
 TEST(ScratchWalkProgress, LabelAndBarMoveWhenThePercentageDoesAndTheBarReachesItsEnd) {

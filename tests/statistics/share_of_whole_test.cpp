@@ -170,7 +170,7 @@ TEST_F(StatisticsWindows, FillInsRelateTheGridsCurrentRowToTheWhole) {
     ASSERT_EQ(grouped.recNo(), 2);
 
     inWindowOpenedBy(
-        Form83, [&] { statistics::ShowOccurrenceShare(source.Label4, grouped, "HHELY", "CHHELY", 8, place); },
+        Form83, [&] { statistics::showOccurrenceShare(source.Label4, grouped, "HHELY", "CHHELY", 8, place); },
         [&] {
           EXPECT_EQ(Form83->Label4->text(), QStringLiteral("Bivalytó"));
           EXPECT_EQ(Form83->Label5->text(), QStringLiteral("2"));
@@ -178,7 +178,7 @@ TEST_F(StatisticsWindows, FillInsRelateTheGridsCurrentRowToTheWhole) {
           EXPECT_EQ(Form83->Label11->text(), QStringLiteral("8"));
         });
     inWindowOpenedBy(
-        Form83, [&] { statistics::ShowColumnShare(source.Label4, grouped, "SHS", 4.25, weight); },
+        Form83, [&] { statistics::showColumnShare(source.Label4, grouped, "SHS", 4.25, weight); },
         [&] {
           EXPECT_EQ(Form83->Label4->text(), QStringLiteral("2,5"));
           EXPECT_EQ(Form83->Label6->text(), QStringLiteral("59"));
@@ -187,14 +187,14 @@ TEST_F(StatisticsWindows, FillInsRelateTheGridsCurrentRowToTheWhole) {
         });
     // The noble-fish column's whole is 0 where no noble fish was caught: no pie.
     grouped.last();
-    statistics::ShowColumnShare(source.Label4, grouped, "SNHS", 0.0, weight);
+    statistics::showColumnShare(source.Label4, grouped, "SNHS", 0.0, weight);
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last().caption, QStringLiteral("Egészhez viszonyítás:"));
 
     // A detail list counts in a real column: the count is read as a whole number.
     addDetail(QStringLiteral("Fenekezés"), 2.5, 1, 1.5);
     inWindowOpenedBy(
-        Form83, [&] { statistics::ShowOccurrenceShare(source.Label4, detail, "SZOV", "TIZED", 8, place); },
+        Form83, [&] { statistics::showOccurrenceShare(source.Label4, detail, "SZOV", "TIZED", 8, place); },
         [&] {
           EXPECT_EQ(Form83->Label4->text(), QStringLiteral("Fenekezés"));
           EXPECT_EQ(Form83->Label5->text(), QStringLiteral("2"));
@@ -204,7 +204,7 @@ TEST_F(StatisticsWindows, FillInsRelateTheGridsCurrentRowToTheWhole) {
     // Before a collection the row count reads 0: the guard refuses before any row is read.
     source.Label4->setText(QStringLiteral("0"));
     grouped.close();
-    statistics::ShowOccurrenceShare(source.Label4, grouped, "HHELY", "CHHELY", 8, place);
+    statistics::showOccurrenceShare(source.Label4, grouped, "HHELY", "CHHELY", 8, place);
     ASSERT_EQ(messages.count(), 2u);
     EXPECT_EQ(messages.last().text, QStringLiteral("Az eljárás nem hajtható végre !!!"));
     EXPECT_EQ(messages.last().caption, QStringLiteral("Egészhez viszonyítás:"));

@@ -69,7 +69,7 @@ class TestSource : public forms::TFormBase, public statistics::DistributionSourc
     BitBtn3 = new QPushButton(QStringLiteral("Összes."), this);
     top->addWidget(BitBtn3);
     connect(BitBtn3, &QPushButton::clicked, this,
-            [this] { statistics::ShowOccurrenceChart(Label4, *this, ownEnding); });
+            [this] { statistics::showOccurrenceChart(Label4, *this, ownEnding); });
     DBGrid1 = new dbctrls::DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setReadOnly(true);

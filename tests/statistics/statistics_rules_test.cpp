@@ -61,14 +61,14 @@ TEST(SharePercent, RoundsHalfToEvenAndRefusesAWholeOfZero) {
       {0.0, 0.0, std::nullopt},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(SharePercent(c.value, c.total), c.percent) << AmountText(c.value).toStdString();
+    EXPECT_EQ(sharePercent(c.value, c.total), c.percent) << amountText(c.value).toStdString();
 }
 
 TEST(AmountText, WholeNumbersAsDigitsRealsInTheGeneralFormWithDecimalComma) {
-  EXPECT_EQ(AmountText(std::int64_t{1234567}), QStringLiteral("1234567"));
-  EXPECT_EQ(AmountText(12.75), QStringLiteral("12,75"));
-  EXPECT_EQ(AmountText(4.0), QStringLiteral("4"));
-  EXPECT_EQ(AmountText(1234567.891), QStringLiteral("1234567,891"));
+  EXPECT_EQ(amountText(std::int64_t{1234567}), QStringLiteral("1234567"));
+  EXPECT_EQ(amountText(12.75), QStringLiteral("12,75"));
+  EXPECT_EQ(amountText(4.0), QStringLiteral("4"));
+  EXPECT_EQ(amountText(1234567.891), QStringLiteral("1234567,891"));
 }
 
 TEST(ChartGuard, RefusesWhileTheRowCountReadsZero) {
@@ -82,25 +82,25 @@ TEST(ChartGuard, RefusesWhileTheRowCountReadsZero) {
   for (const auto &c : cases) {
     messages.clear();
     count.setText(QString::fromLatin1(c.text));
-    EXPECT_EQ(ChartGuard(&count, kBarCaption), c.passes) << c.text;
+    EXPECT_EQ(chartGuard(&count, kBarCaption), c.passes) << c.text;
     EXPECT_EQ(messages.count(), c.passes ? 0u : 1u);
   }
-  EXPECT_FALSE(ChartGuard(nullptr, kPieCaption));
+  EXPECT_FALSE(chartGuard(nullptr, kPieCaption));
   EXPECT_EQ(messages.last().text, QStringLiteral("Az eljárás nem hajtható végre !!!"));
   EXPECT_EQ(messages.last().caption, QStringLiteral("Egészhez viszonyítás:"));
 }
 
 TEST(BarPalette, TheThirteenthBarTakesTheFirstColourAgain) {
-  EXPECT_EQ(AutomaticBarColor(0), QColor(0x44, 0x66, 0xA3));
-  EXPECT_EQ(AutomaticBarColor(1), QColor(0xF3, 0x9C, 0x35));
-  EXPECT_EQ(AutomaticBarColor(11), QColor(0xB4, 0xB4, 0xB4));
-  EXPECT_EQ(AutomaticBarColor(12), AutomaticBarColor(0));
-  EXPECT_EQ(AutomaticBarColor(25), AutomaticBarColor(1));
+  EXPECT_EQ(automaticBarColor(0), QColor(0x44, 0x66, 0xA3));
+  EXPECT_EQ(automaticBarColor(1), QColor(0xF3, 0x9C, 0x35));
+  EXPECT_EQ(automaticBarColor(11), QColor(0xB4, 0xB4, 0xB4));
+  EXPECT_EQ(automaticBarColor(12), automaticBarColor(0));
+  EXPECT_EQ(automaticBarColor(25), automaticBarColor(1));
 }
 
 TEST(DistinctCategoryLabels, KeepsEqualLabelsApartAndLooksTheSame) {
   const QStringList out =
-      DistinctCategoryLabels({QStringLiteral("Tó"), QStringLiteral("Duna"), QStringLiteral("Tó"), QString(),
+      distinctCategoryLabels({QStringLiteral("Tó"), QStringLiteral("Duna"), QStringLiteral("Tó"), QString(),
                               QString(), QStringLiteral("Tó")});
   ASSERT_EQ(out.size(), 6);
   EXPECT_EQ(QSet<QString>(out.begin(), out.end()).size(), 6);
@@ -113,10 +113,10 @@ TEST(DistinctCategoryLabels, KeepsEqualLabelsApartAndLooksTheSame) {
 }
 
 TEST(BarChartTexts, CaptionAndTitleCompositions) {
-  EXPECT_EQ(BarChartCaption(QStringLiteral("Szélerősség")),
+  EXPECT_EQ(barChartCaption(QStringLiteral("Szélerősség")),
             QStringLiteral("Fogás eredmény adatok megoszlása /Szélerősség szerint/ - Diagram:"));
   EXPECT_EQ(
-      BarChartTitle(QStringLiteral("Szélerő"), QStringLiteral("2024.05.01"), QStringLiteral("2024.06.  "),
+      barChartTitle(QStringLiteral("Szélerő"), QStringLiteral("2024.05.01"), QStringLiteral("2024.06.  "),
                     QStringLiteral(" - Halak száma összesen")),
       QStringLiteral("Fogás eredmény adatok megoszlása /Szélerő szerint/ - 2024.05.01 - 2024.06.   - Halak "
                      "száma összesen"));
@@ -146,7 +146,7 @@ TEST(NiceAxisScale, RoundStepsFromZeroPastTheHighestBar) {
       {14, 15, 4, 0, true},
   };
   for (const auto &c : cases) {
-    const AxisScale s = NiceAxisScale(c.highest, c.whole);
+    const AxisScale s = niceAxisScale(c.highest, c.whole);
     EXPECT_DOUBLE_EQ(s.top, c.top) << c.highest << (c.whole ? " whole" : "");
     EXPECT_EQ(s.ticks, c.ticks) << c.highest << (c.whole ? " whole" : "");
     EXPECT_EQ(s.decimals, c.decimals) << c.highest << (c.whole ? " whole" : "");

@@ -14,11 +14,11 @@ namespace {
 
 TEST(StatisticsWindowFamilies, ARowIsFoundByEachOfItsNames) {
   // A category dialog and its view share one row.
-  EXPECT_EQ(&statistics::CategoryMemberOf("Form86"), &statistics::CategoryMemberOf("Form87"));
-  EXPECT_EQ(statistics::CategoryMemberOf("Form103").field, "TIDOSZV");
-  EXPECT_EQ(statistics::GroupCountMemberOf("Form105").field, "TELEP");
-  EXPECT_STREQ(statistics::TripFieldMemberOf("Form138").field, "LEGNY");
-  EXPECT_STREQ(statistics::DetailListMemberOf("Form121").itemField, "CSALI");
+  EXPECT_EQ(&statistics::categoryMemberOf("Form86"), &statistics::categoryMemberOf("Form87"));
+  EXPECT_EQ(statistics::categoryMemberOf("Form103").field, "TIDOSZV");
+  EXPECT_EQ(statistics::groupCountMemberOf("Form105").field, "TELEP");
+  EXPECT_STREQ(statistics::tripFieldMemberOf("Form138").field, "LEGNY");
+  EXPECT_STREQ(statistics::detailListMemberOf("Form121").itemField, "CSALI");
 }
 
 TEST(StatisticsWindowFamilies, ANameNoTableHoldsIsRefused) {
@@ -26,10 +26,10 @@ TEST(StatisticsWindowFamilies, ANameNoTableHoldsIsRefused) {
     const char *family;
     void (*find)(const char *);
   } families[] = {
-      {"category", [](const char *n) { statistics::CategoryMemberOf(n); }},
-      {"group count", [](const char *n) { statistics::GroupCountMemberOf(n); }},
-      {"trip field", [](const char *n) { statistics::TripFieldMemberOf(n); }},
-      {"detail list", [](const char *n) { statistics::DetailListMemberOf(n); }},
+      {"category", [](const char *n) { statistics::categoryMemberOf(n); }},
+      {"group count", [](const char *n) { statistics::groupCountMemberOf(n); }},
+      {"trip field", [](const char *n) { statistics::tripFieldMemberOf(n); }},
+      {"detail list", [](const char *n) { statistics::detailListMemberOf(n); }},
   };
   for (const auto &f : families) {
     // A window of another family, and no window at all.
@@ -40,8 +40,8 @@ TEST(StatisticsWindowFamilies, ANameNoTableHoldsIsRefused) {
 
 TEST(StatisticsWindowFamilies, SharedTexts) {
   EXPECT_EQ(TForm85().windowTitle(), "Hal adatok megoszlása /Élőhely szerint/:");
-  EXPECT_EQ(statistics::GroupCountMemberOf("Form108").countCaption, "Csali adatokban tárolt típusok száma");
-  EXPECT_EQ(statistics::DoubleClickHint(QStringLiteral("Típus")),
+  EXPECT_EQ(statistics::groupCountMemberOf("Form108").countCaption, "Csali adatokban tárolt típusok száma");
+  EXPECT_EQ(statistics::doubleClickHint(QStringLiteral("Típus")),
             "Dupla click: Típus az egészhez viszonyítva|Dupla click: Típus az egészhez viszonyítva !");
 }
 

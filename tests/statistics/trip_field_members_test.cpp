@@ -127,10 +127,10 @@ TEST(TripFieldMembers, EveryWindowHasItsOwnTextsStatementAndFilter) {
     ASSERT_STREQ(m.globalName, e.form);
     EXPECT_EQ(QString::fromUtf8(m.caption), QString::fromUtf8(e.caption));
     EXPECT_EQ(QString::fromUtf8(m.countCaption), QString::fromUtf8(e.countCaption));
-    EXPECT_EQ(statistics::TripFieldResultFilter(m), QString::fromUtf8(e.filter));
+    EXPECT_EQ(statistics::tripFieldResultFilter(m), QString::fromUtf8(e.filter));
     QStringList statement = kWeatherStatement;
     for (QString &line : statement) line.replace("IDOJAR", QString::fromLatin1(e.field));
-    EXPECT_EQ(statistics::TripFieldStatement(m, false), statement);
+    EXPECT_EQ(statistics::tripFieldStatement(m, false), statement);
     EXPECT_EQ(statistics::ColumnPieTitle(m, statistics::kColumnPies[1]), QString::fromUtf8(e.weightPieTitle));
 
     const auto form = makeForm(QString::fromLatin1(e.form));
@@ -165,19 +165,19 @@ TEST(TripFieldMembers, EveryWindowHasItsOwnTextsStatementAndFilter) {
 }
 
 TEST(TripFieldMembers, TheOptionsAddTheirConditionAndControls) {
-  const TripFieldMember &water = statistics::TripFieldMemberOf("Form112");
-  const TripFieldMember &wind = statistics::TripFieldMemberOf("Form116");
+  const TripFieldMember &water = statistics::tripFieldMemberOf("Form112");
+  const TripFieldMember &wind = statistics::tripFieldMemberOf("Form116");
   EXPECT_EQ(
-      statistics::TripFieldStatement(water, true)[2],
+      statistics::tripFieldStatement(water, true)[2],
       "WHERE ((\"DAT\" >= :Kezd) AND (\"DAT\" <= :Zar)) and (Fogas.DATTOLIG = Fogas_halak_ossz.DATTOLIG) "
       "and (Fogas.HHELY = :Hely)");
   EXPECT_EQ(
-      statistics::TripFieldStatement(wind, true)[2],
+      statistics::tripFieldStatement(wind, true)[2],
       "WHERE ((\"DAT\" >= :Kezd) AND (\"DAT\" <= :Zar)) and (Fogas.DATTOLIG = Fogas_halak_ossz.DATTOLIG) "
       "and (Fogas.SZELIR = :Szir)");
   // A window without an option has no condition to add.
-  const TripFieldMember &weather = statistics::TripFieldMemberOf("Form111");
-  EXPECT_EQ(statistics::TripFieldStatement(weather, true), statistics::TripFieldStatement(weather, false));
+  const TripFieldMember &weather = statistics::tripFieldMemberOf("Form111");
+  EXPECT_EQ(statistics::tripFieldStatement(weather, true), statistics::tripFieldStatement(weather, false));
 
   TForm112 place;
   EXPECT_EQ(place.height(), 392);
@@ -200,14 +200,14 @@ TEST(TripFieldMembers, TheOptionsAddTheirConditionAndControls) {
 
 TEST(TripFieldMembers, ColumnTextsReadBackAsNumbers) {
   using statistics::Amount;
-  using statistics::ColumnTextAmount;
-  EXPECT_EQ(ColumnTextAmount("12", false), Amount{std::int64_t{12}});
-  EXPECT_EQ(ColumnTextAmount("6,75", true), Amount{6.75});
-  EXPECT_EQ(ColumnTextAmount("3", true), Amount{3.0});
-  EXPECT_EQ(ColumnTextAmount("1,5E-5", true), Amount{1.5e-5});
-  EXPECT_EQ(ColumnTextAmount("", false), std::nullopt);
-  EXPECT_EQ(ColumnTextAmount("  ", true), std::nullopt);
-  EXPECT_EQ(ColumnTextAmount("x", false), std::nullopt);
+  using statistics::columnTextAmount;
+  EXPECT_EQ(columnTextAmount("12", false), Amount{std::int64_t{12}});
+  EXPECT_EQ(columnTextAmount("6,75", true), Amount{6.75});
+  EXPECT_EQ(columnTextAmount("3", true), Amount{3.0});
+  EXPECT_EQ(columnTextAmount("1,5E-5", true), Amount{1.5e-5});
+  EXPECT_EQ(columnTextAmount("", false), std::nullopt);
+  EXPECT_EQ(columnTextAmount("  ", true), std::nullopt);
+  EXPECT_EQ(columnTextAmount("x", false), std::nullopt);
 }
 
 }  // namespace

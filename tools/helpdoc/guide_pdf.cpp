@@ -220,7 +220,7 @@ void paintFooter(QPainter &p, const Geometry &g, int pageNumber) {
 
 }  // namespace
 
-GuideLayout WriteGuidePdf(const QString &title, const QString &markdown, const QMap<QString, QImage> &images,
+GuideLayout writeGuidePdf(const QString &title, const QString &markdown, const QMap<QString, QImage> &images,
                           const QString &pdfPath) {
   QPdfWriter writer(pdfPath);
   writer.setResolution(300);

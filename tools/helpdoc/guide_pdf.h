@@ -24,7 +24,7 @@ struct GuideLayout {
 // Writes the guide. `title` heads the first page; `images` are the pictures that the
 // Markdown names as ![caption](name). Returns the layout written; throws std::runtime_error
 // when the file cannot be written or a named picture is missing.
-GuideLayout WriteGuidePdf(const QString &title, const QString &markdown, const QMap<QString, QImage> &images,
+GuideLayout writeGuidePdf(const QString &title, const QString &markdown, const QMap<QString, QImage> &images,
                           const QString &pdfPath);
 
 }  // namespace helpdoc

@@ -41,7 +41,7 @@ int main(int argc, char **argv) {
 
     QTemporaryDir sample;
     if (!sample.isValid()) throw std::runtime_error("no temporary folder");
-    const QMap<QString, QImage> pictures = helpdoc::TakeScreenshots(sample.path());
+    const QMap<QString, QImage> pictures = helpdoc::takeScreenshots(sample.path());
     if (!shotFolder.isEmpty()) {
       QDir().mkpath(shotFolder);
       for (auto it = pictures.begin(); it != pictures.end(); ++it)
@@ -52,7 +52,7 @@ int main(int argc, char **argv) {
     // half-made guide for the build to take as done.
     const QString partial = output + QStringLiteral(".part");
     const helpdoc::GuideLayout layout =
-        helpdoc::WriteGuidePdf(QStringLiteral("Tarkolin"), markdown, pictures, partial);
+        helpdoc::writeGuidePdf(QStringLiteral("Tarkolin"), markdown, pictures, partial);
     QFile::remove(output);
     if (!QFile::rename(partial, output)) throw std::runtime_error("cannot write " + output.toStdString());
     std::printf("%s: %d pages, %d pictures\n", qPrintable(QFileInfo(output).fileName()), layout.pages,

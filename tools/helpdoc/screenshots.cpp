@@ -117,7 +117,7 @@ void chooseConditions(QWidget *window) {
   f.Edit2->setText(QStringLiteral("3"));
 }
 
-QMap<QString, QImage> TakeScreenshots(const QString &folder) {
+QMap<QString, QImage> takeScreenshots(const QString &folder) {
   datastore::CreateOptions options;
   options.fill = [](sqlite3 *db) { sample::fillDiary(db, kSampleDiary); };
   datastore::createDatabaseFiles(folder, options);

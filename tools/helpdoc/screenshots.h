@@ -28,6 +28,6 @@ void chooseConditions(QWidget *window);
 // Lays out the program folder in `folder` (which must be empty), starts the program there
 // and returns every picture of shots() by name. Throws std::runtime_error when the program
 // cannot start or a window does not open.
-QMap<QString, QImage> TakeScreenshots(const QString &folder);
+QMap<QString, QImage> takeScreenshots(const QString &folder);
 
 }  // namespace helpdoc

@@ -139,7 +139,7 @@ QStringList DbMemo::lines() const {
       out << QString();
       continue;
     }
-    out << forms::LaidOutLines(para, font(), width, QTextOption::WrapAtWordBoundaryOrAnywhere);
+    out << forms::laidOutLines(para, font(), width, QTextOption::WrapAtWordBoundaryOrAnywhere);
   }
   return out;
 }

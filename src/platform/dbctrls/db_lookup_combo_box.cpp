@@ -20,7 +20,7 @@ bool searchKey(const QKeyEvent *e) {
 }
 }  // namespace
 
-int TypedListEntry(const QStringList &entries, const QString &typed, int current) {
+int typedListEntry(const QStringList &entries, const QString &typed, int current) {
   using storage::compareHungarian;
   if (typed.isEmpty()) return -1;
   const int n = int(entries.size());
@@ -212,7 +212,7 @@ int DbLookupComboBox::typedEntry(const QKeyEvent *e, int current) {
   if (stale()) refreshList();
   QStringList entries;
   for (int i = 0; i < count(); ++i) entries << itemText(i);
-  return TypedListEntry(entries, typed_, current);
+  return typedListEntry(entries, typed_, current);
 }
 
 bool DbLookupComboBox::typing() const {

@@ -23,7 +23,7 @@ namespace dbctrls {
 // case do not matter at the first letter ("a" finds "Ágyas" before "Ajka") and "cs" is a
 // letter of its own. The same letter typed again goes on to the next entry beginning with it
 // after `current`, round to the first. -1 when no entry comes at or after the typed text.
-int TypedListEntry(const QStringList &entries, const QString &typed, int current);
+int typedListEntry(const QStringList &entries, const QString &typed, int current);
 
 class DbLookupComboBox : public QComboBox, public DataBinding {
   Q_OBJECT

@@ -45,13 +45,13 @@ void setFieldText(const storage::Field &f, const QString &text) {
     f.setAsInteger(v);
     return;
   }
-  const std::optional<double> v = DecimalCommaValue(t);
+  const std::optional<double> v = decimalCommaValue(t);
   if (!v)
     throw storage::FieldConversionError(QStringLiteral("'%1' nem érvényes szám !!!").arg(text), f.name());
   f.setAsFloat(*v);
 }
 
-std::optional<double> DecimalCommaValue(const QString &text) {
+std::optional<double> decimalCommaValue(const QString &text) {
   static const QRegularExpression real(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)$"));
   const QString t = text.trimmed();
   if (!real.match(t).hasMatch()) return std::nullopt;

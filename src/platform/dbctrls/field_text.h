@@ -31,6 +31,6 @@ void setFieldText(const storage::Field &f, const QString &text);
 
 // A number typed with the decimal comma ("12,5", "12,", ",5", "-3"), blanks around it
 // allowed; nullopt for anything else.
-std::optional<double> DecimalCommaValue(const QString &text);
+std::optional<double> decimalCommaValue(const QString &text);
 
 }  // namespace dbctrls

@@ -10,14 +10,14 @@ QString quoted(const QString &text) {
 
 }  // namespace
 
-QString FilterFieldPart(const QString &fieldText, const FilterFields &fields) {
+QString filterFieldPart(const QString &fieldText, const FilterFields &fields) {
   const QString text = fieldText.trimmed();
   for (const FilterField &f : fields)
     if (f.caption == text) return f.field;
   return text.isEmpty() ? QString() : quoted(text);
 }
 
-QString FilterValuePart(const FilterRowTexts &row) {
+QString filterValuePart(const FilterRowTexts &row) {
   const QString value = row.value.trimmed();
   if (!value.isEmpty()) return quoted(value);
   if (!row.field.trimmed().isEmpty() && !row.op.trimmed().isEmpty()) return QStringLiteral("''");
@@ -25,36 +25,36 @@ QString FilterValuePart(const FilterRowTexts &row) {
   return row.value;
 }
 
-QString FilterLogicPart(const QString &logicText) {
+QString filterLogicPart(const QString &logicText) {
   const QString text = logicText.trimmed();
   if (text.isEmpty() || text == u"And" || text == u"Or" || text == u"Xor") return text;
   return quoted(text);
 }
 
-FilterRowParts StandardFilterRow(const FilterRowTexts &row, const FilterFields &fields) {
-  return {FilterFieldPart(row.field, fields), row.op.trimmed(), FilterValuePart(row),
-          FilterLogicPart(row.logic)};
+FilterRowParts standardFilterRow(const FilterRowTexts &row, const FilterFields &fields) {
+  return {filterFieldPart(row.field, fields), row.op.trimmed(), filterValuePart(row),
+          filterLogicPart(row.logic)};
 }
 
 QStringList BuildFilterPreview(const std::vector<FilterRowTexts> &rows, const FilterFields &fields,
                                const FilterRowWriter &writer) {
   QStringList lines;
   for (const FilterRowTexts &row : rows) {
-    const FilterRowParts p = writer ? writer(row, fields) : StandardFilterRow(row, fields);
+    const FilterRowParts p = writer ? writer(row, fields) : standardFilterRow(row, fields);
     if ((p.field + p.op + p.value + p.logic).isEmpty()) continue;
     lines << p.field + u' ' + p.op + u' ' + p.value + u' ' + p.logic;
   }
   return lines;
 }
 
-QString JoinFilterPreview(const QStringList &lines) {
+QString joinFilterPreview(const QStringList &lines) {
   QString text;
   for (const QString &line : lines) text += line.trimmed() + u' ';
   return text.trimmed();
 }
 
-QString JoinFilterPreview(const QString &previewText) {
-  return JoinFilterPreview(previewText.split(u'\n'));
+QString joinFilterPreview(const QString &previewText) {
+  return joinFilterPreview(previewText.split(u'\n'));
 }
 
 }  // namespace dbctrls

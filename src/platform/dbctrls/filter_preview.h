@@ -39,7 +39,7 @@ struct FilterRowParts {
 };
 
 // The step that turns one row into its parts. A window whose fields need other writing
-// (integer values bare, say) gives its own, usually by adjusting StandardFilterRow's parts.
+// (integer values bare, say) gives its own, usually by adjusting standardFilterRow's parts.
 using FilterRowWriter = std::function<FilterRowParts(const FilterRowTexts &row, const FilterFields &fields)>;
 
 // The standard parts (comparisons are exact: same characters, case and accents):
@@ -49,10 +49,10 @@ using FilterRowWriter = std::function<FilterRowParts(const FilterRowTexts &row, 
 // - value: the trimmed text in single quotes (a quote inside is left as it is); an empty
 //   value after a field and an operator is '' (the empty text); otherwise the untrimmed text;
 // - logic: "And", "Or" and "Xor" as they are, empty as empty, anything else quoted.
-QString FilterFieldPart(const QString &fieldText, const FilterFields &fields);
-QString FilterValuePart(const FilterRowTexts &row);
-QString FilterLogicPart(const QString &logicText);
-FilterRowParts StandardFilterRow(const FilterRowTexts &row, const FilterFields &fields);
+QString filterFieldPart(const QString &fieldText, const FilterFields &fields);
+QString filterValuePart(const FilterRowTexts &row);
+QString filterLogicPart(const QString &logicText);
+FilterRowParts standardFilterRow(const FilterRowTexts &row, const FilterFields &fields);
 
 // The preview lines: one per row whose parts are not all empty, "field op value logic" with
 // single blanks between the parts, in row order. An empty row leaves no gap.
@@ -61,7 +61,7 @@ QStringList BuildFilterPreview(const std::vector<FilterRowTexts> &rows, const Fi
 
 // The text that "Beállít" gives the table: each line of the preview trimmed and followed by
 // one blank, in order, and the whole trimmed.
-QString JoinFilterPreview(const QStringList &lines);
-QString JoinFilterPreview(const QString &previewText);
+QString joinFilterPreview(const QStringList &lines);
+QString joinFilterPreview(const QString &previewText);
 
 }  // namespace dbctrls

@@ -246,7 +246,7 @@ void FilterWindow::BitBtn2Click() {
     storage::DataSet *t = table();
     if (!t) return;
     t->setFiltered(false);
-    const QString text = JoinFilterPreview(Memo1->toPlainText());
+    const QString text = joinFilterPreview(Memo1->toPlainText());
     const bool on = RadioButton1->isChecked();
     try {
       t->setFilter(text);

@@ -36,7 +36,7 @@ struct FilterWindowParams {
   // Windows whose count label "Label2" shows the table's record count while they are on
   // screen; refreshed after every "Beállít", a refused one too (it leaves the table unfiltered).
   std::vector<std::function<QWidget *()>> countWindows;
-  // The step that writes a row's parts; empty: StandardFilterRow.
+  // The step that writes a row's parts; empty: standardFilterRow.
   FilterRowWriter rowWriter;
   // Whether entering a row input rebuilds the preview too (leaving one always does).
   bool rebuildOnEnter = true;

@@ -25,7 +25,7 @@ void SearchWindow::buildControls() {
   auto *header = new QHBoxLayout;
   layout->addLayout(header);
 
-  QVBoxLayout *count = forms::RecordCountLabels(this, Label1, Label2, false);
+  QVBoxLayout *count = forms::recordCountLabels(this, Label1, Label2, false);
   header->addLayout(count);
   header->addSpacing(24);
 

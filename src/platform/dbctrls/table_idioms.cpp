@@ -29,7 +29,7 @@ void ClearTable(storage::Table &table) {
   table.setActive(true);
 }
 
-bool MayDiscardStaged(storage::Table *staged, const QString &question, const QString &caption) {
+bool mayDiscardStaged(storage::Table *staged, const QString &question, const QString &caption) {
   return !staged || !staged->isActive() || staged->isEmpty() || forms::askBeforeDiscarding(question, caption);
 }
 
@@ -41,7 +41,7 @@ void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessag
   table.deleteRecord();
 }
 
-void ReloadFromStorage(std::initializer_list<storage::Table *> tables) {
+void reloadFromStorage(std::initializer_list<storage::Table *> tables) {
   for (storage::Table *t : tables) {
     try {
       if (!t->isActive()) t->setActive(true);
@@ -88,7 +88,7 @@ bool findNearestReported(storage::Table &table, const QString &indexName, const 
   });
 }
 
-bool KeyTaken(storage::Database &db, const QString &tableName, const QString &indexName,
+bool keyTaken(storage::Database &db, const QString &tableName, const QString &indexName,
               const QVariant &key) {
   storage::Table probe(&db, tableName);
   probe.setIndexName(indexName);
@@ -96,7 +96,7 @@ bool KeyTaken(storage::Database &db, const QString &tableName, const QString &in
   return probe.findKey(key);
 }
 
-int StoredRecordCount(storage::Database &db, const QString &tableName) {
+int storedRecordCount(storage::Database &db, const QString &tableName) {
   storage::Table probe(&db, tableName);
   probe.setActive(true);
   return probe.recordCount();

@@ -35,12 +35,12 @@ void RemoveStagedRow(storage::Table &table, const QString &nothingToDeleteMessag
 // The closing question of a window that stages rows before storing them: with a staged row
 // (the table open and not empty) the user is asked whether to let them go; with none (or no
 // table) the window may close without a question.
-bool MayDiscardStaged(storage::Table *staged, const QString &question, const QString &caption);
+bool mayDiscardStaged(storage::Table *staged, const QString &question, const QString &caption);
 
 // After a multi-row store, committed or rolled back: each table drops a half-written record
 // and reads its rows again (an inactive one is opened again), so it shows what is stored.
 // Errors here are swallowed: after a failure the caller reports the one that led here.
-void ReloadFromStorage(std::initializer_list<storage::Table *> tables);
+void reloadFromStorage(std::initializer_list<storage::Table *> tables);
 
 // Key searches under the program's convention: a database error is shown as
 // "Hiba történt !!!" with the search's caption and counts as not found. Other errors pass.
@@ -57,11 +57,11 @@ bool findNearestReported(storage::Table &table, const QString &indexName, const 
 // Whether a stored record of the table has this key on the index, filtered out or not. A
 // private cursor searches, so the shared component's cursor, index and filter stay as they
 // are. A storage error passes to the caller.
-bool KeyTaken(storage::Database &db, const QString &tableName, const QString &indexName, const QVariant &key);
+bool keyTaken(storage::Database &db, const QString &tableName, const QString &indexName, const QVariant &key);
 
 // How many records the stored table holds, filtered out or not. A private cursor counts, so
 // the shared component stays as it is. A storage error passes to the caller.
-int StoredRecordCount(storage::Database &db, const QString &tableName);
+int storedRecordCount(storage::Database &db, const QString &tableName);
 
 // On every change of a search field: the index becomes current and the table stands on the
 // first record whose key is at least the text (the first record for an empty text). A

@@ -49,7 +49,7 @@ void makeReadOnly(QWidget *control) {
   control->installEventFilter(new ReadOnlyInput(control));
 }
 
-QStringList LaidOutLines(const QString &text, const QFont &font, qreal width, QTextOption::WrapMode wrap) {
+QStringList laidOutLines(const QString &text, const QFont &font, qreal width, QTextOption::WrapMode wrap) {
   QTextLayout layout(text, font);
   QTextOption option;
   option.setWrapMode(wrap);
@@ -70,13 +70,13 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent) {
   return l;
 }
 
-QVBoxLayout *RecordCountLabels(QWidget *form, Lazy<QLabel> &label1, Lazy<QLabel> &label2, bool centred) {
-  QVBoxLayout *count = CountLabels(form, QStringLiteral("Tárolt rekordok száma"), label1, label2, false);
+QVBoxLayout *recordCountLabels(QWidget *form, Lazy<QLabel> &label1, Lazy<QLabel> &label2, bool centred) {
+  QVBoxLayout *count = countLabels(form, QStringLiteral("Tárolt rekordok száma"), label1, label2, false);
   if (centred) label2->setAlignment(Qt::AlignCenter);
   return count;
 }
 
-QVBoxLayout *CountLabels(QWidget *form, const QString &captionText, Lazy<QLabel> &label1,
+QVBoxLayout *countLabels(QWidget *form, const QString &captionText, Lazy<QLabel> &label1,
                          Lazy<QLabel> &label2, bool centred) {
   auto *count = new QVBoxLayout;
   label1 = named(new QLabel(captionText, form), "Label1");

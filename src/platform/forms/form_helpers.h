@@ -39,7 +39,7 @@ W *named(W *w, const char *name) {
 }
 
 // The lines a text of one paragraph breaks into at this width in this font, as Qt lays it out.
-QStringList LaidOutLines(const QString &text, const QFont &font, qreal width, QTextOption::WrapMode wrap);
+QStringList laidOutLines(const QString &text, const QFont &font, qreal width, QTextOption::WrapMode wrap);
 
 // A caption label; with a buddy, its accelerator moves the focus there.
 QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent);
@@ -63,10 +63,10 @@ void makeReadOnly(QWidget *control);
 
 // Label1 "Tárolt rekordok száma" over Label2, the record count, on the window; centred: the
 // count stands in the middle under its caption.
-QVBoxLayout *RecordCountLabels(QWidget *form, Lazy<QLabel> &label1, Lazy<QLabel> &label2, bool centred);
+QVBoxLayout *recordCountLabels(QWidget *form, Lazy<QLabel> &label1, Lazy<QLabel> &label2, bool centred);
 // The same with a caption of the window's own ("Adattáblák száma"), both labels centred
 // when asked.
-QVBoxLayout *CountLabels(QWidget *form, const QString &captionText, Lazy<QLabel> &label1,
+QVBoxLayout *countLabels(QWidget *form, const QString &captionText, Lazy<QLabel> &label1,
                          Lazy<QLabel> &label2, bool centred);
 
 // The button row of a dialog that sets a value it keeps (a name, a date): BitBtn2 "Beállít"

@@ -243,7 +243,7 @@ SaneScanner::~SaneScanner() {
 }
 
 bool SaneScanner::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::Hide && !event->spontaneous()) CancelAcquire();
+  if (event->type() == QEvent::Hide && !event->spontaneous()) cancelAcquire();
   return ScannerControl::eventFilter(watched, event);
 }
 
@@ -258,7 +258,7 @@ int SaneScanner::StartDevice() {
   return 1;
 }
 
-void SaneScanner::RefreshSources() {
+void SaneScanner::refreshSources() {
   if (listing_) return;
   listing_ = true;
   if (scanning_) {  // the backend belongs to the scan's worker until it ends
@@ -502,7 +502,7 @@ void SaneScanner::Acquire() {
   }).detach();
 }
 
-void SaneScanner::CancelAcquire() {
+void SaneScanner::cancelAcquire() {
   // Only the worker calls the backend while it runs: a backend's sane_cancel from another
   // thread may race its own sane_read. The worker sees the request after its current read.
   if (!job_ || job_->cancel.exchange(true) || reported_) return;
@@ -512,7 +512,7 @@ void SaneScanner::CancelAcquire() {
 
 bool SaneScanner::stopWorker() {
   if (!job_) return true;
-  CancelAcquire();
+  cancelAcquire();
   std::unique_lock lock(job_->mutex);
   if (!job_->doneChanged.wait_for(lock, windUpLimit_, [this] { return job_->done; })) {
     job_->owner = nullptr;

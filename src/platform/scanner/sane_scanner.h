@@ -46,14 +46,14 @@ class SaneScanner : public ScannerControl {
   ~SaneScanner() override;
 
   int StartDevice() override;
-  void RefreshSources() override;
+  void refreshSources() override;
   bool isListing() const override { return listing_; }
   int sourcesCount() const override { return static_cast<int>(devices_.size()); }
   QString GetSourceProductName(int index) const override;
   void CloseDataSource() override;
   bool OpenDataSource() override;
   void Acquire() override;
-  void CancelAcquire() override;
+  void cancelAcquire() override;
   bool isScanning() const override { return scanning_; }
   QImage GetCurrentImageAsHBitmap() const override { return image_; }
 
@@ -112,7 +112,7 @@ class SaneScanner : public ScannerControl {
   // The outcome of the running scan, until OnPostScan has told it.
   std::optional<ScanResult> pending_;
   bool reported_ = false;
-  bool cancelled_ = false;  // CancelAcquire came before OnPostScan
+  bool cancelled_ = false;  // cancelAcquire came before OnPostScan
   QTimer windUpTimer_;
   std::chrono::milliseconds windUpLimit_ = kDefaultWindUpLimit;
   QImage image_;

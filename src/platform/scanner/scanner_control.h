@@ -34,13 +34,13 @@ class ScannerControl : public QObject {
   explicit ScannerControl(QObject *parent = nullptr) : QObject(parent) {}
 
   // 1 when the scanner system is available. Lists nothing: the list is the one the last
-  // RefreshSources made, since probing for scanners can take seconds.
+  // refreshSources made, since probing for scanners can take seconds.
   virtual int StartDevice() = 0;
   // Lists the scanners anew in the background and closes an open scanner, whose place in
   // the list may change; SourcesListed follows on the window thread. A call while a list is
   // being made adds nothing to it; while a scan runs, the list is made once the scan ends.
   // Until SourcesListed, no scanner can be opened.
-  virtual void RefreshSources() = 0;
+  virtual void refreshSources() = 0;
   virtual bool isListing() const = 0;
   virtual int sourcesCount() const = 0;
   virtual QString GetSourceProductName(int index) const = 0;
@@ -50,7 +50,7 @@ class ScannerControl : public QObject {
   // Starts a scan of the open scanner; always ends in exactly one OnPostScan.
   virtual void Acquire() = 0;
   // Stops a running scan; its OnPostScan reports no picture and no error.
-  virtual void CancelAcquire() = 0;
+  virtual void cancelAcquire() = 0;
   virtual bool isScanning() const = 0;
   // The picture of the last successful scan.
   virtual QImage GetCurrentImageAsHBitmap() const = 0;
@@ -73,7 +73,7 @@ class ScannerControl : public QObject {
  signals:
   // flag 0: a picture arrived; otherwise no picture (errorCode tells why, 0 when cancelled).
   void OnPostScan(int flag);
-  // The list asked for by RefreshSources is made.
+  // The list asked for by refreshSources is made.
   void SourcesListed();
 
  protected:

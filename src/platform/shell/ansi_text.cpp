@@ -65,7 +65,7 @@ const QHash<char32_t, char> &AnsiEncoder::upperHalf() {
   return table;
 }
 
-QByteArray ToAnsi(QStringView text) {
+QByteArray toAnsi(QStringView text) {
   AnsiEncoder encoder;
   return encoder.encode(text);
 }

@@ -27,6 +27,6 @@ class AnsiEncoder {
 };
 
 // The same for one text.
-QByteArray ToAnsi(QStringView text);
+QByteArray toAnsi(QStringView text);
 
 }  // namespace shell

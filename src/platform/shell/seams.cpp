@@ -26,7 +26,7 @@ void Random::randomize() {
   gen_.setSeed(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch() & 0xffffffffu));
 }
 
-bool IsLinkUrl(const QUrl &url) {
+bool isLinkUrl(const QUrl &url) {
   return url.isValid() && !url.isRelative() && !url.isLocalFile() && url.scheme().size() > 1;
 }
 
@@ -75,7 +75,7 @@ class RealLauncher : public Launcher {
     return QDesktopServices::openUrl(url);
   }
   bool openUrl(const QUrl &url) override {
-    if (!IsLinkUrl(url)) return false;
+    if (!isLinkUrl(url)) return false;
     return QDesktopServices::openUrl(url);
   }
   bool startProgram(const QString &program, const QStringList &args, const QString &workingDir) override {

@@ -58,7 +58,7 @@ class Launcher {
 };
 
 // A link the URL opener takes: an absolute address with a scheme that is not a file.
-bool IsLinkUrl(const QUrl &url);
+bool isLinkUrl(const QUrl &url);
 
 class OnlineProbe {
  public:

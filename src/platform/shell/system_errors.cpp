@@ -4,7 +4,7 @@
 
 namespace shell {
 
-QString SystemErrorText(int error) {
+QString systemErrorText(int error) {
   switch (error) {
     case EACCES:
     case EPERM:

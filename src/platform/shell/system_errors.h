@@ -7,6 +7,6 @@ namespace shell {
 
 // The Hungarian reason for an errno value ("nincs elég hely a lemezen"); an unusual one is
 // named by its number.
-QString SystemErrorText(int error);
+QString systemErrorText(int error);
 
 }  // namespace shell

@@ -12,11 +12,11 @@
 
 namespace web {
 
-QUrl BlankPage() {
+QUrl blankPage() {
   return QUrl(QStringLiteral("about:blank"));
 }
 
-WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent), url_(BlankPage()) {
+WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent), url_(blankPage()) {
   // A blank page is white, whether or not the view exists yet.
   setAutoFillBackground(true);
   QPalette p = palette();
@@ -43,7 +43,7 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent), url_(BlankPage()) {
 void WebBrowser::navigate(const QUrl &url) {
   url_ = url;
   // The blank page builds no view; once one exists, it shows the blank page too.
-  if (url != BlankPage()) ensureView();
+  if (url != blankPage()) ensureView();
   showBlankText();
   if (view_) shell::moduleFunction<ShowPageFn>(kWebViewModule, kShowPage)(view_, url);
 }
@@ -58,7 +58,7 @@ QString WebBrowser::blankText() const {
 }
 
 void WebBrowser::showBlankText() {
-  const bool text = url_ == BlankPage() && !blankLabel_->text().isEmpty();
+  const bool text = url_ == blankPage() && !blankLabel_->text().isEmpty();
   blankLabel_->setVisible(text);
   if (viewWidget_) viewWidget_->setVisible(!text);
 }

@@ -50,6 +50,6 @@ class WebBrowser : public QWidget {
 };
 
 // The blank page's address.
-QUrl BlankPage();
+QUrl blankPage();
 
 }  // namespace web

@@ -20,12 +20,12 @@ class PageGuard : public QWebEngineUrlRequestInterceptor {
   void interceptRequest(QWebEngineUrlRequestInfo &info) override {
     const QUrl url = info.requestUrl();
     if (url.scheme() == QLatin1String("http")) {
-      info.redirect(web::SecureUrl(url));
+      info.redirect(web::secureUrl(url));
       return;
     }
     // The page itself is the address the program navigated to.
     if (!url.isLocalFile() || info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) return;
-    info.block(!web::IsUnderFolders(url.toLocalFile(), folders_));
+    info.block(!web::isUnderFolders(url.toLocalFile(), folders_));
   }
 
  private:

@@ -31,13 +31,13 @@ using ShowPageFn = void (*)(QWebEngineView *view, const QUrl &url);
 inline constexpr char kShowPage[] = "tarkolinShowPage";
 
 // The address with "http" made "https": a page's requests never travel in the clear.
-inline QUrl SecureUrl(QUrl url) {
+inline QUrl secureUrl(QUrl url) {
   if (url.scheme() == QLatin1String("http")) url.setScheme(QStringLiteral("https"));
   return url;
 }
 
 // Whether the local path, made clean (no ".." left), lies inside one of the folders.
-inline bool IsUnderFolders(const QString &path, const QStringList &folders) {
+inline bool isUnderFolders(const QString &path, const QStringList &folders) {
   const QString clean = QDir::cleanPath(path);
   for (const QString &folder : folders)
     if (!folder.isEmpty() && clean.startsWith(QDir::cleanPath(folder) + QLatin1Char('/'))) return true;

@@ -220,7 +220,7 @@ QString StyleName(int style) {
   return QString::fromLatin1(kStyleNames[static_cast<std::size_t>(style - 1)]);
 }
 
-int StyleByName(const QString &text) {
+int styleByName(const QString &text) {
   if (text.compare(QStringLiteral("Custom"), Qt::CaseInsensitive) == 0) return 0;
   for (int i = 0; i < kStyleCount; ++i) {
     if (text.compare(QLatin1String(kStyleNames[static_cast<std::size_t>(i)]), Qt::CaseInsensitive) == 0)
@@ -242,7 +242,7 @@ int MulDiv(int a, int b, int c) {
   return static_cast<int>(((p < 0) != (c < 0)) ? -q : q);
 }
 
-Extents ProgressExtents(int W, int H, int progress) {
+Extents progressExtents(int W, int H, int progress) {
   Extents e;
   if (W <= 0 || H <= 0) return e;
   if (W >= H) {
@@ -255,20 +255,20 @@ Extents ProgressExtents(int W, int H, int progress) {
   return e;
 }
 
-bool IsImplemented(int style) {
+bool isImplemented(int style) {
   return style >= 1 && style <= kStyleCount && routines()[static_cast<std::size_t>(style)] != nullptr;
 }
 
-bool IsSeeded(int style) {
+bool isSeeded(int style) {
   return style == 128 || (style >= 150 && style <= 152) || (style >= 169 && style <= 172);
 }
 
-bool IsUnseededRandom(int style) {
+bool isUnseededRandom(int style) {
   return (style >= 65 && style <= 68) || (style >= 76 && style <= 79) || (style >= 100 && style <= 109) ||
          (style >= 124 && style <= 127);
 }
 
-void DrawEffect(QImage &display, const QImage &image, int style, int progress, std::uint32_t seed,
+void drawEffect(QImage &display, const QImage &image, int style, int progress, std::uint32_t seed,
                 FxRandom *frameRandom) {
   if (progress <= 0 || display.isNull() || image.isNull()) return;
   if (!is32Bit(display)) display.convertTo(QImage::Format_RGB32);
@@ -281,7 +281,7 @@ void DrawEffect(QImage &display, const QImage &image, int style, int progress, s
   if (style < 1 || style > kStyleCount || display.size() != pic.size()) return;
   const int W = pic.width();
   const int H = pic.height();
-  const Extents e = ProgressExtents(W, H, progress);
+  const Extents e = progressExtents(W, H, progress);
   FxRandom local(seed * 31u + static_cast<std::uint32_t>(progress));
   FxCall call{display, pic, W, H, e.X, e.Y, progress, style, seed, frameRandom ? *frameRandom : local};
   if (EffectRoutine routine = routines()[static_cast<std::size_t>(style)]) {
@@ -302,7 +302,7 @@ void ComposeFrame(QImage &display, const QImage &oldPic, const QImage &newPic, i
   if (oldPic.size() != size) display.fill(Qt::black);
   const QImage old32 = is32Bit(oldPic) ? oldPic : oldPic.convertToFormat(QImage::Format_RGB32);
   copyImage(display, 0, 0, old32, 0, 0, old32.width(), old32.height());
-  DrawEffect(display, newPic, style, progress, seed, frameRandom);
+  drawEffect(display, newPic, style, progress, seed, frameRandom);
 }
 
 QImage frame(int style, const QImage &oldPic, const QImage &newPic, int progress, std::uint32_t seed,

@@ -20,7 +20,7 @@ inline constexpr int kStyleCount = 176;  // styles 1..176; style 0 is the custom
 QString StyleName(int style);
 // The style whose name equals text (case-insensitive): 0 for "Custom", the lower number for
 // names that occur twice, -1 when no style has that name.
-int StyleByName(const QString &text);
+int styleByName(const QString &text);
 // Appends the 176 names in style order.
 void GetStyleNames(QStringList &list);
 
@@ -33,18 +33,18 @@ struct Extents {
   int X = 0;
   int Y = 0;
 };
-Extents ProgressExtents(int W, int H, int progress);
+Extents progressExtents(int W, int H, int progress);
 
 // The effects' generator: the platform's sequence, which kavrik draws from too; random(n) is
 // uniform in 0..n-1 and 0 for n <= 0.
 using FxRandom = shell::Generator;
 
 // Whether the style's effect routine exists in this build.
-bool IsImplemented(int style);
+bool isImplemented(int style);
 // Styles whose pattern depends on the transition's seed (it stays the same for one transition).
-bool IsSeeded(int style);
+bool isSeeded(int style);
 // Styles that draw fresh random numbers for every frame (uneven shreds, speckles).
-bool IsUnseededRandom(int style);
+bool isUnseededRandom(int style);
 
 // Draws one frame's effect over display, which holds the old picture (and whatever an
 // OnBeforeNewFrame handler drew over it). Progress 0 draws nothing, 100 copies the whole new
@@ -54,7 +54,7 @@ bool IsUnseededRandom(int style);
 //   frameRandom: the generator the unseeded styles draw from, so that their edges move from
 //         frame to frame; when null they use a generator started from seed and progress.
 // display and image must have the same size; otherwise only progress 100 draws (clipped).
-void DrawEffect(QImage &display, const QImage &image, int style, int progress, std::uint32_t seed,
+void drawEffect(QImage &display, const QImage &image, int style, int progress, std::uint32_t seed,
                 FxRandom *frameRandom = nullptr);
 
 // The whole composition into a preallocated frame buffer: display becomes newPic's size (32 bits),

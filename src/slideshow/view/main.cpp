@@ -16,7 +16,7 @@ class TVeltrinApplication : public QApplication {
     try {
       return QApplication::notify(receiver, event);
     } catch (...) {
-      veltrin::HandleException(std::current_exception());
+      veltrin::handleException(std::current_exception());
       return false;
     }
   }
@@ -31,8 +31,8 @@ int main(int argc, char **argv) {
 
   TMainForm form(app.arguments().mid(1));
   // A refused start, or a folder without pictures, ends the program after its message.
-  if (form.EndRequested()) return 0;
-  if (const QScreen *screen = QGuiApplication::primaryScreen()) form.FitToScreen(screen->availableGeometry());
+  if (form.endRequested()) return 0;
+  if (const QScreen *screen = QGuiApplication::primaryScreen()) form.fitToScreen(screen->availableGeometry());
   form.show();
   return app.exec();
 }

@@ -32,7 +32,7 @@ const QStringList kPictureMasks = {"*.bmp", "*.ico", "*.emf", "*.wmf", "*.jpeg",
                                    "*.jpg", "*.png", "*.tif", "*.tiff"};
 
 // Leading and trailing blanks and control characters do not belong to an argument.
-QString TrimArgument(const QString &text) {
+QString trimArgument(const QString &text) {
   auto blank = [](QChar c) { return c.unicode() <= 0x20 || c.category() == QChar::Other_Control; };
   qsizetype first = 0;
   qsizetype last = text.size();
@@ -42,7 +42,7 @@ QString TrimArgument(const QString &text) {
 }
 
 // The reader for a picture is chosen by the file's extension.
-QByteArray FormatOfExtension(const QString &fileName) {
+QByteArray formatOfExtension(const QString &fileName) {
   const QString ext = QFileInfo(fileName).suffix().toLower();
   if (ext == "jpg" || ext == "jpeg") return "jpeg";
   if (ext == "tif" || ext == "tiff") return "tiff";
@@ -88,18 +88,18 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent) : QWidget(paren
 
   TransitionView = new TTransitionView(this);
   TransitionView->setObjectName("TransitionView");
-  TransitionView->SetAlign(alClient);
-  TransitionView->SetColor(Qt::black);
-  TransitionView->SetCenter(true);
-  TransitionView->SetProportional(true);
-  TransitionView->SetStretch(false);
-  TransitionView->SetFrameWidth(1);
-  TransitionView->SetFrameColor(QColor(128, 128, 128));
-  TransitionView->SetStep(3);
-  TransitionView->SetDelay(30);
-  TransitionView->SetExactTiming(true);
+  TransitionView->setAlign(alClient);
+  TransitionView->setColor(Qt::black);
+  TransitionView->setCenter(true);
+  TransitionView->setProportional(true);
+  TransitionView->setStretch(false);
+  TransitionView->setFrameWidth(1);
+  TransitionView->setFrameColor(QColor(128, 128, 128));
+  TransitionView->setStep(3);
+  TransitionView->setDelay(30);
+  TransitionView->setExactTiming(true);
   TransitionView->SetStyle(0);
-  TransitionView->SetShowHint(false);
+  TransitionView->setShowHint(false);
   TransitionView->OnDblClick = [this](TCustomTransitionView *s) { TransitionViewDblClick(s); };
   TransitionView->OnStart = [this](TCustomTransitionView *s, const QImage &p, QImage &sc) {
     TransitionViewStart(s, p, sc);
@@ -121,7 +121,7 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent) : QWidget(paren
   Timer = new QTimer(this);
   Timer->setObjectName("Timer");
   Timer->setInterval(1000);
-  connect(Timer, &QTimer::timeout, this, [this] { Guarded([this] { TimerTimer(); }); });
+  connect(Timer, &QTimer::timeout, this, [this] { guarded([this] { TimerTimer(); }); });
 
   FormCreate(params);
 }
@@ -133,11 +133,11 @@ TMainForm::~TMainForm() {
 }
 
 template <class F>
-void TMainForm::Guarded(F &&f) {
+void TMainForm::guarded(F &&f) {
   try {
     f();
   } catch (...) {
-    veltrin::HandleException(std::current_exception());
+    veltrin::handleException(std::current_exception());
   }
 }
 
@@ -148,29 +148,29 @@ void TMainForm::FormCreate(const QStringList &params) {
   fNormalBgMode = TransitionView->BgMode();
   fNormalFrameWidth = TransitionView->FrameWidth();
   if (params.isEmpty()) {
-    ShowWarning(kMsgNotStandalone);
-    RequestEnd();
-  } else if (TrimArgument(params.value(1)) != QString::fromLatin1(tarkolin::kLaunchToken)) {
+    showWarning(kMsgNotStandalone);
+    requestEnd();
+  } else if (trimArgument(params.value(1)) != QString::fromLatin1(tarkolin::kLaunchToken)) {
     // A refused start ends at once: the folder is not listed, so no second message follows.
-    ShowWarning(kMsgBadToken);
-    RequestEnd();
+    showWarning(kMsgBadToken);
+    requestEnd();
   } else {
-    Guarded([&] { LoadPicturesFolder(params.value(0)); });
+    guarded([&] { LoadPicturesFolder(params.value(0)); });
   }
   UpdateTimer();
 }
 
-void TMainForm::RequestEnd() {
+void TMainForm::requestEnd() {
   fEndRequested = true;
   Timer->stop();
   veltrin::terminator().terminate();
 }
 
-void TMainForm::ShowWarning(const QString &text) {
+void TMainForm::showWarning(const QString &text) {
   forms::showMessage(text, kCaptionWarning);
 }
 
-QString TMainForm::FolderListingProblem(const QString &folder) {
+QString TMainForm::folderListingProblem(const QString &folder) {
   const QFileInfo info(folder);
   if (!info.exists()) return kMsgFolderMissing.arg(folder);
   if (!info.isDir()) return kMsgNotAFolder.arg(folder);
@@ -179,9 +179,9 @@ QString TMainForm::FolderListingProblem(const QString &folder) {
   return {};
 }
 
-QStringList TMainForm::ListPictureFiles(const QString &folder) {
+QStringList TMainForm::listPictureFiles(const QString &folder) {
   // An empty listing must mean a folder without pictures, never one that could not be read.
-  if (const QString problem = FolderListingProblem(folder); !problem.isEmpty())
+  if (const QString problem = folderListingProblem(folder); !problem.isEmpty())
     throw std::runtime_error(problem.toStdString());
   // Without QDir::Hidden and QDir::System, hidden and special files stay out.
   QStringList names = QDir(folder).entryList(kPictureMasks, QDir::Files, QDir::NoSort);
@@ -194,10 +194,10 @@ QStringList TMainForm::ListPictureFiles(const QString &folder) {
 
 void TMainForm::LoadPicturesFolder(const QString &folder) {
   if (folder == PicturesPath) return;
-  const QStringList listing = ListPictureFiles(folder);
+  const QStringList listing = listPictureFiles(folder);
   if (listing.isEmpty()) {
-    ShowWarning(folder + "\n" + kMsgNoPictures);
-    RequestEnd();
+    showWarning(folder + "\n" + kMsgNoPictures);
+    requestEnd();
     return;
   }
   Pictures = listing;
@@ -206,13 +206,13 @@ void TMainForm::LoadPicturesFolder(const QString &folder) {
   LoadRandomPicture();
 }
 
-bool TMainForm::LoadPictureFile(const QString &name) {
-  QImageReader reader(PicturesPath + "/" + name, FormatOfExtension(name));
+bool TMainForm::loadPictureFile(const QString &name) {
+  QImageReader reader(PicturesPath + "/" + name, formatOfExtension(name));
   // A camera's photo stored turned, with its orientation tag, is shown standing upright.
   reader.setAutoTransform(true);
   const QImage image = reader.read();
   if (image.isNull()) return false;
-  TransitionView->SetPicture(image);
+  TransitionView->setPicture(image);
   return true;
 }
 
@@ -224,15 +224,15 @@ void TMainForm::LoadRandomPicture() {
     if (Pictures.size() >= 2)
       while (Pictures[index] == ShowingImage) index = shell::random().random(Pictures.size());
     const QString name = Pictures[index];
-    if (LoadPictureFile(name)) {
+    if (loadPictureFile(name)) {
       LoadedImage = name;
       return;
     }
     // A picture that cannot be read drops out of the show; the others go on.
     Pictures.removeAt(index);
   }
-  ShowWarning(PicturesPath + "\n" + kMsgNoPictures);
-  RequestEnd();
+  showWarning(PicturesPath + "\n" + kMsgNoPictures);
+  requestEnd();
 }
 
 void TMainForm::ShowNextPicture() {
@@ -253,18 +253,18 @@ void TMainForm::UpdateTimer() {
     Timer->start();
 }
 
-QSize TMainForm::FittedClientSize(const QSize &room, const QSize &frame) {
+QSize TMainForm::fittedClientSize(const QSize &room, const QSize &frame) {
   // A picture area of at least a slideshow copy and its frame lines, whatever the screen.
   const int lowest = 600 + 2 + kStatusBarHeight;
   const int height = std::clamp(room.height() - frame.height(), lowest, kClientSize.height());
   return {kClientSize.width(), height};
 }
 
-void TMainForm::FitToScreen(const QRect &room) {
+void TMainForm::fitToScreen(const QRect &room) {
   // Before the window manager has decorated the window its frame is not known yet.
   QSize frame = frameGeometry().size() - size();
   if (frame.isEmpty()) frame = kFrameEstimate;
-  setFixedSize(FittedClientSize(room.size(), frame));
+  setFixedSize(fittedClientSize(room.size(), frame));
   const QSize whole = size() + frame;
   move(room.x() + std::max(0, (room.width() - whole.width()) / 2),
        room.y() + std::max(0, (room.height() - whole.height()) / 2));
@@ -273,11 +273,11 @@ void TMainForm::FitToScreen(const QRect &room) {
 void TMainForm::SetFullScreen(bool on) {
   if (on && TransitionView->Align() == alClient) {
     TransitionView->setFocus();
-    TransitionView->SetAlign(alNone);
+    TransitionView->setAlign(alNone);
     fViewRow->removeWidget(TransitionView);
-    TransitionView->SetBgMode(bmNone);
-    TransitionView->SetFrameWidth(0);
-    TransitionView->SetShowHint(false);
+    TransitionView->setBgMode(bmNone);
+    TransitionView->setFrameWidth(0);
+    TransitionView->setShowHint(false);
     TransitionView->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->geometry().size() : kClientSize;
@@ -293,10 +293,10 @@ void TMainForm::SetFullScreen(bool on) {
   } else if (!on && TransitionView->Align() != alClient) {
     TransitionView->setParent(this, Qt::Widget);
     fViewRow->addWidget(TransitionView, 1);
-    TransitionView->SetAlign(alClient);
-    TransitionView->SetBgMode(fNormalBgMode);
-    TransitionView->SetFrameWidth(fNormalFrameWidth);
-    TransitionView->SetShowHint(true);
+    TransitionView->setAlign(alClient);
+    TransitionView->setBgMode(fNormalBgMode);
+    TransitionView->setFrameWidth(fNormalFrameWidth);
+    TransitionView->setShowHint(true);
     TransitionView->show();
     if (fCursorHidden) {
       QGuiApplication::restoreOverrideCursor();
@@ -324,12 +324,12 @@ void TMainForm::TransitionViewProgress(TCustomTransitionView *) {}
 void TMainForm::TransitionViewDblClick(TCustomTransitionView *) {
   if (TransitionView->Align() == alClient)
     SetFullScreen(true);
-  else if (InFullScreen())
+  else if (inFullScreen())
     SetFullScreen(false);
 }
 
 bool TMainForm::FormKeyDown(int key) {
-  if (key == Qt::Key_Escape && InFullScreen()) {
+  if (key == Qt::Key_Escape && inFullScreen()) {
     SetFullScreen(false);
     return true;
   }

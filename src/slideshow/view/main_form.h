@@ -40,8 +40,8 @@ class TMainForm : public QWidget {
   bool FormKeyDown(int key);
 
   // The program's end was requested; no transition starts any more.
-  bool EndRequested() const { return fEndRequested; }
-  bool InFullScreen() const { return TransitionView->isWindow(); }
+  bool endRequested() const { return fEndRequested; }
+  bool inFullScreen() const { return TransitionView->isWindow(); }
 
   // Read-only views of the window's state.
   const QStringList &pictures() const { return Pictures; }
@@ -54,15 +54,15 @@ class TMainForm : public QWidget {
   // manager adding `frame` around it: the designed 744 x 718 where that fits, else only as
   // high as the room allows. The status bar keeps its height; the picture area gives up the
   // rest, and still holds a slideshow copy (at most 600 pixels) at its own size.
-  static QSize FittedClientSize(const QSize &room, const QSize &frame);
+  static QSize fittedClientSize(const QSize &room, const QSize &frame);
   // Sizes the window to its screen's free area and places it in the middle of it.
-  void FitToScreen(const QRect &room);
+  void fitToScreen(const QRect &room);
 
   // The picture file names that the folder listing takes, sorted as the window lists them.
   // Raises an error naming the folder when it cannot be listed.
-  static QStringList ListPictureFiles(const QString &folder);
+  static QStringList listPictureFiles(const QString &folder);
   // Why the folder cannot be listed, as the error report shows it; empty when it can be.
-  static QString FolderListingProblem(const QString &folder);
+  static QString folderListingProblem(const QString &folder);
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -71,12 +71,12 @@ class TMainForm : public QWidget {
 
  private:
   void FormCreate(const QStringList &params);
-  void RequestEnd();
-  void ShowWarning(const QString &text);
-  bool LoadPictureFile(const QString &name);
+  void requestEnd();
+  void showWarning(const QString &text);
+  bool loadPictureFile(const QString &name);
   // Runs a handler so that an error it raises reaches the error report, not the event loop.
   template <class F>
-  void Guarded(F &&f);
+  void guarded(F &&f);
 
   QStringList Pictures;
   QString PicturesPath;

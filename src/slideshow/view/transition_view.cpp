@@ -38,11 +38,11 @@ class TransitionEvent : public QEvent {
 
 // The generator's high bits are its good ones (its low bits repeat in short cycles), so
 // the seed is a draw of 16 bits rather than a wide one whose parity would follow a low bit.
-std::uint32_t DrawTransitionSeed() {
+std::uint32_t drawTransitionSeed() {
   return static_cast<std::uint32_t>(shell::random().random(0x10000));
 }
 
-QImage To32Bit(const QImage &image) {
+QImage to32Bit(const QImage &image) {
   return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -71,7 +71,7 @@ TCustomTransitionView::~TCustomTransitionView() {
 
 // ---- properties ------------------------------------------------------------------------
 
-void TCustomTransitionView::SetPicture(const QImage &value) {
+void TCustomTransitionView::setPicture(const QImage &value) {
   fPicture = value;
   PictureChanged();
 }
@@ -82,7 +82,7 @@ void TCustomTransitionView::PictureChanged() {
   DoChange();
 }
 
-void TCustomTransitionView::SetBgPicture(const QImage &value) {
+void TCustomTransitionView::setBgPicture(const QImage &value) {
   fBgPicture = value;
   BackgroundChanged();
 }
@@ -93,7 +93,7 @@ void TCustomTransitionView::BackgroundChanged() {
   update();
 }
 
-void TCustomTransitionView::SetBgMode(TBackgroundMode value) {
+void TCustomTransitionView::setBgMode(TBackgroundMode value) {
   if (value == fBgMode) return;
   fBgMode = value;
   if (fBgPicture.isNull()) return;
@@ -101,45 +101,45 @@ void TCustomTransitionView::SetBgMode(TBackgroundMode value) {
   update();
 }
 
-void TCustomTransitionView::SetCenter(bool value) {
+void TCustomTransitionView::setCenter(bool value) {
   if (value == fCenter) return;
   fCenter = value;
   ComputeDisplayRect();
-  if (!DisplayImage().isNull()) update();
+  if (!displayImage().isNull()) update();
 }
 
-void TCustomTransitionView::SetStretch(bool value) {
+void TCustomTransitionView::setStretch(bool value) {
   if (value == fStretch) return;
   fStretch = value;
   ComputeDisplayRect();
-  if (!DisplayImage().isNull()) update();
+  if (!displayImage().isNull()) update();
 }
 
-void TCustomTransitionView::SetProportional(bool value) {
+void TCustomTransitionView::setProportional(bool value) {
   if (value == fProportional) return;
   fProportional = value;
   ComputeDisplayRect();
-  if (!DisplayImage().isNull()) update();
+  if (!displayImage().isNull()) update();
 }
 
-void TCustomTransitionView::SetFrameWidth(int value) {
+void TCustomTransitionView::setFrameWidth(int value) {
   value = std::max(value, 0);
   if (value == fFrameWidth) return;
   fFrameWidth = value;
   if (fAutoSize) AdjustSize();
-  if (!DisplayImage().isNull()) {
+  if (!displayImage().isNull()) {
     ComputeDisplayRect();
     update();
   }
 }
 
-void TCustomTransitionView::SetFrameColor(const QColor &value) {
+void TCustomTransitionView::setFrameColor(const QColor &value) {
   if (value == fFrameColor) return;
   fFrameColor = value;
-  if (fFrameWidth != 0 && !DisplayImage().isNull()) update();
+  if (fFrameWidth != 0 && !displayImage().isNull()) update();
 }
 
-void TCustomTransitionView::SetColor(const QColor &value) {
+void TCustomTransitionView::setColor(const QColor &value) {
   if (value == fColor) return;
   fColor = value;
   update();
@@ -161,16 +161,16 @@ QString TCustomTransitionView::StyleName() const {
   return fx::StyleName(fStyle);
 }
 
-void TCustomTransitionView::SetStyleName(const QString &value) {
-  const int style = fx::StyleByName(value);
+void TCustomTransitionView::setStyleName(const QString &value) {
+  const int style = fx::styleByName(value);
   if (style >= 0) SetStyle(style);
 }
 
-void TCustomTransitionView::SetStep(int value) {
+void TCustomTransitionView::setStep(int value) {
   fStep = static_cast<std::uint16_t>(std::clamp(value, 1, 100));
 }
 
-void TCustomTransitionView::SetManual(bool value) {
+void TCustomTransitionView::setManual(bool value) {
   if (value == fManual) return;
   fManual = value;
   StopTransitionTimer();
@@ -180,7 +180,7 @@ void TCustomTransitionView::SetManual(bool value) {
     RunTransition();
 }
 
-void TCustomTransitionView::SetAutoSize(bool value) {
+void TCustomTransitionView::setAutoSize(bool value) {
   if (value == fAutoSize) return;
   fAutoSize = value;
   if (fAutoSize) AdjustSize();
@@ -200,7 +200,7 @@ bool TCustomTransitionView::CanAutoSize(int &newWidth, int &newHeight) {
   return true;
 }
 
-void TCustomTransitionView::SetProgress(int value) {
+void TCustomTransitionView::setProgress(int value) {
   value = std::clamp(value, 0, 100);
   if (!fBusy || value == fProgress) return;
   fProgress = value;
@@ -209,7 +209,7 @@ void TCustomTransitionView::SetProgress(int value) {
     ComposeFrame();
   }
   const bool onWindowThread = OnWindowThread();
-  if (onWindowThread) PutFrameOnScreen();
+  if (onWindowThread) putFrameOnScreen();
   // The timer thread never runs an event itself: its progress goes to the window thread.
   if (!onWindowThread || (fThreaded && !fManual))
     QCoreApplication::postEvent(this, new TransitionEvent(WMTransitionProgress, fTransitionId));
@@ -217,7 +217,7 @@ void TCustomTransitionView::SetProgress(int value) {
     DoProgress();
 }
 
-QImage TCustomTransitionView::DisplayImage() const {
+QImage TCustomTransitionView::displayImage() const {
   std::lock_guard lock(CS);
   return Display;
 }
@@ -293,7 +293,7 @@ void TCustomTransitionView::PrepareTransition() {
     std::lock_guard lock(CS);
     if (fOverDraw && !Display.isNull() && Display.size() == QSize(w, h)) {
       DynamicOldPic = false;
-      OldPic = To32Bit(Display).copy();
+      OldPic = to32Bit(Display).copy();
     } else {
       DynamicOldPic = true;
       OldPic = QImage(w, h, QImage::Format_RGB32);
@@ -309,7 +309,7 @@ void TCustomTransitionView::PrepareTransition() {
     // Drawn afresh for every transition and kept for all its frames: the seeded patterns
     // repeat from frame to frame and the turning direction of the rotating shapes (the
     // seed's parity) holds within a transition and changes at random between them.
-    fSeed = DrawTransitionSeed();
+    fSeed = drawTransitionSeed();
     Display = QImage(w, h, QImage::Format_RGB32);
     fPicRect = QRect(0, 0, w, h);
     Preparing = true;
@@ -323,7 +323,7 @@ void TCustomTransitionView::PrepareTransition() {
 }
 
 void TCustomTransitionView::RunTransition() {
-  LastUpdateTime = TickCount();
+  LastUpdateTime = tickCount();
   if (fThreaded) {
     StartTransitionTimer();
     return;
@@ -333,8 +333,8 @@ void TCustomTransitionView::RunTransition() {
   auto ours = [&] { return fBusy && fTransitionId == id; };
   auto goesOn = [&] { return ours() && !fManual && !Stopping; };
   while (AdvanceProgress() && goesOn()) {
-    const std::uint32_t t = TickCount();
-    while (goesOn() && TickCount() - t < static_cast<std::uint32_t>(EffectiveDelay())) {
+    const std::uint32_t t = tickCount();
+    while (goesOn() && tickCount() - t < static_cast<std::uint32_t>(effectiveDelay())) {
       QCoreApplication::processEvents(QEventLoop::AllEvents);
       QThread::msleep(1);
     }
@@ -344,10 +344,10 @@ void TCustomTransitionView::RunTransition() {
 }
 
 bool TCustomTransitionView::AdvanceProgress() {
-  const std::uint32_t now = TickCount();
+  const std::uint32_t now = tickCount();
   int step = fStep;
   // A delay of 0 counts as 1 ms, so the step stays meaningful.
-  if (fExactTiming) step = fx::MulDiv(step, static_cast<int>(now - LastUpdateTime), EffectiveDelay());
+  if (fExactTiming) step = fx::MulDiv(step, static_cast<int>(now - LastUpdateTime), effectiveDelay());
   LastUpdateTime = now;
   const int progress = fProgress;
   int next;
@@ -355,7 +355,7 @@ bool TCustomTransitionView::AdvanceProgress() {
     next = progress < 100 - step ? progress + step : 100;
   else
     next = step < progress ? progress - step : 0;
-  SetProgress(next);
+  setProgress(next);
   return fReverse ? next != 0 : next != 100;
 }
 
@@ -375,7 +375,7 @@ void TCustomTransitionView::StartTransitionTimer() {
     fTimerQuit = false;
   }
   TimerID = ++fRunCounter;
-  fTimerThread = std::thread(&TCustomTransitionView::TimerLoop, this, TimerID, delay);
+  fTimerThread = std::thread(&TCustomTransitionView::timerLoop, this, TimerID, delay);
 }
 
 void TCustomTransitionView::StopTransitionTimer() {
@@ -390,7 +390,7 @@ void TCustomTransitionView::StopTransitionTimer() {
   TimerID = 0;
 }
 
-void TCustomTransitionView::TimerLoop(std::uint64_t runId, int period) {
+void TCustomTransitionView::timerLoop(std::uint64_t runId, int period) {
   using namespace std::chrono;
   auto next = steady_clock::now() + milliseconds(period);
   for (;;) {
@@ -417,14 +417,14 @@ void TCustomTransitionView::TimerLoop(std::uint64_t runId, int period) {
   }
 }
 
-void TCustomTransitionView::TransitionDone(std::uint64_t runId) {
+void TCustomTransitionView::transitionDone(std::uint64_t runId) {
   // A late message of an earlier run (stopped, or switched to manual) finishes nothing.
   if (runId != TimerID || !fBusy) return;
   StopTransitionTimer();
   FinishTransition();
 }
 
-void TCustomTransitionView::TransitionFailed(std::uint64_t runId, std::exception_ptr error) {
+void TCustomTransitionView::transitionFailed(std::uint64_t runId, std::exception_ptr error) {
   if (runId == TimerID && fBusy) {
     Stopping = true;
     try {
@@ -436,12 +436,12 @@ void TCustomTransitionView::TransitionFailed(std::uint64_t runId, std::exception
     }
     Stopping = false;
   }
-  veltrin::HandleException(error);
+  veltrin::handleException(error);
 }
 
-void TCustomTransitionView::TransitionProgress(std::uint64_t transitionId) {
+void TCustomTransitionView::transitionProgress(std::uint64_t transitionId) {
   if (transitionId != fTransitionId || !fBusy) return;
-  PutFrameOnScreen();
+  putFrameOnScreen();
   DoProgress();
 }
 
@@ -498,7 +498,7 @@ void TCustomTransitionView::ComposeFrame() {
     if (style == 0)
       DoCustomDraw(Pic, Display);
     else
-      fx::DrawEffect(Display, Pic, style, progress, fSeed, &shell::random().generator());
+      fx::drawEffect(Display, Pic, style, progress, fSeed, &shell::random().generator());
   }
   if (OnAfterNewFrame) OnAfterNewFrame(this, Pic, Display);
 }
@@ -614,7 +614,7 @@ void TCustomTransitionView::PaintDisplay(QPainter &canvas) {
   canvas.restore();
 }
 
-void TCustomTransitionView::PutFrameOnScreen() {
+void TCustomTransitionView::putFrameOnScreen() {
   if (isVisible()) repaint(DisplayRect());
 }
 
@@ -631,7 +631,7 @@ void TCustomTransitionView::paintEvent(QPaintEvent *event) {
 void TCustomTransitionView::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   ComputeDisplayRect();
-  if (!DisplayImage().isNull()) update();
+  if (!displayImage().isNull()) update();
 }
 
 void TCustomTransitionView::enterEvent(QEnterEvent *event) {
@@ -664,13 +664,13 @@ void TCustomTransitionView::customEvent(QEvent *event) {
   // Nothing may escape into the event loop: what a handler raises goes to the error report.
   try {
     if (type == WMTransitionDone)
-      TransitionDone(message->id);
+      transitionDone(message->id);
     else if (type == WMTransitionProgress)
-      TransitionProgress(message->id);
+      transitionProgress(message->id);
     else
-      TransitionFailed(message->id, message->error);
+      transitionFailed(message->id, message->error);
   } catch (...) {
-    veltrin::HandleException(std::current_exception());
+    veltrin::handleException(std::current_exception());
   }
 }
 
@@ -678,6 +678,6 @@ bool TCustomTransitionView::OnWindowThread() const {
   return QThread::currentThread() == thread();
 }
 
-std::uint32_t TCustomTransitionView::TickCount() const {
+std::uint32_t TCustomTransitionView::tickCount() const {
   return veltrin::tickCount();
 }

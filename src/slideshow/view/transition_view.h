@@ -47,55 +47,55 @@ class TCustomTransitionView : public QWidget {
 
   // ---- properties ----
   const QImage &Picture() const { return fPicture; }
-  void SetPicture(const QImage &value);
+  void setPicture(const QImage &value);
   const QImage &BgPicture() const { return fBgPicture; }
-  void SetBgPicture(const QImage &value);
+  void setBgPicture(const QImage &value);
   TBackgroundMode BgMode() const { return fBgMode; }
-  void SetBgMode(TBackgroundMode value);
+  void setBgMode(TBackgroundMode value);
   bool Center() const { return fCenter; }
-  void SetCenter(bool value);
+  void setCenter(bool value);
   bool Stretch() const { return fStretch; }
-  void SetStretch(bool value);
+  void setStretch(bool value);
   bool Proportional() const { return fProportional; }
-  void SetProportional(bool value);
+  void setProportional(bool value);
   int FrameWidth() const { return fFrameWidth; }
-  void SetFrameWidth(int value);
+  void setFrameWidth(int value);
   QColor FrameColor() const { return fFrameColor; }
-  void SetFrameColor(const QColor &value);
+  void setFrameColor(const QColor &value);
   QColor Color() const { return fColor; }
-  void SetColor(const QColor &value);
+  void setColor(const QColor &value);
   int Style() const { return fStyle; }
   void SetStyle(int value);
   QString StyleName() const;
-  void SetStyleName(const QString &value);
+  void setStyleName(const QString &value);
   int Step() const { return fStep; }
-  void SetStep(int value);
+  void setStep(int value);
   int Delay() const { return fDelay; }
-  void SetDelay(int value) { fDelay = static_cast<std::uint16_t>(value); }
+  void setDelay(int value) { fDelay = static_cast<std::uint16_t>(value); }
   bool ExactTiming() const { return fExactTiming; }
-  void SetExactTiming(bool value) { fExactTiming = value; }
+  void setExactTiming(bool value) { fExactTiming = value; }
   bool Reverse() const { return fReverse; }
-  void SetReverse(bool value) { fReverse = value; }
+  void setReverse(bool value) { fReverse = value; }
   bool Manual() const { return fManual; }
-  void SetManual(bool value);
+  void setManual(bool value);
   bool Threaded() const { return fThreaded; }
-  void SetThreaded(bool value) { fThreaded = value; }
+  void setThreaded(bool value) { fThreaded = value; }
   bool OverDraw() const { return fOverDraw; }
-  void SetOverDraw(bool value) { fOverDraw = value; }
+  void setOverDraw(bool value) { fOverDraw = value; }
   bool AutoSize() const { return fAutoSize; }
-  void SetAutoSize(bool value);
+  void setAutoSize(bool value);
   TAlign Align() const { return fAlign; }
-  void SetAlign(TAlign value) { fAlign = value; }
+  void setAlign(TAlign value) { fAlign = value; }
   bool ShowHint() const { return fShowHint; }
-  void SetShowHint(bool value) { fShowHint = value; }
+  void setShowHint(bool value) { fShowHint = value; }
 
   bool Busy() const { return fBusy; }
   bool Empty() const { return fPicture.isNull() || fPicture.width() == 0 || fPicture.height() == 0; }
   int Progress() const { return fProgress; }
-  void SetProgress(int value);
+  void setProgress(int value);
 
   // The frame on show and where it goes in the client area (copies, taken under the lock).
-  QImage DisplayImage() const;
+  QImage displayImage() const;
   QRect DisplayRect() const;
   QRect PicRect() const;
 
@@ -141,19 +141,19 @@ class TCustomTransitionView : public QWidget {
   bool AdvanceProgress();
   void StartTransitionTimer();
   void StopTransitionTimer();
-  void TimerLoop(std::uint64_t runId, int period);
+  void timerLoop(std::uint64_t runId, int period);
   void FinishTransition();
   void ComposeFrame();
   void ComputeDisplayRect();
   void RenderBackgroundUnderPicture();
   void TileGraphic(QPainter &canvas, const QRect &rect, const QImage &graphic);
-  void PutFrameOnScreen();
-  void TransitionDone(std::uint64_t runId);
-  void TransitionFailed(std::uint64_t runId, std::exception_ptr error);
-  void TransitionProgress(std::uint64_t transitionId);
+  void putFrameOnScreen();
+  void transitionDone(std::uint64_t runId);
+  void transitionFailed(std::uint64_t runId, std::exception_ptr error);
+  void transitionProgress(std::uint64_t transitionId);
   bool OnWindowThread() const;
-  std::uint32_t TickCount() const;
-  int EffectiveDelay() const { return std::max<int>(fDelay, 1); }
+  std::uint32_t tickCount() const;
+  int effectiveDelay() const { return std::max<int>(fDelay, 1); }
 
   QImage fPicture;
   QImage fBgPicture;

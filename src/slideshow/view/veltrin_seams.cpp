@@ -32,7 +32,7 @@ void setTerminator(Terminator *t) {
   currentTerminator = t;
 }
 
-QString ExceptionText(std::exception_ptr error) {
+QString exceptionText(std::exception_ptr error) {
   try {
     if (error) std::rethrow_exception(error);
   } catch (const std::exception &e) {
@@ -42,8 +42,8 @@ QString ExceptionText(std::exception_ptr error) {
   return QStringLiteral("Ismeretlen hiba.");
 }
 
-void HandleException(std::exception_ptr error) {
-  forms::showPlain(ExceptionText(error));
+void handleException(std::exception_ptr error) {
+  forms::showPlain(exceptionText(error));
 }
 
 }  // namespace veltrin

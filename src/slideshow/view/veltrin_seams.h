@@ -30,8 +30,8 @@ void setTerminator(Terminator *t);  // nullptr restores the real one
 // The application's default error report: the error's own text in the platform's plain box,
 // whose caption is the application's title. Used wherever an error would otherwise escape
 // the event loop.
-void HandleException(std::exception_ptr error);
-QString ExceptionText(std::exception_ptr error);
+void handleException(std::exception_ptr error);
+QString exceptionText(std::exception_ptr error);
 
 using ScopedTerminator = shell::ScopedSeam<Terminator, setTerminator>;
 

@@ -25,9 +25,9 @@ TEST_P(FilterPreviewCases, RowsGiveTheseLinesAndThisText) {
   const PreviewCase &c = GetParam();
   const QStringList lines = BuildFilterPreview(c.rows, kFish);
   EXPECT_EQ(lines, c.lines) << c.what;
-  EXPECT_EQ(JoinFilterPreview(lines), c.text) << c.what;
+  EXPECT_EQ(joinFilterPreview(lines), c.text) << c.what;
   // The preview as the memo holds it joins the same way.
-  EXPECT_EQ(JoinFilterPreview(lines.join(u'\n')), c.text) << c.what;
+  EXPECT_EQ(joinFilterPreview(lines.join(u'\n')), c.text) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PreviewCase> &info) { return "case" + std::to_string(info.index); });
 
 TEST(FilterPreview, TheJoinTrimsEveryLineOfAHandEditedPreview) {
-  EXPECT_EQ(JoinFilterPreview(QStringLiteral("  NEV = 'Ponty'   Or  \n\n\tSULY > '2,5'  ")),
+  EXPECT_EQ(joinFilterPreview(QStringLiteral("  NEV = 'Ponty'   Or  \n\n\tSULY > '2,5'  ")),
             "NEV = 'Ponty'   Or  SULY > '2,5'");
-  EXPECT_EQ(JoinFilterPreview(QString()), "");
-  EXPECT_EQ(JoinFilterPreview(QStringLiteral(" \n  \n ")), "");
+  EXPECT_EQ(joinFilterPreview(QString()), "");
+  EXPECT_EQ(joinFilterPreview(QStringLiteral(" \n  \n ")), "");
 }
 
 TEST(FilterPreview, AReplacedRowStepWritesItsOwnFieldAndValueParts) {
@@ -99,7 +99,7 @@ TEST(FilterPreview, AReplacedRowStepWritesItsOwnFieldAndValueParts) {
                             {QStringLiteral("Légnyomás"), QStringLiteral("LEGNY")}};
   // Integer fields: the value bare, also when empty.
   const FilterRowWriter bareIntegers = [](const FilterRowTexts &row, const FilterFields &f) {
-    FilterRowParts p = StandardFilterRow(row, f);
+    FilterRowParts p = standardFilterRow(row, f);
     if (row.field.trimmed() == u"Légnyomás") p.value = row.value.trimmed();
     return p;
   };

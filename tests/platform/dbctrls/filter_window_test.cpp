@@ -166,7 +166,7 @@ TEST_F(FilterWindowTest, ARefusedHandEditedTextRecountsTheShowingWindowsToo) {
 TEST_F(FilterWindowTest, AReplacedRowStepAndExitOnlyPreviewAndACheckBeforeApplying) {
   FilterWindowParams p = fishParams();
   p.rowWriter = [](const FilterRowTexts &row, const FilterFields &fields) {
-    FilterRowParts parts = StandardFilterRow(row, fields);
+    FilterRowParts parts = standardFilterRow(row, fields);
     if (parts.field == u"IVARE") parts.value = row.value.trimmed();
     return parts;
   };

@@ -156,11 +156,11 @@ TEST(LookupCombo, TypedLettersFindAnEntryInHungarianOrder) {
                                                                                  // the letter c
   };
   for (const auto &c : cases)
-    EXPECT_EQ(TypedListEntry(entries, QString::fromUtf8(c.typed), c.current), c.found)
+    EXPECT_EQ(typedListEntry(entries, QString::fromUtf8(c.typed), c.current), c.found)
         << c.typed << " from " << c.current;
   // A list in another order: the first in the text order at or after the typed letters.
-  EXPECT_EQ(TypedListEntry({"Zala", "Ajka", "Ágyas"}, QStringLiteral("a"), -1), 2);
-  EXPECT_EQ(TypedListEntry({}, QStringLiteral("a"), -1), -1);
+  EXPECT_EQ(typedListEntry({"Zala", "Ajka", "Ágyas"}, QStringLiteral("a"), -1), 2);
+  EXPECT_EQ(typedListEntry({}, QStringLiteral("a"), -1), -1);
 }
 
 // In the window: typed into the closed list (reached with Tab) and into the list opened with

@@ -26,7 +26,7 @@ TEST(FakeScanner, ScriptedPictureErrorAndCancel) {
   ASSERT_EQ(s.StartDevice(), 1);
   EXPECT_EQ(s.sourcesCount(), 0);  // nothing listed yet
   QSignalSpy listed(&s, &ScannerControl::SourcesListed);
-  s.RefreshSources();
+  s.refreshSources();
   EXPECT_TRUE(s.isListing());
   ASSERT_TRUE(listed.wait(5000));
   EXPECT_EQ(s.sourcesCount(), 2);
@@ -49,7 +49,7 @@ TEST(FakeScanner, ScriptedPictureErrorAndCancel) {
   QSignalSpy spy(&s, &ScannerControl::OnPostScan);
   s.Acquire();
   EXPECT_TRUE(s.isScanning());
-  s.CancelAcquire();
+  s.cancelAcquire();
   ASSERT_TRUE(spy.wait(5000));
   EXPECT_EQ(spy.first().first().toInt(), 2);
   EXPECT_EQ(s.errorCode(), 0);
@@ -60,7 +60,7 @@ TEST(FakeScanner, UnavailableAndFactorySeam) {
   s.available = false;
   EXPECT_EQ(s.StartDevice(), 0);
   s.holdListing = true;
-  s.RefreshSources();
+  s.refreshSources();
   EXPECT_TRUE(s.isListing());
   s.setSourceIndex(0);
   EXPECT_FALSE(s.OpenDataSource());

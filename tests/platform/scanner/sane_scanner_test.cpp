@@ -51,7 +51,7 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = kScanWaitMs) {
 // Lists the devices as a window does, waiting for the answer; false when none came.
 bool listSources(ScannerControl &s) {
   QSignalSpy spy(&s, &ScannerControl::SourcesListed);
-  s.RefreshSources();
+  s.refreshSources();
   return !spy.isEmpty() || spy.wait(kScanWaitMs);
 }
 
@@ -200,7 +200,7 @@ TEST_F(SaneScannerTest, CancelledScanEndsWithoutPictureOrError) {
   const int flag = acquire(*s, [&] {
     QTest::qWait(100);
     EXPECT_TRUE(s->isScanning());
-    s->CancelAcquire();
+    s->cancelAcquire();
   });
   EXPECT_NE(flag, 0);
   EXPECT_NE(flag, -1);
@@ -224,7 +224,7 @@ TEST_F(SaneScannerTest, WindowThreadIsNotBlockedDuringAScan) {
   timer.start(10);
   acquire(*s, [&] {
     QTest::qWait(300);
-    s->CancelAcquire();
+    s->cancelAcquire();
   });
   EXPECT_GT(ticks, 5);
 }
@@ -423,8 +423,8 @@ TEST_F(SaneScannerTest, ListingRunsInTheBackground) {
   timer.start(10);
   QElapsedTimer clock;
   clock.start();
-  s.RefreshSources();
-  s.RefreshSources();
+  s.refreshSources();
+  s.refreshSources();
   EXPECT_LT(clock.elapsed(), 200);
   EXPECT_TRUE(s.isListing());
   s.setSourceIndex(0);
@@ -447,9 +447,9 @@ TEST_F(SaneScannerTest, ListingDuringAScanWaitsForIt) {
   QSignalSpy listed(s.get(), &ScannerControl::SourcesListed);
   const int flag = acquire(*s, [&] {
     QTest::qWait(50);
-    s->RefreshSources();
+    s->refreshSources();
     EXPECT_TRUE(s->isListing());
-    s->CancelAcquire();
+    s->cancelAcquire();
   });
   EXPECT_EQ(flag, 2);
   ASSERT_TRUE(listed.size() == 1 || listed.wait(kScanWaitMs));
@@ -463,7 +463,7 @@ TEST_F(SaneScannerTest, ListingDuringAScanWaitsForIt) {
 TEST_F(SaneScannerTest, DestroyingTheScannerWhileItListsIsClean) {
   qputenv("FAKESCAN_LIST_DELAY_MS", "300");
   auto s = std::make_unique<SaneScanner>();
-  s->RefreshSources();
+  s->refreshSources();
   QElapsedTimer clock;
   clock.start();
   s.reset();

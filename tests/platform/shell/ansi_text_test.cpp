@@ -27,7 +27,7 @@ TEST(AnsiText, EncodesWindows1250AndWritesQuestionMarksForMissingCharacters) {
   for (const Case &c : cases) {
     const QString text = QString::fromUtf16(c.text);
     EXPECT_EQ(encoder.encode(text), c.bytes) << text.toStdString();
-    EXPECT_EQ(shell::ToAnsi(text), c.bytes) << text.toStdString();
+    EXPECT_EQ(shell::toAnsi(text), c.bytes) << text.toStdString();
   }
 }
 

@@ -71,7 +71,7 @@ TEST(LauncherSeam, OnlyAbsoluteNonFileAddressesAreLinks) {
                {"Leírás.pdf", false},
                {"c:/windows/x.exe", false},
                {"", false}};
-  for (const auto &c : cases) EXPECT_EQ(shell::IsLinkUrl(QUrl(QString::fromUtf8(c.url))), c.link) << c.url;
+  for (const auto &c : cases) EXPECT_EQ(shell::isLinkUrl(QUrl(QString::fromUtf8(c.url))), c.link) << c.url;
 }
 
 TEST(LauncherSeam, RecordsOpenedLinksApartFromDocuments) {

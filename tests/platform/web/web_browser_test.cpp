@@ -25,8 +25,8 @@ QUrl writePage(const QTemporaryDir &dir, const QString &name, const QByteArray &
 
 TEST(WebBrowser, TheBlankPageBuildsNoView) {
   web::WebBrowser browser;
-  EXPECT_EQ(browser.url(), web::BlankPage());
-  browser.navigate(web::BlankPage());
+  EXPECT_EQ(browser.url(), web::blankPage());
+  browser.navigate(web::blankPage());
   browser.show();
   EXPECT_EQ(browser.view(), nullptr);
   EXPECT_EQ(browser.url(), QUrl("about:blank"));
@@ -60,10 +60,10 @@ TEST(WebBrowser, APageRunsItsScriptButCannotReadAnotherLocalFile) {
 
   // Back to the blank page in the view that now exists.
   loaded.clear();
-  browser.navigate(web::BlankPage());
-  EXPECT_EQ(browser.url(), web::BlankPage());
+  browser.navigate(web::blankPage());
+  EXPECT_EQ(browser.url(), web::blankPage());
   ASSERT_TRUE(loaded.wait(60000));
-  EXPECT_EQ(browser.view()->url(), web::BlankPage());
+  EXPECT_EQ(browser.view()->url(), web::blankPage());
 }
 
 QUrl writeScript(const QTemporaryDir &dir, const QString &name, const QByteArray &js) {
@@ -123,10 +123,10 @@ TEST(WebBrowser, APlainHttpRequestGoesOutAsHttps) {
 }
 
 TEST(WebBrowser, AnAddressIsSecuredAndAPathIsInsideAFolderOnlyWhenItIs) {
-  EXPECT_EQ(web::SecureUrl(QUrl("http://a.tile.example/1/2/3.png")),
+  EXPECT_EQ(web::secureUrl(QUrl("http://a.tile.example/1/2/3.png")),
             QUrl("https://a.tile.example/1/2/3.png"));
-  EXPECT_EQ(web::SecureUrl(QUrl("https://x.example/")), QUrl("https://x.example/"));
-  EXPECT_EQ(web::SecureUrl(QUrl("file:///tmp/a")), QUrl("file:///tmp/a"));
+  EXPECT_EQ(web::secureUrl(QUrl("https://x.example/")), QUrl("https://x.example/"));
+  EXPECT_EQ(web::secureUrl(QUrl("file:///tmp/a")), QUrl("file:///tmp/a"));
   const QStringList folders = {"/usr/share/javascript/openlayers"};
   const struct {
     const char *path;
@@ -140,8 +140,8 @@ TEST(WebBrowser, AnAddressIsSecuredAndAPathIsInsideAFolderOnlyWhenItIs) {
       {"/home/user/.ssh/id_rsa", false},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(web::IsUnderFolders(QString::fromLatin1(c.path), folders), c.inside) << c.path;
-  EXPECT_FALSE(web::IsUnderFolders("/tmp/a", {}));
+    EXPECT_EQ(web::isUnderFolders(QString::fromLatin1(c.path), folders), c.inside) << c.path;
+  EXPECT_FALSE(web::isUnderFolders("/tmp/a", {}));
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ TEST(Composer, MismatchedOrEmptyPicturesDoNotCrash) {
   EXPECT_EQ(f.pixel(11, 0), qRgb(0, 0, 0));
   EXPECT_TRUE(frame(5, QImage(), QImage(), 50, 0).isNull());
   EXPECT_EQ(frame(5, QImage(), n, 50, 0).size(), n.size());
-  // DrawEffect on a display of another size draws nothing before 100
+  // drawEffect on a display of another size draws nothing before 100
   QImage display = oldPicture(7, 7);
-  DrawEffect(display, n, 1, 50, 0);
+  drawEffect(display, n, 1, 50, 0);
   EXPECT_TRUE(sameFrame(display, oldPicture(7, 7)));
 }
 
@@ -125,7 +125,7 @@ TEST_P(EveryStyle, EveryStyleOnEverySizeRunsClean) {
     const QImage o = marked(oldPicture(s.w, s.h)), n = marked(newPicture(s.w, s.h));
     QImage display;
     for (int style = first; style <= last; ++style) {
-      if (!IsImplemented(style)) continue;
+      if (!isImplemented(style)) continue;
       FxRandom rng(99);
       for (int p = 1; p <= 99; p += s.stride) {
         ComposeFrame(display, o, n, style, p, 77u, &rng);
@@ -157,7 +157,7 @@ TEST(Composer, FramePixelCheckRejectsForeignPixels) {
 TEST(Composer, UnseededStylesGetTheirNumbersFromTheFrameGenerator) {
   const QImage o = oldPicture(61, 43), n = newPicture(61, 43);
   for (int style = 1; style <= kStyleCount; ++style) {
-    if (!IsImplemented(style) || !IsUnseededRandom(style)) continue;
+    if (!isImplemented(style) || !isUnseededRandom(style)) continue;
     FxRandom a(1), b(1), c(2);
     EXPECT_TRUE(sameFrame(frame(style, o, n, 40, 0, &a), frame(style, o, n, 40, 0, &b))) << style;
     EXPECT_NE(a.seed(), 1u) << style;  // it drew from the generator it was given
@@ -168,7 +168,7 @@ TEST(Composer, UnseededStylesGetTheirNumbersFromTheFrameGenerator) {
 TEST(Composer, SeededStylesRepeatForTheSameSeedAndLeaveTheFrameGeneratorAlone) {
   const QImage o = oldPicture(61, 43), n = newPicture(61, 43);
   for (int style = 1; style <= kStyleCount; ++style) {
-    if (!IsImplemented(style) || !IsSeeded(style)) continue;
+    if (!isImplemented(style) || !isSeeded(style)) continue;
     FxRandom rng(5);
     for (int p : {10, 50, 90}) {
       EXPECT_TRUE(sameFrame(frame(style, o, n, p, 4242u, &rng), frame(style, o, n, p, 4242u, &rng))) << style;

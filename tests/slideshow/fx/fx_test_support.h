@@ -124,7 +124,7 @@ void forEachCase(const std::vector<std::pair<int, int>> &sizes, const std::vecto
   for (auto [w, h] : sizes)
     for (int p : progress) {
       if (w >= 600 && std::find(bigProgress.begin(), bigProgress.end(), p) == bigProgress.end()) continue;
-      const fx::Extents e = fx::ProgressExtents(w, h, p);
+      const fx::Extents e = fx::progressExtents(w, h, p);
       f(Args{w, h, e.X, e.Y, p});
     }
 }

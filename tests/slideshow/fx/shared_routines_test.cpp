@@ -41,14 +41,14 @@ TEST(StyleTable, HoldsTheStoredNamesInStyleOrder) {
 }
 
 TEST(StyleTable, NamesResolveCaseInsensitivelyToTheLowerNumber) {
-  EXPECT_EQ(StyleByName("expand FROM right"), 1);
-  EXPECT_EQ(StyleByName("Expand from bottom"), 18);
-  EXPECT_EQ(StyleByName("Expand in from top"), 25);
-  EXPECT_EQ(StyleByName("CUSTOM"), 0);
-  EXPECT_EQ(StyleByName("Expand from nowhere"), -1);
-  EXPECT_EQ(StyleByName(""), -1);
+  EXPECT_EQ(styleByName("expand FROM right"), 1);
+  EXPECT_EQ(styleByName("Expand from bottom"), 18);
+  EXPECT_EQ(styleByName("Expand in from top"), 25);
+  EXPECT_EQ(styleByName("CUSTOM"), 0);
+  EXPECT_EQ(styleByName("Expand from nowhere"), -1);
+  EXPECT_EQ(styleByName(""), -1);
   // every name finds a style carrying that name
-  for (int s = 1; s <= kStyleCount; ++s) EXPECT_EQ(StyleName(StyleByName(StyleName(s))), StyleName(s));
+  for (int s = 1; s <= kStyleCount; ++s) EXPECT_EQ(StyleName(styleByName(StyleName(s))), StyleName(s));
 }
 
 TEST(CallingContract, MulDivRoundsHalvesAwayFromZero) {
@@ -68,7 +68,7 @@ TEST(CallingContract, ExtentsScaleTheLongerSideAndTheOtherInProportion) {
                {450, 600, 1, 5, 6}, {1, 1, 49, 0, 0},         {1, 1, 50, 1, 1},
                {2, 3, 50, 1, 2},    {601, 401, 99, 595, 397}};
   for (const Case &c : cases) {
-    const Extents e = ProgressExtents(c.w, c.h, c.p);
+    const Extents e = progressExtents(c.w, c.h, c.p);
     EXPECT_EQ(e.X, c.x) << c.w << "x" << c.h << " at " << c.p;
     EXPECT_EQ(e.Y, c.y) << c.w << "x" << c.h << " at " << c.p;
   }

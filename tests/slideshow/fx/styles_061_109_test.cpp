@@ -110,7 +110,7 @@ TEST(Styles61To109, BarsExamples) {
   EXPECT_FALSE(decode(f.pixel(12, 9)).isNew);
   // style 75: bars from the bottom and from the top of equal length Y
   f = frame(75, o, n, 30, 0);
-  const int Y = ProgressExtents(600, 400, 30).Y;
+  const int Y = progressExtents(600, 400, 30).Y;
   EXPECT_TRUE(decode(f.pixel(0, 400 - Y)).isNew);
   EXPECT_FALSE(decode(f.pixel(0, 399 - Y)).isNew);
   EXPECT_TRUE(decode(f.pixel(9, Y - 1)).isNew);

@@ -271,7 +271,7 @@ TEST(Styles146To176, ZigzagBands) {
 TEST(Styles146To176, PixelateMagnifiesTheCentre) {
   for (auto [W, H] : kSizes)
     for (int p : {1, 20, 40, 60, 80, 99}) {
-      const Extents e = ProgressExtents(W, H, p);
+      const Extents e = progressExtents(W, H, p);
       const bool oldHalf = p <= 50;
       const int pct = oldHalf ? 180 - MulDiv(p, 82, 50) : 180 + MulDiv(p - 100, 82, 50);
       const int xs = MulDiv(oldHalf ? e.X : W - e.X, pct, 100),
@@ -377,7 +377,7 @@ TEST(Styles146To176, SlideOutsUncoverTheNewPictureInPlace) {
 }
 
 TEST(Styles146To176, AllStylesAreImplemented) {
-  for (int s = 1; s <= kStyleCount; ++s) EXPECT_TRUE(IsImplemented(s)) << s;
-  EXPECT_FALSE(IsImplemented(0));
-  EXPECT_FALSE(IsImplemented(177));
+  for (int s = 1; s <= kStyleCount; ++s) EXPECT_TRUE(isImplemented(s)) << s;
+  EXPECT_FALSE(isImplemented(0));
+  EXPECT_FALSE(isImplemented(177));
 }

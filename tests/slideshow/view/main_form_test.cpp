@@ -39,7 +39,7 @@ class VeltrinWindow : public ::testing::Test {
 
   QString folder() const { return dir.path(); }
 
-  void WritePicture(const QString &name, QColor color = Qt::white, QSize size = {40, 30}) {
+  void writePicture(const QString &name, QColor color = Qt::white, QSize size = {40, 30}) {
     QImage img(size, QImage::Format_RGB32);
     img.fill(color);
     const QString path = dir.filePath(name);
@@ -47,19 +47,19 @@ class VeltrinWindow : public ::testing::Test {
     ASSERT_TRUE(img.save(path, ext == "jpg" ? "JPEG" : ext.toUpper().toLatin1().constData()))
         << name.toStdString();
   }
-  void WriteText(const QString &name, const QByteArray &bytes) {
+  void writeText(const QString &name, const QByteArray &bytes) {
     QFile f(dir.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
   std::unique_ptr<TMainForm> Start(const QStringList &params) { return std::make_unique<TMainForm>(params); }
-  std::unique_ptr<TMainForm> StartOnFolder() { return Start({folder(), kToken}); }
+  std::unique_ptr<TMainForm> startOnFolder() { return Start({folder(), kToken}); }
 
   // Transitions that end inside Execute, so a test can walk through many of them.
-  static void MakeTransitionsInstant(TMainForm &form) {
-    form.TransitionView->SetThreaded(false);
-    form.TransitionView->SetExactTiming(false);
-    form.TransitionView->SetStep(100);
+  static void makeTransitionsInstant(TMainForm &form) {
+    form.TransitionView->setThreaded(false);
+    form.TransitionView->setExactTiming(false);
+    form.TransitionView->setStep(100);
   }
 
   std::vector<QString> Texts() const {
@@ -80,8 +80,8 @@ class VeltrinWindow : public ::testing::Test {
 }  // namespace
 
 TEST_F(VeltrinWindow, WindowIsBuiltAsDesigned) {
-  WritePicture("a.png");
-  auto form = StartOnFolder();
+  writePicture("a.png");
+  auto form = startOnFolder();
   EXPECT_EQ(form->windowTitle(), "Ovta - Veltrin:");
   EXPECT_EQ(form->size(), QSize(744, 718));
   form->show();
@@ -116,16 +116,16 @@ TEST(VeltrinFit, TheWindowKeepsItsDesignedSizeWhereItFitsAndGivesUpOnlyHeightEls
       {{1024, 600}, {744, 621}},  // never below a slideshow copy's height
   };
   for (const auto &c : cases)
-    EXPECT_EQ(TMainForm::FittedClientSize(c.room, QSize(2, 31)), c.client) << c.room.height();
+    EXPECT_EQ(TMainForm::fittedClientSize(c.room, QSize(2, 31)), c.client) << c.room.height();
 }
 
 // At the top of a 1366x768 screen under a 40-pixel panel the window's frame stays on the free
 // area, and a slideshow copy of 600 pixels is still shown at its own size.
 TEST_F(VeltrinWindow, OnASmallLaptopScreenTheWindowFitsAboveThePanel) {
-  WritePicture("a.png", Qt::red, {600, 600});
-  auto form = StartOnFolder();
+  writePicture("a.png", Qt::red, {600, 600});
+  auto form = startOnFolder();
   const QRect room(0, 0, 1366, 768 - 40);
-  form->FitToScreen(room);
+  form->fitToScreen(room);
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   const QRect frame(form->pos(), form->size() + QSize(2, 31));
@@ -133,7 +133,7 @@ TEST_F(VeltrinWindow, OnASmallLaptopScreenTheWindowFitsAboveThePanel) {
   EXPECT_EQ(form->TransitionView->width(), 743);
   EXPECT_EQ(form->StatusBar->height(), 19);
   EXPECT_EQ(form->TransitionView->height() + form->StatusBar->height(), form->height());
-  MakeTransitionsInstant(*form);
+  makeTransitionsInstant(*form);
   form->TimerTimer();
   EXPECT_EQ(form->showingImage(), "a.png");
   EXPECT_EQ(form->TransitionView->DisplayRect().size(), QSize(600, 600));
@@ -145,7 +145,7 @@ TEST_F(VeltrinWindow, OnASmallLaptopScreenTheWindowFitsAboveThePanel) {
 // The start checks: which message comes, whether the program ends and whether the folder is
 // listed.
 TEST_F(VeltrinWindow, StartChecks) {
-  WritePicture("a.png");
+  writePicture("a.png");
   QTemporaryDir emptyDir;
   const QString noPictures = emptyDir.path() + "\n" + kMsgNoPictures;
   const struct {
@@ -171,7 +171,7 @@ TEST_F(VeltrinWindow, StartChecks) {
     auto form = Start(c.params);
     EXPECT_EQ(Texts(), c.texts) << c.what;
     for (const auto &m : messages.shown) EXPECT_EQ(m.caption, "Figyelem:") << c.what;
-    EXPECT_EQ(form->EndRequested(), c.ends) << c.what;
+    EXPECT_EQ(form->endRequested(), c.ends) << c.what;
     EXPECT_EQ(terminator.requests, c.ends ? 1 : 0) << c.what;
     EXPECT_EQ(!form->pictures().isEmpty(), c.listed) << c.what;
     EXPECT_EQ(form->Timer->isActive(), c.listed) << c.what;
@@ -181,8 +181,8 @@ TEST_F(VeltrinWindow, StartChecks) {
 // A folder that cannot be listed is an error, not a folder without pictures: the error report
 // names it and the window stays open, empty and black, with the display timer off.
 TEST_F(VeltrinWindow, FolderThatCannotBeListedIsReportedAndTheWindowStaysOpen) {
-  WritePicture("a.png");
-  WriteText("jegyzet.txt", "nem könyvtár");
+  writePicture("a.png");
+  writeText("jegyzet.txt", "nem könyvtár");
   const QString missing = folder() + "/nincs";
   const QString file = dir.filePath("jegyzet.txt");
   struct Case {
@@ -209,13 +209,13 @@ TEST_F(VeltrinWindow, FolderThatCannotBeListedIsReportedAndTheWindowStaysOpen) {
     EXPECT_EQ(messages.shown[0].kind, forms::MessageKind::Plain) << "the application's error report";
     EXPECT_EQ(messages.shown[0].caption, QCoreApplication::applicationName());
     EXPECT_EQ(messages.shown[0].text, c.text);
-    EXPECT_FALSE(form->EndRequested()) << c.what.toStdString();
+    EXPECT_FALSE(form->endRequested()) << c.what.toStdString();
     EXPECT_EQ(terminator.requests, 0);
     EXPECT_TRUE(form->pictures().isEmpty());
     EXPECT_TRUE(form->picturesPath().isEmpty());
     EXPECT_TRUE(form->loadedImage().isEmpty());
     EXPECT_FALSE(form->Timer->isActive());
-    EXPECT_TRUE(form->TransitionView->DisplayImage().isNull());
+    EXPECT_TRUE(form->TransitionView->displayImage().isNull());
 
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -232,21 +232,21 @@ TEST_F(VeltrinWindow, FolderThatCannotBeListedIsReportedAndTheWindowStaysOpen) {
 }
 
 TEST_F(VeltrinWindow, ListsOnlyVisiblePictureFilesSortedWithoutRegardToCase) {
-  WritePicture("b.PNG");
-  WritePicture("a.jpg");
-  WritePicture("C.bmp");
-  WritePicture("d.tiff");
-  WritePicture(".rejtett.png");
-  WriteText("jegyzet.txt", "nem kép");
-  WriteText("kep.png.bak", "x");
+  writePicture("b.PNG");
+  writePicture("a.jpg");
+  writePicture("C.bmp");
+  writePicture("d.tiff");
+  writePicture(".rejtett.png");
+  writeText("jegyzet.txt", "nem kép");
+  writeText("kep.png.bak", "x");
   ASSERT_TRUE(QDir(folder()).mkdir("mappa.jpg"));
-  auto form = StartOnFolder();
+  auto form = startOnFolder();
   EXPECT_EQ(form->pictures(), (QStringList{"a.jpg", "b.PNG", "C.bmp", "d.tiff"}));
   EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(VeltrinWindow, TrailingSeparatorIsDropped) {
-  WritePicture("a.png", Qt::red);
+  writePicture("a.png", Qt::red);
   auto form = Start({folder() + "/", kToken});
   EXPECT_EQ(form->picturesPath(), folder());
   EXPECT_EQ(form->loadedImage(), "a.png");
@@ -256,8 +256,8 @@ TEST_F(VeltrinWindow, TrailingSeparatorIsDropped) {
 // A phone's photo stored turned, with its orientation tag, stands upright on the show.
 TEST_F(VeltrinWindow, APhotoTakenTurnedIsShownUpright) {
   // Stored 60 x 40, left half red, right half blue; tag 6: a quarter clockwise to stand.
-  photos_test::WriteTurnedJpeg(dir.filePath("allo.jpg"), photos_test::RedBlueImage(60, 40), 6);
-  auto form = StartOnFolder();
+  photos_test::writeTurnedJpeg(dir.filePath("allo.jpg"), photos_test::redBlueImage(60, 40), 6);
+  auto form = startOnFolder();
   ASSERT_EQ(form->loadedImage(), "allo.jpg");
   const QImage picture = form->TransitionView->Picture();
   ASSERT_EQ(picture.size(), QSize(40, 60));
@@ -267,9 +267,9 @@ TEST_F(VeltrinWindow, APhotoTakenTurnedIsShownUpright) {
 }
 
 TEST_F(VeltrinWindow, OnePictureStaysOnShow) {
-  WritePicture("egy.png");
-  auto form = StartOnFolder();
-  MakeTransitionsInstant(*form);
+  writePicture("egy.png");
+  auto form = startOnFolder();
+  makeTransitionsInstant(*form);
   EXPECT_EQ(form->loadedImage(), "egy.png");
   for (int i = 0; i < 3; ++i) {
     form->TimerTimer();
@@ -282,10 +282,10 @@ TEST_F(VeltrinWindow, OnePictureStaysOnShow) {
 }
 
 TEST_F(VeltrinWindow, NextPictureIsNeverTheOneOnShow) {
-  for (const char *name : {"a.png", "b.png", "c.png"}) WritePicture(name);
+  for (const char *name : {"a.png", "b.png", "c.png"}) writePicture(name);
   random.push(0);  // the first picture: a.png
-  auto form = StartOnFolder();
-  MakeTransitionsInstant(*form);
+  auto form = startOnFolder();
+  makeTransitionsInstant(*form);
   ASSERT_EQ(form->loadedImage(), "a.png");
   // Style, the transition's seed, then a.png twice more (drawn again) before c.png.
   for (int v : {5, 9, 0, 0, 2}) random.push(v);
@@ -304,25 +304,25 @@ TEST_F(VeltrinWindow, NextPictureIsNeverTheOneOnShow) {
 }
 
 TEST_F(VeltrinWindow, UnreadablePictureIsDroppedAndTheShowGoesOn) {
-  WriteText("hibas.jpg", "ez nem JPEG");
-  WritePicture("jo.png", Qt::green);
+  writeText("hibas.jpg", "ez nem JPEG");
+  writePicture("jo.png", Qt::green);
   random.push(0);  // hibas.jpg first
-  auto form = StartOnFolder();
+  auto form = startOnFolder();
   EXPECT_EQ(form->pictures(), QStringList{"jo.png"});
   EXPECT_EQ(form->loadedImage(), "jo.png");
   EXPECT_TRUE(messages.shown.empty());
-  EXPECT_FALSE(form->EndRequested());
+  EXPECT_FALSE(form->endRequested());
   EXPECT_TRUE(form->Timer->isActive());
 }
 
 TEST_F(VeltrinWindow, PictureSpoiledDuringTheShowIsDropped) {
-  WritePicture("a.png", Qt::red);
-  WritePicture("b.png", Qt::blue);
+  writePicture("a.png", Qt::red);
+  writePicture("b.png", Qt::blue);
   random.push(0);
-  auto form = StartOnFolder();
-  MakeTransitionsInstant(*form);
+  auto form = startOnFolder();
+  makeTransitionsInstant(*form);
   ASSERT_EQ(form->loadedImage(), "a.png");
-  WriteText("b.png", "elromlott");
+  writeText("b.png", "elromlott");
   random.push(0);      // style
   form->TimerTimer();  // shows a.png; b.png cannot be loaded next, so a.png comes again
   EXPECT_EQ(form->pictures(), QStringList{"a.png"});
@@ -332,20 +332,20 @@ TEST_F(VeltrinWindow, PictureSpoiledDuringTheShowIsDropped) {
 }
 
 TEST_F(VeltrinWindow, NoReadablePictureEndsTheProgram) {
-  WriteText("a.jpg", "x");
-  WriteText("b.png", "y");
-  auto form = StartOnFolder();
+  writeText("a.jpg", "x");
+  writeText("b.png", "y");
+  auto form = startOnFolder();
   EXPECT_EQ(Texts(), std::vector<QString>{folder() + "\n" + kMsgNoPictures});
-  EXPECT_TRUE(form->EndRequested());
+  EXPECT_TRUE(form->endRequested());
   EXPECT_EQ(terminator.requests, 1);
   EXPECT_TRUE(form->pictures().isEmpty());
   EXPECT_FALSE(form->Timer->isActive());
 }
 
 TEST_F(VeltrinWindow, DisplayTimerIsOffWhileATransitionRuns) {
-  WritePicture("a.png", Qt::red);
-  WritePicture("b.png", Qt::blue, {60, 20});
-  auto form = StartOnFolder();
+  writePicture("a.png", Qt::red);
+  writePicture("b.png", Qt::blue, {60, 20});
+  auto form = startOnFolder();
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   const QString next = form->loadedImage();
@@ -354,23 +354,23 @@ TEST_F(VeltrinWindow, DisplayTimerIsOffWhileATransitionRuns) {
   EXPECT_EQ(form->showingImage(), next);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TransitionView->Busy(); }, 5000));
   EXPECT_TRUE(form->Timer->isActive());
-  const QImage frame = form->TransitionView->DisplayImage();
+  const QImage frame = form->TransitionView->displayImage();
   const QColor expected = next == "a.png" ? Qt::red : Qt::blue;
   EXPECT_EQ(frame.pixel(frame.width() / 2, frame.height() / 2), expected.rgb());
 }
 
 TEST_F(VeltrinWindow, DoubleClickTogglesFullScreenAndEscapeLeavesIt) {
-  WritePicture("a.png");
-  auto form = StartOnFolder();
+  writePicture("a.png");
+  auto form = startOnFolder();
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   TTransitionView *view = form->TransitionView;
 
   QTest::keyClick(view, Qt::Key_Escape);  // in the window: nothing
-  EXPECT_FALSE(form->InFullScreen());
+  EXPECT_FALSE(form->inFullScreen());
 
   QTest::mouseDClick(view, Qt::LeftButton);
-  ASSERT_TRUE(form->InFullScreen());
+  ASSERT_TRUE(form->inFullScreen());
   EXPECT_EQ(view->geometry(), QRect(QPoint(0, 0), QGuiApplication::primaryScreen()->geometry().size()));
   EXPECT_EQ(view->FrameWidth(), 0);
   EXPECT_EQ(view->BgMode(), bmNone);
@@ -378,7 +378,7 @@ TEST_F(VeltrinWindow, DoubleClickTogglesFullScreenAndEscapeLeavesIt) {
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
 
   QTest::keyClick(view, Qt::Key_Escape);
-  EXPECT_FALSE(form->InFullScreen());
+  EXPECT_FALSE(form->inFullScreen());
   EXPECT_EQ(view->parentWidget(), form.get());
   EXPECT_EQ(view->FrameWidth(), 1);
   EXPECT_EQ(view->BgMode(), bmTiled);
@@ -387,19 +387,19 @@ TEST_F(VeltrinWindow, DoubleClickTogglesFullScreenAndEscapeLeavesIt) {
   EXPECT_EQ(view->size(), QSize(743, 699));
 
   QTest::mouseDClick(view, Qt::LeftButton);
-  ASSERT_TRUE(form->InFullScreen());
+  ASSERT_TRUE(form->inFullScreen());
   QTest::mouseDClick(view, Qt::LeftButton);  // a double click in full screen returns too
-  EXPECT_FALSE(form->InFullScreen());
+  EXPECT_FALSE(form->inFullScreen());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(VeltrinWindow, ClosingInFullScreenLeavesNothingBehind) {
-  WritePicture("a.png");
-  auto form = StartOnFolder();
+  writePicture("a.png");
+  auto form = startOnFolder();
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   form->SetFullScreen(true);
-  ASSERT_TRUE(form->InFullScreen());
+  ASSERT_TRUE(form->inFullScreen());
   QPointer<TTransitionView> view = form->TransitionView;
   form.reset();
   EXPECT_TRUE(view.isNull());

@@ -23,13 +23,13 @@
 
 namespace {
 
-QImage Solid(int w, int h, QColor c) {
+QImage solid(int w, int h, QColor c) {
   QImage img(w, h, QImage::Format_RGB32);
   img.fill(c);
   return img;
 }
 
-QRgb Pixel(const QImage &img, int x, int y) {
+QRgb pixel(const QImage &img, int x, int y) {
   return img.pixel(x, y) & 0xFFFFFF;
 }
 QRgb Rgb(QColor c) {
@@ -121,7 +121,7 @@ TEST(TransitionViewProperties, StepIsKeptWithinOneToHundred) {
   } cases[] = {{0, 1}, {-5, 1}, {1, 1}, {37, 37}, {100, 100}, {101, 100}, {250, 100}};
   for (const auto &c : cases) {
     TTransitionView v;
-    v.SetStep(c.written);
+    v.setStep(c.written);
     EXPECT_EQ(v.Step(), c.read) << "written " << c.written;
   }
 }
@@ -153,12 +153,12 @@ TEST(TransitionViewProperties, StyleNameFindsTheFirstStyleOfThatNameInAnyCase) {
   for (const auto &c : cases) {
     TTransitionView v;
     v.SetStyle(100);
-    v.SetStyleName(c.name);
+    v.setStyleName(c.name);
     EXPECT_EQ(v.Style(), c.style) << c.name;
   }
   TTransitionView v;
   v.SetStyle(7);
-  v.SetStyleName("No such style");
+  v.setStyleName("No such style");
   EXPECT_EQ(v.Style(), 7);
   QStringList names{"kept"};
   TCustomTransitionView::GetStyleNames(names);
@@ -189,12 +189,12 @@ TEST(TransitionViewLayout, ComputeDisplayRect) {
   for (const auto &c : cases) {
     TTransitionView v;
     v.resize(200, 100);
-    v.SetFrameWidth(c.frame);
-    v.SetCenter(c.center);
-    v.SetStretch(c.stretch);
-    v.SetProportional(c.proportional);
-    v.SetManual(true);
-    v.SetPicture(Solid(c.pic.width(), c.pic.height(), Qt::white));
+    v.setFrameWidth(c.frame);
+    v.setCenter(c.center);
+    v.setStretch(c.stretch);
+    v.setProportional(c.proportional);
+    v.setManual(true);
+    v.setPicture(solid(c.pic.width(), c.pic.height(), Qt::white));
     v.Execute();
     EXPECT_EQ(v.DisplayRect(), c.expected) << c.what;
     EXPECT_EQ(v.PicRect(), QRect(QPoint(0, 0), c.pic)) << c.what;
@@ -205,9 +205,9 @@ TEST(TransitionViewLayout, ComputeDisplayRect) {
 TEST(TransitionViewLayout, ResizingRecentresThePicture) {
   TTransitionView v;
   v.resize(100, 100);
-  v.SetCenter(true);
-  v.SetManual(true);
-  v.SetPicture(Solid(20, 10, Qt::white));
+  v.setCenter(true);
+  v.setManual(true);
+  v.setPicture(solid(20, 10, Qt::white));
   v.show();  // a hidden widget gets its resize event only when shown
   v.Execute();
   EXPECT_EQ(v.DisplayRect(), QRect(40, 45, 20, 10));
@@ -217,22 +217,22 @@ TEST(TransitionViewLayout, ResizingRecentresThePicture) {
 }
 
 TEST(TransitionViewLayout, ResizingRendersTheBackgroundUnderTheNewPlaceAgain) {
-  QImage halves = Solid(100, 100, Qt::red);
+  QImage halves = solid(100, 100, Qt::red);
   QPainter(&halves).fillRect(50, 0, 50, 100, Qt::green);
   TTransitionView v;
   v.resize(100, 100);
-  v.SetCenter(true);
-  v.SetBgPicture(halves);
-  v.SetManual(true);
-  v.SetPicture(Solid(20, 10, Qt::white));
+  v.setCenter(true);
+  v.setBgPicture(halves);
+  v.setManual(true);
+  v.setPicture(solid(20, 10, Qt::white));
   v.show();
   v.Execute();  // from the background: columns 40..59 of the tiled picture
-  QImage frame = v.DisplayImage();
-  EXPECT_EQ(Pixel(frame, 0, 0), Rgb(Qt::red));
-  EXPECT_EQ(Pixel(frame, 19, 0), Rgb(Qt::green));
+  QImage frame = v.displayImage();
+  EXPECT_EQ(pixel(frame, 0, 0), Rgb(Qt::red));
+  EXPECT_EQ(pixel(frame, 19, 0), Rgb(Qt::green));
   v.resize(60, 30);  // now over columns 20..39: all red
-  frame = v.DisplayImage();
-  EXPECT_EQ(Pixel(frame, 19, 0), Rgb(Qt::red));
+  frame = v.displayImage();
+  EXPECT_EQ(pixel(frame, 19, 0), Rgb(Qt::red));
   v.Stop();
 }
 
@@ -240,102 +240,102 @@ TEST(TransitionViewProperties, PictureChangesAreAnnouncedAndAutoSizeFitsThePictu
   TTransitionView v;
   int changes = 0;
   v.OnChange = [&](TCustomTransitionView *) { ++changes; };
-  v.SetFrameWidth(2);
-  v.SetAutoSize(true);
-  v.SetPicture(Solid(30, 20, Qt::white));
+  v.setFrameWidth(2);
+  v.setAutoSize(true);
+  v.setPicture(solid(30, 20, Qt::white));
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(v.size(), QSize(34, 24));
-  v.SetAlign(alClient);  // filling its parent, the control keeps its size
-  v.SetPicture(Solid(50, 50, Qt::white));
+  v.setAlign(alClient);  // filling its parent, the control keeps its size
+  v.setPicture(solid(50, 50, Qt::white));
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(v.size(), QSize(34, 24));
 }
 
 TEST(TransitionViewPainting, BackgroundModes) {
-  QImage tile = Solid(10, 10, Qt::green);
+  QImage tile = solid(10, 10, Qt::green);
   tile.setPixel(0, 0, qRgb(255, 0, 0));
-  QImage halves = Solid(2, 1, Qt::green);
+  QImage halves = solid(2, 1, Qt::green);
   halves.setPixel(0, 0, qRgb(255, 0, 0));
 
   TTransitionView v;
   v.resize(60, 40);
-  v.SetColor(Qt::blue);
+  v.setColor(Qt::blue);
   QImage shot = v.grab().toImage();
-  EXPECT_EQ(Pixel(shot, 30, 20), Rgb(Qt::blue)) << "no background picture: the colour";
+  EXPECT_EQ(pixel(shot, 30, 20), Rgb(Qt::blue)) << "no background picture: the colour";
 
-  v.SetBgPicture(tile);  // tiled by default, counted from the top left corner
+  v.setBgPicture(tile);  // tiled by default, counted from the top left corner
   shot = v.grab().toImage();
-  EXPECT_EQ(Pixel(shot, 0, 0), Rgb(Qt::red));
-  EXPECT_EQ(Pixel(shot, 20, 30), Rgb(Qt::red));
-  EXPECT_EQ(Pixel(shot, 21, 30), Rgb(Qt::green));
+  EXPECT_EQ(pixel(shot, 0, 0), Rgb(Qt::red));
+  EXPECT_EQ(pixel(shot, 20, 30), Rgb(Qt::red));
+  EXPECT_EQ(pixel(shot, 21, 30), Rgb(Qt::green));
 
-  v.SetBgMode(bmCentered);
+  v.setBgMode(bmCentered);
   shot = v.grab().toImage();
-  EXPECT_EQ(Pixel(shot, 25, 15), Rgb(Qt::red));
-  EXPECT_EQ(Pixel(shot, 34, 24), Rgb(Qt::green));
-  EXPECT_EQ(Pixel(shot, 24, 15), Rgb(Qt::blue));
-  EXPECT_EQ(Pixel(shot, 35, 24), Rgb(Qt::blue));
+  EXPECT_EQ(pixel(shot, 25, 15), Rgb(Qt::red));
+  EXPECT_EQ(pixel(shot, 34, 24), Rgb(Qt::green));
+  EXPECT_EQ(pixel(shot, 24, 15), Rgb(Qt::blue));
+  EXPECT_EQ(pixel(shot, 35, 24), Rgb(Qt::blue));
 
-  v.SetBgPicture(halves);
-  v.SetBgMode(bmStretched);
+  v.setBgPicture(halves);
+  v.setBgMode(bmStretched);
   shot = v.grab().toImage();
-  EXPECT_EQ(Pixel(shot, 5, 20), Rgb(Qt::red));
-  EXPECT_EQ(Pixel(shot, 55, 20), Rgb(Qt::green));
+  EXPECT_EQ(pixel(shot, 5, 20), Rgb(Qt::red));
+  EXPECT_EQ(pixel(shot, 55, 20), Rgb(Qt::green));
 
-  v.SetBgMode(bmNone);
+  v.setBgMode(bmNone);
   shot = v.grab().toImage();
-  EXPECT_EQ(Pixel(shot, 5, 20), Rgb(Qt::blue));
+  EXPECT_EQ(pixel(shot, 5, 20), Rgb(Qt::blue));
 }
 
 TEST(TransitionViewPainting, FrameLineSurroundsThePicture) {
   TTransitionView v;
   v.resize(60, 40);
-  v.SetColor(Qt::black);
-  v.SetCenter(true);
-  v.SetFrameWidth(2);
-  v.SetFrameColor(Qt::red);
-  v.SetManual(true);
-  v.SetPicture(Solid(20, 10, Qt::white));
+  v.setColor(Qt::black);
+  v.setCenter(true);
+  v.setFrameWidth(2);
+  v.setFrameColor(Qt::red);
+  v.setManual(true);
+  v.setPicture(solid(20, 10, Qt::white));
   v.Execute();
-  v.SetProgress(100);
+  v.setProgress(100);
   v.Stop();
   ASSERT_EQ(v.DisplayRect(), QRect(20, 15, 20, 10));
   const QImage shot = v.grab().toImage();
-  EXPECT_EQ(Pixel(shot, 20, 15), Rgb(Qt::white));
-  EXPECT_EQ(Pixel(shot, 39, 24), Rgb(Qt::white));
+  EXPECT_EQ(pixel(shot, 20, 15), Rgb(Qt::white));
+  EXPECT_EQ(pixel(shot, 39, 24), Rgb(Qt::white));
   for (QPoint p :
        {QPoint(19, 15), QPoint(18, 13), QPoint(40, 24), QPoint(41, 26), QPoint(30, 14), QPoint(30, 26)})
-    EXPECT_EQ(Pixel(shot, p.x(), p.y()), Rgb(Qt::red)) << p.x() << "," << p.y();
+    EXPECT_EQ(pixel(shot, p.x(), p.y()), Rgb(Qt::red)) << p.x() << "," << p.y();
   for (QPoint p : {QPoint(17, 15), QPoint(42, 24), QPoint(30, 12), QPoint(30, 27)})
-    EXPECT_EQ(Pixel(shot, p.x(), p.y()), Rgb(Qt::black)) << p.x() << "," << p.y();
+    EXPECT_EQ(pixel(shot, p.x(), p.y()), Rgb(Qt::black)) << p.x() << "," << p.y();
 
   v.Clear();
-  EXPECT_TRUE(v.DisplayImage().isNull());
+  EXPECT_TRUE(v.displayImage().isNull());
   EXPECT_EQ(v.DisplayRect(), QRect());
-  EXPECT_EQ(Pixel(v.grab().toImage(), 30, 20), Rgb(Qt::black));
+  EXPECT_EQ(pixel(v.grab().toImage(), 30, 20), Rgb(Qt::black));
 }
 
 TEST(TransitionViewManual, EventsComeInOrderAsTheApplicationWritesProgress) {
   TTransitionView v;
   EventLog log(v);
-  v.SetProgress(40);  // idle: nothing happens
+  v.setProgress(40);  // idle: nothing happens
   EXPECT_EQ(v.Progress(), 0);
 
-  v.SetManual(true);
+  v.setManual(true);
   v.SetStyle(0);
-  v.SetPicture(Solid(20, 10, Qt::white));
+  v.setPicture(solid(20, 10, Qt::white));
   v.Execute();
   EXPECT_EQ(log.names(), Names{"start"});
   EXPECT_TRUE(v.Busy());
   EXPECT_EQ(v.Progress(), 0);
 
   log.clear();
-  v.SetProgress(50);
+  v.setProgress(50);
   EXPECT_EQ(log.names(), (Names{"before", "custom", "after", "progress"}));
   log.clear();
-  v.SetProgress(50);  // unchanged
+  v.setProgress(50);  // unchanged
   EXPECT_TRUE(log.names().empty());
-  v.SetProgress(150);  // counts as 100: the whole new picture, no custom drawing
+  v.setProgress(150);  // counts as 100: the whole new picture, no custom drawing
   EXPECT_EQ(log.names(), (Names{"before", "after", "progress"}));
   EXPECT_EQ(v.Progress(), 100);
   EXPECT_TRUE(v.Busy()) << "a manual transition ends only by Stop or by leaving manual mode";
@@ -344,18 +344,18 @@ TEST(TransitionViewManual, EventsComeInOrderAsTheApplicationWritesProgress) {
   v.Stop();
   EXPECT_EQ(log.names(), Names{"stop"});
   EXPECT_FALSE(v.Busy());
-  EXPECT_EQ(Pixel(v.DisplayImage(), 5, 5), Rgb(Qt::white));
+  EXPECT_EQ(pixel(v.displayImage(), 5, 5), Rgb(Qt::white));
 }
 
 TEST(TransitionViewManual, ExecuteWithoutAPictureOrWhileBusyDoesNothing) {
   TTransitionView v;
   EventLog log(v);
-  v.SetManual(true);
+  v.setManual(true);
   v.Execute();
   EXPECT_FALSE(v.Busy());
   EXPECT_TRUE(log.names().empty());
 
-  v.SetPicture(Solid(4, 4, Qt::white));
+  v.setPicture(solid(4, 4, Qt::white));
   v.Execute();
   v.Execute();
   EXPECT_EQ(log.names(), Names{"start"});
@@ -366,44 +366,44 @@ TEST(TransitionViewManual, ExecuteWithoutAPictureOrWhileBusyDoesNothing) {
 
 TEST(TransitionViewManual, OldPictureIsTheFrameOnShowOnlyForTheSameSize) {
   TTransitionView v;
-  v.SetColor(Qt::blue);
-  v.SetManual(true);
+  v.setColor(Qt::blue);
+  v.setManual(true);
   QImage startScreen;
   v.OnStart = [&](TCustomTransitionView *, const QImage &, QImage &screen) { startScreen = screen.copy(); };
 
-  v.SetPicture(Solid(20, 10, Qt::white));
+  v.setPicture(solid(20, 10, Qt::white));
   v.Execute();
-  EXPECT_EQ(Pixel(startScreen, 0, 0), Rgb(Qt::blue)) << "first transition starts from the background";
-  v.SetProgress(100);
+  EXPECT_EQ(pixel(startScreen, 0, 0), Rgb(Qt::blue)) << "first transition starts from the background";
+  v.setProgress(100);
   v.Stop();
 
-  v.SetPicture(Solid(20, 10, Qt::red));
+  v.setPicture(solid(20, 10, Qt::red));
   v.Execute();
-  EXPECT_EQ(Pixel(startScreen, 0, 0), Rgb(Qt::white)) << "same size: from the frame on show";
-  v.SetProgress(100);
+  EXPECT_EQ(pixel(startScreen, 0, 0), Rgb(Qt::white)) << "same size: from the frame on show";
+  v.setProgress(100);
   v.Stop();
 
-  v.SetPicture(Solid(30, 10, Qt::green));
+  v.setPicture(solid(30, 10, Qt::green));
   v.Execute();
-  EXPECT_EQ(Pixel(startScreen, 0, 0), Rgb(Qt::blue)) << "other size: from the background";
+  EXPECT_EQ(pixel(startScreen, 0, 0), Rgb(Qt::blue)) << "other size: from the background";
   v.Stop();
 }
 
 TEST(TransitionViewManual, StyleWrittenDuringAManualTransitionComposesAgain) {
   TTransitionView v;
-  v.SetManual(true);
+  v.setManual(true);
   v.SetStyle(0);
   int customDraws = 0;
   v.OnCustomDraw = [&](TCustomTransitionView *, const QImage &, QImage &) { ++customDraws; };
-  v.SetPicture(Solid(40, 20, Qt::white));
+  v.setPicture(solid(40, 20, Qt::white));
   v.Execute();
-  v.SetProgress(50);
+  v.setProgress(50);
   EXPECT_EQ(customDraws, 1);
-  if (!fx::IsImplemented(1)) GTEST_SKIP() << "style 1 is not in this build";
+  if (!fx::isImplemented(1)) GTEST_SKIP() << "style 1 is not in this build";
   v.SetStyle(1);  // "Expand from right": the right half shows the new picture
-  const QImage frame = v.DisplayImage();
-  EXPECT_EQ(Pixel(frame, 39, 10), Rgb(Qt::white));
-  EXPECT_NE(Pixel(frame, 0, 10), Rgb(Qt::white));
+  const QImage frame = v.displayImage();
+  EXPECT_EQ(pixel(frame, 39, 10), Rgb(Qt::white));
+  EXPECT_NE(pixel(frame, 0, 10), Rgb(Qt::white));
   v.SetStyle(0);
   EXPECT_EQ(customDraws, 2);
   v.Stop();
@@ -424,26 +424,26 @@ TEST(TransitionViewManual, RotatingShapesTurnByASeedDrawnAtEveryTransition) {
   shell::ScopedRandom scoped(random);
   for (int style : {150, 151, 152}) {
     TTransitionView v;
-    v.SetColor(Qt::black);
-    v.SetManual(true);
+    v.setColor(Qt::black);
+    v.setManual(true);
     v.SetStyle(style);
     v.resize(120, 80);
-    QImage onShow = Solid(120, 80, Qt::black);  // the first transition starts from the background
+    QImage onShow = solid(120, 80, Qt::black);  // the first transition starts from the background
     int next = 0;
     for (std::uint32_t seed : seeds) {
       const QImage &picture = pictures[next];
-      v.SetPicture(picture);
+      v.setPicture(picture);
       random.push(static_cast<int>(seed));
       v.Execute();
       EXPECT_EQ(random.remaining(), 0u) << "one draw per transition";
       for (int p : {10, 20, 35, 70}) {
-        v.SetProgress(p);
-        EXPECT_EQ(v.DisplayImage(), fx::frame(style, onShow, picture, p, seed))
+        v.setProgress(p);
+        EXPECT_EQ(v.displayImage(), fx::frame(style, onShow, picture, p, seed))
             << "style " << style << ", seed " << seed << ", progress " << p;
       }
       // The other direction is a different frame, so the comparison above tells them apart.
       EXPECT_NE(fx::frame(style, onShow, picture, 20, seed), fx::frame(style, onShow, picture, 20, seed + 1));
-      v.SetProgress(100);
+      v.setProgress(100);
       v.Stop();
       onShow = picture;
       next = 1 - next;
@@ -456,9 +456,9 @@ class TransitionViewLoop : public ::testing::Test {
  protected:
   TransitionViewLoop() : scoped(clock) {
     clock.autoStep = 5;
-    v.SetThreaded(false);
-    v.SetDelay(10);
-    v.SetPicture(Solid(20, 10, Qt::white));
+    v.setThreaded(false);
+    v.setDelay(10);
+    v.setPicture(solid(20, 10, Qt::white));
   }
   veltrin::ManualClock clock;
   shell::ScopedClock scoped;
@@ -466,7 +466,7 @@ class TransitionViewLoop : public ::testing::Test {
 };
 
 TEST_F(TransitionViewLoop, WithoutExactTimingEveryFrameAdvancesOneStep) {
-  v.SetStep(3);
+  v.setStep(3);
   EventLog log(v);
   v.Execute();
   std::vector<int> expected;
@@ -477,12 +477,12 @@ TEST_F(TransitionViewLoop, WithoutExactTimingEveryFrameAdvancesOneStep) {
   EXPECT_EQ(names.front(), "start");
   EXPECT_EQ(Names(names.end() - 2, names.end()), (Names{"complete", "stop"}));
   EXPECT_FALSE(v.Busy());
-  EXPECT_EQ(Pixel(v.DisplayImage(), 10, 5), Rgb(Qt::white));
+  EXPECT_EQ(pixel(v.displayImage(), 10, 5), Rgb(Qt::white));
 }
 
 TEST_F(TransitionViewLoop, ExactTimingScalesTheStepToTheTimeThatPassed) {
-  v.SetStep(3);
-  v.SetExactTiming(true);
+  v.setStep(3);
+  v.setExactTiming(true);
   std::vector<std::pair<std::uint32_t, int>> seen;  // tick of the step, progress reached
   std::uint32_t lastTick = 0;
   struct TickingClock : shell::Clock {
@@ -506,9 +506,9 @@ TEST_F(TransitionViewLoop, ExactTimingScalesTheStepToTheTimeThatPassed) {
 }
 
 TEST_F(TransitionViewLoop, DelayZeroCountsAsOneMillisecond) {
-  v.SetStep(10);
-  v.SetDelay(0);
-  v.SetExactTiming(true);
+  v.setStep(10);
+  v.setDelay(0);
+  v.setExactTiming(true);
   EventLog log(v);
   v.Execute();
   ASSERT_FALSE(log.progress().empty());
@@ -518,23 +518,23 @@ TEST_F(TransitionViewLoop, DelayZeroCountsAsOneMillisecond) {
 }
 
 TEST_F(TransitionViewLoop, ReverseRunsDownToTheOldPicture) {
-  v.SetColor(Qt::blue);
-  v.SetReverse(true);
-  v.SetStep(25);
+  v.setColor(Qt::blue);
+  v.setReverse(true);
+  v.setStep(25);
   EventLog log(v);
   v.Execute();
   EXPECT_EQ(log.progress(), (std::vector<int>{75, 50, 25, 0}));
-  EXPECT_EQ(Pixel(v.DisplayImage(), 10, 5), Rgb(Qt::blue));
+  EXPECT_EQ(pixel(v.displayImage(), 10, 5), Rgb(Qt::blue));
 }
 
 TEST_F(TransitionViewLoop, LeavingManualModeResumesTheRun) {
-  v.SetStep(50);
+  v.setStep(50);
   EventLog log(v);
-  v.SetManual(true);
+  v.setManual(true);
   v.Execute();
-  v.SetProgress(20);
+  v.setProgress(20);
   log.clear();
-  v.SetManual(false);
+  v.setManual(false);
   EXPECT_EQ(log.progress(), (std::vector<int>{70, 100}));
   const Names names = log.names();
   EXPECT_EQ(Names(names.end() - 2, names.end()), (Names{"complete", "stop"}));
@@ -542,7 +542,7 @@ TEST_F(TransitionViewLoop, LeavingManualModeResumesTheRun) {
 }
 
 TEST_F(TransitionViewLoop, StopFromAHandlerEndsTheLoopAtOnce) {
-  v.SetStep(10);
+  v.setStep(10);
   EventLog log(v);
   auto record = v.OnProgress;
   v.OnProgress = [&](TCustomTransitionView *s) {
@@ -560,10 +560,10 @@ TEST_F(TransitionViewLoop, StopFromAHandlerEndsTheLoopAtOnce) {
 TEST(TransitionViewThreaded, RunsToTheEndWithEventsOnTheRightThreads) {
   TTransitionView v;
   v.SetStyle(1);
-  v.SetDelay(2);
-  v.SetStep(10);
-  v.SetColor(Qt::black);
-  v.SetPicture(Solid(40, 20, Qt::white));
+  v.setDelay(2);
+  v.setStep(10);
+  v.setColor(Qt::black);
+  v.setPicture(solid(40, 20, Qt::white));
   v.show();
   EventLog log(v);
   v.Execute();
@@ -577,15 +577,15 @@ TEST(TransitionViewThreaded, RunsToTheEndWithEventsOnTheRightThreads) {
   for (const auto &n : log.offGui()) EXPECT_TRUE(n == "before" || n == "after") << n;
   EXPECT_FALSE(log.offGui().empty());
   EXPECT_FALSE(v.Busy());
-  EXPECT_EQ(Pixel(v.DisplayImage(), 0, 0), Rgb(Qt::white));
+  EXPECT_EQ(pixel(v.displayImage(), 0, 0), Rgb(Qt::white));
 }
 
 TEST(TransitionViewThreaded, StopGivesOnStopAloneAndKeepsTheFrameReached) {
   TTransitionView v;
   v.SetStyle(0);
-  v.SetDelay(20);  // two seconds for the whole run: Stop comes well before its end
-  v.SetStep(1);
-  v.SetPicture(Solid(40, 20, Qt::white));
+  v.setDelay(20);  // two seconds for the whole run: Stop comes well before its end
+  v.setStep(1);
+  v.setPicture(solid(40, 20, Qt::white));
   EventLog log(v);
   // Brings the new picture in from the right, as far as the progress goes.
   v.OnCustomDraw = [](TCustomTransitionView *s, const QImage &picture, QImage &screen) {
@@ -604,16 +604,16 @@ TEST(TransitionViewThreaded, StopGivesOnStopAloneAndKeepsTheFrameReached) {
   QTest::qWait(100);
   EXPECT_EQ(log.names().size(), eventsAtStop) << "nothing of the stopped run arrives afterwards";
   EXPECT_EQ(v.Progress(), reached);
-  const QImage frame = v.DisplayImage();
-  EXPECT_EQ(Pixel(frame, 39, 10), Rgb(Qt::white));
-  EXPECT_NE(Pixel(frame, 0, 10), Rgb(Qt::white));
+  const QImage frame = v.displayImage();
+  EXPECT_EQ(pixel(frame, 39, 10), Rgb(Qt::white));
+  EXPECT_NE(pixel(frame, 0, 10), Rgb(Qt::white));
 }
 
 TEST(TransitionViewThreaded, ALateCompletionOfAnEarlierRunFinishesNothing) {
   TTransitionView v;
-  v.SetDelay(1);
-  v.SetStep(100);  // one frame, then the run posts its completion
-  v.SetPicture(Solid(8, 8, Qt::white));
+  v.setDelay(1);
+  v.setStep(100);  // one frame, then the run posts its completion
+  v.setPicture(solid(8, 8, Qt::white));
   EventLog log(v);
   v.Execute();
   // Wait without letting the window thread see the posted messages.
@@ -621,8 +621,8 @@ TEST(TransitionViewThreaded, ALateCompletionOfAnEarlierRunFinishesNothing) {
   ASSERT_EQ(v.Progress(), 100);
   QThread::msleep(50);
   v.Stop();
-  v.SetManual(true);
-  v.SetPicture(Solid(8, 8, Qt::red));
+  v.setManual(true);
+  v.setPicture(solid(8, 8, Qt::red));
   v.Execute();
   ASSERT_TRUE(v.Busy());
   QCoreApplication::processEvents();
@@ -642,9 +642,9 @@ TEST(TransitionViewThreaded, AnErrorOnTheTimerThreadStopsTheTransitionAndIsRepor
   } messages;
   forms::ScopedMessages scoped(messages);
   TTransitionView v;
-  v.SetDelay(2);
-  v.SetStep(10);
-  v.SetPicture(Solid(8, 8, Qt::white));
+  v.setDelay(2);
+  v.setStep(10);
+  v.setPicture(solid(8, 8, Qt::white));
   EventLog log(v);
   v.OnAfterNewFrame = [](TCustomTransitionView *s, const QImage &, QImage &) {
     if (s->Progress() >= 30) throw std::runtime_error("A képkocka nem készült el.");
@@ -669,9 +669,9 @@ TEST(TransitionViewThreaded, AnErrorOnTheTimerThreadStopsTheTransitionAndIsRepor
 
 TEST(TransitionViewThreaded, DelayZeroBecomesOneMillisecondAndTheRunEnds) {
   TTransitionView v;
-  v.SetDelay(0);
-  v.SetStep(20);
-  v.SetPicture(Solid(8, 8, Qt::white));
+  v.setDelay(0);
+  v.setStep(20);
+  v.setPicture(solid(8, 8, Qt::white));
   EventLog log(v);
   v.Execute();
   EXPECT_EQ(v.Delay(), 1);
@@ -681,9 +681,9 @@ TEST(TransitionViewThreaded, DelayZeroBecomesOneMillisecondAndTheRunEnds) {
 
 TEST(TransitionViewThreaded, DestroyingARunningControlFiresNothing) {
   auto v = std::make_unique<TTransitionView>();
-  v->SetDelay(5);
-  v->SetStep(1);
-  v->SetPicture(Solid(8, 8, Qt::white));
+  v->setDelay(5);
+  v->setStep(1);
+  v->setPicture(solid(8, 8, Qt::white));
   EventLog log(*v);
   v->Execute();
   ASSERT_TRUE(QTest::qWaitFor([&] { return v->Progress() >= 2; }, 10000));

@@ -21,7 +21,7 @@ TForm11 *Form11 = nullptr;
 
 TForm11::TForm11(QWidget *parent)
     : masterdata::MasterDeleteForm("Form11", QStringLiteral("Halak adatainak törlése:"),
-                                   masterdata::FishTable(), DeleteBy::Button,
+                                   masterdata::fishTable(), DeleteBy::Button,
                                    {.text = QStringLiteral("Biztosan törli a hal adatait ?"),
                                     .caption = QStringLiteral("Hal adatainak törlése:")},
                                    QStringLiteral("A hal adatainak törlése !"), parent),

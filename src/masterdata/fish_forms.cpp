@@ -102,7 +102,7 @@ int fishEntryLength(const char *field) {
   return 0;
 }
 
-MasterTable FishTable() {
+MasterTable fishTable() {
   return {.table = []() -> storage::Table * { return DataModule2 ? DataModule2->tbl_T_Hal : nullptr; },
           .dataSource = QStringLiteral("dsr_T_Hal"),
           .emptyMessage = kFishEmptyMessage};
@@ -266,7 +266,7 @@ BoundFishFields::BoundFishFields(forms::TFormBase *form)
     : DBEdit(form), DBCheckBox1(form), DBCheckBox2(form), DBMemo1(form), DBMemo2(form), DBMemo3(form) {}
 
 FishFieldControls BoundFishFields::makeBoundFishFields(QWidget *panel, bool readOnly) {
-  const QString source = FishTable().dataSource;
+  const QString source = fishTable().dataSource;
   const auto bind = [&source](auto *control, const QString &name, const char *field) {
     control->setObjectName(name);
     control->setDataSource(source);

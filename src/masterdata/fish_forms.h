@@ -35,7 +35,7 @@ class Database;
 namespace masterdata {
 
 // T_Hal through the data module, with its data source and its empty message.
-MasterTable FishTable();
+MasterTable fishTable();
 
 // T_Hal_Eloh, the habitat links of the current fish (its master is dsr_T_Hal).
 storage::Table *fishLinkTable();
@@ -176,7 +176,7 @@ class FishForm : public Role, public FirstPictureSlot, public SecondPictureSlot 
   // linkSource: the data source of the grid; the role's own arguments follow.
   template <class... RoleArgs>
   FishForm(const char *objectName, const QString &caption, QString linkSource, RoleArgs &&...args)
-      : Role(objectName, caption, FishTable(), std::forward<RoleArgs>(args)...),
+      : Role(objectName, caption, fishTable(), std::forward<RoleArgs>(args)...),
         FirstPictureSlot(this),
         SecondPictureSlot(this),
         linkSource_(std::move(linkSource)) {

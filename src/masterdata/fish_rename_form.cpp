@@ -8,7 +8,7 @@ TForm9 *Form9 = nullptr;
 TForm9::TForm9(QWidget *parent)
     : masterdata::RenameDialog(
           "Form9", QStringLiteral("Hal nevének módosítása:"),
-          {.table = masterdata::FishTable().table,
+          {.table = masterdata::fishTable().table,
            .emptyName = QStringLiteral("Hal nevének megadása kötelező !!!"),
            .searchCaption = QStringLiteral("Hal adat módosítás:"),
            .nameExists = QStringLiteral("Már szerepel ilyen nevű hal az adatállományban !!!"),
@@ -19,7 +19,7 @@ TForm9::TForm9(QWidget *parent)
            .hourglass = true,
            .extraStep =
                [](const QString &oldName, const QString &newName) {
-                 storage::Table *fish = masterdata::FishTable().table();
+                 storage::Table *fish = masterdata::fishTable().table();
                  masterdata::renameFishLinks(*fish->database(), oldName, newName);
                },
            .failed = QStringLiteral("A hal átnevezése nem sikerült, semmi sem változott: %1 !!!")},

@@ -22,8 +22,8 @@ namespace {
 
 const QString kField = QStringLiteral("RENDSZT");
 
-storage::Table *fishTable() {
-  storage::Table *t = masterdata::FishTable().table();
+storage::Table *openFishTable() {
+  storage::Table *t = masterdata::fishTable().table();
   return t && t->isActive() ? t : nullptr;
 }
 
@@ -68,7 +68,7 @@ void TForm10::buildControls() {
 
 void TForm10::FormShow() {
   forms::RunGuarded(this, [this] {
-    storage::Table *t = fishTable();
+    storage::Table *t = openFishTable();
     kept_ = t && !t->isEmpty() ? t->fieldByName(kField).asString() : QString();
     ComboBox1->setEditText(kept_);
   });
@@ -90,7 +90,7 @@ void TForm10::BitBtn2Click() {
                          masterdata::kWarningCaption);
       return;
     }
-    storage::Table *t = fishTable();
+    storage::Table *t = openFishTable();
     if (!t) return;
     // An edit of an empty table would insert a nameless fish.
     if (t->isEmpty()) {

@@ -69,7 +69,7 @@ const BrowseMember kHabitats{.objectName = "Form57",
 
 const BrowseMember kFish{.objectName = "Form58",
                          .caption = "Halak adatainak áttekintése:",
-                         .table = &FishTable,
+                         .table = &fishTable,
                          .fields = {{.caption = "Név", .field = "NEV"},
                                     {.caption = "Latin név", .field = "LNEV"},
                                     {.caption = "Rendszertani besorolás", .field = "RENDSZT"},

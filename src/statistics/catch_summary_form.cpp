@@ -51,12 +51,9 @@ namespace {
 constexpr int kClientWidth = 608;
 constexpr int kClientHeight = 474;
 
+using statistics::colouredLabel;
 using statistics::kBlue;
 using statistics::kNavy;
-
-QLabel *colouredLabel(QWidget *parent, const char *name, const QString &text, const QColor &color) {
-  return statistics::ColouredLabel(parent, QString::fromLatin1(name), text, color);
-}
 
 const QStringList kSpeciesLines = {
     QStringLiteral(

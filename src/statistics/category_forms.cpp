@@ -293,10 +293,10 @@ void CategoryDialog::buildControls() {
   rows->setHorizontalSpacing(12);
   std::vector<QWidget *> order;
   for (int k = 0; k < kCategories; ++k) {
-    QLabel *number = ColouredLabel(Panel2, QStringLiteral("Label%1").arg(k + 1),
+    QLabel *number = colouredLabel(Panel2, QStringLiteral("Label%1").arg(k + 1),
                                    QStringLiteral("%1.").arg(k + 1), kPurple, true);
     QLabel *dash =
-        ColouredLabel(Panel2, QStringLiteral("Label%1").arg(k + 6), QStringLiteral("-"), kNavy, true);
+        colouredLabel(Panel2, QStringLiteral("Label%1").arg(k + 6), QStringLiteral("-"), kNavy, true);
     dash->setAlignment(Qt::AlignCenter);
     RowLabels[std::size_t(k)] = number;
     Dashes[std::size_t(k)] = dash;

@@ -52,8 +52,8 @@ void CountView::buildControls() {
   top->setContentsMargins(6, 4, 6, 4);
   auto *count = new QVBoxLayout;
   count->setSpacing(2);
-  Label1 = ColouredLabel(Panel1, QStringLiteral("Label1"), params_.countCaption, kNavy);
-  Label2 = ColouredLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("0"), kBlue);
+  Label1 = colouredLabel(Panel1, QStringLiteral("Label1"), params_.countCaption, kNavy);
+  Label2 = colouredLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("0"), kBlue);
   Label1->setAlignment(Qt::AlignCenter);
   Label2->setAlignment(Qt::AlignCenter);
   if (params_.wrapCaption) Label1->setWordWrap(true);

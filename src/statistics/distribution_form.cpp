@@ -77,8 +77,8 @@ QVBoxLayout *DistributionWindow::buildProgress(QWidget *panel) {
   auto *box = new QVBoxLayout;
   box->setSpacing(2);
   auto *line = new QHBoxLayout;
-  Label1 = ColouredLabel(panel, QStringLiteral("Label1"), QStringLiteral("Elkészült:"), kNavy);
-  Label2 = ColouredLabel(panel, QStringLiteral("Label2"), QStringLiteral("0%"), kBlue);
+  Label1 = colouredLabel(panel, QStringLiteral("Label1"), QStringLiteral("Elkészült:"), kNavy);
+  Label2 = colouredLabel(panel, QStringLiteral("Label2"), QStringLiteral("0%"), kBlue);
   Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   line->addWidget(Label1);
   line->addWidget(Label2, 1);

@@ -34,19 +34,19 @@ void TForm83::buildControls() {
   auto *rows = new QGridLayout;
   rows->setVerticalSpacing(0);
   rows->setHorizontalSpacing(10);
-  using statistics::ColouredLabel;
+  using statistics::colouredLabel;
   using statistics::kBlue;
   using statistics::kNavy;
   // The rows that name the part and its numbers stay empty until a part is shown.
-  Label1 = ColouredLabel(Panel1, QStringLiteral("Label1"), QString(), kNavy);
-  Label4 = ColouredLabel(Panel1, QStringLiteral("Label4"), QString(), kBlue);
-  Label2 = ColouredLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("Előfordulás:"), kNavy);
-  Label5 = ColouredLabel(Panel1, QStringLiteral("Label5"), QString(), kBlue);
+  Label1 = colouredLabel(Panel1, QStringLiteral("Label1"), QString(), kNavy);
+  Label4 = colouredLabel(Panel1, QStringLiteral("Label4"), QString(), kBlue);
+  Label2 = colouredLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("Előfordulás:"), kNavy);
+  Label5 = colouredLabel(Panel1, QStringLiteral("Label5"), QString(), kBlue);
   Label3 =
-      ColouredLabel(Panel1, QStringLiteral("Label3"), QStringLiteral("Egészhez viszonyítva [%]:"), kNavy);
-  Label6 = ColouredLabel(Panel1, QStringLiteral("Label6"), QString(), kBlue);
-  Label14 = ColouredLabel(Panel1, QStringLiteral("Label14"), QStringLiteral("Összes típus (egész):"), kNavy);
-  Label11 = ColouredLabel(Panel1, QStringLiteral("Label11"), QStringLiteral("0"), kBlue);
+      colouredLabel(Panel1, QStringLiteral("Label3"), QStringLiteral("Egészhez viszonyítva [%]:"), kNavy);
+  Label6 = colouredLabel(Panel1, QStringLiteral("Label6"), QString(), kBlue);
+  Label14 = colouredLabel(Panel1, QStringLiteral("Label14"), QStringLiteral("Összes típus (egész):"), kNavy);
+  Label11 = colouredLabel(Panel1, QStringLiteral("Label11"), QStringLiteral("0"), kBlue);
   const std::pair<QLabel *, QLabel *> pairs[] = {
       {Label1, Label4}, {Label2, Label5}, {Label3, Label6}, {Label14, Label11}};
   int r = 0;

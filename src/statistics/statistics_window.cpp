@@ -44,7 +44,7 @@ void setTextColour(QWidget *w, const QColor &color) {
   w->setPalette(p);
 }
 
-QLabel *ColouredLabel(QWidget *parent, const QString &name, const QString &text, const QColor &color,
+QLabel *colouredLabel(QWidget *parent, const QString &name, const QString &text, const QColor &color,
                       bool bold) {
   auto *l = new QLabel(text, parent);
   l->setObjectName(name);

@@ -45,7 +45,7 @@ QFrame *Panel(QWidget *parent, const char *name, QFrame::Shape shape, QFrame::Sh
 // A control's text in a colour.
 void setTextColour(QWidget *w, const QColor &color);
 // A named label in a text colour, bold when asked.
-QLabel *ColouredLabel(QWidget *parent, const QString &name, const QString &text, const QColor &color,
+QLabel *colouredLabel(QWidget *parent, const QString &name, const QString &text, const QColor &color,
                       bool bold = false);
 // "Befejezés" with its icon and hint, named BitBtn1.
 QPushButton *closeButton(QWidget *parent);

@@ -208,10 +208,10 @@ void TCustomTransitionView::setProgress(int value) {
     std::lock_guard lock(CS);
     ComposeFrame();
   }
-  const bool onWindowThread = OnWindowThread();
-  if (onWindowThread) putFrameOnScreen();
+  const bool windowThread = onWindowThread();
+  if (windowThread) putFrameOnScreen();
   // The timer thread never runs an event itself: its progress goes to the window thread.
-  if (!onWindowThread || (fThreaded && !fManual))
+  if (!windowThread || (fThreaded && !fManual))
     QCoreApplication::postEvent(this, new TransitionEvent(WMTransitionProgress, fTransitionId));
   else
     DoProgress();
@@ -674,7 +674,7 @@ void TCustomTransitionView::customEvent(QEvent *event) {
   }
 }
 
-bool TCustomTransitionView::OnWindowThread() const {
+bool TCustomTransitionView::onWindowThread() const {
   return QThread::currentThread() == thread();
 }
 

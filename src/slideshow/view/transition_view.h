@@ -151,7 +151,7 @@ class TCustomTransitionView : public QWidget {
   void transitionDone(std::uint64_t runId);
   void transitionFailed(std::uint64_t runId, std::exception_ptr error);
   void transitionProgress(std::uint64_t transitionId);
-  bool OnWindowThread() const;
+  bool onWindowThread() const;
   std::uint32_t tickCount() const;
   int effectiveDelay() const { return std::max<int>(fDelay, 1); }
 

@@ -2,12 +2,11 @@
 // with.
 #pragma once
 
+#include "answer_script.h"
 #include "platform/forms/color_dialogs.h"
 
 #include <QtGlobal>
 
-#include <deque>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,7 +14,7 @@ namespace forms {
 
 // Answers from a script. A dialog without a scripted answer calls onUnscripted (by default
 // aborts) and counts as cancelled.
-class ScriptedColorDialogs : public ColorDialogs {
+class ScriptedColorDialogs : public ColorDialogs, public AnswerScript<QColor, QColor> {
  public:
   ScriptedColorDialogs() {
     onUnscripted = [](const QColor &c) {
@@ -24,24 +23,12 @@ class ScriptedColorDialogs : public ColorDialogs {
   }
   std::optional<QColor> run(QWidget *, const QColor &initial) override {
     presets.push_back(initial);
-    if (answers_.empty()) {
-      if (onUnscripted) onUnscripted(initial);
-      return std::nullopt;
-    }
-    auto a = answers_.front();
-    answers_.pop_front();
-    return a;
+    return next(initial);
   }
 
-  void choose(const QColor &c) { answers_.push_back(c); }
-  void cancel() { answers_.push_back(std::nullopt); }
-  std::size_t unusedAnswers() const { return answers_.size(); }
+  void choose(const QColor &c) { add(c); }
 
   std::vector<QColor> presets;  // the colour each dialog was preset with
-  std::function<void(const QColor &)> onUnscripted;
-
- private:
-  std::deque<std::optional<QColor>> answers_;
 };
 
 }  // namespace forms

@@ -29,7 +29,7 @@ void RunWindow::runGuarded(std::initializer_list<QWidget *> off, const std::func
   if (running_) return;
   running_ = true;
   for (QWidget *w : off) w->setEnabled(false);
-  forms::RunGuarded(this, body);
+  forms::runGuarded(this, body);
   for (QWidget *w : off) w->setEnabled(true);
   running_ = false;
   if (closeAfterRun_) {

@@ -206,7 +206,7 @@ void TForm122::run() {
 void TForm122::FormClose() {
   forms::HourglassCursor hourglass;
   ListBox1->clear();
-  forms::RunGuarded(this, [] {
+  forms::runGuarded(this, [] {
     storage::Table *archfoto = DataModule2 ? DataModule2->tbl_Archfoto : nullptr;
     if (archfoto && archfoto->isActive()) dbctrls::ClearTable(*archfoto);
   });

@@ -82,7 +82,7 @@ void TForm124::buildControls() {
 }
 
 void TForm124::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *log = DataModule2 ? DataModule2->tbl_M_naplo : nullptr;
     if (log && log->isActive()) dbctrls::ShowRecordCount(Label2, *log);
   });

@@ -82,7 +82,7 @@ QLineEdit *TForm125::edit(int field) const {
 void TForm125::FormShow() {
   MasterAddForm::FormShow();
   // Types added or changed since the last showing.
-  forms::RunGuarded(this, [this] { DBLookupComboBox1->refreshList(); });
+  forms::runGuarded(this, [this] { DBLookupComboBox1->refreshList(); });
 }
 
 bool TForm125::eventFilter(QObject *watched, QEvent *e) {
@@ -90,8 +90,8 @@ bool TForm125::eventFilter(QObject *watched, QEvent *e) {
   if (e->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-      if (watched == Edit2.get()) forms::RunGuarded(this, [this] { Edit2Exit(); });
-      if (watched == Edit3.get()) forms::RunGuarded(this, [this] { Edit3Exit(); });
+      if (watched == Edit2.get()) forms::runGuarded(this, [this] { Edit2Exit(); });
+      if (watched == Edit3.get()) forms::runGuarded(this, [this] { Edit3Exit(); });
     }
   }
   return MasterAddForm::eventFilter(watched, e);
@@ -124,7 +124,7 @@ void TForm125::lookUp(books::PostalKey left) {
 }
 
 void TForm125::SpeedButton1Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     if (Form128) Form128->showModal();
     DBLookupComboBox1->refreshList();
   });

@@ -69,8 +69,8 @@ bool TForm126::eventFilter(QObject *watched, QEvent *e) {
   if (e->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-      if (watched == DBEdit3.get()) forms::RunGuarded(this, [this] { DBEdit3Exit(); });
-      if (watched == DBEdit4.get()) forms::RunGuarded(this, [this] { DBEdit4Exit(); });
+      if (watched == DBEdit3.get()) forms::runGuarded(this, [this] { DBEdit3Exit(); });
+      if (watched == DBEdit4.get()) forms::runGuarded(this, [this] { DBEdit4Exit(); });
     }
   }
   return MasterModifyForm::eventFilter(watched, e);
@@ -101,7 +101,7 @@ void TForm126::lookUp(books::PostalKey left) {
 }
 
 void TForm126::SpeedButton2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     if (Form128) Form128->showModal();
     DBLookupComboBox1->refreshList();
   });

@@ -86,7 +86,7 @@ void TForm131::BitBtn1Click() {
 }
 
 void TForm131::BitBtn2Click() {
-  forms::RunGuarded(this, [] {
+  forms::runGuarded(this, [] {
     if (Form129) Form129->showModal();
   });
 }

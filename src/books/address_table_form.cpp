@@ -110,7 +110,7 @@ void TForm130::buildFields(QWidget *panel) {
 }
 
 void TForm130::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     showCount();
     applyColumnChoice();
   });
@@ -127,7 +127,7 @@ void TForm130::applyColumnChoice() {
 }
 
 void TForm130::BitBtn2Click() {
-  forms::RunGuarded(this, [] {
+  forms::runGuarded(this, [] {
     if (Form129) Form129->showModal();
   });
 }

@@ -49,7 +49,7 @@ void TForm128::buildFields(QWidget *panel) {
 }
 
 void TForm128::FormShow() {
-  forms::RunGuarded(this, [this] { showCount(); });
+  forms::runGuarded(this, [this] { showCount(); });
 }
 
 void TForm128::done(int r) {

@@ -86,7 +86,7 @@ bool TForm129::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TForm129::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     showCount();
     // Without the filter window there is nothing to open.
     SpeedButton1->setEnabled(forms::createdForm(QStringLiteral("Form133")) != nullptr);
@@ -94,26 +94,26 @@ void TForm129::FormShow() {
 }
 
 void TForm129::SpeedButton1Click() {
-  forms::RunGuarded(this, [] {
+  forms::runGuarded(this, [] {
     if (forms::TFormBase *filter = forms::createdForm(QStringLiteral("Form133"))) filter->showModal();
   });
   showCount();
 }
 
 void TForm129::DBEdit9DblClick() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     books::followLink(books::mailLink(DBEdit9->text()), QStringLiteral("Hibás formátumú e-mail cím !!!"));
   });
 }
 
 void TForm129::DBEdit10DblClick() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     books::followLink(books::webLink(DBEdit10->text()), QStringLiteral("Hibás formátumú internet cím !!!"));
   });
 }
 
 void TForm129::SpeedButton2Click() {
-  forms::RunGuarded(this, [this] { printShown(); });
+  forms::runGuarded(this, [this] { printShown(); });
 }
 
 void TForm129::printShown() {

@@ -248,7 +248,7 @@ QWidget *KnowledgeBrowser::fieldControl(const QString &field) {
 }
 
 void KnowledgeBrowser::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     if (book_.emptySearchOnShow) Edit1->clear();
     storage::Table *t = table();
     if (book_.countCaption && *book_.countCaption && t) dbctrls::ShowRecordCount(Label14, *t);
@@ -256,7 +256,7 @@ void KnowledgeBrowser::FormShow() {
 }
 
 void KnowledgeBrowser::search(QLineEdit *edit, const char *index) {
-  forms::RunGuarded(this, [&] {
+  forms::runGuarded(this, [&] {
     storage::Table *t = table();
     if (!t || !t->isActive()) return;
     dbctrls::IncrementalSearch(*t, QString::fromLatin1(index), edit->text(), text(book_.searchCaption));

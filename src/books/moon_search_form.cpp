@@ -80,11 +80,11 @@ void TForm139::buildControls() {
 }
 
 void TForm139::FormShow() {
-  forms::RunGuarded(this, [this] { search_->FormShow(); });
+  forms::runGuarded(this, [this] { search_->FormShow(); });
 }
 
 void TForm139::DBGrid1DblClick() {
-  forms::RunGuarded(this, [] {
+  forms::runGuarded(this, [] {
     if (Form140) forms::ShowFormModalClick(Form140);
   });
 }

@@ -118,7 +118,7 @@ void TForm140::buildControls() {
 }
 
 void TForm140::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     DBImage1->setVisible(true);
     storage::Table &day = *DataModule2->tbl_T_Holdf;
     const int phase = int(day.fieldByName(QStringLiteral("PHASE")).asInteger());

@@ -81,7 +81,7 @@ void TForm148::discardStaged() {
 }
 
 void TForm148::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     showCount();
     clearInputs();
     // Ingredients left by a program that ended with the window open belong to no dish.
@@ -91,7 +91,7 @@ void TForm148::FormShow() {
 
 bool TForm148::FormCloseQuery() {
   bool close = true;
-  forms::RunGuarded(this, [&] {
+  forms::runGuarded(this, [&] {
     close = dbctrls::mayDiscardStaged(
         books::stagingTable(),
         QStringLiteral("A felvett, de még nem tárolt hozzávalók elvesznek. Biztosan befejezi a felvételt ?"),
@@ -102,11 +102,11 @@ bool TForm148::FormCloseQuery() {
 
 void TForm148::FormClose() {
   // No staged ingredient outlives the window.
-  forms::RunGuarded(this, [this] { discardStaged(); });
+  forms::runGuarded(this, [this] { discardStaged(); });
 }
 
 void TForm148::BitBtn3Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     showCount();
     clearInputs();
     discardStaged();
@@ -114,7 +114,7 @@ void TForm148::BitBtn3Click() {
 }
 
 void TForm148::SpeedButton1Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *staged = books::stagingTable();
     if (!staged) return;
     const std::optional<books::IngredientInput> in = readIngredient();
@@ -133,7 +133,7 @@ void TForm148::SpeedButton1Click() {
 }
 
 void TForm148::rls1Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     if (storage::Table *staged = books::stagingTable())
       dbctrls::RemoveStagedRow(*staged, QStringLiteral("Nincs felvett hozzávaló !!!"), kAttention);
     showIngredientCount();
@@ -232,7 +232,7 @@ bool TForm148::storeDish(const QString &name) {
 }
 
 void TForm148::BitBtn2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     if (!books::recipeTable() || !books::ingredientTable() || !books::stagingTable()) return;
     const QString name = Edit1->text();
     if (!checkDish(name) || !storeDish(name)) return;

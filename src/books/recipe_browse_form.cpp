@@ -198,7 +198,7 @@ void TForm144::showCount() {
 }
 
 void TForm144::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     showCount();
     SpeedButton1->setEnabled(forms::createdForm(QStringLiteral("Form145")) != nullptr);
     SpeedButton2->setEnabled(forms::createdForm(QStringLiteral("Form146")) != nullptr);
@@ -211,15 +211,15 @@ void TForm144::FormShow() {
 }
 
 void TForm144::SpeedButton1Click() {
-  forms::RunGuarded(this, [] { showModalNamed("Form145"); });
+  forms::runGuarded(this, [] { showModalNamed("Form145"); });
 }
 
 void TForm144::SpeedButton2Click() {
-  forms::RunGuarded(this, [] { showModalNamed("Form146"); });
+  forms::runGuarded(this, [] { showModalNamed("Form146"); });
 }
 
 void TForm144::SpeedButton3Click() {
-  forms::RunGuarded(this, [] {
+  forms::runGuarded(this, [] {
     storage::Table *t = books::recipeTable();
     if (!t || !QuickReport147) return;
     const QString name = t->fieldByName(QStringLiteral("NEV")).asString();
@@ -228,7 +228,7 @@ void TForm144::SpeedButton3Click() {
 }
 
 void TForm144::BitBtn2Click() {
-  forms::RunGuarded(this, [] { showModalNamed("Form148"); });
+  forms::runGuarded(this, [] { showModalNamed("Form148"); });
 }
 
 // Modifying and deleting work on the current dish: with none listed there is nothing to open.
@@ -243,11 +243,11 @@ void showWithDish(const char *globalName) {
 }
 
 void TForm144::BitBtn3Click() {
-  forms::RunGuarded(this, [] { showWithDish("Form149"); });
+  forms::runGuarded(this, [] { showWithDish("Form149"); });
 }
 
 void TForm144::BitBtn4Click() {
-  forms::RunGuarded(this, [] { showWithDish("Form150"); });
+  forms::runGuarded(this, [] { showWithDish("Form150"); });
 }
 
 void TForm144::BitBtn1Click() {

@@ -106,7 +106,7 @@ void TForm150::buildControls() {
 }
 
 void TForm150::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     books::showRecipeCount(Label2);
     if (storage::Table *hv = books::ingredientTable()) dbctrls::ShowRecordCount(Label13, *hv);
   });
@@ -147,7 +147,7 @@ bool TForm150::deleteDish() {
 }
 
 void TForm150::BitBtn2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *recipes = books::recipeTable();
     if (!recipes || !books::ingredientTable() || recipes->isEmpty()) return;
     if (!forms::askYesNo(QStringLiteral("Biztosan töröljük az étel receptet ?"), books::kAttention)) return;

@@ -117,7 +117,7 @@ void TForm146::buildControls() {
 }
 
 void TForm146::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *t = books::recipeTable();
     const bool on = t && t->filtered();
     Label3->setText(on ? books::kOn : books::kOff);
@@ -131,7 +131,7 @@ void TForm146::showState(bool on) {
 }
 
 void TForm146::BitBtn2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *t = books::recipeTable();
     if (!t) return;
     if (!RadioButton1->isChecked()) {

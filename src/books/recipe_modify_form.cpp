@@ -120,7 +120,7 @@ bool TForm149::isEditing() const {
 }
 
 void TForm149::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     showCount();
     clearIngredientInputs();
     showIngredientCount();
@@ -204,7 +204,7 @@ bool TForm149::postDish(const std::function<void(storage::Database &)> &change) 
 }
 
 void TForm149::BitBtn2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     if (!editing(books::recipeTable())) {
       forms::showMessage(kNotEditing, kAttention);
       return;
@@ -214,7 +214,7 @@ void TForm149::BitBtn2Click() {
 }
 
 void TForm149::BitBtn3Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *recipes = books::recipeTable();
     if (!editing(recipes)) {
       forms::showMessage(kNotEditing, kAttention);
@@ -226,7 +226,7 @@ void TForm149::BitBtn3Click() {
 }
 
 void TForm149::SpeedButton1Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     const std::optional<books::IngredientInput> in = readIngredient();
     if (!in) return;
     const QString dish = storedName_;
@@ -244,7 +244,7 @@ void TForm149::SpeedButton1Click() {
 }
 
 void TForm149::rls1Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *ingredients = books::ingredientTable();
     if (!ingredients) return;
     if (ingredients->isEmpty()) {

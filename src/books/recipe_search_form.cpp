@@ -45,11 +45,11 @@ void TForm145::buildControls() {
 
 void TForm145::FormShow() {
   // The search text stays from the last showing: only the count is new.
-  forms::RunGuarded(this, [this] { books::showRecipeCount(Label3); });
+  forms::runGuarded(this, [this] { books::showRecipeCount(Label3); });
 }
 
 void TForm145::Edit1Change(const QString &text) {
-  forms::RunGuarded(this, [&text] {
+  forms::runGuarded(this, [&text] {
     if (storage::Table *t = books::recipeTable())
       dbctrls::IncrementalSearch(*t, QStringLiteral("NEV"), text, kSearchCaption);
   });

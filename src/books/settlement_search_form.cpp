@@ -111,7 +111,7 @@ bool TForm134::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TForm134::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *t = irsz();
     if (!t) return;
     dbctrls::ShowRecordCount(Label2, *t);
@@ -123,13 +123,13 @@ void TForm134::FormShow() {
 }
 
 void TForm134::FormClose() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     if (storage::Table *t = irsz(); t && t->isActive()) t->setIndexName(keptIndexName_);
   });
 }
 
 void TForm134::Edit1Change() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *t = irsz();
     if (!t) return;
     const Order &order = RadioButton1->isChecked() ? kByCode : kBySettlement;
@@ -138,7 +138,7 @@ void TForm134::Edit1Change() {
 }
 
 void TForm134::chooseOrder(const Order &order) {
-  forms::RunGuarded(this, [&] {
+  forms::runGuarded(this, [&] {
     if (storage::Table *t = irsz()) t->setIndexName(QString::fromLatin1(order.index));
     Label3->setText(QString::fromUtf8(order.caption));
     // Emptied before it is shortened, so no cut-off text is searched for on the way.

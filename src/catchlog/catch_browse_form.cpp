@@ -431,7 +431,7 @@ void CatchWindow::buildNavigatorButtons(QHBoxLayout *) {}
 void CatchWindow::buildClosingButtons(QHBoxLayout *) {}
 
 void CatchWindow::Image1Click() {
-  forms::RunGuarded(this, [] {
+  forms::runGuarded(this, [] {
     if (DataModule2) OpenPhotoFile(*DataModule2->tbl_F_Halak);
   });
 }
@@ -525,7 +525,7 @@ void TForm64::buildControls() {
 
 template <class F>
 void TForm64::guarded(F &&f) {
-  forms::RunGuarded(this, std::forward<F>(f));
+  forms::runGuarded(this, std::forward<F>(f));
 }
 
 void TForm64::FormShow() {

@@ -141,7 +141,7 @@ void RecalcFishTotals(storage::Table &F, storage::Table &T, storage::Table &tHal
 
 template <class F>
 void TForm33::guarded(F &&f) {
-  forms::RunGuarded(this, std::forward<F>(f));
+  forms::runGuarded(this, std::forward<F>(f));
 }
 
 TForm33::TForm33(QWidget *parent) : forms::TFormBase(parent), catchlog::CatchPageControls(this) {

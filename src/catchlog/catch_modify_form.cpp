@@ -93,7 +93,7 @@ void reread(std::initializer_list<storage::Table *> tables) {
 
 template <class F>
 void TForm34::guarded(F &&f) {
-  forms::RunGuarded(this, std::forward<F>(f));
+  forms::runGuarded(this, std::forward<F>(f));
 }
 
 TForm34::TForm34(QWidget *parent) : forms::TFormBase(parent), catchlog::CatchPageControls(this) {

@@ -132,7 +132,7 @@ TForm35::~TForm35() {
 
 template <class F>
 void TForm35::guarded(F &&f) {
-  forms::RunGuarded(this, std::forward<F>(f));
+  forms::runGuarded(this, std::forward<F>(f));
 }
 
 void TForm35::FormShow() {

@@ -58,7 +58,7 @@ QToolButton *stepButton(QWidget *parent, const char *name, QStyle::StandardPixma
 
 template <class F>
 void TForm65::guarded(F &&f) {
-  forms::RunGuarded(this, std::forward<F>(f));
+  forms::runGuarded(this, std::forward<F>(f));
 }
 
 TForm65::TForm65(QWidget *parent) : forms::TFormBase(parent) {

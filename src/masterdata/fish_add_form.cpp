@@ -236,7 +236,7 @@ void TForm7::discardStaged() {
 
 bool TForm7::FormCloseQuery() {
   bool close = true;
-  forms::RunGuarded(this, [&] {
+  forms::runGuarded(this, [&] {
     close = dbctrls::mayDiscardStaged(
         masterdata::stagedLinkTable(),
         QStringLiteral(
@@ -247,11 +247,11 @@ bool TForm7::FormCloseQuery() {
 }
 
 void TForm7::FormClose() {
-  forms::RunGuarded(this, [this] { discardStaged(); });
+  forms::runGuarded(this, [this] { discardStaged(); });
 }
 
 void TForm7::BitBtn4Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     const QString choice = DBLookupComboBox1->currentText();
     if (choice.trimmed().isEmpty()) {
       forms::showMessage(masterdata::kNoHabitatChosen, masterdata::kErrorCaption);
@@ -277,7 +277,7 @@ void TForm7::BitBtn4Click() {
 }
 
 void TForm7::rls2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     if (storage::Table *staged = masterdata::stagedLinkTable(); staged && staged->isActive())
       dbctrls::RemoveStagedRow(*staged, masterdata::kNoLinkToDelete);
     showLinkCount();

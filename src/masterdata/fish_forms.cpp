@@ -361,7 +361,7 @@ void FishForm<Role>::enableMenuButton() {
 
 template <class Role>
 void FishForm<Role>::openMasterMenu() {
-  forms::RunGuarded(this, [] {
+  forms::runGuarded(this, [] {
     if (auto *menu = forms::createdForm(kMasterMenu)) menu->showModal();
   });
 }

@@ -59,7 +59,7 @@ void TForm8::showRecord() {
 }
 
 void TForm8::BitBtn4Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     const QString choice = DBLookupComboBox1->currentText().trimmed();
     if (choice.isEmpty()) {
       forms::showMessage(masterdata::kNoHabitatChosen, masterdata::kErrorCaption);
@@ -89,7 +89,7 @@ void TForm8::BitBtn4Click() {
 }
 
 void TForm8::rls2Click() {
-  forms::RunGuarded(this, [] {
+  forms::runGuarded(this, [] {
     if (storage::Table *links = masterdata::fishLinkTable(); links && links->isActive())
       dbctrls::RemoveStagedRow(*links, masterdata::kNoLinkToDelete);
   });

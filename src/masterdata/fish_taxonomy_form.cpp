@@ -67,7 +67,7 @@ void TForm10::buildControls() {
 }
 
 void TForm10::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *t = openFishTable();
     kept_ = t && !t->isEmpty() ? t->fieldByName(kField).asString() : QString();
     ComboBox1->setEditText(kept_);
@@ -83,7 +83,7 @@ void TForm10::BitBtn3Click() {
 }
 
 void TForm10::BitBtn2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     const QString text = ComboBox1->currentText();
     if (text.trimmed().isEmpty()) {
       forms::showMessage(QStringLiteral("Nem adott meg rendszertani besorolást !!!"),

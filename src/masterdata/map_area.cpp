@@ -151,7 +151,7 @@ void MapArea::ResetMapView(bool onlineTest) {
 }
 
 void MapArea::WriteMapPage(const QString &settlement, const QString &latitude, const QString &longitude) {
-  forms::RunGuarded(this, [&] {
+  forms::runGuarded(this, [&] {
     if (!CheckGpsText(latitude, Coordinate::Latitude) || !CheckGpsText(longitude, Coordinate::Longitude))
       return;
     if (!IsInternetConnected()) {

@@ -326,7 +326,7 @@ QWidget *MasterBrowseForm::fieldControl(const char *field) {
 }
 
 void MasterBrowseForm::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     if (member_.mapArea) MapArea1->ResetMapView(true);
     showCount();
     for (dbctrls::DbImage *image : {DBImage1.get(), DBImage2.get()}) {
@@ -345,7 +345,7 @@ void MasterBrowseForm::FormClose() {
 }
 
 void MasterBrowseForm::SpeedButton1Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *t = table();
     report::ReportTemplate *tpl = member_.report();
     if (!t || !tpl) return;
@@ -355,7 +355,7 @@ void MasterBrowseForm::SpeedButton1Click() {
 }
 
 void MasterBrowseForm::SpeedButton2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     if (!member_.filterForm) return;
     if (forms::TFormBase *f = forms::createdForm(QString::fromLatin1(member_.filterForm)))
       forms::ShowFormModalClick(f);

@@ -47,7 +47,7 @@ bool editing(const storage::Table &t) {
 
 }  // namespace
 
-std::optional<bool> NameTaken(storage::Table &table, const QString &name, const QString &errorCaption) {
+std::optional<bool> storedNameTaken(storage::Table &table, const QString &name, const QString &errorCaption) {
   try {
     return dbctrls::keyTaken(*table.database(), table.tableName(), kKeyField, name);
   } catch (const storage::StorageError &) {
@@ -142,7 +142,7 @@ void MasterAddForm::buildTopPanel(QHBoxLayout *top) {
 }
 
 void MasterAddForm::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     reset();
     discardStaged();
   });
@@ -154,7 +154,7 @@ void MasterAddForm::reset() {
 }
 
 void MasterAddForm::BitBtn3Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     reset();
     discardStaged();
   });
@@ -163,7 +163,7 @@ void MasterAddForm::BitBtn3Click() {
 std::optional<bool> MasterAddForm::nameTaken(const QString &name) {
   storage::Table *t = table();
   if (!t) return std::nullopt;
-  return NameTaken(*t, name, texts_.searchCaption);
+  return storedNameTaken(*t, name, texts_.searchCaption);
 }
 
 bool MasterAddForm::checkNewRecord(const QString &name) {
@@ -196,7 +196,7 @@ bool MasterAddForm::storeNewRecord(storage::Table &t, const QString &name) {
 }
 
 void MasterAddForm::BitBtn2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     const QString name = typedName();
     if (!checkNewRecord(name)) return;
     storage::Table *t = table();
@@ -240,7 +240,7 @@ void MasterModifyForm::buildTopPanel(QHBoxLayout *top) {
 }
 
 void MasterModifyForm::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     showCount();
     storage::Table *t = table();
     setEditable(t && !t->isEmpty());
@@ -304,14 +304,14 @@ void MasterDeleteForm::buildTopPanel(QHBoxLayout *top) {
 }
 
 void MasterDeleteForm::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     showCount();
     showRecord();
   });
 }
 
 void MasterDeleteForm::BitBtn2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *t = table();
     if (!t) return;
     if (!forms::askYesNo(question_.text, question_.caption)) return;
@@ -366,7 +366,7 @@ void RenameDialog::buildControls() {
 }
 
 void RenameDialog::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *t = spec_.table ? spec_.table() : nullptr;
     keptName_ = t && t->isActive() && !t->isEmpty() ? t->fieldByName(kKeyField).asString() : QString();
     Edit1->setText(keptName_);
@@ -382,7 +382,7 @@ void RenameDialog::BitBtn3Click() {
 }
 
 void RenameDialog::BitBtn2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     const QString name = Edit1->text();
     if (name.trimmed().isEmpty()) {
       forms::showMessage(spec_.emptyName, refusalCaption(kWarningCaption));
@@ -397,7 +397,7 @@ void RenameDialog::BitBtn2Click() {
     }
     // Looked up beside the shared cursor, which so stays on the record to rename (its own
     // unchanged name counts as stored).
-    const std::optional<bool> taken = NameTaken(*t, name, spec_.searchCaption);
+    const std::optional<bool> taken = storedNameTaken(*t, name, spec_.searchCaption);
     if (!taken) return;
     if (*taken) {
       if (spec_.nameTaken) spec_.nameTaken();

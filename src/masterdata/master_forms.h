@@ -62,7 +62,7 @@ struct MasterTable {
 // Whether a stored record has this name, filtered out or not, looked up without moving the
 // shared cursor (the storage's collation decides what is the same name). A storage error is
 // shown as "Hiba történt !!!" with the caption, and the answer is empty: the caller stops.
-std::optional<bool> NameTaken(storage::Table &table, const QString &name, const QString &errorCaption);
+std::optional<bool> storedNameTaken(storage::Table &table, const QString &name, const QString &errorCaption);
 
 // A memo's text as the add windows store it: each line ended by CR LF; empty stays empty.
 QString memoLinesText(const QString &plainText);

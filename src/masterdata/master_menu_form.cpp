@@ -116,7 +116,7 @@ void TForm48::BitBtn1Click() {
 }
 
 void TForm48::BitBtn2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     const masterdata::MenuAction *action = masterdata::findMenuAction(ComboBox1->currentText());
     if (!action) {
       forms::showMessage(QStringLiteral("Hibás a megadott végrehajtandó eljárás !!!"),

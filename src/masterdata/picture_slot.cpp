@@ -90,7 +90,7 @@ bool PictureSlot::hasRecord() const {
 }
 
 void PictureSlot::LoadPictureFromFile() {
-  forms::RunGuarded(image_, [this] {
+  forms::runGuarded(image_, [this] {
     if (!hasRecord()) return;
     forms::FileDialog &dialog = *shared_.dialog;
     dialog.fileName.clear();
@@ -112,11 +112,11 @@ void PictureSlot::LoadPictureFromFile() {
 
 void PictureSlot::ScanIntoPictureSlot() {
   if (!scanner_ || !hasRecord()) return;
-  forms::RunGuarded(image_, [this] { scanner_(*this); });
+  forms::runGuarded(image_, [this] { scanner_(*this); });
 }
 
 void PictureSlot::ClearPictureSlot() {
-  forms::RunGuarded(image_, [this] {
+  forms::runGuarded(image_, [this] {
     if (!hasRecord()) return;
     if (isBound())
       image_->clearField();

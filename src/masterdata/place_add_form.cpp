@@ -60,8 +60,8 @@ bool TForm12::eventFilter(QObject *watched, QEvent *e) {
   if (e->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-      if (watched == Edit4.get()) forms::RunGuarded(this, [this] { Edit4Exit(); });
-      if (watched == Edit5.get()) forms::RunGuarded(this, [this] { Edit5Exit(); });
+      if (watched == Edit4.get()) forms::runGuarded(this, [this] { Edit4Exit(); });
+      if (watched == Edit5.get()) forms::runGuarded(this, [this] { Edit5Exit(); });
     }
   }
   return MasterAddForm::eventFilter(watched, e);

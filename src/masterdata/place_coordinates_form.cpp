@@ -80,7 +80,7 @@ void TForm15::buildControls() {
 }
 
 void TForm15::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::Table *t = places();
     const bool record = t && !t->isEmpty();
     keptLatitude_ = record ? t->fieldByName(kLatitudeField).asString() : QString();
@@ -99,7 +99,7 @@ void TForm15::BitBtn3Click() {
 }
 
 void TForm15::BitBtn2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     using masterdata::Coordinate;
     const QString latitude = Edit1->text();
     const QString longitude = Edit2->text();

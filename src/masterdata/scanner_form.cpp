@@ -641,7 +641,7 @@ void TForm900::showScanOutcome() {
   if (present) {
     tmpimg->setPicture(masterdata::MakeScanWorkingCopy(Imgscan->picture()));
     ArtImg1->setPicture(tmpimg->picture());
-    forms::RunGuarded(this, [this] { RestoreEffectBase(); });
+    forms::runGuarded(this, [this] { RestoreEffectBase(); });
     ArtImg1->adjustSize();
   }
   BitBtn1->setEnabled(!present);
@@ -654,7 +654,7 @@ void TForm900::BitBtn2Click() {
   if (!slot || ArtImg1->picture().isNull()) return;
   // A bound slot's record goes into edit state first; on an empty table no row is made.
   if (!slot->hasRecord()) return;
-  forms::RunGuarded(this, [&] { slot->putPicture(ArtImg1->picture()); });
+  forms::runGuarded(this, [&] { slot->putPicture(ArtImg1->picture()); });
 }
 
 void TForm900::BitBtn5Click() {
@@ -708,7 +708,7 @@ void TForm900::RestoreEffectBase() {
 template <class F>
 void TForm900::runEffect(F &&effect) {
   if (resetting_) return;
-  forms::RunGuarded(this, [&] {
+  forms::runGuarded(this, [&] {
     forms::HourglassCursor hourglass;
     RestoreEffectBase();
     effect();

@@ -179,11 +179,11 @@ void ExportForm::reset() {
 }
 
 void ExportForm::FormShow() {
-  forms::RunGuarded(this, [this] { reset(); });
+  forms::runGuarded(this, [this] { reset(); });
 }
 
 void ExportForm::BitBtn3Click() {
-  forms::RunGuarded(this, [this] { reset(); });
+  forms::runGuarded(this, [this] { reset(); });
 }
 
 void ExportForm::SpeedButton1Click() {
@@ -197,7 +197,7 @@ void ExportForm::SpeedButton1Click() {
 }
 
 void ExportForm::BitBtn2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     if (Label7->text() == kCsvType)
       WriteCsvFile();
     else if (Label7->text() == kTextType)

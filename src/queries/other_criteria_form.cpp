@@ -228,7 +228,7 @@ bool TForm93::eventFilter(QObject *watched, QEvent *e) {
 
 template <class F>
 void TForm93::guarded(F &&f) {
-  forms::RunGuarded(this, std::forward<F>(f));
+  forms::runGuarded(this, std::forward<F>(f));
 }
 
 void TForm93::showCount(bool visible) {

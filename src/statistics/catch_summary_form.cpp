@@ -295,7 +295,7 @@ void TForm151::FormShow() {
 }
 
 void TForm151::BitBtn2Click() {
-  forms::RunGuarded(this, [this] { collect(); });
+  forms::runGuarded(this, [this] { collect(); });
 }
 
 void TForm151::collect() {
@@ -327,7 +327,7 @@ void TForm151::collect() {
 }
 
 void TForm151::Halakszmasszesen1Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     statistics::showColumnShare(
         Label4, *Query1, QStringLiteral("SDARAB"), statistics::Amount{totals_.fish},
         {QStringLiteral("Halak száma:"), QStringLiteral("Halak száma összesen:"),
@@ -336,7 +336,7 @@ void TForm151::Halakszmasszesen1Click() {
 }
 
 void TForm151::Halakslyasszesen1Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     statistics::showColumnShare(
         Label4, *Query1, QStringLiteral("SSULY"), statistics::Amount{totals_.weight},
         {QStringLiteral("Halak súlya:"), QStringLiteral("Halak súlya összesen:"),
@@ -345,7 +345,7 @@ void TForm151::Halakslyasszesen1Click() {
 }
 
 void TForm151::showBars(const QString &valueColumn, const QString &what) {
-  forms::RunGuarded(this, [&] {
+  forms::runGuarded(this, [&] {
     statistics::BarChartFill fill;
     fill.caption = QStringLiteral("Fogás eredmények összesítve - Diagram:");
     fill.title = QStringLiteral("Fogás eredmények összesítve - ") + what + QStringLiteral(" - ") +
@@ -369,7 +369,7 @@ void TForm151::BitBtn4Click() {
 }
 
 void TForm151::BitBtn1Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     Query1->close();
     Query2->close();
   });

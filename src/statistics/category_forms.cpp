@@ -348,7 +348,7 @@ void CategoryDialog::BitBtn2Click() {
   }
   // A storage error reaches the application's handler; the view is then not shown and the rows
   // written so far stay until the next run or the closing.
-  forms::RunGuarded(this, [&] { run(check.categories); });
+  forms::runGuarded(this, [&] { run(check.categories); });
 }
 
 void CategoryDialog::run(const std::vector<int> &categories) {
@@ -412,7 +412,7 @@ void CategoryDialog::BitBtn1Click() {
 }
 
 void CategoryDialog::FormClose() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     const forms::HourglassCursor hourglass;
     Query1->close();
     EmptyStatTmp();

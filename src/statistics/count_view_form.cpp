@@ -84,7 +84,7 @@ void CountView::buildControls() {
 }
 
 void CountView::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     // The statement reads the table itself, so a filter on the table's component narrows nothing.
     if (Query1) Query1->open();
     storage::DataSet *listed = rows();
@@ -96,14 +96,14 @@ void CountView::FormShow() {
 }
 
 void CountView::DBGrid1DblClick() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     if (storage::DataSet *listed = rows())
       showOccurrenceShare(Label2, *listed, params_.itemField, params_.countField, total_, params_.pie);
   });
 }
 
 void CountView::FormClose() {
-  if (Query1) forms::RunGuarded(this, [this] { Query1->close(); });
+  if (Query1) forms::runGuarded(this, [this] { Query1->close(); });
 }
 
 storage::DataSet *CountView::rows() const {

@@ -133,7 +133,7 @@ void DetailListDistributionForm::buildControls() {
 }
 
 void DetailListDistributionForm::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     resetWalk(DataModule2 ? DataModule2->tbl_F->recordCount() : 0);
     MaskEdit1->setText(QString());
     MaskEdit2->setText(QString());
@@ -207,7 +207,7 @@ QString DetailListDistributionForm::summaryEnding() const {
 }
 
 void DetailListDistributionForm::DBGrid1DblClick() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     showOccurrenceShare(Label4, scratchTable(), QStringLiteral("SZOV"), QStringLiteral("TIZED"),
                         occurrenceTotal_, shareTextsOf(member_.occurrence));
   });

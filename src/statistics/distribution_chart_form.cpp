@@ -218,7 +218,7 @@ void TForm110::BitBtn8Click() {
 }
 
 void TForm110::chartButtonClick(int button) {
-  forms::RunGuarded(this, [&] {
+  forms::runGuarded(this, [&] {
     // Each showing source redraws in turn; only one is ever showing, the one underneath.
     const auto redrawIfShowing = [&](const char *name) {
       statistics::DistributionSource *source = statistics::findDistributionSource(QString::fromLatin1(name));

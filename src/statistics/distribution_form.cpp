@@ -122,13 +122,13 @@ WalkProgress DistributionWindow::walkProgress(int total) const {
 }
 
 void DistributionWindow::emptyScratchOnClose() {
-  forms::RunGuarded(this, [] {
+  forms::runGuarded(this, [] {
     if (DataModule2) emptyScratch(*DataModule2->tbl_Stat_tmp);
   });
 }
 
 void DistributionWindow::BitBtn2Click() {
-  forms::RunGuarded(this, [this] { collect(); });
+  forms::runGuarded(this, [this] { collect(); });
 }
 
 void DistributionWindow::BitBtn1Click() {
@@ -170,7 +170,7 @@ QGridLayout *CatchDistributionForm::dateGrid(const DateLabels &labels) {
 }
 
 void CatchDistributionForm::BitBtn3Click() {
-  forms::RunGuarded(this, [this] { showOccurrenceChart(Label4, *this, summaryEnding()); });
+  forms::runGuarded(this, [this] { showOccurrenceChart(Label4, *this, summaryEnding()); });
 }
 
 bool CatchDistributionForm::isSourceShowing() const {

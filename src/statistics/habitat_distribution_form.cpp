@@ -48,7 +48,7 @@ void TForm85::buildControls() {
 }
 
 void TForm85::FormShow() {
-  forms::RunGuarded(this, [this] { resetWalk(DataModule2 ? DataModule2->tbl_T_Hal->recordCount() : 0); });
+  forms::runGuarded(this, [this] { resetWalk(DataModule2 ? DataModule2->tbl_T_Hal->recordCount() : 0); });
 }
 
 void TForm85::FormClose() {
@@ -77,7 +77,7 @@ void TForm85::walkFish() {
 }
 
 void TForm85::DBGrid1DblClick() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     statistics::showOccurrenceShare(
         Label4, *DataModule2->tbl_Stat_tmp, QStringLiteral("SZOV"), QStringLiteral("EGESZA"), linkTotal_,
         {QStringLiteral("Élőhely:"), QStringLiteral("Összes élőhely (egész):"),

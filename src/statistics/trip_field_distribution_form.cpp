@@ -288,7 +288,7 @@ QString tripFieldResultFilter(const TripFieldMember &m) {
   return QStringLiteral("%1 <> %2 and C%1 > 0").arg(f, notGiven);
 }
 
-QString ColumnPieTitle(const TripFieldMember &m, const ColumnPie &pie) {
+QString columnPieTitle(const TripFieldMember &m, const ColumnPie &pie) {
   return u(m.columnPieTitle) + QStringLiteral(" - ") + u(pie.columnWords);
 }
 
@@ -527,7 +527,7 @@ void TripFieldDistributionForm::releaseResult() {
 }
 
 void TripFieldDistributionForm::Elforduls1Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     const QString f = QString::fromLatin1(member_.field);
     showOccurrenceShare(Label4, *Query1, f, QStringLiteral("C") + f, std::get<std::int64_t>(totals_[0]),
                         shareTextsOf(member_.occurrence));
@@ -535,12 +535,12 @@ void TripFieldDistributionForm::Elforduls1Click() {
 }
 
 void TripFieldDistributionForm::columnPie(int index) {
-  forms::RunGuarded(this, [this, index] {
+  forms::runGuarded(this, [this, index] {
     const ColumnPie &pie = kColumnPies[std::size_t(index)];
     showColumnShare(Label4, *Query1, QString::fromLatin1(pie.column), totals_[std::size_t(index) + 1],
                     {.caption = u(pie.caption),
                      .totalCaption = u(pie.totalCaption),
-                     .title = ColumnPieTitle(member_, pie),
+                     .title = columnPieTitle(member_, pie),
                      .sliceLabel = u(pie.sliceLabel)});
   });
 }

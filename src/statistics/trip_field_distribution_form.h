@@ -83,7 +83,7 @@ extern const std::array<ColumnPie, 6> kColumnPies;
 QStringList tripFieldStatement(const TripFieldMember &m, bool optionTicked);
 QString tripFieldResultFilter(const TripFieldMember &m);
 // The title of a column pie of the member.
-QString ColumnPieTitle(const TripFieldMember &m, const ColumnPie &pie);
+QString columnPieTitle(const TripFieldMember &m, const ColumnPie &pie);
 
 // A column's text in the grid read back as a number (whole, or real with a decimal comma);
 // none for an empty text or one that is no number.

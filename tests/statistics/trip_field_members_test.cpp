@@ -131,7 +131,7 @@ TEST(TripFieldMembers, EveryWindowHasItsOwnTextsStatementAndFilter) {
     QStringList statement = kWeatherStatement;
     for (QString &line : statement) line.replace("IDOJAR", QString::fromLatin1(e.field));
     EXPECT_EQ(statistics::tripFieldStatement(m, false), statement);
-    EXPECT_EQ(statistics::ColumnPieTitle(m, statistics::kColumnPies[1]), QString::fromUtf8(e.weightPieTitle));
+    EXPECT_EQ(statistics::columnPieTitle(m, statistics::kColumnPies[1]), QString::fromUtf8(e.weightPieTitle));
 
     const auto form = makeForm(QString::fromLatin1(e.form));
     ASSERT_NE(form, nullptr);

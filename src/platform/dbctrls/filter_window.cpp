@@ -220,7 +220,7 @@ bool FilterWindow::eventFilter(QObject *watched, QEvent *e) {
 }
 
 void FilterWindow::FormShow() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     storage::DataSet *t = table();
     Label2->setText(t && t->filtered() ? kOn : kOff);
   });
@@ -241,7 +241,7 @@ void FilterWindow::showCounts() {
 }
 
 void FilterWindow::BitBtn2Click() {
-  forms::RunGuarded(this, [this] {
+  forms::runGuarded(this, [this] {
     if (params_.beforeApply && !params_.beforeApply()) return;
     storage::DataSet *t = table();
     if (!t) return;

@@ -89,7 +89,7 @@ QHBoxLayout *keptValueButtonRow(QWidget *dialog, const KeptValueButtons &row);
 // Runs a handler; an error it does not handle goes to the application's error handler
 // with sender as the one that raised it.
 template <class F>
-void RunGuarded(QObject *sender, F &&f) {
+void runGuarded(QObject *sender, F &&f) {
   try {
     std::forward<F>(f)();
   } catch (const std::exception &e) {

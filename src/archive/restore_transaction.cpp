@@ -204,16 +204,8 @@ void beginUnpacking(const QString &staging, const QString &archivePath) {
   writeJournalFile(staging, kUnpacking, archivePath, {});
 }
 
-RestoreHooks &restoreHooks() {
-  return hooks();
-}
-
-ScopedRestoreHooks::ScopedRestoreHooks(RestoreHooks h) : previous_(std::move(hooks())) {
+void setRestoreHooks(RestoreHooks h) {
   hooks() = std::move(h);
-}
-
-ScopedRestoreHooks::~ScopedRestoreHooks() {
-  hooks() = std::move(previous_);
 }
 
 bool liveDatabaseHasJournal(const QString &base) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "archive/zip_archive.h"
+#include "platform/shell/scoped_seam.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,19 +37,9 @@ struct RestoreHooks {
   std::function<ssize_t(int fd, const void *data, size_t size)> write;
   std::function<void(int step)> beforeStep;
 };
-RestoreHooks &restoreHooks();
-
-// Sets the hooks for its lifetime.
-class ScopedRestoreHooks {
- public:
-  explicit ScopedRestoreHooks(RestoreHooks hooks);
-  ~ScopedRestoreHooks();
-  ScopedRestoreHooks(const ScopedRestoreHooks &) = delete;
-  ScopedRestoreHooks &operator=(const ScopedRestoreHooks &) = delete;
-
- private:
-  RestoreHooks previous_;
-};
+// Puts hooks in place; empty hooks leave the real calls.
+void setRestoreHooks(RestoreHooks hooks);
+using ScopedRestoreHooks = shell::ScopedSeam<RestoreHooks, setRestoreHooks>;
 
 // A step of a restore that failed. `reason` says what could not be done and why, in Hungarian
 // and without the paths, for the user; what() adds the paths. `undone` is false when putting

@@ -6,6 +6,7 @@
 #include "masterdata/map_area.h"
 #include "masterdata/master_fields.h"
 #include "masterdata/master_reports.h"
+#include "masterdata/picture_slot.h"
 #include "masterdata/place_forms.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_grid.h"
@@ -280,7 +281,7 @@ void MasterBrowseForm::buildFields(QWidget *panel) {
   if (!member_.photos.empty()) side->addWidget(new QLabel(QString::fromUtf8(member_.photosCaption), panel));
   for (std::size_t i = 0; i < member_.photos.size() && i < 2; ++i) {
     const QByteArray name = QByteArray("DBImage") + QByteArray::number(int(i) + 1);
-    auto *image = bound(new dbctrls::DbImage(panel), name.constData(), source, member_.photos[i]);
+    auto *image = makePicture(panel, name.constData(), source, member_.photos[i]);
     image->setReadOnly(true);
     side->addWidget(photoFrame(panel, image, QStringLiteral("Fotó %1").arg(i + 1)));
     const FitMenu fit = i == 0 ? addFitMenu(image, "PopupMenu1", "Igaztskzpre1", "Kitlts1")

@@ -44,7 +44,8 @@ struct Expected {
 const Expected kExpected[] = {
     {"Form118", "Fogas_hmodsz", "HMODSZER", "Fogás eredmény adatok megoszlása /Horgász módszer szerint/:",
      "Fogás eredm. adatokban tárolt horgász módszerek sz.", "Horgász módszer",
-     "Dupla click: Horgász módszer az egészhez viszonyítva|Dupla click: Horgász módszer az egészhez viszonyítva !",
+     "Dupla click: Horgász módszer az egészhez viszonyítva|"
+     "Dupla click: Horgász módszer az egészhez viszonyítva !",
      "Horgász módszer:", "Összes horgász módszer (egész):", "Horgász módszer szerinti megoszlás",
      "Horgász módszer", " - Horgász módszer előfordulása", "Horgász módszer adatok keresése:"},
     {"Form119", "Fogas_felsz", "FELSZ", "Fogás eredmény adatok megoszlása /Felszerelés szerint/:",

@@ -490,69 +490,14 @@ void walk(Context &c, const QWidget &parent) {
   }
 }
 
-}  // namespace
-
-QString paintedText(const QString &text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
-QStringList checkWindow(const QWidget &window, const QString &name, std::span<const Stacked> stacked) {
-  Context c{window, name, stacked, {}};
-  walk(c, window);
-  return c.faults;
-}
-
-QString checkFrame(const QWidget &window, const QString &name) {
-  const QSize frame = window.size() + QSize(2 * kBorder, kTitleBar + kBorder);
-  if (frame.width() <= kScreen.width() && frame.height() <= kScreen.height()) return {};
-  return QStringLiteral("%1: its frame of %2 does not fit a screen of %3")
-      .arg(name, sizeText(frame.width(), frame.height()), sizeText(kScreen.width(), kScreen.height()));
-}
-
-bool writePictures(const QString &folder, const std::vector<Picture> &pictures) {
-  if (!QDir().mkpath(folder)) return false;
-  for (const Picture &picture : pictures)
-    if (!picture.image.save(QDir(folder).filePath(picture.name + QStringLiteral(".png")))) return false;
-  // One page of thumbnails in the order the windows were opened, each captioned with its
-  // name and, below, its title (on two lines where it is long).
-  const QSize cell(240, 220);
-  const int line = QFontMetrics(QFont()).lineSpacing();
-  const int caption = 3 * line;
-  const int columns = 10;
-  const int rows = std::max<int>(1, (int(pictures.size()) + columns - 1) / columns);
-  QImage page(columns * cell.width(), rows * cell.height(), QImage::Format_RGB32);
-  page.fill(Qt::white);
-  QPainter p(&page);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.setPen(Qt::black);
-  for (int i = 0; i < int(pictures.size()); ++i) {
-    const Picture &picture = pictures[std::size_t(i)];
-    const QRect box(QPoint((i % columns) * cell.width(), (i / columns) * cell.height()), cell);
-    const QRect room = box.adjusted(4, 4, -4, -4 - caption);
-    const QImage thumb = picture.image.scaled(room.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    p.drawImage(room.topLeft() + QPoint((room.width() - thumb.width()) / 2, 0), thumb);
-    const QRect text(box.left() + 2, box.bottom() - caption - 2, box.width() - 4, caption);
-    p.drawText(text.adjusted(0, 0, 0, -2 * line), Qt::AlignHCenter | Qt::AlignTop, picture.name);
-    p.drawText(text.adjusted(0, line, 0, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               picture.title);
-  }
-  p.end();
-  return page.save(QDir(folder).filePath(QStringLiteral("index.png")));
-}
-
-}  // namespace look
-
-namespace look {
-namespace {
-
 QString rectText(const QRect &r) {
   return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A control's object name, or its class in angle brackets when it has none.
+QString nodeName(const QWidget &w) {
+  if (!w.objectName().isEmpty()) return w.objectName();
+  return QStringLiteral("<%1>").arg(QString::fromLatin1(w.metaObject()->className()));
 }
 
 QString quoted(const QString &text) {
@@ -616,7 +561,7 @@ QStringList detailsOf(const QWidget &w) {
   return d;
 }
 
-void describe(const QWidget &w, const QString &path, QStringList &lines) {
+void describeTree(const QWidget &w, const QString &path, QStringList &lines) {
   lines << QStringLiteral("%1 %2 %3 %4")
                .arg(path, QString::fromLatin1(w.metaObject()->className()), rectText(w.geometry()),
                     detailsOf(w).join(QLatin1Char(' ')));
@@ -630,29 +575,76 @@ void describe(const QWidget &w, const QString &path, QStringList &lines) {
   };
   std::stable_sort(children.begin(), children.end(),
                    [&](const QWidget *a, const QWidget *b) { return key(a) < key(b); });
-  for (const QWidget *c : children) {
-    const QString name = c->objectName().isEmpty()
-                             ? QStringLiteral("<%1>").arg(QString::fromLatin1(c->metaObject()->className()))
-                             : c->objectName();
-    describe(*c, path + QLatin1Char('/') + name, lines);
-  }
+  for (const QWidget *c : children) describeTree(*c, path + QLatin1Char('/') + nodeName(*c), lines);
 }
 
 }  // namespace
 
+QString paintedText(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+QStringList checkWindow(const QWidget &window, const QString &name, std::span<const Stacked> stacked) {
+  Context c{window, name, stacked, {}};
+  walk(c, window);
+  return c.faults;
+}
+
+QString checkFrame(const QWidget &window, const QString &name) {
+  const QSize frame = window.size() + QSize(2 * kBorder, kTitleBar + kBorder);
+  if (frame.width() <= kScreen.width() && frame.height() <= kScreen.height()) return {};
+  return QStringLiteral("%1: its frame of %2 does not fit a screen of %3")
+      .arg(name, sizeText(frame.width(), frame.height()), sizeText(kScreen.width(), kScreen.height()));
+}
+
+bool writePictures(const QString &folder, const std::vector<Picture> &pictures) {
+  if (!QDir().mkpath(folder)) return false;
+  for (const Picture &picture : pictures)
+    if (!picture.image.save(QDir(folder).filePath(picture.name + QStringLiteral(".png")))) return false;
+  // One page of thumbnails in the order the windows were opened, each captioned with its
+  // name and, below, its title (on two lines where it is long).
+  const QSize cell(240, 220);
+  const int line = QFontMetrics(QFont()).lineSpacing();
+  const int caption = 3 * line;
+  const int columns = 10;
+  const int rows = std::max<int>(1, (int(pictures.size()) + columns - 1) / columns);
+  QImage page(columns * cell.width(), rows * cell.height(), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter p(&page);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.setPen(Qt::black);
+  for (int i = 0; i < int(pictures.size()); ++i) {
+    const Picture &picture = pictures[std::size_t(i)];
+    const QRect box(QPoint((i % columns) * cell.width(), (i / columns) * cell.height()), cell);
+    const QRect room = box.adjusted(4, 4, -4, -4 - caption);
+    const QImage thumb = picture.image.scaled(room.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    p.drawImage(room.topLeft() + QPoint((room.width() - thumb.width()) / 2, 0), thumb);
+    const QRect text(box.left() + 2, box.bottom() - caption - 2, box.width() - 4, caption);
+    p.drawText(text.adjusted(0, 0, 0, -2 * line), Qt::AlignHCenter | Qt::AlignTop, picture.name);
+    p.drawText(text.adjusted(0, line, 0, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+               picture.title);
+  }
+  p.end();
+  return page.save(QDir(folder).filePath(QStringLiteral("index.png")));
+}
+
 QString structureOf(const QWidget &window, const QString &name) {
   QStringList lines;
   lines << QStringLiteral("== %1 frame %2").arg(name, rectText(QRect(QPoint(), window.size())));
-  describe(window, name, lines);
+  describeTree(window, name, lines);
   // The tab order as Tab walks it from the window.
   QStringList order;
   const QWidget *w = window.nextInFocusChain();
   for (int guard = 0; w && w != &window && guard < 2000; w = w->nextInFocusChain(), ++guard)
     if (w->isWindow() == false && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&window) &&
         w->isEnabled())
-      order << (w->objectName().isEmpty()
-                    ? QStringLiteral("<%1>").arg(QString::fromLatin1(w->metaObject()->className()))
-                    : w->objectName());
+      order << nodeName(*w);
   lines << QStringLiteral("tab: ") + order.join(QLatin1Char(' '));
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -647,6 +648,13 @@ QString structureOf(const QWidget &window, const QString &name) {
       order << nodeName(*w);
   lines << QStringLiteral("tab: ") + order.join(QLatin1Char(' '));
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+bool writeStructure(const QString &folder, const QString &structure) {
+  if (!QDir().mkpath(folder)) return false;
+  QFile file(QDir(folder).filePath(QStringLiteral("structure.txt")));
+  const QByteArray text = structure.toUtf8();
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
 }  // namespace look

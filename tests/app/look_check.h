@@ -55,4 +55,8 @@ bool writePictures(const QString &folder, const std::vector<Picture> &pictures);
 // window's tab order. Two builds of a window that behave alike give the same text.
 QString structureOf(const QWidget &window, const QString &name);
 
+// Writes the structures of the shown windows as <folder>/structure.txt. False when the file
+// cannot be written.
+bool writeStructure(const QString &folder, const QString &structure);
+
 }  // namespace look

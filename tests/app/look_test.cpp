@@ -183,6 +183,12 @@ class LookTest : public KavrikTest {
     }
   }
 
+  // Checks a window as inspect() does and, when pictures are kept, keeps its structure too.
+  void inspectWindow(QWidget *window, const QString &name) {
+    inspect(window, name);
+    if (!pictureFolder_.isEmpty()) structure_ += look::structureOf(*window, name);
+  }
+
   void take(QWidget *window, const QString &name) {
     faults_ << look::checkWindow(*window, name, kStacked);
     if (!pictureFolder_.isEmpty())
@@ -201,8 +207,7 @@ class LookTest : public KavrikTest {
 TEST_F(LookTest, EveryWindowReadsWholeAndFitsTheScreen) {
   messages_.onUnscripted = [](const forms::ScriptedMessages::Shown &) {};
   fillBackupLog();
-  inspect(Form1, QStringLiteral("Form1"));
-  structure_ += look::structureOf(*Form1, QStringLiteral("Form1"));
+  inspectWindow(Form1, QStringLiteral("Form1"));
   int windows = 1;
   for (const app::Creation &c : app::creationOrder()) {
     if (!c.create) continue;
@@ -215,8 +220,7 @@ TEST_F(LookTest, EveryWindowReadsWholeAndFitsTheScreen) {
         [&] {
           for (const Preparation &p : kPreparations)
             if (global == QLatin1String(p.window)) p.prepare(form);
-          inspect(form, global);
-          structure_ += look::structureOf(*form, global);
+          inspectWindow(form, global);
           for (const FileDialogOpener &d : kFileDialogs)
             if (global == QLatin1String(d.window)) inspectFileDialog(form, d);
         });
@@ -225,9 +229,7 @@ TEST_F(LookTest, EveryWindowReadsWholeAndFitsTheScreen) {
   EXPECT_GT(windows, 100);
   if (!pictureFolder_.isEmpty()) {
     EXPECT_TRUE(look::writePictures(pictureFolder_, pictures_));
-    QFile structure(QDir(pictureFolder_).filePath(QStringLiteral("structure.txt")));
-    EXPECT_TRUE(structure.open(QIODevice::WriteOnly) &&
-                structure.write(structure_.toUtf8()) == structure_.toUtf8().size());
+    EXPECT_TRUE(look::writeStructure(pictureFolder_, structure_));
   }
   EXPECT_TRUE(faults_.isEmpty()) << faults_.join(QLatin1Char('\n')).toStdString();
 }

@@ -323,7 +323,7 @@ void TCustomTransitionView::PrepareTransition() {
 }
 
 void TCustomTransitionView::RunTransition() {
-  LastUpdateTime = tickCount();
+  LastUpdateTime = veltrin::tickCount();
   if (fThreaded) {
     StartTransitionTimer();
     return;
@@ -333,8 +333,8 @@ void TCustomTransitionView::RunTransition() {
   auto ours = [&] { return fBusy && fTransitionId == id; };
   auto goesOn = [&] { return ours() && !fManual && !Stopping; };
   while (AdvanceProgress() && goesOn()) {
-    const std::uint32_t t = tickCount();
-    while (goesOn() && tickCount() - t < static_cast<std::uint32_t>(effectiveDelay())) {
+    const std::uint32_t t = veltrin::tickCount();
+    while (goesOn() && veltrin::tickCount() - t < static_cast<std::uint32_t>(effectiveDelay())) {
       QCoreApplication::processEvents(QEventLoop::AllEvents);
       QThread::msleep(1);
     }
@@ -344,7 +344,7 @@ void TCustomTransitionView::RunTransition() {
 }
 
 bool TCustomTransitionView::AdvanceProgress() {
-  const std::uint32_t now = tickCount();
+  const std::uint32_t now = veltrin::tickCount();
   int step = fStep;
   // A delay of 0 counts as 1 ms, so the step stays meaningful.
   if (fExactTiming) step = fx::MulDiv(step, static_cast<int>(now - LastUpdateTime), effectiveDelay());
@@ -676,8 +676,4 @@ void TCustomTransitionView::customEvent(QEvent *event) {
 
 bool TCustomTransitionView::onWindowThread() const {
   return QThread::currentThread() == thread();
-}
-
-std::uint32_t TCustomTransitionView::tickCount() const {
-  return veltrin::tickCount();
 }

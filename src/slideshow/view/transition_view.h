@@ -152,7 +152,6 @@ class TCustomTransitionView : public QWidget {
   void transitionFailed(std::uint64_t runId, std::exception_ptr error);
   void transitionProgress(std::uint64_t transitionId);
   bool onWindowThread() const;
-  std::uint32_t tickCount() const;
   int effectiveDelay() const { return std::max<int>(fDelay, 1); }
 
   QImage fPicture;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/forms/messages.h"
+#include "platform/shell/seams.h"
 
 namespace veltrin {
 namespace {

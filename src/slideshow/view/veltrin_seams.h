@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "platform/shell/seams.h"
+#include "platform/shell/scoped_seam.h"
 
 namespace veltrin {
 

@@ -57,9 +57,7 @@ QVBoxLayout *DistributionWindow::buildCountPanel(const QString &countCaption,
   count->addWidget(Label3, 0, Qt::AlignHCenter);
   count->addWidget(Label4);
   top->addLayout(count, 1);
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
+  BitBtn1 = closeButton(Panel1);
   top->addWidget(BitBtn1);
   column->addWidget(Panel1);
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });

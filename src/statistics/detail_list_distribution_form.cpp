@@ -109,7 +109,7 @@ void DetailListDistributionForm::buildControls() {
   QFrame *panel = buildDatePanel(column);
   auto *row = new QHBoxLayout(panel);
   row->setContentsMargins(8, 4, 8, 4);
-  row->addLayout(buildProgress(panel), 1);
+  row->addLayout(buildProgress(), 1);
   row->addSpacing(24);
   for (forms::MaskEdit *e : {MaskEdit1.get(), MaskEdit2.get()}) setTextColour(e, kBlue);
   Label6 =

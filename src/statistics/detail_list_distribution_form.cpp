@@ -13,6 +13,7 @@
 #include "platform/forms/mask_edit.h"
 #include "platform/storage/table.h"
 #include "statistics/scratch_walk.h"
+#include "statistics/share_of_whole_form.h"
 #include "statistics/statistics_look.h"
 #include "statistics/statistics_rules.h"
 #include "statistics/statistics_window.h"

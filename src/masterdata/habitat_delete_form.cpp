@@ -2,7 +2,6 @@
 
 #include "masterdata/habitat_forms.h"
 #include "masterdata/master_fields.h"
-#include "masterdata/picture_slot.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"

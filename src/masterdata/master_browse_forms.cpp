@@ -6,8 +6,8 @@
 #include "masterdata/map_area.h"
 #include "masterdata/master_fields.h"
 #include "masterdata/master_reports.h"
-#include "masterdata/picture_slot.h"
 #include "masterdata/place_forms.h"
+#include "masterdata/small_lists.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/db_navigator.h"
@@ -37,13 +37,6 @@ namespace masterdata {
 namespace {
 
 using Field = BrowseMember::Field;
-
-template <storage::Table *TDataModule2::*Member>
-MasterTable smallList(const char *dataSource, const char *emptyMessage) {
-  return {.table = []() -> storage::Table * { return DataModule2 ? DataModule2->*Member : nullptr; },
-          .dataSource = QString::fromLatin1(dataSource),
-          .emptyMessage = QString::fromUtf8(emptyMessage)};
-}
 
 // Equipment, groundbait and bait show the same fields.
 std::vector<Field> itemFields() {
@@ -120,11 +113,7 @@ const BrowseMember kPlaces{.objectName = "Form59",
 
 const BrowseMember kMethods{.objectName = "Form60",
                             .caption = "Alkalmazható horgászmódszerek áttekintése:",
-                            .table =
-                                [] {
-                                  return smallList<&TDataModule2::tbl_T_Hmodszer>(
-                                      "dsr_T_Hmodszer", "Üres a horgászmódszer adattábla !!!");
-                                },
+                            .table = [] { return smallListTable(SmallList::Methods); },
                             .fields = {{.caption = "Név", .field = "NEV"},
                                        {.caption = "Leírás", .field = "LEIR", .kind = Field::Memo}},
                             .photos = {},
@@ -139,11 +128,7 @@ const BrowseMember kMethods{.objectName = "Form60",
 
 const BrowseMember kEquipment{.objectName = "Form61",
                               .caption = "Alkalmazható felszerelések áttekintése:",
-                              .table =
-                                  [] {
-                                    return smallList<&TDataModule2::tbl_T_Felsz>(
-                                        "dsr_T_Felsz", "Üres a felszerelés adattábla !!!");
-                                  },
+                              .table = [] { return smallListTable(SmallList::Equipment); },
                               .fields = itemFields(),
                               .photos = {},
                               .photosCaption = "",
@@ -157,11 +142,7 @@ const BrowseMember kEquipment{.objectName = "Form61",
 
 const BrowseMember kGroundbait{.objectName = "Form62",
                                .caption = "Alkalmazható etetőanyagok áttekintése:",
-                               .table =
-                                   [] {
-                                     return smallList<&TDataModule2::tbl_T_Eanyag>(
-                                         "dsr_T_Eanyag", "Üres az etetőanyag adattábla !!!");
-                                   },
+                               .table = [] { return smallListTable(SmallList::Groundbait); },
                                .fields = itemFields(),
                                .photos = {},
                                .photosCaption = "",
@@ -176,8 +157,7 @@ const BrowseMember kGroundbait{.objectName = "Form62",
 const BrowseMember kBait{
     .objectName = "Form63",
     .caption = "Alkalmazható csalik áttekintése:",
-    .table =
-        [] { return smallList<&TDataModule2::tbl_T_Csali>("dsr_T_Csali", "Üres a csali adattábla !!!"); },
+    .table = [] { return smallListTable(SmallList::Bait); },
     .fields = itemFields(),
     .photos = {},
     .photosCaption = "",

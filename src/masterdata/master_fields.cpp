@@ -1,6 +1,7 @@
 #include "masterdata/master_fields.h"
 
 #include "masterdata/picture_slot.h"
+#include "platform/dbctrls/db_controls.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/image_view.h"
 
@@ -22,6 +23,13 @@ FitMenu addFitMenu(forms::ImageView *image, const char *menuName, const char *ce
   return {.menu = menu,
           .center = forms::named(items.center, centerName),
           .stretch = forms::named(items.stretch, stretchName)};
+}
+
+dbctrls::DbImage *makePicture(QWidget *panel, const char *name, const QString &dataSource,
+                              const char *field) {
+  auto *image = new dbctrls::DbImage(panel);
+  if (dataSource.isEmpty()) return forms::named(image, name);
+  return bound(image, name, dataSource, field);
 }
 
 QWidget *photoFrame(QWidget *panel, QWidget *photo, const QString &accessibleName) {

@@ -1,4 +1,4 @@
-// Parts of the master-data windows' lower panels: read-only pictures' menus, bound
+// Parts of the master-data windows' lower panels: pictures, read-only pictures' menus, bound
 // controls, photo frames, the required entry, and the layout of the windows whose record is
 // a name, a description and one photo (the habitats, and the like).
 #pragma once
@@ -9,6 +9,9 @@ class QAction;
 class QMenu;
 class QWidget;
 
+namespace dbctrls {
+class DbImage;
+}
 namespace forms {
 class ImageView;
 }
@@ -33,6 +36,12 @@ C *bound(C *control, const char *name, const QString &dataSource, const char *fi
   control->setDataField(QString::fromLatin1(field));
   return control;
 }
+
+// A picture of a master-data window (DBImage1, ...), the only way one is made: named as given,
+// bound to the field of the data source when a source is given (the windows that show the
+// stored record), else unbound (the add windows').
+dbctrls::DbImage *makePicture(QWidget *panel, const char *name, const QString &dataSource = {},
+                              const char *field = nullptr);
 
 // A frame around a slot's picture control, which is sized for the largest picture a slot
 // keeps as it is; a picture has no caption to be the buddy of, so it takes the name.

@@ -89,8 +89,8 @@ dbctrls::SearchWindowParams fish() {
        .caption = "Hal adatok keresése:",
        .dataSource = "dsr_T_Hal",
        .keyLabel = "Hal neve:",
-       .fieldHint = "Keresendő hal nevének megadása !",  // The amur's Latin name is about the longest of the
-                                                         // usual catches.
+       .fieldHint = "Keresendő hal nevének megadása !",
+       // The amur's Latin name is about the longest of the usual catches.
        .columns = {column("NEV", "Név", 150),
                    column("LNEV", "Latin név", 150, QStringLiteral("Ctenopharyngodon idella")),
                    column("RENDSZT", "Rendszertani besorolás", 200), column("SULY", "Legn. súly", 80),

@@ -1,6 +1,5 @@
 #include "masterdata/picture_slot.h"
 
-#include "masterdata/master_fields.h"
 #include "masterdata/master_forms.h"
 #include "masterdata/scanner_form.h"
 #include "platform/dbctrls/db_controls.h"
@@ -30,20 +29,6 @@ QSize slotPictureSize(const QByteArray &format, QSize size) {
   const int widest = format == "bmp" ? kSlotSide : kSlotWideSide;
   if (size.width() <= widest && size.height() <= kSlotSide) return size;
   return photos::longerSideSize(size.width(), size.height(), kSlotSide);
-}
-
-forms::ImageView *makeWorkImage(QWidget *form) {
-  auto *image = forms::named(new forms::ImageView(form), "Image1");
-  image->setFixedSize(105, 105);
-  image->hide();
-  return image;
-}
-
-dbctrls::DbImage *makePicture(QWidget *panel, const char *name, const QString &dataSource,
-                              const char *field) {
-  auto *image = new dbctrls::DbImage(panel);
-  if (dataSource.isEmpty()) return forms::named(image, name);
-  return bound(image, name, dataSource, field);
 }
 
 PictureSlot::PictureSlot(dbctrls::DbImage *image, const Names &names, Shared shared,
@@ -145,6 +130,18 @@ void PictureSlot::setScanner(std::function<void(PictureSlot &)> scanner) {
   items_[1]->setEnabled(static_cast<bool>(scanner_));
 }
 
+namespace {
+
+// The hidden work image Image1 of a window with slots (105 x 105, never shown).
+forms::ImageView *makeWorkImage(QWidget *form) {
+  auto *image = forms::named(new forms::ImageView(form), "Image1");
+  image->setFixedSize(105, 105);
+  image->hide();
+  return image;
+}
+
+// The slot on a picture, offered to the scanner as number: 0 in a window with one slot, else 1
+// or 2, which also picks the names of its menu.
 PictureSlot *makePictureSlot(dbctrls::DbImage *image, int number, PictureSlot::Shared shared,
                              const QString &emptyTableMessage) {
   auto *slot = new PictureSlot(image, number == 2 ? PictureSlot::kSlot2 : PictureSlot::kSlot1, shared,
@@ -152,6 +149,8 @@ PictureSlot *makePictureSlot(dbctrls::DbImage *image, int number, PictureSlot::S
   offerScanning(*slot, number);
   return slot;
 }
+
+}  // namespace
 
 FirstPictureSlot::FirstPictureSlot(forms::TFormBase *form)
     : DBImage1(form),

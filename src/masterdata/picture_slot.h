@@ -24,7 +24,6 @@
 
 class QAction;
 class QMenu;
-class QWidget;
 
 namespace dbctrls {
 class DbImage;
@@ -45,15 +44,6 @@ inline constexpr int kSlotWideSide = 361;  // the widest picture but a bitmap ta
 // size goes into a slot: its own when small (a bitmap up to 161 x 161, any other up to 361
 // wide and 161 high), else reduced to 161 pixels on its longer side.
 QSize slotPictureSize(const QByteArray &format, QSize size);
-
-// The hidden work image Image1 of a window with slots (105 x 105, never shown).
-forms::ImageView *makeWorkImage(QWidget *form);
-
-// A picture of a master-data window (DBImage1, ...), the only way one is made: named as given,
-// bound to the field of the data source when a source is given (the windows that show the
-// stored record), else unbound (the add windows').
-dbctrls::DbImage *makePicture(QWidget *panel, const char *name, const QString &dataSource = {},
-                              const char *field = nullptr);
 
 class PictureSlot : public QObject {
   Q_OBJECT
@@ -121,11 +111,6 @@ class PictureSlot : public QObject {
   std::function<void(PictureSlot &)> scanner_;
 };
 
-// The slot on a picture, offered to the scanner as number: 0 in a window with one slot, else 1
-// or 2, which also picks the names of its menu.
-PictureSlot *makePictureSlot(dbctrls::DbImage *image, int number, PictureSlot::Shared shared,
-                             const QString &emptyTableMessage);
-
 // The first picture slot of a window and what all its slots share: DBImage1 with PictureSlot1
 // and the handlers of its menu PopupMenu1, the work image Image1 and OpenPictureDialog1.
 class FirstPictureSlot {
@@ -143,7 +128,7 @@ class FirstPictureSlot {
  protected:
   explicit FirstPictureSlot(forms::TFormBase *form);
 
-  // Image1 on the window and the slot on DBImage1 (numbered as makePictureSlot takes it).
+  // Image1 on the window and the slot on DBImage1, numbered 0 for a window with one slot, else 1.
   void makeFirstSlot(int number, const QString &emptyTableMessage);
   // What the window's other slot shares with this one.
   PictureSlot::Shared sharedBySlots() { return {.workImage = Image1, .dialog = &OpenPictureDialog1}; }

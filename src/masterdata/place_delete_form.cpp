@@ -2,7 +2,6 @@
 
 #include "masterdata/map_area.h"
 #include "masterdata/master_fields.h"
-#include "masterdata/picture_slot.h"
 #include "masterdata/place_forms.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_navigator.h"

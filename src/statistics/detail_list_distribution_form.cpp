@@ -13,6 +13,7 @@
 #include "platform/forms/mask_edit.h"
 #include "platform/storage/table.h"
 #include "statistics/scratch_walk.h"
+#include "statistics/share_of_whole_form.h"
 #include "statistics/statistics_look.h"
 #include "statistics/statistics_rules.h"
 #include "statistics/statistics_window.h"
@@ -109,7 +110,7 @@ void DetailListDistributionForm::buildControls() {
   QFrame *panel = buildDatePanel(column);
   auto *row = new QHBoxLayout(panel);
   row->setContentsMargins(8, 4, 8, 4);
-  row->addLayout(buildProgress(panel), 1);
+  row->addLayout(buildProgress(), 1);
   row->addSpacing(24);
   for (forms::MaskEdit *e : {MaskEdit1.get(), MaskEdit2.get()}) setTextColour(e, kBlue);
   Label6 =

@@ -11,7 +11,6 @@
 #include <cstdint>
 
 #include "statistics/distribution_form.h"
-#include "statistics/share_of_whole_form.h"
 
 class QLabel;
 

@@ -57,9 +57,7 @@ QVBoxLayout *DistributionWindow::buildCountPanel(const QString &countCaption,
   count->addWidget(Label3, 0, Qt::AlignHCenter);
   count->addWidget(Label4);
   top->addLayout(count, 1);
-  BitBtn1 = forms::named(new QPushButton(QStringLiteral("Befejezés"), Panel1), "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  forms::setHint(BitBtn1, QStringLiteral("Befejezés !"));
+  BitBtn1 = closeButton(Panel1);
   top->addWidget(BitBtn1);
   column->addWidget(Panel1);
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
@@ -73,17 +71,17 @@ QFrame *DistributionWindow::buildMiddlePanel(QVBoxLayout *column) {
   return Panel3;
 }
 
-QVBoxLayout *DistributionWindow::buildProgress(QWidget *panel) {
+QVBoxLayout *DistributionWindow::buildProgress() {
   auto *box = new QVBoxLayout;
   box->setSpacing(2);
   auto *line = new QHBoxLayout;
-  Label1 = colouredLabel(panel, QStringLiteral("Label1"), QStringLiteral("Elkészült:"), kNavy);
-  Label2 = colouredLabel(panel, QStringLiteral("Label2"), QStringLiteral("0%"), kBlue);
+  Label1 = colouredLabel(Panel3, QStringLiteral("Label1"), QStringLiteral("Elkészült:"), kNavy);
+  Label2 = colouredLabel(Panel3, QStringLiteral("Label2"), QStringLiteral("0%"), kBlue);
   Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   line->addWidget(Label1);
   line->addWidget(Label2, 1);
   box->addLayout(line);
-  ProgressBar1 = forms::named(new QProgressBar(panel), "ProgressBar1");
+  ProgressBar1 = forms::named(new QProgressBar(Panel3), "ProgressBar1");
   ProgressBar1->setTextVisible(false);
   ProgressBar1->setMaximumHeight(16);
   ProgressBar1->setAccessibleName(QStringLiteral("Elkészült"));

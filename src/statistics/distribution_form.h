@@ -62,8 +62,8 @@ class DistributionWindow : public forms::TFormBase {
   // Panel3, added to the column.
   QFrame *buildMiddlePanel(QVBoxLayout *column);
   // Label1 "Elkészült:" with the percentage Label2 (right-aligned, blue, "0%") over the smooth
-  // ProgressBar1, in the panel.
-  QVBoxLayout *buildProgress(QWidget *panel);
+  // ProgressBar1, in Panel3.
+  QVBoxLayout *buildProgress();
   // The result grid below; where its columns do not fit the window's own width, the window
   // grows just enough to show them all.
   void buildResultGrid(QVBoxLayout *column, ResultGrid grid);

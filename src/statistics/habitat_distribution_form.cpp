@@ -33,7 +33,7 @@ void TForm85::buildControls() {
 
   auto *progress = new QVBoxLayout(buildMiddlePanel(column));
   progress->setContentsMargins(8, 4, 8, 4);
-  progress->addLayout(buildProgress(Panel3));
+  progress->addLayout(buildProgress());
 
   statistics::ResultGrid grid;
   grid.columns = {

@@ -1,8 +1,7 @@
 // The steps every statistics window takes, written once: the frame of a fixed dialog laid out as
 // one column of panels, its panels, the coloured labels, the closing button, the result grid in
-// its panel, the total of a count column, and the tables the window families are made from (one row a window,
-// looked up by its name). Each window states only what is its own (its name, caption, size, columns and
-// texts).
+// its panel, the total of a count column, and the lookup of a family's row by its window's name.
+// Each window states only what is its own (its name, caption, size, columns and texts).
 #pragma once
 
 #include <QColor>

@@ -23,7 +23,6 @@
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/messages.h"
 #include "platform/storage/query.h"
-#include "statistics/scratch_walk.h"
 #include "statistics/share_of_whole_form.h"
 #include "statistics/statistics_look.h"
 #include "statistics/statistics_window.h"

@@ -5,7 +5,6 @@
 #include "archive/zip_archive.h"
 #include "archive/zip_module.h"
 #include "datastore/database_files.h"
-#include "datastore/schema.h"
 #include "photos/photo_store.h"
 #include "platform/storage/collation.h"
 #include "platform/storage/sqlite_handle.h"
@@ -83,12 +82,8 @@ const QStringList &expectedSchema() {
     DbHandle db(raw);
     storage::registerHungarianCollation(raw);
     sqlite3_exec(raw, "ATTACH DATABASE ':memory:' AS naplo", nullptr, nullptr, nullptr);
-    for (const datastore::TableDef &t : datastore::tableSchema()) {
-      const QString schema = datastore::schemaNameOf(t.file);
-      QStringList sql{datastore::createTableSql(t, schema)};
-      sql << datastore::createIndexSql(t, schema);
-      for (const QString &s : sql) sqlite3_exec(raw, s.toUtf8().constData(), nullptr, nullptr, nullptr);
-    }
+    for (const QString &s : datastore::schemaStatements())
+      sqlite3_exec(raw, s.toUtf8().constData(), nullptr, nullptr, nullptr);
     return rows(raw, kSchemaRows);
   }();
   return expected;

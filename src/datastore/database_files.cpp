@@ -87,6 +87,16 @@ QString schemaNameOf(DbFile file) {
   return file == DbFile::Main ? QStringLiteral("main") : logSchemaName();
 }
 
+QStringList schemaStatements() {
+  QStringList statements;
+  for (const TableDef &t : tableSchema()) {
+    const QString schema = schemaNameOf(t.file);
+    statements << createTableSql(t, schema);
+    statements << createIndexSql(t, schema);
+  }
+  return statements;
+}
+
 QStringList archiveStorageFiles() {
   QStringList files;
   for (const TableDef &t : tableSchema()) {
@@ -123,11 +133,7 @@ void createDatabaseFiles(const QString &folder, const CreateOptions &options) {
 
     exec(db.get(), QStringLiteral("BEGIN"));
     try {
-      for (const TableDef &t : tableSchema()) {
-        const QString schema = schemaNameOf(t.file);
-        exec(db.get(), createTableSql(t, schema));
-        for (const QString &sql : createIndexSql(t, schema)) exec(db.get(), sql);
-      }
+      for (const QString &sql : schemaStatements()) exec(db.get(), sql);
       if (options.fill) options.fill(db.get());
       // Made in the current text order: opening them re-indexes nothing.
       for (DbFile file : {DbFile::Main, DbFile::Log})

@@ -200,10 +200,6 @@ class TForm64 : public catchlog::CatchWindow {
  protected:
   void buildControls() override;
   void buildNavigatorButtons(QHBoxLayout *header) override;
-
- private:
-  template <class F>
-  void guarded(F &&f);
 };
 
 extern TForm64 *Form64;

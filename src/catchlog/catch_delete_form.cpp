@@ -80,14 +80,12 @@ void TForm36::showCount() {
 }
 
 void TForm36::FormShow() {
-  try {
+  forms::runGuarded(this, [this] {
     if (DataModule2 && DataModule2->tbl_F->isActive()) showCount();
     PageControl1->setCurrentIndex(0);
     PageControl1->positionPlace();
     ShowCatchThumbnail();
-  } catch (const std::exception &e) {
-    forms::handleApplicationError(this, e);
-  }
+  });
 }
 
 void TForm36::ShowCatchThumbnail() {

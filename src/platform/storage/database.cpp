@@ -24,6 +24,12 @@ QString quoteIdentifier(const QString &name) {
   return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+QString quoteLiteral(const QString &text) {
+  QString q = text;
+  q.replace(QLatin1Char('\''), QLatin1String("''"));
+  return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
 FieldType fieldTypeFromDeclared(const QString &declared) {
   const QString t = declared.toUpper();
   if (t.contains(QLatin1String("MEMO"))) return FieldType::Memo;

@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <memory>
-
 namespace datastore {
 
 namespace {

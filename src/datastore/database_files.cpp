@@ -14,8 +14,6 @@ namespace datastore {
 
 namespace {
 
-using DbHandle = storage::SqliteHandle;
-
 [[noreturn]] void fail(const QString &message) {
   throw storage::StorageError(message);
 }
@@ -29,11 +27,11 @@ void exec(sqlite3 *db, const QString &sql) {
   }
 }
 
-DbHandle openNew(const QString &path) {
+storage::SqliteHandle openNew(const QString &path) {
   sqlite3 *raw = nullptr;
   const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  DbHandle db(raw);
+  storage::SqliteHandle db(raw);
   if (rc != SQLITE_OK)
     fail(QStringLiteral("Az adatbázis állomány nem hozható létre: %1 (%2)")
              .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
@@ -117,7 +115,7 @@ void createDatabaseFiles(const QString &folder, const CreateOptions &options) {
   const QString logTemp = logPath + QStringLiteral(".new");
   TempFiles temps({mainTemp, logTemp});
   {
-    DbHandle db = openNew(mainTemp);
+    storage::SqliteHandle db = openNew(mainTemp);
     exec(db.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
     sqlite3_stmt *attach = nullptr;
     sqlite3_prepare_v2(db.get(), "ATTACH DATABASE ?1 AS naplo", -1, &attach, nullptr);

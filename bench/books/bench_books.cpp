@@ -10,6 +10,7 @@
 #include "paired_timing.h"
 #include "platform/storage/collation.h"
 #include "platform/storage/database.h"
+#include "platform/storage/sqlite_handle.h"
 #include "platform/storage/table.h"
 
 #include <benchmark/benchmark.h>
@@ -72,9 +73,6 @@ class MoonWindows {
   std::unique_ptr<TDataModule2> module_;
 };
 
-struct CloseDb {
-  void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
 struct Finalize {
   void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
 };
@@ -85,7 +83,7 @@ void BM_ShowMoonSearch(benchmark::State &state) {
   sqlite3 *handle = nullptr;
   sqlite3_open_v2(QFile::encodeName(QDir(folder).filePath("Tarkolin.db")).constData(), &handle,
                   SQLITE_OPEN_READONLY, nullptr);
-  std::unique_ptr<sqlite3, CloseDb> raw(handle);
+  storage::SqliteHandle raw(handle);
   storage::registerHungarianCollation(raw.get());
   // Built once, as the program's first showing does.
   MoonWindows::show();

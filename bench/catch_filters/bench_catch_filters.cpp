@@ -10,6 +10,7 @@
 #include "paired_timing.h"
 #include "platform/forms/messages.h"
 #include "platform/storage/collation.h"
+#include "platform/storage/sqlite_handle.h"
 #include "platform/storage/table.h"
 #include "queries/other_criteria.h"
 #include "queries/other_criteria_form.h"
@@ -36,10 +37,6 @@ namespace {
 using bench::Clock;
 using bench::report;
 using bench::seconds;
-
-struct CloseDb {
-  void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
 
 // A second connection on the program's main file, with the Hungarian collation.
 class RawDb {
@@ -73,7 +70,7 @@ class RawDb {
   }
 
  private:
-  std::unique_ptr<sqlite3, CloseDb> db_;
+  storage::SqliteHandle db_;
 };
 
 // The program's data module on the heavy diary with the filter window, shown.

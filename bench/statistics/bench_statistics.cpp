@@ -15,6 +15,7 @@
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/messages.h"
 #include "platform/storage/collation.h"
+#include "platform/storage/sqlite_handle.h"
 #include "platform/storage/table.h"
 #include "statistics/detail_list_distribution_form.h"
 #include "statistics/trip_field_distribution_form.h"
@@ -39,9 +40,6 @@ using bench::Clock;
 using bench::report;
 using bench::seconds;
 
-struct CloseDb {
-  void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
 struct Finalize {
   void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
 };
@@ -70,11 +68,11 @@ class Program {
   std::unique_ptr<TDataModule2> module_;
 };
 
-std::unique_ptr<sqlite3, CloseDb> openRaw(const QString &folder) {
+storage::SqliteHandle openRaw(const QString &folder) {
   sqlite3 *handle = nullptr;
   sqlite3_open_v2(QFile::encodeName(QDir(folder).filePath("Tarkolin.db")).constData(), &handle,
                   SQLITE_OPEN_READONLY, nullptr);
-  std::unique_ptr<sqlite3, CloseDb> raw(handle);
+  storage::SqliteHandle raw(handle);
   storage::registerHungarianCollation(raw.get());
   return raw;
 }

@@ -12,6 +12,7 @@
 #include "platform/dbctrls/db_grid.h"
 #include "platform/storage/collation.h"
 #include "platform/storage/database.h"
+#include "platform/storage/sqlite_handle.h"
 #include "platform/storage/table.h"
 #include "platform/storage/transaction.h"
 
@@ -41,10 +42,6 @@ using bench::seconds;
 
 // ---- raw SQLite helpers ----------------------------------------------------------------------
 
-struct CloseDb {
-  void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
 struct Finalize {
   void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
 };
@@ -78,11 +75,11 @@ int builtinOrder(void *, int na, const void *a, int nb, const void *b) {
 // whose Hungarian order is their byte order, so both find the same rows.
 enum class RawOrder { Hungarian, Builtin };
 
-DbHandle openRaw(const QString &folder, RawOrder order = RawOrder::Hungarian) {
+storage::SqliteHandle openRaw(const QString &folder, RawOrder order = RawOrder::Hungarian) {
   sqlite3 *db = nullptr;
   sqlite3_open_v2(QFile::encodeName(QDir(folder).filePath("Tarkolin.db")).constData(), &db,
                   SQLITE_OPEN_READWRITE, nullptr);
-  DbHandle handle(db);
+  storage::SqliteHandle handle(db);
   if (order == RawOrder::Builtin)
     sqlite3_create_collation(db, "HU", SQLITE_UTF8, nullptr, &builtinOrder);
   else
@@ -124,7 +121,7 @@ void BM_WalkFogas(benchmark::State &state) {
   const QString folder = bench::heavyDiaryFolder();
   OurDiary diary(folder);
   storage::Table &trips = diary.table("Fogas", "DATTOLIG");
-  DbHandle raw = openRaw(folder, rawOrder(state, 1));
+  storage::SqliteHandle raw = openRaw(folder, rawOrder(state, 1));
   Statement walk = prepare(raw.get(), "SELECT rowid, * FROM Fogas ORDER BY DATTOLIG");
   double ours = 0, baseline = 0;
   qint64 sumOurs = 0, sumRaw = 0;
@@ -161,7 +158,7 @@ void BM_ActivateAllTables(benchmark::State &state) {
     {
       // The same: open, read the first record of each table in its default order
       // (the details of the first trip, fish and recipe), close.
-      DbHandle raw = openRaw(folder);
+      storage::SqliteHandle raw = openRaw(folder);
       for (const datastore::TableDef &def : datastore::tableSchema()) {
         QString sql = QStringLiteral("SELECT rowid, * FROM %1").arg(def.name);
         if (!def.master.source.isEmpty())
@@ -195,7 +192,7 @@ void BM_FindKeyMoonDay(benchmark::State &state) {
   const QString folder = bench::heavyDiaryFolder();
   OurDiary diary(folder);
   storage::Table &moon = diary.table("T_Holdf", "DAT");
-  DbHandle raw = openRaw(folder, rawOrder(state, 0));
+  storage::SqliteHandle raw = openRaw(folder, rawOrder(state, 0));
   Statement lookup = prepare(raw.get(), "SELECT rowid, * FROM T_Holdf WHERE DAT = ?1 ORDER BY DAT LIMIT 1");
   const std::vector<QString> keys = randomDays(1000);
   double ours = 0, baseline = 0;
@@ -224,7 +221,7 @@ void BM_FilteredCount(benchmark::State &state) {
   OurDiary diary(folder);
   storage::Table &trips = diary.table("Fogas", "DATTOLIG");
   trips.setFiltered(true);
-  DbHandle raw = openRaw(folder, rawOrder(state, 0));
+  storage::SqliteHandle raw = openRaw(folder, rawOrder(state, 0));
   // Two different ranges in turn, so that nothing can be served from the last count.
   const QString ranges[2][2] = {{"2000.01.01", "2010.12.31"}, {"2001.01.01", "2011.12.31"}};
   double ours = 0, baseline = 0;
@@ -256,7 +253,7 @@ void BM_AppendDetailRows(benchmark::State &state) {
   const QString folder = bench::heavyDiaryFolder();
   OurDiary diary(folder);
   storage::Table &fish = diary.table("Fogas_halak", "DATTOLIG");
-  DbHandle raw = openRaw(folder);
+  storage::SqliteHandle raw = openRaw(folder);
   Statement insert =
       prepare(raw.get(), "INSERT INTO Fogas_halak (DATTOLIG, HAL, DARAB, SULY) VALUES (?1, ?2, ?3, ?4)");
   const QString key = QStringLiteral("2030.06.01 - 05:00 - 11:00");
@@ -404,7 +401,7 @@ struct RawKeyset {
     sqlite3_bind_int64(s, 2, at.second);
   }
 
-  DbHandle db;
+  storage::SqliteHandle db;
   Statement last, before, after, count, nth, total, remove;
   int keyColumn = 1;
 };

@@ -15,9 +15,8 @@
 namespace archive {
 
 ArchiveWindow::ArchiveWindow(ArchiveWindowParams params, QWidget *parent)
-    : RunWindow(parent), params_(std::move(params)) {
-  setUpFixedWindow(this, params_.objectName, params_.windowTitle, QSize(520, params_.height));
-}
+    : RunWindow(params.objectName, params.windowTitle, QSize(520, params.height), parent),
+      params_(std::move(params)) {}
 
 void ArchiveWindow::buildControls() {
   auto *layout = new QVBoxLayout(this);
@@ -49,7 +48,7 @@ void ArchiveWindow::buildControls() {
   auto *buttons = new QHBoxLayout;
   BitBtn2 = windowButton(this, "BitBtn2", QStringLiteral("Indul"));
   BitBtn3 = windowButton(this, "BitBtn3", QStringLiteral("Alaphelyzet"));
-  BitBtn1 = windowButton(this, "BitBtn1", QStringLiteral("Befejezés"));
+  closingButton();
   for (QPushButton *b : {BitBtn2.get(), BitBtn3.get(), BitBtn1.get()}) buttons->addWidget(b);
   buttons->insertStretch(2);
   layout->addLayout(buttons);
@@ -57,7 +56,6 @@ void ArchiveWindow::buildControls() {
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
   connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
 QProgressBar *ArchiveWindow::captionedProgressBar(QLabel *caption, QWidget *parent) {

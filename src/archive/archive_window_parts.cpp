@@ -12,17 +12,24 @@
 
 namespace archive {
 
-void setUpFixedWindow(QWidget *form, const char *objectName, const QString &caption, QSize size) {
-  form->setObjectName(QString::fromLatin1(objectName));
-  form->setWindowTitle(caption);
-  forms::useFixedDialogFrame(form);
-  form->setFixedSize(size);
-}
-
 QPushButton *windowButton(QWidget *form, const char *objectName, const QString &text) {
   auto *button = forms::named(new QPushButton(text, form), objectName);
   button->setMinimumWidth(100);
   return button;
+}
+
+RunWindow::RunWindow(const char *objectName, const QString &caption, QSize size, QWidget *parent)
+    : forms::TFormBase(parent) {
+  setObjectName(QString::fromLatin1(objectName));
+  setWindowTitle(caption);
+  forms::useFixedDialogFrame(this);
+  setFixedSize(size);
+}
+
+QPushButton *RunWindow::closingButton() {
+  BitBtn1 = windowButton(this, "BitBtn1", QStringLiteral("Befejezés"));
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  return BitBtn1;
 }
 
 void RunWindow::runGuarded(std::initializer_list<QWidget *> off, const std::function<void()> &body) {
@@ -56,8 +63,7 @@ QHBoxLayout *CountWindow::countPanel(const QString &caption) {
   panel->addStretch();
   panel->addLayout(forms::countLabels(this, caption, Label1, Label2, true));
   panel->addStretch();
-  BitBtn1 = windowButton(this, "BitBtn1", QStringLiteral("Befejezés"));
-  panel->addWidget(BitBtn1, 0, Qt::AlignVCenter);
+  panel->addWidget(closingButton(), 0, Qt::AlignVCenter);
   return panel;
 }
 

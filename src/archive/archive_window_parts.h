@@ -19,10 +19,6 @@ class QWidget;
 
 namespace archive {
 
-// Names the window, gives it its caption and its fixed size, and a title bar with the
-// minimise and close boxes and no other.
-void setUpFixedWindow(QWidget *form, const char *objectName, const QString &caption, QSize size);
-
 // A button of the row at the window's edge, wide enough for its text and its neighbours'.
 QPushButton *windowButton(QWidget *form, const char *objectName, const QString &text);
 
@@ -40,7 +36,11 @@ class RunWindow : public forms::TFormBase {
   forms::Lazy<QPushButton> BitBtn1{this};  // "Befejezés"
 
  protected:
-  using forms::TFormBase::TFormBase;
+  // Names the window, gives it its caption and its fixed size, and a title bar with the
+  // minimise and close boxes and no other.
+  RunWindow(const char *objectName, const QString &caption, QSize size, QWidget *parent);
+  // Makes BitBtn1, "Befejezés", wired to BitBtn1Click.
+  QPushButton *closingButton();
   // A new showing forgets a close asked for before.
   void forgetClose() { closeAfterRun_ = false; }
   // Runs body with the controls off; an error it does not handle goes to the application's

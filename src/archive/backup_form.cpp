@@ -154,6 +154,7 @@ void TForm122::run() {
   const std::vector<ArchiveEntry> databaseFiles = databaseEntries(base);
   const int total = int(photoNames.size() + qsizetype(databaseFiles.size()));
   int counter = 0;
+  std::optional<datastore::ClosedTables> closed;
   try {
     ProgressBar1->setRange(0, total);
     ProgressBar1->setValue(0);
@@ -161,7 +162,7 @@ void TForm122::run() {
     // The list travels inside the database, so it is stored before the tables close.
     listArchivedPhotos(photoNames);
     ListBox1->clear();
-    DataModule2->CloseAllTables(TableSequence::Archiving);
+    closed.emplace(*DataModule2, TableSequence::Archiving);
     for (const ArchiveEntry &e : databaseFiles) {
       zip.add(e);
       entries.push_back(e);
@@ -184,13 +185,17 @@ void TForm122::run() {
   } catch (const std::exception &) {
     zip.discard();
     hourglass.reset();
-    DataModule2->ReopenAllTables(TableSequence::Archiving);
+    // A failure before the tables closed still runs the reopen, over tables that are open.
+    if (closed)
+      closed->reopen();
+    else
+      DataModule2->ReopenAllTables(TableSequence::Archiving);
     forms::showMessage(kCannotAddFiles, kWarningCaption);
     return;
   }
 
   hourglass.reset();
-  DataModule2->ReopenAllTables(TableSequence::Archiving);
+  closed->reopen();
   // An archive without some photos is no whole backup: the message and the log say which.
   if (!leftOut.isEmpty()) {
     forms::showMessage(backupLeftOutMessage(leftOut), kWarningCaption);

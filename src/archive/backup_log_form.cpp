@@ -8,9 +8,7 @@
 #include "platform/forms/idioms.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QPalette>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TForm124 *Form124 = nullptr;
@@ -62,10 +60,9 @@ std::vector<dbctrls::GridColumn> backupLogColumns() {
 
 }  // namespace archive
 
-TForm124::TForm124(QWidget *parent) : archive::CountWindow(parent) {
-  archive::setUpFixedWindow(this, "Form124", QStringLiteral(" Mentési napló megtekintése:"),
-                            QSize(1221, 481));
-}
+TForm124::TForm124(QWidget *parent)
+    : archive::CountWindow("Form124", QStringLiteral(" Mentési napló megtekintése:"), QSize(1221, 481),
+                           parent) {}
 
 void TForm124::buildControls() {
   auto *layout = new QVBoxLayout(this);
@@ -77,8 +74,6 @@ void TForm124::buildControls() {
   DBGrid1->setReadOnly(true);
   DBGrid1->setDataSource(QStringLiteral("dsr_M_naplo"));
   layout->addWidget(DBGrid1, 1);
-
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
 void TForm124::FormShow() {

@@ -99,11 +99,9 @@ QStringList repairAllTables() {
 
 MaintenanceForm::MaintenanceForm(const char *objectName, const QString &caption, Maintenance kind,
                                  QWidget *parent)
-    : CountWindow(parent),
+    : CountWindow(objectName, caption, QSize(577, 473), parent),
       kind_(kind),
-      groups_(kind == Maintenance::Reindex ? reindexGroups() : repairGroups()) {
-  setUpFixedWindow(this, objectName, caption, QSize(577, 473));
-}
+      groups_(kind == Maintenance::Reindex ? reindexGroups() : repairGroups()) {}
 
 void MaintenanceForm::buildControls() {
   auto *layout = new QVBoxLayout(this);
@@ -122,7 +120,6 @@ void MaintenanceForm::buildControls() {
   layout->addWidget(Memo1, 1);
 
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
 void MaintenanceForm::FormShow() {

@@ -5,7 +5,6 @@
 #include "archive/zip_archive.h"
 #include "archive/zip_module.h"
 #include "datastore/database_files.h"
-#include "datastore/schema.h"
 #include "photos/photo_store.h"
 #include "platform/storage/collation.h"
 #include "platform/storage/sqlite_handle.h"
@@ -19,7 +18,6 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <set>
 #include <vector>
 
@@ -27,14 +25,12 @@ namespace archive {
 
 namespace {
 
-using DbHandle = storage::SqliteHandle;
-
 // A staged database file opened read-write, defensive, without double-quoted strings and
 // with the text order its indexes use; null when it does not open.
-DbHandle openStaged(const QString &path) {
+storage::SqliteHandle openStaged(const QString &path) {
   sqlite3 *raw = nullptr;
   const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  DbHandle db(raw);
+  storage::SqliteHandle db(raw);
   if (rc != SQLITE_OK) return nullptr;
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -80,15 +76,11 @@ const QStringList &expectedSchema() {
   static const QStringList expected = [] {
     sqlite3 *raw = nullptr;
     sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    DbHandle db(raw);
+    storage::SqliteHandle db(raw);
     storage::registerHungarianCollation(raw);
     sqlite3_exec(raw, "ATTACH DATABASE ':memory:' AS naplo", nullptr, nullptr, nullptr);
-    for (const datastore::TableDef &t : datastore::tableSchema()) {
-      const QString schema = datastore::schemaNameOf(t.file);
-      QStringList sql{datastore::createTableSql(t, schema)};
-      sql << datastore::createIndexSql(t, schema);
-      for (const QString &s : sql) sqlite3_exec(raw, s.toUtf8().constData(), nullptr, nullptr, nullptr);
-    }
+    for (const QString &s : datastore::schemaStatements())
+      sqlite3_exec(raw, s.toUtf8().constData(), nullptr, nullptr, nullptr);
     return rows(raw, kSchemaRows);
   }();
   return expected;
@@ -106,7 +98,7 @@ QStringList checkDatabase(const QString &path) {
       invalid();
   }
   // Read-write on the staged copy alone: it may need re-indexing below.
-  const DbHandle db = openStaged(path);
+  const storage::SqliteHandle db = openStaged(path);
   if (!db) invalid();
   sqlite3 *raw = db.get();
   // The schema first: nothing else is read from a file whose schema is not ours.
@@ -254,7 +246,7 @@ StageResult stageArchive(const QString &archivePath, const QString &staging,
 }
 
 bool adoptStagedDatabase(const QString &path, const QString &programFolder) {
-  const DbHandle db = openStaged(path);
+  const storage::SqliteHandle db = openStaged(path);
   if (!db) return false;
   sqlite3 *raw = db.get();
   const QByteArray folder = programFolder.toUtf8();

@@ -523,13 +523,8 @@ void TForm64::buildControls() {
     connect(grids[i], &QAbstractItemView::doubleClicked, this, [this, i] { DBGridDblClick(i + 1); });
 }
 
-template <class F>
-void TForm64::guarded(F &&f) {
-  forms::runGuarded(this, std::forward<F>(f));
-}
-
 void TForm64::FormShow() {
-  guarded([this] {
+  forms::runGuarded(this, [this] {
     if (DataModule2 && DataModule2->tbl_F->isActive()) dbctrls::ShowRecordCount(Label2, *DataModule2->tbl_F);
     PageControl1->setCurrentIndex(0);
     SpeedButton1->setEnabled(QuickReport72 && QuickReport73 && QuickReport74 && QuickReport75);
@@ -546,7 +541,7 @@ void TForm64::ShowCatchThumbnail() {
 }
 
 void TForm64::SpeedButton1Click() {
-  guarded([this] {
+  forms::runGuarded(this, [this] {
     report::ReportTemplate *templates[] = {QuickReport72, QuickReport73, QuickReport74, QuickReport75};
     const int page = PageControl1->currentIndex();
     if (!DataModule2 || page < 0 || page > 3 || !templates[page]) return;
@@ -556,13 +551,13 @@ void TForm64::SpeedButton1Click() {
 }
 
 void TForm64::SpeedButton2Click() {
-  guarded([] {
+  forms::runGuarded(this, [] {
     if (auto *f = forms::createdForm(QStringLiteral("Form92"))) f->showModal();
   });
 }
 
 void TForm64::SpeedButton3Click() {
-  guarded([] {
+  forms::runGuarded(this, [] {
     if (auto *f = forms::createdForm(QStringLiteral("Form93"))) f->showModal();
   });
 }
@@ -570,7 +565,7 @@ void TForm64::SpeedButton3Click() {
 void TForm64::DBGridDblClick(int grid) {
   if (grid < 1 || grid > 5) return;
   const GridLookup &g = kGridLookups[grid - 1];
-  guarded([&g] {
+  forms::runGuarded(this, [&g] {
     // A browse window that is not created opens nothing.
     forms::TFormBase *form = forms::createdForm(QString::fromLatin1(g.form));
     dbctrls::DataSource *detail = dbctrls::findDataSource(QString::fromLatin1(g.detailSource));

@@ -145,10 +145,6 @@ class CatchView : public QTabWidget {
   void bindPlaceTexts(bool on);
 };
 
-}  // namespace catchlog
-
-namespace catchlog {
-
 // The frame the catch browse and catch delete windows share: a header row with the trip
 // navigator at its left, the record count in its middle and "Befejezés !" at its right end,
 // and the four pages of the trip below it. A window adds its own buttons to the header.
@@ -200,10 +196,6 @@ class TForm64 : public catchlog::CatchWindow {
  protected:
   void buildControls() override;
   void buildNavigatorButtons(QHBoxLayout *header) override;
-
- private:
-  template <class F>
-  void guarded(F &&f);
 };
 
 extern TForm64 *Form64;

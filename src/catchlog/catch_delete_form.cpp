@@ -1,12 +1,11 @@
 #include "catchlog/catch_delete_form.h"
 
 #include "catchlog/catch_browse_form.h"
-#include "catchlog/form_helpers.h"
 #include "datastore/data_module.h"
 #include "photos/photo_store.h"
-#include "platform/dbctrls/db_navigator.h"
 #include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/app_errors.h"
+#include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 #include "platform/forms/messages.h"
@@ -14,10 +13,8 @@
 #include "platform/storage/transaction.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QStringList>
-#include <QVBoxLayout>
 
 TForm36 *Form36 = nullptr;
 
@@ -80,14 +77,12 @@ void TForm36::showCount() {
 }
 
 void TForm36::FormShow() {
-  try {
+  forms::runGuarded(this, [this] {
     if (DataModule2 && DataModule2->tbl_F->isActive()) showCount();
     PageControl1->setCurrentIndex(0);
     PageControl1->positionPlace();
     ShowCatchThumbnail();
-  } catch (const std::exception &e) {
-    forms::handleApplicationError(this, e);
-  }
+  });
 }
 
 void TForm36::ShowCatchThumbnail() {

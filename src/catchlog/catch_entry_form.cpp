@@ -139,11 +139,6 @@ void RecalcFishTotals(storage::Table &F, storage::Table &T, storage::Table &tHal
 
 // ---- the window ---------------------------------------------------------------------------
 
-template <class F>
-void TForm33::guarded(F &&f) {
-  forms::runGuarded(this, std::forward<F>(f));
-}
-
 TForm33::TForm33(QWidget *parent) : forms::TFormBase(parent), catchlog::CatchPageControls(this) {
   setObjectName(QStringLiteral("Form33"));
   setWindowTitle(QStringLiteral("Fogás eredmények (horgászatok) felvétele:"));
@@ -230,7 +225,8 @@ void TForm33::buildControls() {
   DBLookupComboBox1->installEventFilter(this);
 
   const auto on = [this](auto sender, auto signal, void (TForm33::*handler)()) {
-    connect(sender, signal, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    connect(sender, signal, this,
+            [this, handler] { forms::runGuarded(this, [this, handler] { (this->*handler)(); }); });
   };
   on(BitBtn1, &QPushButton::clicked, &TForm33::BitBtn1Click);
   on(BitBtn2, &QPushButton::clicked, &TForm33::BitBtn2Click);
@@ -304,7 +300,7 @@ QWidget *TForm33::buildGeneralPage(catchlog::CatchPagesBuilder &b) {
 // ---- showing, closing, resetting ----------------------------------------------------------
 
 void TForm33::FormShow() {
-  guarded([this] {
+  forms::runGuarded(this, [this] {
     // A program that ended with the window open left its staged rows (and their photo
     // files) behind: they belong to no trip that is being entered now.
     discardStaged();
@@ -314,7 +310,8 @@ void TForm33::FormShow() {
 
 bool TForm33::FormCloseQuery() {
   bool close = true;
-  guarded([&] { close = !hasStagedRows() || forms::askBeforeDiscarding(kDiscardQuestion, kAttention); });
+  forms::runGuarded(
+      this, [&] { close = !hasStagedRows() || forms::askBeforeDiscarding(kDiscardQuestion, kAttention); });
   return close;
 }
 
@@ -328,7 +325,7 @@ bool TForm33::hasStagedRows() const {
 }
 
 void TForm33::FormClose() {
-  guarded([this] {
+  forms::runGuarded(this, [this] {
     forms::HourglassCursor hourglass;
     discardStaged();
   });
@@ -380,8 +377,8 @@ void TForm33::discardStaged() {
 
 bool TForm33::eventFilter(QObject *watched, QEvent *e) {
   if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason) {
-    if (watched == DateTimePicker1) guarded([this] { DateTimePicker1Exit(); });
-    if (watched == DBLookupComboBox1) guarded([this] { DBLookupComboBox1Exit(); });
+    if (watched == DateTimePicker1) forms::runGuarded(this, [this] { DateTimePicker1Exit(); });
+    if (watched == DBLookupComboBox1) forms::runGuarded(this, [this] { DBLookupComboBox1Exit(); });
   }
   return forms::TFormBase::eventFilter(watched, e);
 }
@@ -420,7 +417,7 @@ void TForm33::BitBtn1Click() {
 }
 
 void TForm33::SpeedButton1Click() {
-  guarded([this] { catchlog::showMasterDataMenu(this); });
+  forms::runGuarded(this, [this] { catchlog::showMasterDataMenu(this); });
 }
 
 bool TForm33::checkTripNumbers() {

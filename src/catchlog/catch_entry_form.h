@@ -124,9 +124,6 @@ class TForm33 : public forms::TFormBase, public catchlog::CatchPageControls {
   // Checks the trip's number fields; false after a message.
   bool checkTripNumbers();
   void storeTrip();
-  // Runs a handler; an error it does not handle goes to the application's error handler.
-  template <class F>
-  void guarded(F &&f);
 };
 
 // The one instance, created by the program's creation order.

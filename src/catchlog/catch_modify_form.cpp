@@ -91,11 +91,6 @@ void reread(std::initializer_list<storage::Table *> tables) {
 
 }  // namespace
 
-template <class F>
-void TForm34::guarded(F &&f) {
-  forms::runGuarded(this, std::forward<F>(f));
-}
-
 TForm34::TForm34(QWidget *parent) : forms::TFormBase(parent), catchlog::CatchPageControls(this) {
   setObjectName(QStringLiteral("Form34"));
   setWindowTitle(QStringLiteral("Fogás eredmények (horgászatok) módosítása:"));
@@ -176,7 +171,8 @@ void TForm34::buildControls() {
   });
 
   const auto on = [this](auto sender, auto signal, void (TForm34::*handler)()) {
-    connect(sender, signal, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    connect(sender, signal, this,
+            [this, handler] { forms::runGuarded(this, [this, handler] { (this->*handler)(); }); });
   };
   on(BitBtn1, &QPushButton::clicked, &TForm34::BitBtn1Click);
   on(BitBtn4, &QPushButton::clicked, &TForm34::BitBtn4Click);
@@ -249,7 +245,7 @@ QWidget *TForm34::buildGeneralPage(catchlog::CatchPagesBuilder &b) {
 // ---- showing and closing --------------------------------------------------------------------
 
 void TForm34::FormShow() {
-  guarded([this] {
+  forms::runGuarded(this, [this] {
     catchlog::enableMasterDataButton(SpeedButton1);
     dbctrls::ShowRecordCount(Label2, *dm().tbl_F);
     PageControl1->setCurrentIndex(0);
@@ -289,7 +285,7 @@ void TForm34::BitBtn1Click() {
 }
 
 void TForm34::SpeedButton1Click() {
-  guarded([this] { catchlog::showMasterDataMenu(this); });
+  forms::runGuarded(this, [this] { catchlog::showMasterDataMenu(this); });
 }
 
 void TForm34::SpeedButton7Click() {

@@ -92,8 +92,6 @@ class TForm34 : public forms::TFormBase, public catchlog::CatchPageControls {
   QWidget *buildGeneralPage(catchlog::CatchPagesBuilder &b);
   void addSimpleRow(int which);
   void positionPlace();
-  template <class F>
-  void guarded(F &&f);
 
   dbctrls::DataLink *tripLink_ = nullptr;
 };

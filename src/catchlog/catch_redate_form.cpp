@@ -23,7 +23,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -116,12 +115,13 @@ void TForm35::buildControls() {
     inputs->addWidget(w, 1, c++);
   }
   layout->addLayout(inputs);
-  layout->addLayout(forms::keptValueButtonRow(this, {.BitBtn2 = BitBtn2,
-                                                     .BitBtn3 = BitBtn3,
-                                                     .BitBtn1 = BitBtn1,
-                                                     .apply = [this] { guarded([this] { BitBtn2Click(); }); },
-                                                     .reset = [this] { BitBtn3Click(); },
-                                                     .close = [this] { BitBtn1Click(); }}));
+  layout->addLayout(forms::keptValueButtonRow(
+      this, {.BitBtn2 = BitBtn2,
+             .BitBtn3 = BitBtn3,
+             .BitBtn1 = BitBtn1,
+             .apply = [this] { forms::runGuarded(this, [this] { BitBtn2Click(); }); },
+             .reset = [this] { BitBtn3Click(); },
+             .close = [this] { BitBtn1Click(); }}));
 
   forms::FocusNextOnEnter({DateTimePicker1, MaskEdit1, MaskEdit2});
 }
@@ -130,15 +130,10 @@ TForm35::~TForm35() {
   if (Form35 == this) Form35 = nullptr;
 }
 
-template <class F>
-void TForm35::guarded(F &&f) {
-  forms::runGuarded(this, std::forward<F>(f));
-}
-
 void TForm35::FormShow() {
   if (const QScreen *s = QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
-  guarded([this] {
+  forms::runGuarded(this, [this] {
     if (!Form34) return;
     keptDat_ = Form34->DBEdit1->text();
     keptTol_ = Form34->DBEdit2->text();
@@ -159,7 +154,7 @@ void TForm35::showKept() {
 }
 
 void TForm35::BitBtn3Click() {
-  guarded([this] { showKept(); });
+  forms::runGuarded(this, [this] { showKept(); });
 }
 
 void TForm35::BitBtn1Click() {

@@ -66,8 +66,6 @@ class TForm35 : public forms::TFormBase {
 
  private:
   void showKept();
-  template <class F>
-  void guarded(F &&f);
 
   QString keptDat_;
   QString keptTol_;

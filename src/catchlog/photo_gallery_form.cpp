@@ -56,11 +56,6 @@ QToolButton *stepButton(QWidget *parent, const char *name, QStyle::StandardPixma
 
 }  // namespace
 
-template <class F>
-void TForm65::guarded(F &&f) {
-  forms::runGuarded(this, std::forward<F>(f));
-}
-
 TForm65::TForm65(QWidget *parent) : forms::TFormBase(parent) {
   setObjectName(QStringLiteral("Form65"));
   setWindowTitle(QStringLiteral("Fogott halak fotóinak áttekintése:"));
@@ -216,14 +211,14 @@ int TForm65::rowCount() {
 // ---- showing and closing --------------------------------------------------------------------
 
 void TForm65::FormShow() {
-  guarded([this] {
+  forms::runGuarded(this, [this] {
     detach();
     SpeedButton1Click();
   });
 }
 
 void TForm65::FormClose() {
-  guarded([this] { restore(); });
+  forms::runGuarded(this, [this] { restore(); });
 }
 
 void TForm65::BitBtn1Click() {
@@ -233,28 +228,28 @@ void TForm65::BitBtn1Click() {
 // ---- pages ----------------------------------------------------------------------------------
 
 void TForm65::SpeedButton1Click() {
-  guarded([this] {
+  forms::runGuarded(this, [this] {
     pager_.firstPage(rowCount());
     showPage();
   });
 }
 
 void TForm65::SpeedButton2Click() {
-  guarded([this] {
+  forms::runGuarded(this, [this] {
     pager_.previousPage(rowCount());
     showPage();
   });
 }
 
 void TForm65::SpeedButton3Click() {
-  guarded([this] {
+  forms::runGuarded(this, [this] {
     pager_.nextPage(rowCount());
     showPage();
   });
 }
 
 void TForm65::SpeedButton4Click() {
-  guarded([this] {
+  forms::runGuarded(this, [this] {
     pager_.lastPage(rowCount());
     showPage();
   });
@@ -313,7 +308,7 @@ void TForm65::endStep() {
 // ---- slots ----------------------------------------------------------------------------------
 
 void TForm65::ImageClick(int slot) {
-  guarded([this, slot] {
+  forms::runGuarded(this, [this, slot] {
     const QString &path = slotPhotoPath(slot);
     if (path.isEmpty()) {
       forms::showMessage(QStringLiteral("A fotó nem jeleníthető meg (nincs fotó) !!!"), kWarningCaption);
@@ -330,7 +325,7 @@ void TForm65::ImageClick(int slot) {
 }
 
 void TForm65::HorgszatadataiClick(int slot) {
-  guarded([this, slot] {
+  forms::runGuarded(this, [this, slot] {
     TDataModule2 &d = dm();
     if (!dbctrls::findKeyReported(*d.tbl_F, QStringLiteral("DATTOLIG"), {TripLabel[slot]->text()},
                                   QStringLiteral("Horgászat adat keresés:"))) {

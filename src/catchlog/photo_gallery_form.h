@@ -80,8 +80,6 @@ class TForm65 : public forms::TFormBase {
   void clearSlot(int slot);
   void endStep();
   int rowCount();
-  template <class F>
-  void guarded(F &&f);
 
   catchlog::GalleryPager pager_;
   std::array<QString, 4> photoPaths_;

@@ -10,13 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <memory>
-
 namespace datastore {
 
 namespace {
-
-using DbHandle = storage::SqliteHandle;
 
 [[noreturn]] void fail(const QString &message) {
   throw storage::StorageError(message);
@@ -31,11 +27,11 @@ void exec(sqlite3 *db, const QString &sql) {
   }
 }
 
-DbHandle openNew(const QString &path) {
+storage::SqliteHandle openNew(const QString &path) {
   sqlite3 *raw = nullptr;
   const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  DbHandle db(raw);
+  storage::SqliteHandle db(raw);
   if (rc != SQLITE_OK)
     fail(QStringLiteral("Az adatbázis állomány nem hozható létre: %1 (%2)")
              .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
@@ -87,6 +83,16 @@ QString schemaNameOf(DbFile file) {
   return file == DbFile::Main ? QStringLiteral("main") : logSchemaName();
 }
 
+QStringList schemaStatements() {
+  QStringList statements;
+  for (const TableDef &t : tableSchema()) {
+    const QString schema = schemaNameOf(t.file);
+    statements << createTableSql(t, schema);
+    statements << createIndexSql(t, schema);
+  }
+  return statements;
+}
+
 QStringList archiveStorageFiles() {
   QStringList files;
   for (const TableDef &t : tableSchema()) {
@@ -109,7 +115,7 @@ void createDatabaseFiles(const QString &folder, const CreateOptions &options) {
   const QString logTemp = logPath + QStringLiteral(".new");
   TempFiles temps({mainTemp, logTemp});
   {
-    DbHandle db = openNew(mainTemp);
+    storage::SqliteHandle db = openNew(mainTemp);
     exec(db.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
     sqlite3_stmt *attach = nullptr;
     sqlite3_prepare_v2(db.get(), "ATTACH DATABASE ?1 AS naplo", -1, &attach, nullptr);
@@ -123,11 +129,7 @@ void createDatabaseFiles(const QString &folder, const CreateOptions &options) {
 
     exec(db.get(), QStringLiteral("BEGIN"));
     try {
-      for (const TableDef &t : tableSchema()) {
-        const QString schema = schemaNameOf(t.file);
-        exec(db.get(), createTableSql(t, schema));
-        for (const QString &sql : createIndexSql(t, schema)) exec(db.get(), sql);
-      }
+      for (const QString &sql : schemaStatements()) exec(db.get(), sql);
       if (options.fill) options.fill(db.get());
       // Made in the current text order: opening them re-indexes nothing.
       for (DbFile file : {DbFile::Main, DbFile::Log})

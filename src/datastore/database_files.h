@@ -20,6 +20,10 @@ QString logSchemaName();     // the name under which M_naplo.db is attached
 QString databaseFileOf(DbFile file);
 QString schemaNameOf(DbFile file);  // "main" or the log's attach name
 
+// The CREATE TABLE and CREATE INDEX statements of both files in the order the builder runs
+// them, each table followed by its indexes, on a connection with the log attached.
+QStringList schemaStatements();
+
 // The storage files that an archive holds: every file but the backup log's.
 QStringList archiveStorageFiles();
 

@@ -5,10 +5,10 @@
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
 #include "platform/storage/transaction.h"
+#include "queries/export_rules.h"
 
 #include <QRegularExpression>
 
-#include <cmath>
 #include <vector>
 
 namespace queries {
@@ -122,8 +122,7 @@ QString markedTripsFilter() {
 }
 
 QString walkedPercent(int walked, int total) {
-  if (total <= 0) return QStringLiteral("0%");
-  return QString::number(static_cast<long long>(std::nearbyint(walked * 100.0 / total))) + u'%';
+  return QString::number(progressPercent(walked, total)) + u'%';
 }
 
 QSet<QString> matchingTrips(TDataModule2 &dm, const OtherCriterion &criterion, const QString &filterText) {

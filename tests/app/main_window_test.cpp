@@ -45,6 +45,7 @@
 #include "platform/shell/seams.h"
 #include "platform/storage/collation.h"
 #include "platform/storage/database.h"
+#include "platform/storage/sqlite_handle.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
 #include "qstring_print.h"
@@ -195,14 +196,15 @@ TEST_F(ProgramTest, ADatabaseOfTheOldOrderIsReindexedOnceAtStart) {
   const QStringList fish = {"Ponty", "Csuka", "Cukorkeszeg", "Zsivány", "Zúgókeszeg", "Compó", "Őn", "Ökle"};
   {
     sqlite3 *raw = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(datastore::mainDatabaseFile()).constData(), &raw), SQLITE_OK);
+    const int opened = sqlite3_open(QFile::encodeName(datastore::mainDatabaseFile()).constData(), &raw);
+    const storage::SqliteHandle owned(raw);
+    ASSERT_EQ(opened, SQLITE_OK);
     sqlite3_create_collation(raw, "HU", SQLITE_UTF8, nullptr, &reverseOrder);
     QString sql = QStringLiteral("BEGIN;");
     for (qsizetype i = 0; i < fish.size(); ++i)
       sql += QStringLiteral("INSERT INTO T_Hal (NEV, IVARE) VALUES ('%1', %2);").arg(fish[i]).arg(i);
     sql += QStringLiteral("REINDEX \"HU\"; PRAGMA user_version = 0; COMMIT;");
     ASSERT_EQ(sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
   }
   start();
   ASSERT_FALSE(Form1->startFailed());
@@ -305,14 +307,15 @@ TEST_F(ProgramTest, MissingOrDamagedDatabaseIsNamedAndTheProgramEndsWithAFailure
 // Runs statements on the program folder's database before the program starts.
 void execOnFile(const QString &folder, const char *sql) {
   sqlite3 *db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(folder + u'/' + datastore::mainDatabaseFile()).constData(), &db,
-                            SQLITE_OPEN_READWRITE, nullptr),
-            SQLITE_OK);
+  const int opened =
+      sqlite3_open_v2(QFile::encodeName(folder + u'/' + datastore::mainDatabaseFile()).constData(), &db,
+                      SQLITE_OPEN_READWRITE, nullptr);
+  const storage::SqliteHandle owned(db);
+  ASSERT_EQ(opened, SQLITE_OK);
   storage::registerHungarianCollation(db);  // the text indexes' order
   char *error = nullptr;
   EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
   sqlite3_free(error);
-  sqlite3_close(db);
 }
 
 // A small file under the program folder, with its folder made as needed.

@@ -14,22 +14,18 @@
 #include <QFile>
 #include <QSet>
 
-#include <memory>
-
 using datastore::DbFile;
 using datastore::FieldType;
 using datastore::tableSchema;
 
 namespace {
 
-using DbHandle = storage::SqliteHandle;
-
-DbHandle openRaw(const QString &path) {
+storage::SqliteHandle openRaw(const QString &path) {
   sqlite3 *db = nullptr;
   EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
             SQLITE_OK);
   storage::registerHungarianCollation(db);
-  return DbHandle(db);
+  return storage::SqliteHandle(db);
 }
 
 // Rows of a query as tab-joined texts.
@@ -191,7 +187,7 @@ TEST(Schema, FieldTypesWidthsAndSpecialIndexes) {
 
 TEST(DatabaseFiles, CreatesEveryTableColumnAndIndexAsDeclared) {
   ProgramFolder folder;
-  DbHandle main = openRaw(folder.file("Tarkolin.db"));
+  storage::SqliteHandle main = openRaw(folder.file("Tarkolin.db"));
   ASSERT_EQ(sqlite3_exec(main.get(), "ATTACH DATABASE 'M_naplo.db' AS naplo", nullptr, nullptr, nullptr),
             SQLITE_OK);
 
@@ -242,10 +238,10 @@ TEST(DatabaseFiles, RefusesToOverwriteUnlessToldAndLeavesNoTemporaries) {
   {
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(main).constData(), &db);
+    const storage::SqliteHandle owned(db);
     storage::registerHungarianCollation(db);
     ASSERT_EQ(sqlite3_exec(db, "INSERT INTO Config (A, B) VALUES ('PRDIR', 'x')", nullptr, nullptr, nullptr),
               SQLITE_OK);
-    sqlite3_close(db);
   }
   EXPECT_THROW(datastore::createDatabaseFiles(folder.path()), storage::StorageError);
   EXPECT_EQ(rows(openRaw(main).get(), "SELECT count(*) FROM Config"), QStringList{"1"});

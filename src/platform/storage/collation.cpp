@@ -261,12 +261,6 @@ int hungarianOrderVersion() {
   return version;
 }
 
-QString quoteLiteral(const QString &text) {
-  QString q = text;
-  q.replace(QLatin1Char('\''), QLatin1String("''"));
-  return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
-
 namespace {
 
 [[noreturn]] void reindexFailed(sqlite3 *db) {

@@ -2,6 +2,7 @@
 
 #include "platform/storage/collation.h"
 #include "platform/storage/dataset.h"
+#include "platform/storage/sqlite_handle.h"
 #include "platform/storage/storage_internal.h"
 #include "platform/storage/table.h"
 #include "platform/storage/table_impl.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QUrl>
 
 #include <algorithm>
@@ -22,6 +22,12 @@ QString quoteIdentifier(const QString &name) {
   QString q = name;
   q.replace(QLatin1Char('"'), QLatin1String("\"\""));
   return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString quoteLiteral(const QString &text) {
+  QString q = text;
+  q.replace(QLatin1Char('\''), QLatin1String("''"));
+  return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
 FieldType fieldTypeFromDeclared(const QString &declared) {
@@ -507,7 +513,7 @@ QString Database::keepDamagedCopy(const QString &path) {
 bool Database::fileIsDamaged(const QString &path) {
   sqlite3 *db = nullptr;
   const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  const auto closer = qScopeGuard([db] { sqlite3_close_v2(db); });
+  const SqliteHandle owned(db);
   if (rc != SQLITE_OK) return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
   try {
     configureConnection(db);
@@ -550,6 +556,7 @@ void Database::createFile(const QString &path, const QStringList &statements) {
   sqlite3 *db = nullptr;
   int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  SqliteHandle owned(db);
   QString error;
   if (rc != SQLITE_OK) {
     error = QString::fromUtf8(sqlite3_errstr(rc));
@@ -575,7 +582,7 @@ void Database::createFile(const QString &path, const QStringList &statements) {
     if (error.isEmpty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
       error = QString::fromUtf8(sqlite3_errmsg(db));
   }
-  sqlite3_close_v2(db);
+  owned.reset();
   if (!error.isEmpty()) {
     QFile::remove(path);
     throw StorageError(QStringLiteral("Az adatbázis fájl nem hozható létre: %1 (%2)").arg(path, error));

@@ -113,8 +113,8 @@ struct Database::Impl {
   void tableOpened(Table *t, const TableSchema *schema);
   void tableClosed(Table *t, const TableSchema *schema);
   void loadSchema();
-  // The names of the attached files and the statements that built their tables and indexes;
-  // empty when they cannot be read.
+  // Each schema name (main and the attached ones) with every sqlite_schema row under it, so
+  // the same file under another name reads as another structure; empty when unreadable.
   QByteArray storedStructure() const;
 
   // A component (or, with a null writer, a maintenance operation) is about to write to the

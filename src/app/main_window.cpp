@@ -421,22 +421,34 @@ void TForm1::FormShow() {
 }
 
 // A restore cut short by a crash was finished or undone before the database was opened;
-// the user is told which, and the log records it like any restore that reached its end. One
-// that had to be left as it was (a photo folder missing) is said and logged when it is settled.
+// the user is told which, and the log records it like any restore that reached its end (once:
+// not when the run logged itself before it was cut short). One that had to be left as it was
+// (a photo folder missing) is said now and logged when it is settled.
 void TForm1::reportInterruptedRestore() {
   const archive::InterruptedRestoreResult result = interruptedRestore_;
   interruptedRestore_ = {};
   if (result.outcome == archive::InterruptedRestore::None) return;
   forms::showMessage(archive::interruptedRestoreMessage(result), kAttention);
-  if (archive::interruptedRestorePending(result)) return;
-  archive::appendBackupLogRecord(
-      *DataModule2->tbl_M_naplo,
-      archive::restoreRecord(result.archivePath, result.outcome == archive::InterruptedRestore::Finished));
+  archive::logSettledRestore(*DataModule2->tbl_M_naplo, result);
 }
 
 // A missing or unreadable database file is named with its folder; the program then ends.
 bool TForm1::openDatabase() {
   const QString folder = QDir::currentPath();
+  // Before anything reads the database, and before its file is looked for (a crash in the swap
+  // back may have left the old one under its kept name): a restore that a crash cut short is
+  // finished or undone, so that the program never runs on half of one.
+  interruptedRestore_ = archive::recoverInterruptedRestore(folder);
+  if (interruptedRestore_.databaseAwaitsUndo) {
+    // The database in place is the restore's, and the undo still to come would throw away
+    // whatever was typed into it: the diary is not opened until that undo can be done.
+    forms::showMessage(archive::interruptedRestoreMessage(std::exchange(interruptedRestore_, {})) +
+                           QStringLiteral("\nA program ezért most kilép."),
+                       kAttention);
+    startFailed_ = true;
+    terminate(1);
+    return false;
+  }
   QString problem;
   for (const QString &file : {datastore::mainDatabaseFile(), datastore::logDatabaseFile()}) {
     const QFileInfo info(QDir(folder), file);
@@ -450,9 +462,6 @@ bool TForm1::openDatabase() {
     if (!problem.isEmpty()) break;
   }
   if (problem.isEmpty()) {
-    // Before anything reads the database: a restore that a crash cut short is finished or
-    // undone, so that the program never runs on half of one.
-    interruptedRestore_ = archive::recoverInterruptedRestore(folder);
     try {
       // A database made in another version of the text order is re-indexed as it opens.
       app::ReindexProgressWindow progress(this);

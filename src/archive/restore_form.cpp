@@ -106,6 +106,7 @@ void TForm123::run() {
   if (earlier.outcome != InterruptedRestore::None) {
     warn(interruptedRestoreMessage(earlier));
     if (interruptedRestorePending(earlier)) return;
+    logSettledRestore(*DataModule2->tbl_M_naplo, earlier);
     tables.close();
     hourglass.emplace();
   }
@@ -113,10 +114,14 @@ void TForm123::run() {
   bool error = false;
   StagingFolder staging(restoreStagingFolder(base));
   ProgressBar1->setValue(0);
-  StageResult staged = stageArchive(path, staging.path(), [this](double share) {
-    ProgressBar1->setValue(int(share * 100));
-    QCoreApplication::processEvents();
-  });
+  QString unpackFailure;  // a file that could not be written into the staging folder
+  StageResult staged = stageArchive(
+      path, staging.path(),
+      [this](double share) {
+        ProgressBar1->setValue(int(share * 100));
+        QCoreApplication::processEvents();
+      },
+      &unpackFailure);
   // A journal beside the live database belongs to it: the swap is refused.
   if (staged == StageResult::Staged && liveDatabaseHasJournal(base)) staged = StageResult::ExtractionFailed;
   if (staged == StageResult::Staged &&
@@ -126,7 +131,10 @@ void TForm123::run() {
   if (staged != StageResult::Staged) {
     error = true;
     QDir(staging.path()).removeRecursively();
-    warn(staged == StageResult::Invalid ? kInvalidArchive : kExtractionFailed);
+    // Only the staging folder was written: the diary is as it was, which the user is told.
+    warn(!unpackFailure.isEmpty()         ? restoreFailedMessage(path, unpackFailure, true)
+         : staged == StageResult::Invalid ? kInvalidArchive
+                                          : kExtractionFailed);
     hourglass.emplace();
   }
 
@@ -184,6 +192,16 @@ void TForm123::run() {
   hourglass.reset();
   if (failed) forms::showMessage(restoreFailedMessage(path, failure, undone), kWarningCaption);
   forms::showMessage(error ? kRestoreError : kRestoreDone, kRunCaption);
+  // A run whose journal stays (it is finished below, or its undo is left to the next start)
+  // notes first that it logs itself, so that the start that settles it writes no second record.
+  if (transaction) {
+    try {
+      transaction->markLogging(restoreRecordCount(*DataModule2->tbl_M_naplo, path));
+    } catch (const std::exception &) {
+      // Without the note a crash before the journal goes may log the run twice; the record
+      // itself matters more.
+    }
+  }
   appendBackupLogRecord(*DataModule2->tbl_M_naplo, restoreRecord(path, !error));
   // Only once the run is logged: a crash before this is finished and logged by the next start.
   if (transaction && !error) transaction->finish();

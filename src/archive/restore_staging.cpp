@@ -6,6 +6,7 @@
 #include "archive/zip_module.h"
 #include "datastore/database_files.h"
 #include "photos/photo_store.h"
+#include "platform/shell/system_errors.h"
 #include "platform/storage/collation.h"
 #include "platform/storage/sqlite_handle.h"
 #include "platform/storage/storage_error.h"
@@ -15,6 +16,11 @@
 #include <QFile>
 
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <map>
@@ -41,6 +47,7 @@ storage::SqliteHandle openStaged(const QString &path) {
 
 struct Failure {
   StageResult result;
+  QString writeFailure;  // why the staging folder could not be written, when that was it
 };
 
 [[noreturn]] void invalid() {
@@ -48,6 +55,11 @@ struct Failure {
 }
 [[noreturn]] void extractionFailed() {
   throw Failure{StageResult::ExtractionFailed};
+}
+// A file of the staging folder that could not be written (a full disk): the user is told why.
+[[noreturn]] void notWritten(int error) {
+  throw Failure{StageResult::ExtractionFailed,
+                QStringLiteral("Az állomány nem csomagolható ki: %1").arg(shell::systemErrorText(error))};
 }
 
 // Rows of one statement as text lines.
@@ -149,19 +161,28 @@ class Progress {
 void extractEntry(zip_t *z, zip_uint64_t index, const QString &target, Progress *progress = nullptr) {
   zip_file_t *entry = zipApi().fopen_index(z, index, 0);
   if (!entry) extractionFailed();
-  QFile out(target);
-  bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  // Written through the restore's write hook, so that a full disk is seen with its reason.
+  const int out =
+      ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int writeError = out < 0 ? errno : 0;
+  bool ok = out >= 0;
   QByteArray buffer(1 << 16, Qt::Uninitialized);
   while (ok) {
     const zip_int64_t n = zipApi().fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
     if (n < 0) ok = false;
     if (n <= 0) break;
-    ok = out.write(buffer.constData(), n) == n;
+    if (!writeWhole(out, buffer.constData(), size_t(n))) {
+      ok = false;
+      writeError = errno;
+    }
     if (progress) progress->add(std::uint64_t(n));
   }
   zipApi().fclose(entry);
-  ok = ok && out.flush();
-  out.close();
+  if (out >= 0 && ::close(out) != 0 && ok) {
+    ok = false;
+    writeError = errno;
+  }
+  if (!ok && writeError) notWritten(writeError);
   if (!ok) extractionFailed();
 }
 
@@ -175,13 +196,14 @@ bool isBareEntryName(const QString &name) {
 }
 
 StageResult stageArchive(const QString &archivePath, const QString &staging,
-                         const std::function<void(double)> &progress) {
+                         const std::function<void(double)> &progress, QString *writeFailure) {
   QDir(staging).removeRecursively();
   if (!QDir().mkpath(staging)) return StageResult::ExtractionFailed;
   // From here a crash leaves a journal that lets the next start clear the folder away.
   try {
     beginUnpacking(staging, archivePath);
-  } catch (const ArchiveError &) {
+  } catch (const ArchiveError &e) {
+    if (writeFailure) *writeFailure = restoreFailureReason(e);
     return StageResult::ExtractionFailed;
   }
   int error = 0;
@@ -240,6 +262,7 @@ StageResult stageArchive(const QString &archivePath, const QString &staging,
     for (const auto &[index, target] : plan) extractEntry(z.get(), index, target, &shown);
     shown.end();
   } catch (const Failure &f) {
+    if (writeFailure) *writeFailure = f.writeFailure;
     return f.result;
   }
   return StageResult::Staged;

@@ -21,9 +21,10 @@ inline const QString kExtractionFailed = QStringLiteral("Hiba az állományok ki
 // Checks the archive and unpacks it into `staging` (emptied first): the database file at
 // its top, the photos into its Fotok and the copies into its Fotopcsh. Nothing outside
 // `staging` is written. `progress` gets the share of the photos unpacked (0 to 1) now and
-// then while they are, so that a window can show it and repaint.
+// then while they are, so that a window can show it and repaint. When a file could not be
+// written there (a full disk), the result is ExtractionFailed and `writeFailure` says why.
 StageResult stageArchive(const QString &archivePath, const QString &staging,
-                         const std::function<void(double)> &progress = {});
+                         const std::function<void(double)> &progress = {}, QString *writeFailure = nullptr);
 
 // Makes the staged database at `path` this installation's: its Config entries that describe
 // the machine it was saved on are written afresh from the running program (`programFolder`),

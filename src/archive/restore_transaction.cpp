@@ -1,11 +1,14 @@
 #include "archive/restore_transaction.h"
 
 #include "archive/archive_rules.h"
+#include "archive/backup_log.h"
 #include "archive/restore_staging.h"
 #include "archive/zip_archive.h"
 #include "datastore/database_files.h"
 #include "photos/photo_store.h"
 #include "platform/shell/system_errors.h"
+#include "platform/storage/query.h"
+#include "platform/storage/table.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,11 +127,13 @@ void removeFile(const QString &path) {
 }
 
 // Writes a journal whole or not at all: a temporary file, synced, renamed over the old one.
+// `restoreRecords` is left out while negative (see RestoreTransaction::markLogging).
 void writeJournalFile(const QString &staging, const char *phase, const QString &archivePath,
-                      const QByteArray &photoLines) {
+                      const QByteArray &photoLines, int restoreRecords = -1) {
   QByteArray text = kJournalHeader + '\n';
   text += QByteArray("fazis ") + phase + '\n';
   text += "archivum " + archivePath.toUtf8() + '\n';
+  if (restoreRecords >= 0) text += "naplo " + QByteArray::number(restoreRecords) + '\n';
   text += photoLines;
   const QString path = QDir(staging).filePath(kJournalFile);
   const QByteArray target = QFile::encodeName(path);
@@ -204,6 +209,10 @@ void beginUnpacking(const QString &staging, const QString &archivePath) {
   writeJournalFile(staging, kUnpacking, archivePath, {});
 }
 
+bool writeWhole(int fd, const char *data, size_t size) {
+  return writeAll(fd, data, size);
+}
+
 void setRestoreHooks(RestoreHooks h) {
   hooks() = std::move(h);
 }
@@ -252,10 +261,26 @@ QString RestoreTransaction::sideFile(const Item &item, const char *which) const 
                               QLatin1String(which) + QLatin1Char('/') + item.name);
 }
 
-void RestoreTransaction::writeJournal(const char *phase) const {
+void RestoreTransaction::writeJournal(const char *phase) {
   QByteArray photos;
   for (const Item &item : items_) photos += "foto " + item.folder.toUtf8() + '/' + item.name.toUtf8() + '\n';
-  writeJournalFile(staging_, phase, archivePath_, photos);
+  writeJournalFile(staging_, phase, archivePath_, photos, restoreRecords_);
+  phase_ = phase;
+}
+
+void RestoreTransaction::markLogging(int restoreRecords) {
+  if (!phase_ || !exists(QDir(staging_).filePath(kJournalFile))) return;
+  restoreRecords_ = restoreRecords;
+  writeJournal(phase_);
+}
+
+bool RestoreTransaction::databaseAwaitsUndo() const {
+  if (phase_ != kUndoing) return false;
+  const QString live = QDir(base_).filePath(datastore::mainDatabaseFile());
+  const QString staged = QDir(staging_).filePath(datastore::mainDatabaseFile());
+  // The old database is kept until it is back in place; while it is, the live one is the
+  // restored one (or missing half way through the swap back).
+  return exists(staged + QStringLiteral(".regi")) && (!exists(staged) || !exists(live));
 }
 
 void RestoreTransaction::prepare() {
@@ -339,6 +364,21 @@ void RestoreTransaction::commit() {
 
 void RestoreTransaction::undo() {
   writeJournal(kUndoing);
+  undoDatabase();
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    const QString target = liveFile(*it);
+    const QString incoming = sideFile(*it, "uj");
+    const QString old = sideFile(*it, "regi");
+    if (!exists(incoming) && exists(target) && !isFolder(target) &&
+        renameFile(QFile::encodeName(target), QFile::encodeName(incoming)) != 0)
+      fail(QStringLiteral("Az állomány nem állítható vissza"), target, incoming, errno);
+    if (exists(old) && renameFile(QFile::encodeName(old), QFile::encodeName(target)) != 0)
+      fail(QStringLiteral("Az állomány nem állítható vissza"), old, target, errno);
+  }
+  finish();
+}
+
+void RestoreTransaction::undoDatabase() {
   const QString live = QDir(base_).filePath(datastore::mainDatabaseFile());
   const QString staged = QDir(staging_).filePath(datastore::mainDatabaseFile());
   const QString kept = staged + QStringLiteral(".regi");
@@ -354,17 +394,6 @@ void RestoreTransaction::undo() {
       removeFile(kept);  // a second name of the live file
     }
   }
-  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-    const QString target = liveFile(*it);
-    const QString incoming = sideFile(*it, "uj");
-    const QString old = sideFile(*it, "regi");
-    if (!exists(incoming) && exists(target) && !isFolder(target) &&
-        renameFile(QFile::encodeName(target), QFile::encodeName(incoming)) != 0)
-      fail(QStringLiteral("Az állomány nem állítható vissza"), target, incoming, errno);
-    if (exists(old) && renameFile(QFile::encodeName(old), QFile::encodeName(target)) != 0)
-      fail(QStringLiteral("Az állomány nem állítható vissza"), old, target, errno);
-  }
-  finish();
 }
 
 void RestoreTransaction::finish() {
@@ -400,8 +429,12 @@ InterruptedRestoreResult recoverInterruptedRestore(const QString &base) {
   for (const QByteArray &line : lines) {
     if (line.startsWith("fazis ")) phase = line.mid(6);
     if (line.startsWith("archivum ")) result.archivePath = QString::fromUtf8(line.mid(9));
+    if (line.startsWith("naplo ")) result.restoreRecordsBeforeLogging = qMax(-1, line.mid(6).toInt());
   }
   RestoreTransaction run(base, staging, result.archivePath);
+  run.restoreRecords_ = result.restoreRecordsBeforeLogging;
+  for (const char *known : {kPreparing, kCommitting, kUndoing})
+    if (phase == known) run.phase_ = known;
   // The items are the journal's, not what the staging folder still holds.
   run.items_.clear();
   for (const QByteArray &line : lines) {
@@ -428,6 +461,18 @@ InterruptedRestoreResult recoverInterruptedRestore(const QString &base) {
   if (const QStringList missing = missingPhotoFolders(base); !missing.isEmpty()) {
     result.outcome = InterruptedRestore::Waiting;
     result.reason = missing.join(QStringLiteral(", "));
+    // An undo puts the old database back whatever the photos wait for: the diary opened
+    // meanwhile is then the one the undo keeps, and no work done in it is lost later.
+    if (phase == kUndoing) {
+      try {
+        run.undoDatabase();
+        result.databaseUndone = true;
+      } catch (const std::exception &e) {
+        result.outcome = InterruptedRestore::Failed;
+        result.reason = QString::fromLocal8Bit(e.what());
+        result.databaseAwaitsUndo = run.databaseAwaitsUndo();
+      }
+    }
     return result;
   }
   const bool swapped = !exists(QDir(staging).filePath(datastore::mainDatabaseFile()));
@@ -447,6 +492,7 @@ InterruptedRestoreResult recoverInterruptedRestore(const QString &base) {
   } catch (const std::exception &e) {
     result.outcome = InterruptedRestore::Failed;
     result.reason = QString::fromLocal8Bit(e.what());
+    result.databaseAwaitsUndo = run.databaseAwaitsUndo();
   }
   return result;
 }
@@ -471,8 +517,19 @@ QString interruptedRestoreMessage(const InterruptedRestoreResult &result) {
       return QStringLiteral(
                  "A legutóbbi adatvisszaállítás (%1) félbeszakadt, és sem befejezni, sem visszavonni nem "
                  "sikerült (%2) !!!")
-          .arg(archive, result.reason);
+                 .arg(archive, result.reason) +
+             (result.databaseAwaitsUndo
+                  ? QStringLiteral("\nAz adatbázis addig nem használható: a visszavonás a benne végzett "
+                                   "munkát elvetné.")
+                  : QString());
     case InterruptedRestore::Waiting:
+      if (result.databaseUndone)
+        return QStringLiteral(
+                   "A legutóbbi adatvisszaállítás (%1) félbeszakadt. Az adatbázis a visszaállítás előtti "
+                   "állapotában van, és használható; a fotók visszavonása azonban most nem fejezhető be, "
+                   "mert nem érhető el: %2. Ha a könyvtár másik lemezen van, csatlakoztassa azt; a program "
+                   "a következő indításkor befejezi a visszavonást !!!")
+            .arg(archive, result.reason);
       return QStringLiteral(
                  "A legutóbbi adatvisszaállítás (%1) félbeszakadt, de most sem befejezni, sem visszavonni "
                  "nem lehet, mert nem érhető el: %2. Ha a könyvtár másik lemezen van, csatlakoztassa azt. "
@@ -480,6 +537,25 @@ QString interruptedRestoreMessage(const InterruptedRestoreResult &result) {
           .arg(archive, result.reason);
   }
   return {};
+}
+
+int restoreRecordCount(storage::Table &log, const QString &archivePath) {
+  storage::Query q(log.database());
+  q.setSql({QStringLiteral("SELECT count(*) AS N FROM M_naplo WHERE MUC = :muc AND CFALL = :cfall")});
+  q.setParamText(0, kRestoreOperation);
+  q.setParamText(1, archivePath);
+  q.open();
+  return int(q.fieldByName(QStringLiteral("N")).asInteger());
+}
+
+void logSettledRestore(storage::Table &log, const InterruptedRestoreResult &result) {
+  if (result.outcome != InterruptedRestore::Finished && result.outcome != InterruptedRestore::Undone) return;
+  // The run's own record, written before the crash came: a second one would count it twice.
+  if (result.restoreRecordsBeforeLogging >= 0 &&
+      restoreRecordCount(log, result.archivePath) > result.restoreRecordsBeforeLogging)
+    return;
+  appendBackupLogRecord(log,
+                        restoreRecord(result.archivePath, result.outcome == InterruptedRestore::Finished));
 }
 
 bool interruptedRestorePending(const InterruptedRestoreResult &result) {

@@ -22,6 +22,10 @@
 #include <functional>
 #include <vector>
 
+namespace storage {
+class Table;
+}
+
 namespace archive {
 
 // The photo folders a restore fills, as folder names under the base folder.
@@ -68,6 +72,10 @@ void beginUnpacking(const QString &staging, const QString &archivePath);
 // that file, and SQLite would replay it into a new one put in its place.
 bool liveDatabaseHasJournal(const QString &base);
 
+// Writes all the bytes to `fd` through the write hook (a test's full disk); false with errno
+// set. For every file a restore writes, the unpacked ones included.
+bool writeWhole(int fd, const char *data, size_t size);
+
 // Moves one file: a rename, or across file systems a copy (written under a temporary name
 // beside the target, synced, then renamed over it) and a delete. Throws RestoreError.
 void moveFile(const QString &from, const QString &to);
@@ -94,6 +102,13 @@ class RestoreTransaction {
   // Removes what the run kept for an undo: the old files, the side folders, the staging
   // folder. Until then a start after a crash finishes the run and logs it.
   void finish();
+  // Called just before the run's own log record is written, with the number of records of
+  // restores from this archive the log holds then: a start that settles the run later finds
+  // the record in the log and writes no second one. Does nothing once the journal is gone.
+  void markLogging(int restoreRecords);
+  // True when the live database is the restored one and an undo still to come would put the
+  // old one in its place: whatever is written into it now would be thrown away.
+  bool databaseAwaitsUndo() const;
 
  private:
   friend InterruptedRestoreResult recoverInterruptedRestore(const QString &base);
@@ -101,14 +116,19 @@ class RestoreTransaction {
     QString folder;  // "Fotok" or "Fotopcsh"
     QString name;
   };
-  void writeJournal(const char *phase) const;
+  void writeJournal(const char *phase);
   // Puts each photo still beside its folder in place, keeping the one it replaces.
   void placePhotos(int &counter);
+  // The undo's part in the program folder: the old database back in place. It needs no
+  // photo folder, so a start that waits for one carries it out at once.
+  void undoDatabase();
   QString liveFile(const Item &item) const;
   QString sideFile(const Item &item, const char *which) const;
 
   QString base_, staging_, archivePath_;
   std::vector<Item> items_;
+  const char *phase_ = nullptr;  // the phase the journal names, once it is written
+  int restoreRecords_ = -1;      // see markLogging; -1 until the run logs itself
 };
 
 // What the start found of a restore that was cut short.
@@ -124,6 +144,15 @@ struct InterruptedRestoreResult {
   InterruptedRestore outcome = InterruptedRestore::None;
   QString archivePath;  // the archive the cut-short run restored from
   QString reason;       // for Failed: what stood in the way; for Waiting: the folders missing
+  // For Waiting: the old database is back in place already (only the photos wait), so the
+  // diary may be worked on and a later undo keeps that work.
+  bool databaseUndone = false;
+  // For Failed: the live database is the restored one and a later undo would replace it; the
+  // diary must not be opened for work.
+  bool databaseAwaitsUndo = false;
+  // The number of restore records of this archive in the log when the run was about to log
+  // itself (see RestoreTransaction::markLogging); -1 when it never got that far.
+  int restoreRecordsBeforeLogging = -1;
 };
 
 // Finishes or undoes a restore of `base` that a crash cut short, by its journal; the database
@@ -137,5 +166,12 @@ bool interruptedRestorePending(const InterruptedRestoreResult &result);
 
 // The message that tells the user what was done with a cut-short restore; empty for None.
 QString interruptedRestoreMessage(const InterruptedRestoreResult &result);
+
+// The number of records of restores from `archivePath` in the open log table.
+int restoreRecordCount(storage::Table &log, const QString &archivePath);
+
+// Writes the log record of a cut-short restore that is now settled (Finished or Undone), unless
+// the run wrote its own before it was cut short: one record for every restore.
+void logSettledRestore(storage::Table &log, const InterruptedRestoreResult &result);
 
 }  // namespace archive

@@ -474,6 +474,113 @@ TEST_F(Restore, AFailureWhileTheFilesAreReplacedIsSaidAndLoggedWithTheOldFilesBa
   }
 }
 
+// The program folder's disk found full while the archive is unpacked into the staging folder:
+// the user is told why, with the archive's name, and that the diary stayed as it was, which it
+// did to the byte; the run is logged like any failed restore.
+TEST_F(Restore, AFullDiskWhileTheArchiveIsUnpackedIsSaidAndChangesNothing) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  addRecord(table("T_Hal"), {{"NEV", "Csuka"}});
+  const QString full = QStringLiteral("nincs elég hely a lemezen");
+  const struct {
+    const char *what;
+    QString file;  // how the path of the file found full ends
+    QString reason;
+  } cases[] = {
+      {"the journal", QStringLiteral("/visszaallitas.naplo.uj"),
+       "A visszaállítás naplója nem írható: " + full},
+      {"the database", QStringLiteral("/Tarkolin.db"), "Az állomány nem csomagolható ki: " + full},
+      {"a photo", QStringLiteral("/Fotok/1.bmp"), "Az állomány nem csomagolható ki: " + full},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::map<QString, QByteArray> before = liveFiles();
+    const int logged = storedRows("M_naplo");
+    int refused = 0;
+    archive::RestoreHooks hooks;
+    hooks.write = [&](int fd, const void *data, size_t size) -> ssize_t {
+      if (QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)).endsWith(c.file)) {
+        ++refused;
+        errno = ENOSPC;
+        return -1;
+      }
+      return ::write(fd, data, size);
+    };
+    boxes_.clear();
+    {
+      archive::ScopedRestoreHooks scoped(hooks);
+      restore(path);
+    }
+    EXPECT_GT(refused, 0);
+    ASSERT_EQ(boxes_.count(), 2u);
+    EXPECT_EQ(boxes_.shown[0].caption, "Figyelem:");
+    EXPECT_EQ(boxes_.shown[0].text, "Az adatvisszaállítás (" + path + ") nem sikerült.\n" + c.reason +
+                                        ".\nAz adatok a visszaállítás előtti állapotukban maradtak !!!");
+    EXPECT_EQ(boxes_.shown[1].text, kFailed);
+    EXPECT_EQ(boxes_.shown[1].caption, "Eljárás:");
+    EXPECT_TRUE(liveFiles() == before);
+    EXPECT_EQ(table("T_Hal").recordCount(), 2);
+    EXPECT_EQ(storedRows("M_naplo"), logged + 1);
+    EXPECT_EQ(lastLog(), (QStringList{"Mentés visszaállítása", kFailed}));
+    expectNothingLeft();
+  }
+}
+
+// An undo that the window could not finish (the photos' disk failing after the new database
+// was swapped in) puts the old database back and is left to the next start: the run is logged
+// once, by the window, and what is typed before that start stays.
+TEST_F(Restore, AnUndoLeftToTheNextStartIsLoggedOnceAndKeepsWhatIsTypedMeanwhile) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  addRecord(table("T_Hal"), {{"NEV", "Csuka"}});
+  writeFile(fotok("1.bmp"), "changed");
+  const QString staging = archive::restoreStagingFolder(folder_);
+  const int logged = storedRows("M_naplo");
+  bool failing = false;
+  archive::RestoreHooks hooks;
+  hooks.beforeStep = [&](int) {
+    if (!failing && !QFileInfo::exists(QDir(staging).filePath("Tarkolin.db"))) {
+      failing = true;
+      throw archive::ArchiveError("a lemez megtelt");
+    }
+  };
+  hooks.rename = [&](const char *from, const char *to) {
+    if (failing && QFile::decodeName(to).startsWith(fotok())) {
+      errno = EIO;
+      return -1;
+    }
+    return ::rename(from, to);
+  };
+  {
+    archive::ScopedRestoreHooks scoped(hooks);
+    restore(path);
+  }
+  ASSERT_EQ(boxes_.count(), 2u);
+  EXPECT_TRUE(boxes_.shown[0].text.contains("a program a következő indításkor ismét megpróbálja"))
+      << boxes_.shown[0].text.toStdString();
+  EXPECT_EQ(boxes_.shown[1].text, kFailed);
+  EXPECT_EQ(storedRows("M_naplo"), logged + 1);
+  EXPECT_EQ(table("T_Hal").recordCount(), 2);
+  const QString trip = QStringLiteral("2024.05.01 - 05:00 - 10:00");
+  addRecord(table("Fogas"), {{"DATTOLIG", trip}, {"DAT", "2024.05.01"}, {"TOL", "05:00"}, {"IG", "10:00"}});
+
+  app::FreeForms();
+  boxes_.clear();
+  app::CreateForms();
+  Form1->show();
+  ASSERT_FALSE(Form1->startFailed());
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_TRUE(boxes_.last().text.contains("visszavonva")) << boxes_.last().text.toStdString();
+  EXPECT_EQ(table("T_Hal").recordCount(), 2);
+  ASSERT_EQ(table("Fogas").recordCount(), 1);
+  table("Fogas").first();
+  EXPECT_EQ(table("Fogas").fieldByName("DATTOLIG").asString(), trip);
+  EXPECT_EQ(readBytes(fotok("1.bmp")), "changed");
+  EXPECT_EQ(storedRows("M_naplo"), logged + 1);
+  EXPECT_EQ(lastLog(), (QStringList{"Mentés visszaállítása", kFailed}));
+  expectNothingLeft();
+}
+
 // Killed while the closing message showed: the program folder as it was then is started
 // again, and that start settles the run and writes its log record.
 TEST_F(Restore, ARunKilledWhileItsClosingMessageShowsIsLoggedAtTheNextStart) {
@@ -833,6 +940,83 @@ TEST_F(RestoreCutShortWithFotokElsewhere, TheStartWaitsForTheFolderAndSettlesThe
             QStringList{"1.bmp"});
   EXPECT_FALSE(QFileInfo::exists(archive::restoreStagingFolder(folder_)));
   EXPECT_EQ(lastLog(), (QStringList{"Mentés visszaállítása", kFailed}));
+}
+
+// A restore whose undo (of an error met after the new database took the old one's place) a
+// crash stopped in its first moment, in a program folder whose Fotok lies on a disk of its own
+// that is not mounted at the next start.
+class RestoreUndoCutShortWithFotokElsewhere : public ArchiveTest {
+ protected:
+  struct Crash {};
+  void prepareFolder() override {
+    writeFile(fotok("1.bmp"), "régi");
+    const QString staging = archive::restoreStagingFolder(folder_);
+    writeFile(QDir(staging).filePath("Tarkolin.db"),
+              changedDatabase(readBytes(file(datastore::mainDatabaseFile())), dir_.path(),
+                              "INSERT INTO T_Hal(NEV) VALUES('Ponty')"));
+    writeFile(QDir(staging).filePath("Fotok/1.bmp"), "új");
+    archive::RestoreTransaction run(folder_, staging, QStringLiteral("/mentések/m.zip"));
+    run.prepare();
+    run.commit();
+    archive::RestoreHooks hooks;
+    hooks.rename = [](const char *, const char *) -> int { throw Crash{}; };
+    try {
+      archive::ScopedRestoreHooks scoped(hooks);
+      run.undo();
+      FAIL() << "not cut short";
+    } catch (const Crash &) {
+    }
+    ASSERT_FALSE(QFileInfo::exists(QDir(staging).filePath("Tarkolin.db")));  // the new one is live
+    ASSERT_TRUE(QDir().rename(fotok(), QDir(disk_.path()).filePath("Fotok")));
+    ASSERT_TRUE(QDir().mkdir(fotok()));
+  }
+  void restart() {
+    app::FreeForms();
+    boxes_.clear();
+    app::CreateForms();
+    Form1->show();
+    ASSERT_FALSE(Form1->startFailed());
+  }
+  QTemporaryDir disk_;
+};
+
+TEST_F(RestoreUndoCutShortWithFotokElsewhere, TheOldDiaryIsBackAtOnceAndWhatIsTypedInItStays) {
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().caption, "Figyelem:");
+  EXPECT_EQ(boxes_.last().text,
+            "A legutóbbi adatvisszaállítás (/mentések/m.zip) félbeszakadt. Az adatbázis a visszaállítás "
+            "előtti állapotában van, és használható; a fotók visszavonása azonban most nem fejezhető be, "
+            "mert nem érhető el: " +
+                file("Fotok") +
+                ". Ha a könyvtár másik lemezen van, csatlakoztassa azt; a program a következő indításkor "
+                "befejezi a visszavonást !!!");
+  EXPECT_EQ(table("T_Hal").recordCount(), 0);
+  EXPECT_EQ(storedRows("M_naplo"), 0);
+  const QString trip = QStringLiteral("2024.05.01 - 05:00 - 10:00");
+  addRecord(table("Fogas"), {{"DATTOLIG", trip}, {"DAT", "2024.05.01"}, {"TOL", "05:00"}, {"IG", "10:00"}});
+
+  // Another start before the disk is back changes nothing.
+  restart();
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_TRUE(boxes_.last().text.contains("nem érhető el")) << boxes_.last().text.toStdString();
+  EXPECT_EQ(table("Fogas").recordCount(), 1);
+  EXPECT_EQ(storedRows("M_naplo"), 0);
+
+  // The disk back: the undo ends, the trip stays, one record is logged.
+  ASSERT_TRUE(QDir(fotok()).removeRecursively());
+  ASSERT_TRUE(QDir().rename(QDir(disk_.path()).filePath("Fotok"), fotok()));
+  restart();
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_TRUE(boxes_.last().text.contains("visszavonva")) << boxes_.last().text.toStdString();
+  ASSERT_EQ(table("Fogas").recordCount(), 1);
+  table("Fogas").first();
+  EXPECT_EQ(table("Fogas").fieldByName("DATTOLIG").asString(), trip);
+  EXPECT_EQ(table("T_Hal").recordCount(), 0);
+  EXPECT_EQ(readBytes(fotok("1.bmp")), "régi");
+  EXPECT_FALSE(QFileInfo::exists(archive::restoreStagingFolder(folder_)));
+  EXPECT_EQ(storedRows("M_naplo"), 1);
+  EXPECT_EQ(lastLog(), (QStringList{"Mentés visszaállítása", kFailed}));
+  expectNothingLeft();
 }
 
 // A restore that a crash stopped while it unpacked the archive: the start clears the

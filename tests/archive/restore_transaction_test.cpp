@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 #include <cerrno>
+#include <functional>
 #include <map>
 
 namespace {
@@ -303,6 +304,106 @@ TEST_F(RestoreTransactionTest, ARunCutShortWaitsForAPhotoFolderItCannotSee) {
     expectNothingLeft();
   }
   EXPECT_GE(waited, 10);
+}
+
+// Runs `run` with a crash before its `k`-th rename (counted from 1); true when it came.
+bool cutShortAtRename(int k, const std::function<void()> &run) {
+  int renames = 0;
+  RestoreHooks hooks;
+  hooks.rename = [&](const char *from, const char *to) {
+    if (++renames == k) throw Crash{};
+    return ::rename(from, to);
+  };
+  ScopedRestoreHooks scoped(hooks);
+  try {
+    run();
+  } catch (const Crash &) {
+    return true;
+  }
+  return false;
+}
+
+// An undo (of an error met after the new database took the old one's place) cut short at any
+// step, then starts without a photo folder's disk, the first of them cut short too in its own
+// steps: the old database is back in place at once, since that needs no photo folder; what is
+// typed into the diary before the disk comes back is what the undo keeps once it can finish.
+TEST_F(RestoreTransactionTest, AnUndoWaitingForAPhotoFolderPutsTheOldDatabaseBackAtOnce) {
+  const QString db = QDir(base_).filePath("Tarkolin.db");
+  const QByteArray typed = "régi adatbázis, és egy fogás, amelyet várakozás közben írtak be";
+  int settled = 0;
+  for (int undoCrash = 1;; ++undoCrash) {
+    bool undoCut = false;
+    for (int startCrash = 0; startCrash <= 2; ++startCrash) {
+      SCOPED_TRACE(testing::Message()
+                   << "undo cut short at rename " << undoCrash << ", start at " << startCrash);
+      QDir(base_).removeRecursively();
+      SetUp();
+      RestoreTransaction t(base_, staging_, QStringLiteral("/mentések/m.zip"));
+      t.prepare();
+      t.commit();
+      undoCut = cutShortAtRename(undoCrash, [&] { t.undo(); });
+      if (!undoCut) break;
+      unmount(QStringLiteral("Fotok"));
+      if (startCrash > 0 && !cutShortAtRename(startCrash, [&] { recoverInterruptedRestore(base_); })) {
+        QDir(QDir(disk_.path()).filePath("Fotok")).removeRecursively();
+        continue;  // the start had fewer steps to take
+      }
+      const archive::InterruptedRestoreResult waiting = recoverInterruptedRestore(base_);
+      ASSERT_EQ(waiting.outcome, InterruptedRestore::Waiting);
+      EXPECT_TRUE(waiting.databaseUndone);
+      EXPECT_TRUE(archive::interruptedRestorePending(waiting));
+      EXPECT_EQ(read(db), old_.at("Tarkolin.db"));
+      const QString message = archive::interruptedRestoreMessage(waiting);
+      EXPECT_TRUE(message.contains("előtti állapotában van, és használható")) << message.toStdString();
+      EXPECT_TRUE(message.contains("nem érhető el: " + QDir(base_).filePath("Fotok")))
+          << message.toStdString();
+
+      put(db, typed);
+      EXPECT_EQ(recoverInterruptedRestore(base_).outcome, InterruptedRestore::Waiting);
+      EXPECT_EQ(read(db), typed);
+      mount(QStringLiteral("Fotok"));
+      EXPECT_EQ(recoverInterruptedRestore(base_).outcome, InterruptedRestore::Undone);
+      Files expected = old_;
+      expected["Tarkolin.db"] = typed;
+      EXPECT_EQ(live(), expected);
+      expectNothingLeft();
+      ++settled;
+    }
+    if (!undoCut) break;
+  }
+  EXPECT_GE(settled, 8);
+}
+
+// The number of log records a run noted before it logged itself reaches the start that
+// settles it, also when that start's own undo was cut short and rewrote the journal.
+TEST_F(RestoreTransactionTest, ARunThatLoggedItselfSaysSoToTheStartThatSettlesIt) {
+  {
+    RestoreTransaction t(base_, staging_, QStringLiteral("m.zip"));
+    t.prepare();
+    t.commit();
+    t.markLogging(3);
+  }
+  archive::InterruptedRestoreResult result = recoverInterruptedRestore(base_);
+  EXPECT_EQ(result.outcome, InterruptedRestore::Finished);
+  EXPECT_EQ(result.restoreRecordsBeforeLogging, 3);
+
+  QDir(base_).removeRecursively();
+  SetUp();
+  RestoreTransaction t(base_, staging_, QStringLiteral("m.zip"));
+  t.prepare();
+  t.commit();
+  t.markLogging(0);
+  ASSERT_TRUE(cutShortAtRename(3, [&] { t.undo(); }));
+  ASSERT_TRUE(cutShortAtRename(1, [&] { recoverInterruptedRestore(base_); }));
+  result = recoverInterruptedRestore(base_);
+  EXPECT_EQ(result.outcome, InterruptedRestore::Undone);
+  EXPECT_EQ(result.restoreRecordsBeforeLogging, 0);
+  EXPECT_EQ(live(), old_);
+
+  // A run that got no further than its unpacking never logged itself.
+  ASSERT_TRUE(QDir().mkpath(staging_));
+  archive::beginUnpacking(staging_, QStringLiteral("m.zip"));
+  EXPECT_EQ(recoverInterruptedRestore(base_).restoreRecordsBeforeLogging, -1);
 }
 
 // Left behind by a run that settled (a crash after its journal was removed, or an unpacking

@@ -1019,6 +1019,59 @@ TEST_F(RestoreUndoCutShortWithFotokElsewhere, TheOldDiaryIsBackAtOnceAndWhatIsTy
   expectNothingLeft();
 }
 
+// A start that finds a restore's undo cut short before the old database was back, and whose
+// folder refuses to put it back: the database in place is the restored one, which the undo
+// still to come would replace, so the diary is not opened for work and the program ends.
+TEST_F(Restore, AStartThatCannotPutTheOldDatabaseBackDoesNotOpenTheDiary) {
+  writeFile(fotok("1.bmp"), "régi");
+  app::FreeForms();
+  const QString staging = archive::restoreStagingFolder(folder_);
+  writeFile(QDir(staging).filePath("Tarkolin.db"),
+            changedDatabase(readBytes(file(datastore::mainDatabaseFile())), dir_.path(),
+                            "INSERT INTO T_Hal(NEV) VALUES('Ponty')"));
+  writeFile(QDir(staging).filePath("Fotok/1.bmp"), "új");
+  archive::RestoreTransaction run(folder_, staging, QStringLiteral("/mentések/m.zip"));
+  run.prepare();
+  run.commit();
+  struct Crash {};
+  {
+    archive::RestoreHooks crashing;
+    crashing.rename = [](const char *, const char *) -> int { throw Crash{}; };
+    archive::ScopedRestoreHooks scoped(crashing);
+    EXPECT_THROW(run.undo(), Crash);
+  }
+  const QByteArray restored = readBytes(file(datastore::mainDatabaseFile()));
+  archive::RestoreHooks refusing;
+  refusing.rename = [](const char *, const char *) {
+    errno = EACCES;
+    return -1;
+  };
+  {
+    archive::ScopedRestoreHooks scoped(refusing);
+    boxes_.clear();
+    app::CreateForms();
+    Form1->show();
+  }
+  EXPECT_TRUE(Form1->startFailed());
+  EXPECT_TRUE(Form1->terminated());
+  EXPECT_FALSE(DataModule2->TdbDatabase1->isOpen());
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().caption, "Figyelem:");
+  const QString text = boxes_.last().text;
+  EXPECT_TRUE(text.contains("/mentések/m.zip")) << text.toStdString();
+  EXPECT_TRUE(text.contains("sem befejezni, sem visszavonni nem sikerült")) << text.toStdString();
+  EXPECT_TRUE(
+      text.endsWith("Az adatbázis addig nem használható: a visszavonás a benne végzett munkát "
+                    "elvetné.\nA program ezért most kilép."))
+      << text.toStdString();
+  EXPECT_EQ(readBytes(file(datastore::mainDatabaseFile())), restored);
+  EXPECT_TRUE(QFileInfo::exists(QDir(staging).filePath("visszaallitas.naplo")));
+  // The failed start asked the application to quit, which would end every modal loop of the
+  // tests that follow: one run of the application's loop takes that back.
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+}
+
 // A restore that a crash stopped while it unpacked the archive: the start clears the
 // unpacked files away, says so and logs the restore as failed.
 class RestoreCutShortWhileUnpacking : public ArchiveTest {

@@ -163,7 +163,7 @@ void extractEntry(zip_t *z, zip_uint64_t index, const QString &target, Progress 
   if (!entry) extractionFailed();
   // Written through the restore's write hook, so that a full disk is seen with its reason.
   const int out =
-      ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   int writeError = out < 0 ? errno : 0;
   bool ok = out >= 0;
   QByteArray buffer(1 << 16, Qt::Uninitialized);
@@ -174,6 +174,7 @@ void extractEntry(zip_t *z, zip_uint64_t index, const QString &target, Progress 
     if (!writeWhole(out, buffer.constData(), size_t(n))) {
       ok = false;
       writeError = errno;
+      break;
     }
     if (progress) progress->add(std::uint64_t(n));
   }

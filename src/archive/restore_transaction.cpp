@@ -429,7 +429,11 @@ InterruptedRestoreResult recoverInterruptedRestore(const QString &base) {
   for (const QByteArray &line : lines) {
     if (line.startsWith("fazis ")) phase = line.mid(6);
     if (line.startsWith("archivum ")) result.archivePath = QString::fromUtf8(line.mid(9));
-    if (line.startsWith("naplo ")) result.restoreRecordsBeforeLogging = qMax(-1, line.mid(6).toInt());
+    if (line.startsWith("naplo ")) {
+      bool ok = false;
+      const int records = line.mid(6).toInt(&ok);
+      result.restoreRecordsBeforeLogging = ok && records >= 0 ? records : -1;
+    }
   }
   RestoreTransaction run(base, staging, result.archivePath);
   run.restoreRecords_ = result.restoreRecordsBeforeLogging;

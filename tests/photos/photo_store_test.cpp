@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <sys/mount.h>
 
 using namespace photos;
 using namespace photos_test;
@@ -421,6 +424,28 @@ TEST_F(PhotoStoreTest, AFullDiskLeavesNoPartOfAPhotoFile) {
                 longerSideSize(c.size.width(), c.size.height(), kThumbnailSide));
     }
   }
+}
+
+// The same on a real file system with 8 KB left under Fotopcsh (where the test may mount one).
+TEST_F(PhotoStoreTest, ARealDiskWithoutRoomKeepsNoPartOfTheSlideshowCopy) {
+  const QByteArray target = QFile::encodeName(dir_.filePath("Fotopcsh"));
+  if (::mount("tarkolin-test", target.constData(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "no tmpfs mount allowed here";
+  const auto unmount = qScopeGuard([&] { ::umount2(target.constData(), MNT_DETACH); });
+  writeBytes(slide("filler"), QByteArray(8192, 'x'));
+  const QString source = picture("hal.jpg");
+  ASSERT_TRUE(noiseImage(400, 300).save(source, "JPEG", 100));
+  try {
+    MakeCatchPhotoFiles(prog(), source);
+    ADD_FAILURE() << "no error";
+  } catch (const PhotoStoreError &e) {
+    EXPECT_EQ(e.message(),
+              QStringLiteral("A(z) '%1' fájl nem írható !!!\n%2").arg(slide("4711.jpg"), kPictureDiskFull));
+    EXPECT_EQ(e.fields().PRFOTO, QStringLiteral("4711.bmp"));
+  }
+  EXPECT_EQ(files("Fotopcsh"), QStringList{QStringLiteral("filler")});
+  EXPECT_EQ(QDir(dir_.filePath("Fotopcsh")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+  EXPECT_EQ(files("Fotok"), QStringList{QStringLiteral("4711.bmp")});
 }
 
 TEST_F(PhotoStoreTest, DeleteRemovesBothFilesEvenWhenOneIsGone) {

@@ -177,10 +177,10 @@ void SwapRedBlue(int width, int height, std::uint32_t *pixels) {
 
 namespace {
 
-// libtiff's top-left raster of a TIFF of the orientation (1-8) made upright.
+// libtiff's top-left raster of a TIFF of the orientation (1-8) made upright. libtiff applies
+// the flips of orientations 1-4 but not the quarter turn of 5-8: their raster holds the
+// picture mirrored across a diagonal, the main one for 5 and 7, the other one for 6 and 8.
 QImage turnTiffRaster(const QImage &raster, int orientation) {
-  // libtiff's top-left raster of an orientation 5 to 8 holds the picture mirrored across a
-  // diagonal: across the main one for 5 and 7, across the other one for 6 and 8.
   if (orientation < 5 || orientation > 8) return raster;
   const bool mainDiagonal = orientation == 5 || orientation == 7;
   const int w = raster.width();

@@ -3,6 +3,7 @@
 #include "catchlog/catch_browse_form.h"
 #include "catchlog/form_helpers.h"
 #include "datastore/data_module.h"
+#include "photos/picture_io.h"
 #include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/app_errors.h"
 #include "platform/forms/hints.h"
@@ -22,6 +23,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 TForm65 *Form65 = nullptr;
 
@@ -211,6 +214,7 @@ int TForm65::rowCount() {
 // ---- showing and closing --------------------------------------------------------------------
 
 void TForm65::FormShow() {
+  unreadableReported_ = false;
   forms::runGuarded(this, [this] {
     detach();
     SpeedButton1Click();
@@ -255,11 +259,14 @@ void TForm65::SpeedButton4Click() {
   });
 }
 
-// The page the pager chose; the list's cursor rests on its last row afterwards.
+// The page the pager chose; the list's cursor rests on its last row afterwards. A thumbnail
+// that cannot be read leaves its place empty, as a missing one does, and the page goes on:
+// one damaged file must not keep the photos after it out of reach.
 void TForm65::showPage() {
   storage::Table &photos = photoList();
   Label22->setText(QString::number(rowCount()));
   photoPaths_.fill(QString());
+  std::optional<photos::PictureError> unreadable;
   for (int k = 0; k < 4; ++k) {
     const int pos = pager_.slotPosition(k);
     if (pos == 0) {
@@ -268,13 +275,21 @@ void TForm65::showPage() {
     }
     photos.first();
     photos.moveBy(pos - 1);
-    showPhotoInSlot(k);
+    try {
+      showPhotoInSlot(k);
+    } catch (const photos::PictureError &e) {
+      if (!unreadable) unreadable = e;
+    }
   }
   if (pager_.pageLast() > 0) {
     photos.first();
     photos.moveBy(pager_.pageLast() - 1);
   }
   endStep();
+  if (unreadable && !unreadableReported_) {
+    unreadableReported_ = true;
+    forms::handleApplicationError(this, *unreadable);
+  }
 }
 
 void TForm65::showPhotoInSlot(int slot) {
@@ -286,7 +301,8 @@ void TForm65::showPhotoInSlot(int slot) {
   LengthLabel[slot]->setText(QString::number(field("HOSSZ").asInteger()));
   CountLabel[slot]->setText(QString::number(field("DARAB").asInteger()));
   TripLabel[slot]->setText(field("DATTOLIG").asString());
-  // A missing thumbnail clears the slot, so another fish's picture never stays under these labels.
+  // A missing or unreadable thumbnail clears the slot, so another fish's picture never stays
+  // under these labels.
   catchlog::ShowCatchThumbnail(photos, catchlog::programFolder(), *Image[slot]);
 }
 

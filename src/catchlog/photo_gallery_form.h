@@ -83,6 +83,9 @@ class TForm65 : public forms::TFormBase {
 
   catchlog::GalleryPager pager_;
   std::array<QString, 4> photoPaths_;
+  // A thumbnail that cannot be read is reported once while the gallery is open, however
+  // often its page is shown.
+  bool unreadableReported_ = false;
 
   // What detach() replaced.
   bool detached_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/shell/seams.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -36,18 +37,25 @@ int drawPhotoNumber(const QString &programDir, const QString &photoPath) {
                         {photoPath, {}});
 }
 
-void saveBmp(const QImage &image, const QString &target) {
-  QImageWriter writer(target, "bmp");
-  if (!writer.write(image))
-    throw PictureError(QStringLiteral("A(z) '%1' fájl nem írható !!!\n%2").arg(target, writer.errorString()));
-}
-
-void saveJpeg(const QImage &image, const QString &target) {
-  QImageWriter writer(target, "jpeg");
-  writer.setQuality(90);
+// The picture encoded in memory, then written whole: a full disk never leaves part of it.
+void saveEncoded(const QImage &image, const QString &target, const char *format, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (quality >= 0) writer.setQuality(quality);
   writer.setProgressiveScanWrite(false);
   if (!writer.write(image))
     throw PictureError(QStringLiteral("A(z) '%1' fájl nem írható !!!\n%2").arg(target, writer.errorString()));
+  writeWholeFile(target, bytes);
+}
+
+void saveBmp(const QImage &image, const QString &target) {
+  saveEncoded(image, target, "bmp", -1);
+}
+
+void saveJpeg(const QImage &image, const QString &target) {
+  saveEncoded(image, target, "jpeg", 90);
 }
 
 bool fitsIn(QSize size, int side) {

@@ -47,7 +47,8 @@ CatchPhoto readCatchPhoto(const QString &photoPath);
 
 // Writes the photo files of a caught fish from its picture as readCatchPhoto gave it. Every
 // file written stands upright: the chosen file is copied as it is only when it is a BMP,
-// JPEG or TIFF that needs no turn, under the extension of its content. Throws
+// JPEG or TIFF that needs no turn, under the extension of its content. Each file is written
+// whole or not at all (writeWholeFile), so a full disk leaves no part of one. Throws
 // PhotoStoreError.
 CatchPhotoFields writeCatchPhotoFiles(const QString &programDir, const QString &photoPath,
                                       const CatchPhoto &photo);

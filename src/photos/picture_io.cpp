@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <future>
 #include <memory>
@@ -12,6 +14,9 @@
 #include "photos/picture_checks.h"
 #include "photos/tiff_module.h"
 #include "platform/shell/modules.h"
+#include "platform/shell/system_errors.h"
+
+#include <unistd.h>
 
 namespace photos {
 
@@ -103,8 +108,9 @@ QByteArray fileHead(const QString &path) {
 }
 
 QImage readTiff(const QString &path, const PictureSizeRule &sizeFor, PictureInfo *info) {
-  const QImage image = ReadTiffBitmap(path);
-  if (info) *info = {QByteArrayLiteral("tiff"), image.size(), false};
+  bool turned = false;
+  const QImage image = ReadTiffBitmap(path, &turned);
+  if (info) *info = {QByteArrayLiteral("tiff"), image.size(), turned};
   return scaleSmoothly(image, sizeFor(QByteArrayLiteral("tiff"), image.size()));
 }
 
@@ -169,17 +175,45 @@ void SwapRedBlue(int width, int height, std::uint32_t *pixels) {
   }
 }
 
-QImage ReadTiffBitmap(const QString &fileName) {
+namespace {
+
+// libtiff's top-left raster of a TIFF of the orientation (1-8) made upright. libtiff applies
+// the flips of orientations 1-4 but not the quarter turn of 5-8: their raster holds the
+// picture mirrored across a diagonal, the main one for 5 and 7, the other one for 6 and 8.
+QImage turnTiffRaster(const QImage &raster, int orientation) {
+  if (orientation < 5 || orientation > 8) return raster;
+  const bool mainDiagonal = orientation == 5 || orientation == 7;
+  const int w = raster.width();
+  const int h = raster.height();
+  QImage upright(h, w, raster.format());
+  if (upright.isNull()) throw PictureError(kPictureNoMemory);
+  for (int y = 0; y < w; ++y) {
+    auto *out = reinterpret_cast<std::uint32_t *>(upright.scanLine(y));
+    for (int x = 0; x < h; ++x) {
+      const int row = mainDiagonal ? x : h - 1 - x;
+      const int column = mainDiagonal ? y : w - 1 - y;
+      out[x] = reinterpret_cast<const std::uint32_t *>(raster.constScanLine(row))[column];
+    }
+  }
+  return upright;
+}
+
+}  // namespace
+
+QImage ReadTiffBitmap(const QString &fileName, bool *turned) {
   QImage image;
+  int orientation = 1;
   QString reason;
-  if (!shell::moduleFunction<ReadTiffFn>(kTiffModule, kReadTiff)(fileName, kMaxTiffBytes, image, reason))
+  if (!shell::moduleFunction<ReadTiffFn>(kTiffModule, kReadTiff)(fileName, kMaxTiffBytes, image, orientation,
+                                                                 reason))
     throw unreadable(fileName, reason);
   auto *raster = reinterpret_cast<std::uint32_t *>(image.bits());
   SwapRedBlue(image.width(), image.height(), raster);
   // Format_RGB32 must be opaque; the picture is drawn without transparency anyway.
   const std::int64_t count = static_cast<std::int64_t>(image.width()) * image.height();
   for (std::int64_t i = 0; i < count; ++i) raster[i] |= 0xff000000u;
-  return image;
+  if (turned) *turned = orientation != 1;
+  return turnTiffRaster(image, orientation);
 }
 
 QSize longerSideSize(int w, int h, int L) {
@@ -201,29 +235,81 @@ QImage ScaleToLongerSide(const QImage &source, int L) {
   return scaleSmoothly(source, longerSideSize(source.width(), source.height(), L));
 }
 
+namespace {
+
+PictureFileWrite installedWrite;
+
+PictureError cannotWrite(const QString &target, int error) {
+  QString reason = error == ENOSPC || error == EDQUOT ? kPictureDiskFull : shell::systemErrorText(error);
+  if (reason != kPictureDiskFull) {
+    reason[0] = reason[0].toUpper();
+    reason += QLatin1Char('.');
+  }
+  return PictureError(QStringLiteral("A(z) '%1' fájl nem írható !!!\n%2").arg(target, reason));
+}
+
+// A picture file being written under a temporary name beside its target; the destructor
+// removes the temporary file unless commit() put it in the target's place.
+class WholeFile {
+ public:
+  explicit WholeFile(const QString &target) : file_(target) {
+    // Never written in place: without a temporary file the target stays as it was.
+    file_.setDirectWriteFallback(false);
+    errno = 0;
+    if (!file_.open(QIODevice::WriteOnly)) throw cannotWrite(target, errno ? errno : EIO);
+  }
+
+  void write(const char *data, qint64 size) {
+    // Past the file's own buffer, so that the reason of a failure is known.
+    while (size > 0) {
+      const ssize_t n = installedWrite ? installedWrite(file_.handle(), data, static_cast<size_t>(size))
+                                       : ::write(file_.handle(), data, static_cast<size_t>(size));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw cannotWrite(file_.fileName(), errno);
+      }
+      if (n == 0) throw cannotWrite(file_.fileName(), ENOSPC);
+      data += n;
+      size -= n;
+    }
+  }
+
+  void commit() {
+    errno = 0;
+    if (!file_.commit()) throw cannotWrite(file_.fileName(), errno ? errno : EIO);
+  }
+
+ private:
+  QSaveFile file_;
+};
+
+}  // namespace
+
+void setPictureFileWrite(PictureFileWrite write) {
+  installedWrite = std::move(write);
+}
+
+void writeWholeFile(const QString &target, const QByteArray &bytes) {
+  WholeFile file(target);
+  file.write(bytes.constData(), bytes.size());
+  file.commit();
+}
+
 void CopyFileBlocks(const QString &source, const QString &target) {
-  const auto writeError = [&] {
-    return PictureError(QStringLiteral("A(z) '%1' fájl nem írható !!!").arg(target));
-  };
   const auto readError = [&] {
     return PictureError(QStringLiteral("A(z) '%1' fájl nem olvasható !!!").arg(source));
   };
-
-  QFile out(target);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) throw writeError();
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw readError();
-
+  WholeFile out(target);
   char buffer[4096];
   for (;;) {
     const qint64 got = in.read(buffer, sizeof buffer);
     if (got < 0) throw readError();
     if (got == 0) break;
-    // A short write (a full disk) is an error, never a silently shortened copy.
-    if (out.write(buffer, got) != got) throw writeError();
+    out.write(buffer, got);
   }
-  out.close();
-  if (out.error() != QFileDevice::NoError) throw writeError();
+  out.commit();
 }
 
 }  // namespace photos

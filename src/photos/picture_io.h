@@ -3,10 +3,13 @@
 // TIFF through libtiff, reducing a picture to a given longer side, copying a file as is.
 #pragma once
 
+#include "platform/shell/scoped_seam.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -85,9 +88,11 @@ bool isTiffData(const QByteArray &head);
 // libtiff's red-green-blue-alpha words into QImage's 0xAARRGGBB.
 void SwapRedBlue(int width, int height, std::uint32_t *pixels);
 
-// Reads the first image of a TIFF file, upright, as an opaque Format_RGB32 picture.
-// Throws PictureError when the file cannot be opened, is too large or does not decode whole.
-QImage ReadTiffBitmap(const QString &fileName);
+// Reads the first image of a TIFF file, upright (its orientation tag 1-8 applied as for a
+// JPEG), as an opaque Format_RGB32 picture; turned tells whether the tag turned or mirrored
+// it. Throws PictureError when the file cannot be opened, is too large or does not decode
+// whole.
+QImage ReadTiffBitmap(const QString &fileName, bool *turned = nullptr);
 
 // A copy of source whose longer side is L pixels (smooth scaling, sizes rounded half to
 // even). Callers use it only to reduce.
@@ -98,8 +103,24 @@ QSize longerSideSize(int w, int h, int L);
 // The picture smoothly scaled to exactly this size; itself when it has it already.
 QImage scaleSmoothly(const QImage &source, QSize size);
 
-// Copies source to target byte for byte in 4,096-byte blocks, creating or truncating the
-// target. Throws PictureError on any read or write failure.
+// The second line of the message about a picture file that found the disk full.
+inline const QString kPictureDiskFull =
+    QStringLiteral("A lemez megtelt: nincs elég hely a fénykép állományainak.");
+
+// Where the bytes of the picture files the program writes meet the disk: write(2) in the
+// program, returning what it returns; a test puts a full disk in its place.
+using PictureFileWrite = std::function<ssize_t(int fd, const void *data, size_t size)>;
+void setPictureFileWrite(PictureFileWrite write);  // an empty one restores write(2)
+using ScopedPictureFileWrite = shell::ScopedSeam<PictureFileWrite, setPictureFileWrite>;
+
+// Writes the bytes as the whole new content of target: under a temporary name beside it,
+// which replaces the target only once every byte is written and on the disk. On failure the
+// temporary file is gone and the target is as it was. Throws PictureError ("A(z) '<target>'
+// fájl nem írható !!!" and why, a full disk named as such).
+void writeWholeFile(const QString &target, const QByteArray &bytes);
+
+// Copies source to target byte for byte in 4,096-byte blocks, whole or not at all as
+// writeWholeFile writes. Throws PictureError on any read or write failure.
 void CopyFileBlocks(const QString &source, const QString &target);
 
 }  // namespace photos

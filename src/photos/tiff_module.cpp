@@ -51,7 +51,7 @@ bool fail(QString &error, const QString &message) {
 }  // namespace
 
 extern "C" Q_DECL_EXPORT bool tarkolinReadTiff(const QString &fileName, qint64 maxBytes, QImage &image,
-                                               QString &error) {
+                                               int &orientation, QString &error) {
   TiffMessages messages;
   std::unique_ptr<TIFFOpenOptions, TiffOptionsFreer> opts(TIFFOpenOptionsAlloc());
   TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), collectTiffError, &messages);
@@ -71,6 +71,10 @@ extern "C" Q_DECL_EXPORT bool tarkolinReadTiff(const QString &fileName, qint64 m
     return fail(error, photos::kPictureDamaged);
   if (static_cast<std::int64_t>(width) * height * 4 > maxBytes)
     return fail(error, photos::pictureTooLarge(width, height));
+  std::uint16_t tag = ORIENTATION_TOPLEFT;
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &tag);
+  // A value outside the eight the format knows is read as the picture stands.
+  orientation = tag >= ORIENTATION_TOPLEFT && tag <= ORIENTATION_LEFTBOT ? tag : ORIENTATION_TOPLEFT;
 
   image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
   if (image.isNull()) return fail(error, photos::kPictureNoMemory);

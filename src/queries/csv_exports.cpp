@@ -5,6 +5,7 @@
 #include "queries/export_rules.h"
 
 #include "datastore/data_module.h"
+#include "platform/shell/ansi_text.h"
 #include "platform/storage/table.h"
 
 #include <QLabel>
@@ -142,6 +143,7 @@ namespace {
 struct BoundFile {
   storage::Table *table;
   std::vector<storage::Field> fields;
+  std::vector<CsvColumn> columns;
 };
 
 QString csvLine(const BoundFile &f) {
@@ -153,6 +155,18 @@ QString csvLine(const BoundFile &f) {
   return line;
 }
 
+// The title of the first column whose value the code page cannot write whole.
+QString firstLackingColumn(const BoundFile &f) {
+  shell::AnsiEncoder encoder;
+  for (std::size_t i = 0; i < f.fields.size(); ++i)
+    if (encoder.lacking(exportValue(f.fields[i])) > 0) return f.columns[i].title;
+  return f.columns.front().title;
+}
+
+void writeCsvLine(ExportFiles &files, int file, const BoundFile &f, LostCharacters &lost) {
+  lost.note(files.writeLine(file, csvLine(f)), [&f] { return firstLackingColumn(f); });
+}
+
 }  // namespace
 
 void ExportForm::WriteCsvFile() {
@@ -161,7 +175,7 @@ void ExportForm::WriteCsvFile() {
   std::vector<BoundFile> bound;
   for (const CsvFileDef &def : def_.csvFiles) {
     paths << (def.suffix.isEmpty() ? mainName : companionFileName(mainName, def.suffix));
-    BoundFile b{DataModule2->*def.table, {}};
+    BoundFile b{DataModule2->*def.table, {}, def.columns};
     for (const CsvColumn &c : def.columns) b.fields.push_back(b.table->fieldByName(QLatin1String(c.field)));
     bound.push_back(std::move(b));
   }
@@ -175,12 +189,12 @@ void ExportForm::WriteCsvFile() {
           files.writeLine(i++, titles.join(QLatin1Char(';')));
         }
       },
-      [&bound](ExportFiles &files) {
-        files.writeLine(0, csvLine(bound.front()));
+      [&bound](ExportFiles &files, LostCharacters &lost) {
+        writeCsvLine(files, 0, bound.front(), lost);
         // The companions: the rows of the detail tables that follow the current main row.
         for (std::size_t i = 1; i < bound.size(); ++i) {
           storage::Table &t = *bound[i].table;
-          for (t.first(); !t.eof(); t.next()) files.writeLine(static_cast<int>(i), csvLine(bound[i]));
+          for (t.first(); !t.eof(); t.next()) writeCsvLine(files, static_cast<int>(i), bound[i], lost);
         }
       });
 }

@@ -98,11 +98,12 @@ ExportFiles::~ExportFiles() {
   for (Out &out : outs_) out.file->cancelWriting();
 }
 
-void ExportFiles::writeLine(int file, QStringView line) {
+qsizetype ExportFiles::writeLine(int file, QStringView line) {
   Out &out = outs_.at(static_cast<std::size_t>(file));
-  encoder_.append(out.buffer, line);
+  const qsizetype lacking = encoder_.append(out.buffer, line);
   out.buffer += "\r\n";
   if (out.buffer.size() >= kFlushSize) flush(out);
+  return lacking;
 }
 
 void ExportFiles::flush(Out &out) {

@@ -64,8 +64,9 @@ class ExportFiles {
   ExportFiles(const ExportFiles &) = delete;
   ExportFiles &operator=(const ExportFiles &) = delete;
 
-  // Appends the line and CR LF to file i.
-  void writeLine(int file, QStringView line);
+  // Appends the line and CR LF to file i; returns how many of its characters the code page
+  // lacks, each written as "?".
+  qsizetype writeLine(int file, QStringView line);
   // Writes what is buffered, then replaces the files in their order.
   void commit();
 

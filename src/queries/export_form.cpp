@@ -210,7 +210,7 @@ void ExportForm::BitBtn1Click() {
 }
 
 void ExportForm::runWriter(const QStringList &paths, const std::function<void(ExportFiles &)> &begin,
-                           const std::function<void(ExportFiles &)> &writeRow) {
+                           const std::function<void(ExportFiles &, LostCharacters &)> &writeRow) {
   const QFileInfo main(paths.constFirst());
   // A folder of that name is not a file to replace: the writer reports it below.
   if (main.exists() && !main.isDir() && !forms::askYesNo(kOverwriteQuestion, kOverwriteCaption)) return;
@@ -220,14 +220,21 @@ void ExportForm::runWriter(const QStringList &paths, const std::function<void(Ex
     storage::Table &t = table();
     ProgressBar1->setRange(0, std::max(1, t.recordCount()));
     int n = 0;
+    LostCharacters lost;
     for (t.first(); !t.eof(); t.next()) {
-      writeRow(files);
+      lost.current = n + 1;
+      writeRow(files, lost);
       ++n;
       Label10->setText(QString::number(n));
       Label12->setText(QString::number(progressPercent(n, t.recordCount())) + QStringLiteral(" %"));
       ProgressBar1->setValue(n);
     }
     files.commit();
+    // Written whole, but not as it stands: the user learns it at once, not from the file.
+    if (lost.count > 0) {
+      Label12->setText(lostCharactersResult(lost));
+      forms::showMessage(lostCharactersText(lost), kLostCharactersCaption);
+    }
   } catch (const ExportFileError &e) {
     showFailed();
     forms::showMessage(e.text(), kExportErrorCaption);

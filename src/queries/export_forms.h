@@ -5,6 +5,7 @@
 
 #include "platform/forms/file_dialogs.h"
 #include "platform/forms/form_base.h"
+#include "queries/export_rules.h"
 
 #include <QString>
 #include <QStringList>
@@ -127,8 +128,10 @@ class ExportForm : public forms::TFormBase {
   // files opened, the header, one call of writeRow per row of the table with the progress
   // after it, the files replaced at the end. A file that cannot be written leaves every
   // old file as it was, is named in the error message, and the labels say so (showFailed).
+  // writeRow notes the characters its lines lost to the code page; after an export that lost
+  // any, the result says so and a message tells how many and where the first was.
   void runWriter(const QStringList &paths, const std::function<void(ExportFiles &)> &begin,
-                 const std::function<void(ExportFiles &)> &writeRow);
+                 const std::function<void(ExportFiles &, LostCharacters &)> &writeRow);
 
  private:
   void reset();

@@ -119,4 +119,23 @@ QStringList memoDisplayLines(const QString &text, int width) {
   return lines;
 }
 
+QString lostCharactersText(const LostCharacters &lost) {
+  return QStringLiteral(
+             "Az exportált adatokban %1 karakter helyett \"?\" áll, mivel a Windows-1250 kódlapban nincs "
+             "ilyen karakter.\nAz első a(z) %2. rekord '%3' mezőjében található.")
+      .arg(lost.count)
+      .arg(lost.record)
+      .arg(lost.field);
+}
+
+QString lostCharactersResult(const LostCharacters &lost) {
+  return QStringLiteral("100 %, %1 karakter helyett \"?\"").arg(lost.count);
+}
+
+QString reportLineTitle(const QString &prefix) {
+  QString title = prefix.trimmed();
+  if (title.endsWith(QLatin1Char(':'))) title.chop(1);
+  return title.trimmed();
+}
+
 }  // namespace queries

@@ -42,6 +42,35 @@ QString exportValue(const storage::Field &field);
 // shift or break its line; such a value goes between double quotes, inner ones doubled.
 QString csvValue(const QString &value);
 
+// The characters of an export that the Windows-1250 code page lacks, each written as "?":
+// how many, and where the first of them lies.
+struct LostCharacters {
+  qsizetype count = 0;
+  int record = 0;   // the first one's record, counted from 1 in the order written
+  QString field;    // the title of its column or line
+  int current = 0;  // the record being written now
+  // Counts what a line of the current record lost; where() names the field, asked only for
+  // the first loss so that an export without one pays nothing for it.
+  template <class Where>
+  void note(qsizetype lacking, Where &&where) {
+    if (lacking <= 0) return;
+    if (count == 0) {
+      record = current;
+      field = where();
+    }
+    count += lacking;
+  }
+};
+
+// What the window says after an export that lost characters: the message and its caption,
+// and the result in place of the bare percentage.
+QString lostCharactersText(const LostCharacters &lost);
+inline const QString kLostCharactersCaption = QStringLiteral("Figyelem:");
+QString lostCharactersResult(const LostCharacters &lost);
+
+// A text report line's title: its prefix without the colon and the blanks around it.
+QString reportLineTitle(const QString &prefix);
+
 // A companion of the main file: in its folder, its name without the extension, the suffix.
 QString companionFileName(const QString &mainFile, const QString &suffix);
 

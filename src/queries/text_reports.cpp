@@ -146,39 +146,42 @@ QStringList detailValues(const BoundLine &b) {
   return values;
 }
 
-void writeBlock(ExportFiles &files, const BoundLine &b) {
+void writeBlock(ExportFiles &files, const BoundLine &b, LostCharacters &lost) {
   const QString &prefix = b.line->prefix;
+  const auto write = [&](const QString &text) {
+    lost.note(files.writeLine(0, text), [&prefix] { return reportLineTitle(prefix); });
+  };
   switch (b.line->kind) {
     case LineKind::Plain:
-      files.writeLine(0, prefix + valueOf(b));
+      write(prefix + valueOf(b));
       return;
     case LineKind::Memo: {
       const QStringList lines = memoDisplayLines(b.fields.front().asString());
       if (lines.isEmpty()) {
-        files.writeLine(0, prefix);
+        write(prefix);
         return;
       }
       const QString indent(prefix.size(), QLatin1Char(' '));
-      for (qsizetype i = 0; i < lines.size(); ++i) files.writeLine(0, (i ? indent : prefix) + lines.at(i));
+      for (qsizetype i = 0; i < lines.size(); ++i) write((i ? indent : prefix) + lines.at(i));
       return;
     }
     case LineKind::Totals:
       b.table->first();
-      if (!b.table->eof()) files.writeLine(0, prefix + valueOf(b));
+      if (!b.table->eof()) write(prefix + valueOf(b));
       return;
     case LineKind::List:
     case LineKind::FishHabitats:
     case LineKind::CaughtFish: {
       const QStringList values = detailValues(b);
       if (values.isEmpty()) {
-        files.writeLine(0, prefix + QLatin1Char('-'));
+        write(prefix + QLatin1Char('-'));
       } else if (values.size() == 1 || b.line->kind == LineKind::List) {
-        for (const QString &v : values) files.writeLine(0, prefix + v);
+        for (const QString &v : values) write(prefix + v);
       } else {
         // Two or more habitats or fish: a heading line, then one line each.
-        files.writeLine(0, prefix);
+        write(prefix);
         const QString lead = b.line->kind == LineKind::FishHabitats ? QStringLiteral("    - ") : prefix;
-        for (const QString &v : values) files.writeLine(0, lead + v);
+        for (const QString &v : values) write(lead + v);
       }
       return;
     }
@@ -199,8 +202,8 @@ void ExportForm::WriteTextReport() {
   const QString separator(report.separatorWidth, QLatin1Char('-'));
   runWriter(
       {Label8->text()}, [](ExportFiles &) {},
-      [&](ExportFiles &files) {
-        for (const BoundLine &b : bound) writeBlock(files, b);
+      [&](ExportFiles &files, LostCharacters &lost) {
+        for (const BoundLine &b : bound) writeBlock(files, b, lost);
         files.writeLine(0, separator);
       });
 }

@@ -1,6 +1,7 @@
 #include "catchlog/catch_entry_form.h"
 #include "click_date.h"
 #include "datastore/data_module.h"
+#include "full_picture_disk.h"
 #include "photos/picture_io.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_grid.h"
@@ -824,6 +825,55 @@ TEST_F(CatchEntry, APhotoThatCannotBeReadWholeIsRefusedAndTheFishIsNotStaged) {
     EXPECT_TRUE(files("Fotok").isEmpty());
     EXPECT_TRUE(files("Fotopcsh").isEmpty());
   }
+}
+
+// The photo folders on a disk with 8 KB left: the fish is kept with its path and the message
+// names the full disk; a slideshow copy that does not fit leaves no part of itself beside
+// the whole thumbnail its row names, a thumbnail that does not fit leaves no file and no
+// name; the trip is stored so.
+TEST_F(CatchEntry, AFullDiskLeavesNoHalfWrittenPhotoFile) {
+  typeTimes(QStringLiteral("0530"), QStringLiteral("1045"));
+  const QString first = QDir(pictures.path()).filePath(QStringLiteral("elso.jpg"));
+  const QString second = QDir(pictures.path()).filePath(QStringLiteral("masodik.jpg"));
+  for (const QString &path : {first, second})
+    ASSERT_TRUE(photos_test::noiseImage(400, 300).save(path, "JPG", 100));
+
+  {
+    photos_test::FullPictureDisk disk(folder.file(QStringLiteral("Fotopcsh")), 8192);
+    addPhotographedCarp(first);
+  }
+  const QStringList thumbs = files("Fotok");
+  ASSERT_EQ(thumbs.size(), 1);
+  const QString copy = thumbs[0].chopped(4) + QStringLiteral(".jpg");
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_EQ(messages.last().text,
+            QStringLiteral("A(z) '%1' fájl nem írható !!!\n%2")
+                .arg(folder.file(QStringLiteral("Fotopcsh/") + copy), photos::kPictureDiskFull));
+  EXPECT_EQ(QDir(folder.file(QStringLiteral("Fotopcsh"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList());
+  EXPECT_EQ(QImage(folder.file(QStringLiteral("Fotok/") + thumbs[0])).size(), QSize(161, 121));
+
+  {
+    photos_test::FullPictureDisk disk(folder.file(QStringLiteral("Fotok")), 8192);
+    addPhotographedCarp(second);
+  }
+  ASSERT_EQ(messages.count(), 2u);
+  EXPECT_TRUE(
+      messages.last().text.startsWith(QStringLiteral("A(z) '%1").arg(folder.file(QStringLiteral("Fotok/")))));
+  EXPECT_TRUE(
+      messages.last().text.endsWith(QStringLiteral("' fájl nem írható !!!\n") + photos::kPictureDiskFull));
+  EXPECT_EQ(QDir(folder.file(QStringLiteral("Fotok"))).entryList(QDir::Files | QDir::Hidden), thumbs);
+  EXPECT_EQ(QDir(folder.file(QStringLiteral("Fotopcsh"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList());
+
+  click(form->BitBtn2);
+  ASSERT_EQ(messages.count(), 2u) << messages.last().text.toStdString();
+  const auto fish = rows(QStringLiteral("Fogas_halak"));
+  ASSERT_EQ(fish.size(), 2u);
+  EXPECT_EQ(fish[0].at("FOTO").toString(), first);
+  EXPECT_EQ(fish[0].at("PRFOTO").toString(), thumbs[0]);
+  EXPECT_EQ(fish[1].at("FOTO").toString(), second);
+  EXPECT_EQ(fish[1].at("PRFOTO").toString(), "");
 }
 
 // A PNG named .jpg is read by what it holds, like any picture the reader takes.

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <map>
+
 namespace {
 
 class PhotoGallery : public CatchWindows {
@@ -194,6 +196,54 @@ TEST_F(PhotoGallery, AThumbnailCutShortIsNotShownHalfGrey) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2")
                            .arg(folder.file("Fotok/1001.bmp"), photos::kPictureDamaged));
+}
+
+// A thumbnail cut in half on the second page: its place stays empty as a missing one's does,
+// the rest of every page shows with its range, paging reaches every other photo to the end
+// of the list and back, and the damage is reported once.
+TEST_F(PhotoGallery, ACutShortThumbnailLeavesItsPlaceEmptyAndPagingGoesOn) {
+  addPhotos(10);
+  QFile thumb(folder.file("Fotok/1006.bmp"));
+  ASSERT_TRUE(thumb.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(thumb.resize(thumb.size() / 2));
+  thumb.close();
+  std::vector<QString> errors;
+  forms::ScopedApplicationErrorHandler handler(
+      [&](QObject *, const std::exception &e) { errors.push_back(QString::fromUtf8(e.what())); });
+
+  const Step steps[] = {{' ', "1 - 4", "0011"}, {'N', "5 - 8", "1111"},  {'N', "7 - 10", "1100"},
+                        {'P', "3 - 6", "1111"}, {'L', "7 - 10", "1100"}, {'F', "1 - 4", "0011"}};
+  whileShowing(Form65, [&] {
+    for (const Step &s : steps) {
+      const std::map<char, QToolButton *> buttons = {{'F', Form65->SpeedButton1},
+                                                     {'P', Form65->SpeedButton2},
+                                                     {'N', Form65->SpeedButton3},
+                                                     {'L', Form65->SpeedButton4}};
+      if (buttons.count(s.button)) QTest::mouseClick(buttons.at(s.button), Qt::LeftButton);
+      SCOPED_TRACE(s.range);
+      EXPECT_EQ(Form65->Label24->text(), s.range);
+      EXPECT_EQ(enabledButtons(), s.enabled);
+      for (int k = 0; k < 4; ++k) {
+        const int pos = Form65->pager().pageFirst() + k;
+        EXPECT_EQ(Form65->NameLabel[k]->text(), QStringLiteral("Hal%1").arg(pos));
+        EXPECT_EQ(Form65->TripLabel[k]->text(), tripOf(pos));
+        EXPECT_EQ(Form65->slotPhotoPath(k), folder.file(QStringLiteral("Fotok/%1.bmp").arg(1000 + pos)));
+        const QImage picture = Form65->Image[k]->picture();
+        if (pos == 6) {
+          EXPECT_TRUE(picture.isNull());
+        } else {
+          ASSERT_FALSE(picture.isNull());
+          EXPECT_EQ(QColor(picture.pixel(0, 0)).red(), pos * 10);
+        }
+      }
+      EXPECT_EQ(dm->tbl_F_Halak->recNo(), Form65->pager().pageLast());
+    }
+  });
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], QStringLiteral("A(z) '%1' kép nem olvasható be !!!\n%2")
+                           .arg(folder.file("Fotok/1006.bmp"), photos::kPictureDamaged));
+  EXPECT_EQ(messages.count(), 0u);
+  expectStandardLink();
 }
 
 TEST_F(PhotoGallery, ASlotOpensItsPhotoAndItsTripInTheCatchBrowse) {

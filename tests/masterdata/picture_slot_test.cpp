@@ -166,6 +166,19 @@ TEST_F(PictureSlots, AnUprightPhotoStandsUpright) {
   EXPECT_EQ(messages.count(), 0u);
 }
 
+// A TIFF stored turned a quarter either way, mirrored or not, stands upright in the slot.
+TEST_F(PictureSlots, ATurnedTiffStandsUpright) {
+  const QImage upright = photos_test::gradientImage(40, 20);
+  for (int orientation = 5; orientation <= 8; ++orientation) {
+    SCOPED_TRACE(orientation);
+    const QString path = folder.file(QStringLiteral("allo%1.tif").arg(orientation));
+    photos_test::writeTurnedTiff(path, upright, orientation);
+    load(path);
+    EXPECT_EQ(slotPicture().convertToFormat(QImage::Format_RGB32), upright);
+  }
+  EXPECT_EQ(messages.count(), 0u);
+}
+
 TEST_F(PictureSlots, AFileThatCannotBeReadIsReportedAndTheSlotKeepsItsPicture) {
   load(writePicture(QStringLiteral("elso.bmp"), QSize(20, 10), "bmp"));
   photos_test::writeBytes(folder.file("rossz.tif"), "not a tiff");

@@ -1,5 +1,6 @@
 #include "photos/photo_store.h"
 
+#include "full_picture_disk.h"
 #include "platform/shell/seams.h"
 #include "qstring_print.h"
 #include "scripted_random.h"
@@ -9,9 +10,16 @@
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/mount.h>
 
 using namespace photos;
 using namespace photos_test;
@@ -232,6 +240,60 @@ TEST_F(PhotoStoreTest, ATurnedPhotoOfAnySizeIsCopiedUpright) {
   }
 }
 
+// A TIFF stored turned a quarter (orientations 5-8, as a camera or a scanner writes it) gives
+// the same upright thumbnail and slideshow copy as the upright picture, never its own file.
+TEST_F(PhotoStoreTest, ATurnedTiffIsStoredUpright) {
+  // Four quarters of their own colour: a turn or a mirror moves at least one.
+  const auto quarters = [](int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        image.setPixel(x, y,
+                       y < h / 2 ? (x < w / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                                 : (x < w / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
+    return image;
+  };
+  const auto nearly = [](QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) < 60 && std::abs(qGreen(a) - qGreen(b)) < 60 &&
+           std::abs(qBlue(a) - qBlue(b)) < 60;
+  };
+  const struct {
+    QSize upright, thumbnail, copy;  // copy empty: none
+  } sizes[] = {{{100, 60}, {100, 60}, {}}, {{300, 400}, {121, 161}, {300, 400}}};
+  for (const auto &c : sizes)
+    for (int orientation = 5; orientation <= 8; ++orientation) {
+      SCOPED_TRACE(QStringLiteral("%1 x %2, orientation %3")
+                       .arg(c.upright.width())
+                       .arg(c.upright.height())
+                       .arg(orientation)
+                       .toStdString());
+      clearPhotoFolders();
+      const QImage upright = quarters(c.upright.width(), c.upright.height());
+      writeTurnedTiff(picture("allo.tif"), upright, orientation);
+      random_.push(4711);
+      const CatchPhotoFields fields = MakeCatchPhotoFiles(prog(), picture("allo.tif"));
+      EXPECT_EQ(fields.PRFOTO, QStringLiteral("4711.bmp"));
+      std::vector<QImage> written{load(thumb(fields.PRFOTO))};
+      EXPECT_EQ(written[0].size(), c.thumbnail);
+      if (c.copy.isEmpty()) {
+        EXPECT_TRUE(files("Fotopcsh").isEmpty());
+      } else {
+        QImageReader reader(slide(QStringLiteral("4711.jpg")));
+        reader.setAutoTransform(false);
+        written.push_back(reader.read());
+        EXPECT_EQ(written[1].size(), c.copy);
+      }
+      for (const QImage &image : written) {
+        const int w = image.width(), h = image.height();
+        EXPECT_TRUE(nearly(image.pixel(w / 4, h / 4), upright.pixel(1, 1)));
+        EXPECT_TRUE(nearly(image.pixel(3 * w / 4, h / 4), upright.pixel(upright.width() - 2, 1)));
+        EXPECT_TRUE(nearly(image.pixel(w / 4, 3 * h / 4), upright.pixel(1, upright.height() - 2)));
+        EXPECT_TRUE(nearly(image.pixel(3 * w / 4, 3 * h / 4),
+                           upright.pixel(upright.width() - 2, upright.height() - 2)));
+      }
+    }
+}
+
 // FOTO keeps the field's text whole (blanks and a long path too); the file is found trimmed.
 TEST_F(PhotoStoreTest, FotoKeepsTheWholeChosenPath) {
   const QString folder = picture(QString(120, QLatin1Char('k')));
@@ -312,6 +374,77 @@ TEST_F(PhotoStoreTest, FailedSlideshowCopyKeepsTheThumbnail) {
     EXPECT_EQ(e.fields().PRFOTO, QStringLiteral("4711.bmp"));
     EXPECT_TRUE(e.message().contains(QStringLiteral("nem írható"))) << e.message().toStdString();
   }
+  EXPECT_EQ(files("Fotok"), QStringList{QStringLiteral("4711.bmp")});
+}
+
+// A photo folder on a disk with 8 KB left: the file that does not fit leaves nothing of
+// itself, the message names the full disk, and PRFOTO names only a thumbnail that is whole
+// (a slideshow copy that does not fit leaves the thumbnail in place, one that does not fit
+// itself leaves no photo file at all).
+TEST_F(PhotoStoreTest, AFullDiskLeavesNoPartOfAPhotoFile) {
+  const struct {
+    const char *folder;  // the folder on the full disk
+    QSize size;
+    const char *format;
+    QString target;  // the file that does not fit
+    QString prfoto;  // the thumbnail left, whole
+  } cases[] = {
+      {"Fotopcsh", {400, 300}, "JPEG", slide("4711.jpg"), "4711.bmp"},  // the copy of the file
+      {"Fotopcsh", {1200, 900}, "BMP", slide("4711.jpg"), "4711.bmp"},  // the copy encoded
+      {"Fotok", {400, 300}, "JPEG", thumb("4711.bmp"), {}},             // the thumbnail reduced
+      {"Fotok", {150, 100}, "JPEG", thumb("4711.jpg"), {}},             // the small picture itself
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + " " + std::to_string(c.size.width()));
+    clearPhotoFolders();
+    const QString source = picture(QStringLiteral("hal.") + QString::fromLatin1(c.format).toLower());
+    // Noise, so that every file is far larger than the room left.
+    ASSERT_TRUE(noiseImage(c.size.width(), c.size.height()).save(source, c.format, 100));
+    ASSERT_GT(QFileInfo(source).size(), 8192);
+    random_.push(4711);
+    {
+      FullPictureDisk disk(dir_.filePath(QLatin1String(c.folder)), 8192);
+      try {
+        MakeCatchPhotoFiles(prog(), source);
+        ADD_FAILURE() << "no error";
+      } catch (const PhotoStoreError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("A(z) '%1' fájl nem írható !!!\n%2").arg(c.target, kPictureDiskFull));
+        EXPECT_EQ(e.fields().FOTO, source);
+        EXPECT_EQ(e.fields().PRFOTO, c.prfoto);
+      }
+    }
+    const QStringList thumbnails = QDir(dir_.filePath("Fotok")).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(QDir(dir_.filePath("Fotopcsh")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    if (c.prfoto.isEmpty()) {
+      EXPECT_EQ(thumbnails, QStringList());
+    } else {
+      ASSERT_EQ(thumbnails, QStringList{c.prfoto});
+      EXPECT_EQ(load(thumb(c.prfoto)).size(),
+                longerSideSize(c.size.width(), c.size.height(), kThumbnailSide));
+    }
+  }
+}
+
+// The same on a real file system with 8 KB left under Fotopcsh (where the test may mount one).
+TEST_F(PhotoStoreTest, ARealDiskWithoutRoomKeepsNoPartOfTheSlideshowCopy) {
+  const QByteArray target = QFile::encodeName(dir_.filePath("Fotopcsh"));
+  if (::mount("tarkolin-test", target.constData(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "no tmpfs mount allowed here";
+  const auto unmount = qScopeGuard([&] { ::umount2(target.constData(), MNT_DETACH); });
+  writeBytes(slide("filler"), QByteArray(8192, 'x'));
+  const QString source = picture("hal.jpg");
+  ASSERT_TRUE(noiseImage(400, 300).save(source, "JPEG", 100));
+  try {
+    MakeCatchPhotoFiles(prog(), source);
+    ADD_FAILURE() << "no error";
+  } catch (const PhotoStoreError &e) {
+    EXPECT_EQ(e.message(),
+              QStringLiteral("A(z) '%1' fájl nem írható !!!\n%2").arg(slide("4711.jpg"), kPictureDiskFull));
+    EXPECT_EQ(e.fields().PRFOTO, QStringLiteral("4711.bmp"));
+  }
+  EXPECT_EQ(files("Fotopcsh"), QStringList{QStringLiteral("filler")});
+  EXPECT_EQ(QDir(dir_.filePath("Fotopcsh")).entryList(QDir::Files | QDir::Hidden).size(), 1);
   EXPECT_EQ(files("Fotok"), QStringList{QStringLiteral("4711.bmp")});
 }
 

@@ -1,9 +1,11 @@
 #include "photos/picture_io.h"
 
+#include "full_picture_disk.h"
 #include "qstring_print.h"
 #include "test_pictures.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -13,6 +15,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 using namespace photos;
@@ -90,6 +94,30 @@ TEST_F(PictureIoTest, TiffMatchesWhatQtsOwnReaderSees) {
     for (int x = 0; x < 37; ++x) source.setPixel(x, y, qRgb(x * 7, y * 11, (x + y) * 3));
   writeTiff(path("grad.tif"), source);
   EXPECT_EQ(ReadTiffBitmap(path("grad.tif")), source);
+}
+
+// A TIFF stored turned or mirrored, as a camera or a scanner writes it, stands upright by its
+// orientation tag, as Qt's own TIFF reader shows it, and is known to have been turned.
+TEST_F(PictureIoTest, ATurnedTiffStandsUprightByItsOrientationTag) {
+  const QImage upright = gradientImage(7, 4);
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE(orientation);
+    const QString file = path(QStringLiteral("turned%1.tif").arg(orientation));
+    writeTurnedTiff(file, upright, orientation);
+    QImageReader qts(file);
+    qts.setAutoTransform(true);
+    // The test's own picture is what Qt reads too.
+    ASSERT_EQ(qts.read().convertToFormat(QImage::Format_RGB32), upright);
+    bool turned = true;
+    EXPECT_EQ(ReadTiffBitmap(file, &turned), upright);
+    EXPECT_EQ(turned, orientation != 1);
+    PictureInfo info;
+    EXPECT_EQ(readPictureFile(
+                  file, [](const QByteArray &, QSize size) { return size; }, &info),
+              upright);
+    EXPECT_EQ(info.size, QSize(7, 4));
+    EXPECT_EQ(info.turned, orientation != 1);
+  }
 }
 
 // Unreadable files: a Hungarian message naming the file and the reason, and not a word
@@ -529,10 +557,43 @@ TEST_F(PictureIoTest, CopyFileBlocksReportsFailures) {
   } catch (const PictureError &e) {
     EXPECT_TRUE(e.message().contains(QStringLiteral("nem írható"))) << e.message().toStdString();
   }
-  // A full device: the short write is an error, not a quiet partial copy.
-  if (QFile::exists(QStringLiteral("/dev/full"))) {
-    EXPECT_THROW(CopyFileBlocks(path("src.bin"), "/dev/full"), PictureError);
-  }
+}
+
+// A disk found full while a copy or an encoded picture is written: the error names the file
+// and the full disk, the old file stays as it was, and nothing else is left in the folder.
+TEST_F(PictureIoTest, AFullDiskLeavesTheTargetAsItWas) {
+  QByteArray content(20000, '\0');
+  for (int i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 13 + 1);
+  writeBytes(path("src.bin"), content);
+  const QString full = path("full");
+  ASSERT_TRUE(QDir().mkpath(full));
+  const struct {
+    const char *name;
+    std::function<void(const QString &target)> write;
+  } writers[] = {
+      {"copy", [&](const QString &target) { CopyFileBlocks(path("src.bin"), target); }},
+      {"whole", [&](const QString &target) { writeWholeFile(target, content); }},
+  };
+  for (const auto &w : writers)
+    for (const qint64 room : {0, 8192, 19999}) {
+      SCOPED_TRACE(std::string(w.name) + " " + std::to_string(room));
+      const QString target = full + QStringLiteral("/old.bin");
+      writeBytes(target, "old content");
+      photos_test::FullPictureDisk disk(full, room);
+      try {
+        w.write(target);
+        ADD_FAILURE() << "no error";
+      } catch (const PictureError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("A(z) '%1' fájl nem írható !!!\n%2").arg(target, kPictureDiskFull));
+      }
+      EXPECT_EQ(readAll(target), "old content");
+      EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.bin")});
+    }
+  // With room enough it is written whole.
+  photos_test::FullPictureDisk disk(full, 20000);
+  CopyFileBlocks(path("src.bin"), full + QStringLiteral("/old.bin"));
+  EXPECT_EQ(readAll(full + QStringLiteral("/old.bin")), content);
 }
 
 }  // namespace

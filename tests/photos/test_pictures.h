@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
+
 #include <tiffio.h>
 
 #include <gtest/gtest.h>
@@ -22,8 +24,9 @@ inline QImage redBlueImage(int w, int h) {
   return image;
 }
 
-// An 8-bit RGB TIFF written row by row through libtiff.
-inline void writeTiff(const QString &path, const QImage &source, uint16_t compression = COMPRESSION_NONE) {
+// An 8-bit RGB TIFF written row by row through libtiff, its orientation tag as given.
+inline void writeTiff(const QString &path, const QImage &source, uint16_t compression = COMPRESSION_NONE,
+                      uint16_t orientation = ORIENTATION_TOPLEFT) {
   const QImage image = source.convertToFormat(QImage::Format_RGB888);
   TIFF *tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
   ASSERT_NE(tif, nullptr);
@@ -33,7 +36,7 @@ inline void writeTiff(const QString &path, const QImage &source, uint16_t compre
   TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
   TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
   TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
   TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
   for (int y = 0; y < image.height(); ++y) {
@@ -41,6 +44,62 @@ inline void writeTiff(const QString &path, const QImage &source, uint16_t compre
     ASSERT_EQ(TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0), 1);
   }
   TIFFClose(tif);
+}
+
+// The picture as a file of that orientation (1-8) stores it: what stands upright once the
+// tag's turn is applied. Row r, column c of the stored picture, by the tag's meaning (where
+// the stored first row and first column lie in the upright picture).
+inline QImage storedForOrientation(const QImage &upright, int orientation) {
+  const int w = upright.width(), h = upright.height();
+  const bool across = orientation >= 5;
+  QImage stored(across ? h : w, across ? w : h, QImage::Format_RGB32);
+  for (int r = 0; r < stored.height(); ++r)
+    for (int c = 0; c < stored.width(); ++c) {
+      QPoint p;  // x, y in the upright picture
+      switch (orientation) {
+        case 2:
+          p = {w - 1 - c, r};
+          break;  // row 0 top, column 0 right
+        case 3:
+          p = {w - 1 - c, h - 1 - r};
+          break;  // row 0 bottom, column 0 right
+        case 4:
+          p = {c, h - 1 - r};
+          break;  // row 0 bottom, column 0 left
+        case 5:
+          p = {r, c};
+          break;  // row 0 left, column 0 top
+        case 6:
+          p = {w - 1 - r, c};
+          break;  // row 0 right, column 0 top
+        case 7:
+          p = {w - 1 - r, h - 1 - c};
+          break;  // row 0 right, column 0 bottom
+        case 8:
+          p = {r, h - 1 - c};
+          break;  // row 0 left, column 0 bottom
+        default:
+          p = {c, r};
+          break;
+      }
+      stored.setPixel(c, r, upright.pixel(p));
+    }
+  return stored;
+}
+
+// A TIFF that stores the upright picture turned, with the orientation tag that sets it upright.
+inline void writeTurnedTiff(const QString &path, const QImage &upright, int orientation) {
+  writeTiff(path, storedForOrientation(upright, orientation), COMPRESSION_NONE,
+            static_cast<uint16_t>(orientation));
+}
+
+// A picture whose every pixel differs from every other, so that any turn or mirror shows.
+inline QImage gradientImage(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      image.setPixel(x, y, qRgb(x * 255 / std::max(1, w - 1), y * 255 / std::max(1, h - 1), 77));
+  return image;
 }
 
 inline void writePicture(const QString &path, const QImage &image, const char *format) {

@@ -129,6 +129,28 @@ TEST_F(CsvExport, CatchSetOfTheFilteredTrips) {
   EXPECT_EQ(dm->tbl_F->filter(), "HHELY <> 'Balaton'");
 }
 
+// A letter the code page lacks in a companion file counts with the trip it belongs to: the
+// first is named by the trip's record and the companion's column.
+TEST_F(CsvExport, ALostLetterInACompanionIsNamedByItsTripAndColumn) {
+  const QString t1 = QStringLiteral("2024.05.01 - 05:00 - 10:00");
+  const QString t2 = QStringLiteral("2024.06.02 - 06:15 - 11:45");
+  addTrip(t1, {{"HHELY", "Duna"}});
+  addTrip(t2, {{"HHELY", "Kõrös-holtág"}});
+  addDetail(*dm->tbl_F_Halak, {{"DATTOLIG", t1}, {"HAL", "Ûrtói keszeg"}, {"SULY", "1"}, {"DARAB", "1"}});
+  whileShowing(Form44, [&] {
+    exportTo(Form44, out("naplo.csv"));
+    EXPECT_EQ(Form44->Label12->text(), "100 %, 2 karakter helyett \"?\"");
+  });
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_EQ(messages.last().text,
+            "Az exportált adatokban 2 karakter helyett \"?\" áll, mivel a Windows-1250 kódlapban nincs ilyen "
+            "karakter.\nAz első a(z) 1. rekord 'Fogott hal' mezőjében található.");
+  QStringDecoder decoder("windows-1250");
+  EXPECT_TRUE(
+      QString(decoder.decode(bytes(out("naplo_Halak.csv")))).contains(t1 + ";?rtói keszeg;1;0;1;\r\n"));
+  EXPECT_TRUE(QString(decoder.decode(bytes(out("naplo.csv")))).contains(";K?rös-holtág;"));
+}
+
 // Every line of the main file, read back as a spreadsheet reads it, holds the 21 values.
 TEST_F(CsvExport, EveryCatchLineHoldsTwentyOneValues) {
   fillCatchLog();
@@ -218,10 +240,19 @@ TEST_F(CsvExport, SingleFileTables) {
       {Form41, "tackle.csv"},   {Form42, "groundbait.csv"}, {Form43, "bait.csv"},
   };
   for (const auto &[form, golden] : cases) {
+    SCOPED_TRACE(golden);
+    messages.clear();
     whileShowing(form, [&] { exportTo(form, out(golden)); });
     expectGolden(out(golden), golden);
+    // The snowman is written as "?" and said so.
+    if (form == Form37) {
+      ASSERT_EQ(messages.count(), 1u);
+      EXPECT_TRUE(messages.last().text.endsWith("Az első a(z) 1. rekord 'Élőhely' mezőjében található."))
+          << messages.last().text.toStdString();
+    } else {
+      EXPECT_EQ(messages.count(), 0u);
+    }
   }
-  EXPECT_EQ(messages.count(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "queries/export_files.h"
 
 #include <QGroupBox>
+#include <QStringDecoder>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -303,6 +304,44 @@ TEST_F(ExportForm, AFullDiskStopsATextReport) {
                                         " !!!\nA lemez megtelt: nincs elég hely az exportált adatoknak.");
   });
   EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files).size(), 0);
+}
+
+// Letters the Windows-1250 code page lacks (õ and û, which a Latin-1 keyboard gives for ő and
+// ű) are written as "?", as the code page writes them, never guessed at: after the export the
+// window says how many and where the first was, and its result is no plain "100 %".
+TEST_F(ExportForm, LettersTheCodePageLacksAreCountedAndTheFirstIsNamed) {
+  addRow(*dm->tbl_T_Horgaszhely, {{"NEV", "Balaton"}, {"VIZT", "Balaton"}, {"TELEP", "Siófok"}});
+  addRow(*dm->tbl_T_Horgaszhely, {{"NEV", "Kõrös-holtág"}, {"VIZT", "Kõrös"}, {"TELEP", "Ûrtó"}});
+  const struct {
+    const char *file;
+    int filterIndex;
+    QStringList lines;  // the second record's, read back from the file
+  } cases[] = {
+      {"helyek.csv", 1, {"K?rös-holtág;K?rös;?rtó;;"}},
+      {"helyek.txt",
+       2,
+       {"Név                     : K?rös-holtág", "Vízterület              : K?rös",
+        "Legközelebbi település  : ?rtó"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    messages.clear();
+    whileShowing(Form39, [&] {
+      exportTo(Form39, out(QString::fromLatin1(c.file)), c.filterIndex);
+      EXPECT_EQ(Form39->Label10->text(), "2");
+      EXPECT_EQ(Form39->Label12->text(), "100 %, 3 karakter helyett \"?\"");
+    });
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().caption, "Figyelem:");
+    EXPECT_EQ(
+        messages.last().text,
+        "Az exportált adatokban 3 karakter helyett \"?\" áll, mivel a Windows-1250 kódlapban nincs ilyen "
+        "karakter.\nAz első a(z) 2. rekord 'Név' mezőjében található.");
+    QStringDecoder decoder("windows-1250");
+    const QString text = decoder.decode(bytes(out(QString::fromLatin1(c.file))));
+    for (const QString &line : c.lines) EXPECT_TRUE(text.contains(line + "\r\n")) << line.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Balaton"))) << text.toStdString();
+  }
 }
 
 // The real disk tells a full device by its error number.

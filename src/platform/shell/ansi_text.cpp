@@ -24,7 +24,12 @@ QByteArray AnsiEncoder::encode(QStringView text) {
   return out;
 }
 
-void AnsiEncoder::append(QByteArray &out, QStringView given) {
+qsizetype AnsiEncoder::lacking(QStringView text) {
+  QByteArray scratch;
+  return append(scratch, text);
+}
+
+qsizetype AnsiEncoder::append(QByteArray &out, QStringView given) {
   // Letters typed or pasted as a base letter and combining marks ("e" + U+0301) are the
   // code page's letters once composed ("é"); left apart, every mark would become "?".
   QString composed;
@@ -35,20 +40,24 @@ void AnsiEncoder::append(QByteArray &out, QStringView given) {
   // the error only the first time.
   if (!encoder_.hasError() && !whole.contains('\x1A')) {
     out += whole;
-    return;
+    return 0;
   }
   // This text is encoded through the code page's own table instead, with "?" for what it
   // lacks. A converter that met an error is made afresh (resetting one drops its code page).
   if (encoder_.hasError()) encoder_ = QStringEncoder("windows-1250");
   const QHash<char32_t, char> &table = upperHalf();
+  qsizetype lacked = 0;
   for (const char32_t c : text.toUcs4()) {
     if (c < 0x80) {
       out += char(c);
+    } else if (const auto it = table.constFind(c); it != table.constEnd()) {
+      out += *it;
     } else {
-      const auto it = table.constFind(c);
-      out += it == table.constEnd() ? '?' : *it;
+      out += '?';
+      ++lacked;
     }
   }
+  return lacked;
 }
 
 const QHash<char32_t, char> &AnsiEncoder::upperHalf() {

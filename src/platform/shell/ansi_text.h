@@ -17,8 +17,11 @@ class AnsiEncoder {
  public:
   AnsiEncoder();
   QByteArray encode(QStringView text);
-  // Appends the encoded text to out.
-  void append(QByteArray &out, QStringView text);
+  // Appends the encoded text to out; returns how many of its characters the code page lacks,
+  // each written as "?".
+  qsizetype append(QByteArray &out, QStringView text);
+  // How many characters of the text the code page lacks.
+  qsizetype lacking(QStringView text);
 
  private:
   // The code page's characters above ASCII and their bytes.

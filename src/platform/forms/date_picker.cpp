@@ -53,8 +53,8 @@ QString pointed(const QString &digits, std::initializer_list<qsizetype> sizes) {
   return out;
 }
 
-// A month ("5") or day ("4") that no further digit can make larger: its leading zero goes
-// in front. A part followed by a point is whole in any case.
+// A month ("5") or day ("4") that no second digit can follow (no month or day of two digits
+// starts with it) is whole: its leading zero goes in front. So is a part a point follows.
 QString padded(const QString &part, bool closed, QChar highestFirst) {
   if (part.size() != 1 || !asciiDigits(part)) return part;
   if (closed || part.at(0) > highestFirst) return QLatin1Char('0') + part;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "books/moon_view_form.h"
+#include "platform/forms/date_picker.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
@@ -75,7 +76,9 @@ void TForm139::buildControls() {
 
   search_ = std::make_unique<dbctrls::SearchForm>(
       dbctrls::SearchForm::Parts{kDataSource, QStringLiteral("DAT"), QStringLiteral("Holdfázis keresés:"),
-                                 nullptr, Edit1, DBGrid1, [this] { DBGrid1DblClick(); }});
+                                 nullptr, Edit1, DBGrid1, [this] { DBGrid1DblClick(); },
+                                 // The days are keyed by their stored date: "2026.5.18" finds 2026.05.18.
+                                 [](const QString &typed) { return forms::dateSearchKey(typed); }});
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 

@@ -1,6 +1,7 @@
 #include "catchlog/catch_search_form.h"
 
 #include "catchlog/catch_browse_form.h"
+#include "platform/forms/date_picker.h"
 
 TForm56 *Form56 = nullptr;
 
@@ -30,6 +31,8 @@ dbctrls::SearchWindowParams catchSearchParams() {
                {QStringLiteral("EGYEB"), QStringLiteral("Egyéb"), 100},
                {QStringLiteral("ELL"), QStringLiteral("Ell. / Halőr volt"), 90}};
   p.viewForm = []() -> forms::TFormBase * { return Form64; };
+  // The key starts with the stored date: "2024.5.12" typed finds 2024.05.12.
+  p.searchKey = &forms::leadingDateSearchKey;
   return p;
 }
 

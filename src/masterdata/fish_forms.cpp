@@ -8,9 +8,11 @@
 #include "platform/dbctrls/db_grid.h"
 #include "platform/dbctrls/db_lookup_combo_box.h"
 #include "platform/dbctrls/field_text.h"
+#include "platform/forms/date_picker.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
+#include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
 
 #include <QGridLayout>
@@ -57,24 +59,27 @@ constexpr const char *kFieldCaptions[] = {
 constexpr const char *kMemoCaptions[] = {"Megjelenés", "Életmód", "Egyebek"};
 
 // The bound edits in the order of their captions, with their entry lengths: the measures
-// take the length of their masks.
+// take the length of their masks and, as in the add window, a decimal point or comma; the
+// closed-season days are typed as month and day and stored as the add window stores them.
 struct EditField {
   const char *field;
   int length;
+  bool decimal = false;
+  bool monthDay = false;
 };
 constexpr EditField kEditFields[] = {
     {.field = "NEV", .length = 25},
     {.field = "LNEV", .length = 25},
     {.field = "RENDSZT", .length = kTaxonomyLength},
-    {.field = "SULY", .length = 5},
-    {.field = "HOSSZ", .length = 6},
-    {.field = "MKORL", .length = 6},
-    {.field = "SKORL", .length = 5},
+    {.field = "SULY", .length = 5, .decimal = true},
+    {.field = "HOSSZ", .length = 6, .decimal = true},
+    {.field = "MKORL", .length = 6, .decimal = true},
+    {.field = "SKORL", .length = 5, .decimal = true},
     {.field = "IVARE", .length = 1},
     {.field = "IVIDK", .length = 20},
     {.field = "IKRASZ", .length = 20},
-    {.field = "TIDOSZK", .length = 5},
-    {.field = "TIDOSZV", .length = 5},
+    {.field = "TIDOSZK", .length = 5, .monthDay = true},
+    {.field = "TIDOSZV", .length = 5, .monthDay = true},
 };
 constexpr const char *kMemoFields[] = {"MEGJEL", "ELETM", "LEIR"};
 constexpr const char *kPictureFields[] = {"FOTOA", "FOTOB"};
@@ -275,8 +280,23 @@ FishFieldControls BoundFishFields::makeBoundFishFields(QWidget *panel, bool read
   };
   FishFieldControls c;
   for (std::size_t i = 0; i < DBEdit.size(); ++i) {
-    auto *e = bind(new dbctrls::DbEdit(panel), QStringLiteral("DBEdit%1").arg(i + 1), kEditFields[i].field);
-    e->setMaxLength(kEditFields[i].length);
+    const EditField &f = kEditFields[i];
+    auto *e = bind(new dbctrls::DbEdit(panel), QStringLiteral("DBEdit%1").arg(i + 1), f.field);
+    e->setMaxLength(f.length);
+    if (f.decimal) {
+      // A point typed for the decimal comma, as on the keypad.
+      e->setStoredForm(
+          [](const QString &typed) { return QString(typed).replace(QLatin1Char('.'), QLatin1Char(',')); });
+    }
+    if (f.monthDay) {
+      // Room for "02. 01.", the Hungarian standard writing.
+      e->setMaxLength(7);
+      e->setStoredForm([field = QString::fromLatin1(f.field)](const QString &typed) {
+        if (typed.trimmed().isEmpty()) return QString();
+        if (const std::optional<QString> stored = forms::storedMonthDayText(typed)) return *stored;
+        throw storage::FieldConversionError(forms::typedMonthDayRefusal(typed), field);
+      });
+    }
     if (kEditFields[i].length <= 6) e->setMaximumWidth(80);
     forms::FocusNextOnEnter(e);
     DBEdit[i] = e;

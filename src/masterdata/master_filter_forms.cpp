@@ -67,10 +67,20 @@ dbctrls::FilterWindowParams params(const char *objectName, const char *caption, 
 
 }  // namespace
 
-TForm76::TForm76(QWidget *parent)
-    : dbctrls::FilterWindow(params("Form76", "Hal adatok szűrése:", fishFields(), "dsr_T_Hal",
-                                   []() -> QWidget * { return Form58; }),
-                            parent) {}
+namespace {
+
+// The closed-season days compare as the stored "MM.dd", whatever form they are typed in.
+dbctrls::FilterWindowParams fishParams() {
+  dbctrls::FilterWindowParams p = params("Form76", "Hal adatok szűrése:", fishFields(), "dsr_T_Hal",
+                                         []() -> QWidget * { return Form58; });
+  p.dateFields = {{QStringLiteral("Tilalmi időszak kezdete"), dbctrls::DateValue::MonthDay},
+                  {QStringLiteral("Tilalmi időszak vége"), dbctrls::DateValue::MonthDay}};
+  return p;
+}
+
+}  // namespace
+
+TForm76::TForm76(QWidget *parent) : dbctrls::FilterWindow(fishParams(), parent) {}
 TForm77::TForm77(QWidget *parent)
     : dbctrls::FilterWindow(params("Form77", "Horgászhely adatok szűrése:", placeFields(),
                                    "dsr_T_Horgaszhely", []() -> QWidget * { return Form59; }),

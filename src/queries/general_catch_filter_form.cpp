@@ -33,6 +33,7 @@ dbctrls::FilterWindowParams windowParams() {
   // A refused text leaves the catch log unfiltered: the browse must not go on counting a
   // filter that is no longer on.
   p.rowWriter = &queries::generalCatchFilterRow;
+  p.dateFields = {{QStringLiteral("Dátum"), dbctrls::DateValue::Date}};
   p.rebuildOnEnter = false;
   p.beforeApply = [] { return !otherFilterRefused(); };
   p.applyHint = QStringLiteral("Szűrés|Megadott szűrési feltétel beállítása !");

@@ -221,3 +221,26 @@ TEST_F(MoonSearch, BefejezesClosesTheSearch) {
 }
 
 }  // namespace
+
+// A date typed without its leading zeros finds its own day, as soon as the part typed can
+// only be that month or day.
+TEST_F(MoonSearch, ADateTypedWithoutItsLeadingZerosFindsItsDay) {
+  struct Case {
+    const char *typed, *day;
+  } cases[] = {
+      {"2026.5", "2026.05.01"},    {"2026.5.", "2026.05.01"},    {"2026.5.1", "2026.05.10"},
+      {"2026.5.18", "2026.05.18"}, {"2026.5.8", "2026.05.08"},   {"2026.5.8.", "2026.05.08"},
+      {"20260518", "2026.05.18"},  {"2026.05.18", "2026.05.18"}, {"2026.1", "2026.10.01"},
+      {"2026.1.", "2026.01.01"},   {"2026.12.3", "2026.12.30"},
+  };
+  whileShowing(Form139, [&] {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.typed);
+      Form139->Edit1->clear();
+      typeInto(Form139->Edit1, QString::fromLatin1(c.typed));
+      EXPECT_EQ(Form139->Edit1->text(), QString::fromLatin1(c.typed));
+      EXPECT_EQ(currentDay(), QString::fromLatin1(c.day));
+    }
+  });
+  EXPECT_EQ(messages.count(), 0u);
+}

@@ -17,6 +17,7 @@
 #include "user_input.h"
 
 #include <gtest/gtest.h>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -1198,4 +1199,76 @@ TEST_F(CatchEntry, EnterAtTheFinishQuestionKeepsTheTrip) {
     EXPECT_EQ(files("Fotok").size(), 1);
     EXPECT_EQ(files("Fotopcsh").size(), 1);
   }
+}
+
+// With the calendar opened by a click on its arrow, a date typed key by key is the trip's
+// date in every form it is written in, stored with Enter or with a click on "Tárol".
+TEST_F(CatchEntry, ADateTypedWithTheCalendarOpenIsTheTripsDate) {
+  struct Case {
+    const char *typed, *stored;
+    bool enter;  // else "Tárol" is clicked with the date field still focused
+  } cases[] = {
+      {"2024.05.18", "2024.05.18", true},    {"20240519", "2024.05.19", true},
+      {"2024.5.20", "2024.05.20", true},     {"2024.5.8.", "2024.05.08", true},
+      {"2024. 05. 21.", "2024.05.21", true}, {"2024.05.22", "2024.05.22", false},
+      {"2024.5.9", "2024.05.09", false},     {"20240523", "2024.05.23", false},
+  };
+  int hour = 0;
+  std::map<QString, QString> expected;  // start time -> stored date
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.enter ? " / Enter" : " / Tárol"));
+    form->PageControl1->setCurrentIndex(0);
+    const QString start = QStringLiteral("%1:00").arg(hour++, 2, 10, QLatin1Char('0'));
+    clickAndType(form->MaskEdit1, ClickAt::Middle, start);
+    clickAndType(form->MaskEdit2, ClickAt::Middle, QStringLiteral("23:59"));
+    clickArrow(form->DateTimePicker1);
+    QCalendarWidget *calendar = form->DateTimePicker1->calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    ASSERT_TRUE(calendar->isAncestorOf(QApplication::focusWidget()));
+    typeToFocus(QString::fromLatin1(c.typed));
+    EXPECT_FALSE(calendar->isVisible());
+    if (c.enter) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      EXPECT_EQ(QApplication::focusWidget(), form->MaskEdit1);
+    }
+    click(form->BitBtn2);  // "Tárol"
+    ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+    expected[start] = QString::fromLatin1(c.stored);
+  }
+  std::map<QString, QString> stored;
+  for (const Row &r : rows(QStringLiteral("Fogas"))) {
+    stored[r.at("TOL").toString()] = r.at("DAT").toString();
+    EXPECT_TRUE(r.at("DATTOLIG").toString().startsWith(r.at("DAT").toString()));
+  }
+  EXPECT_EQ(stored, expected);
+}
+
+// A date outside what the picker takes is refused, never set to its lowest date; the arrow,
+// the wheel and a day clicked in the calendar still set the date.
+TEST_F(CatchEntry, ADateBeforeThePickersRangeIsRefusedAndTheCalendarStillChooses) {
+  clickDate(form->DateTimePicker1, DateClickAt::Year);
+  typeText(form->DateTimePicker1, QStringLiteral("1700.05.18"));
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_EQ(messages.last().text,
+            "A dátum (1700.05.18) kívül esik a megadható időszakon (1752.09.14 - 9999.12.31) !!!");
+  EXPECT_EQ(messages.last().caption, "Dátum:");
+  EXPECT_EQ(form->DateTimePicker1->date(), QDate(2024, 6, 1));
+  EXPECT_EQ(QApplication::focusWidget(), form->DateTimePicker1);
+
+  clickDate(form->DateTimePicker1, DateClickAt::Day);
+  QTest::keyClick(form->DateTimePicker1, Qt::Key_Up);
+  EXPECT_EQ(form->DateTimePicker1->date(), QDate(2024, 6, 2));
+  clickArrow(form->DateTimePicker1);
+  QCalendarWidget *calendar = form->DateTimePicker1->calendarWidget();
+  ASSERT_TRUE(calendar->isVisible());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_FALSE(calendar->isVisible());
+  EXPECT_EQ(form->DateTimePicker1->date(), QDate(2024, 6, 3));
+  typeTimes(QStringLiteral("0600"), QStringLiteral("0900"));
+  click(form->BitBtn2);
+  ASSERT_EQ(messages.count(), 1u);
+  const std::vector<Row> trips = rows(QStringLiteral("Fogas"));
+  ASSERT_EQ(trips.size(), 1u);
+  EXPECT_EQ(trips[0].at("DAT").toString(), "2024.06.03");
 }

@@ -2,6 +2,8 @@
 #include "catch_windows_fixture.h"
 #include "click_date.h"
 
+#include <QCalendarWidget>
+
 #include "catchlog/catch_entry_form.h"
 #include "catchlog/catch_modify_form.h"
 #include "catchlog/catch_redate_form.h"
@@ -207,6 +209,52 @@ TEST_F(CatchModify, RedatingTakesADateTypedWholeAndTimesWithTheirColon) {
     current = c.moved;
   }
   EXPECT_EQ(storedTripField(current, "DAT"), "2024.05.08");
+}
+
+// With the calendar opened by a click on the arrow (right behind the date in this narrow
+// picker), a date typed key by key is the trip's new date, set with Enter or with a click
+// on "Beállít".
+TEST_F(CatchModify, RedatingTakesADateTypedWithTheCalendarOpen) {
+  addTrip(k1);
+  addAllDetails(k1);
+  struct Case {
+    const char *date;
+    bool enter;  // else "Beállít" is clicked with the date field still focused
+    QString moved;
+  } cases[] = {
+      {"2024.05.13", true, key("2024.05.13", "05:00", "18:00")},
+      {"20240514", true, key("2024.05.14", "05:00", "18:00")},
+      {"2024.5.15", false, key("2024.05.15", "05:00", "18:00")},
+      {"2024.5.6.", true, key("2024.05.06", "05:00", "18:00")},
+      {"2024. 05. 16.", true, key("2024.05.16", "05:00", "18:00")},
+      {"2024.5.7", false, key("2024.05.07", "05:00", "18:00")},
+  };
+  QString current = k1;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.date) + (c.enter ? " / Enter" : " / Beállít"));
+    ASSERT_TRUE(dm->tbl_F->findKey(current));
+    whileRedating([&] {
+      QApplication::setActiveWindow(Form35);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Form35));
+      clickArrow(Form35->DateTimePicker1);
+      QCalendarWidget *calendar = Form35->DateTimePicker1->calendarWidget();
+      ASSERT_TRUE(calendar->isVisible());
+      ASSERT_TRUE(calendar->isAncestorOf(QApplication::focusWidget()));
+      typeToFocus(QString::fromLatin1(c.date));
+      EXPECT_FALSE(calendar->isVisible());
+      if (c.enter) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), Form35->MaskEdit1);
+      }
+      click(Form35->BitBtn2);
+      EXPECT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+    });
+    EXPECT_EQ(storedRows("Fogas", current), 0);
+    EXPECT_EQ(storedRows("Fogas", c.moved), 1);
+    for (const char *t : details) EXPECT_EQ(storedRows(t, c.moved), 1) << t;
+    current = c.moved;
+  }
+  EXPECT_EQ(storedTripField(current, "DAT"), "2024.05.07");
 }
 
 TEST_F(CatchModify, RedatingIsRefusedForAKeyThatAFilterHidesAndForBadTimes) {

@@ -63,6 +63,26 @@ TEST_F(CatchSearch, TypingMovesToTheNearestTripWithoutFiltering) {
   EXPECT_EQ(current(*dm->tbl_F), keys[3]);
 }
 
+// The date a key starts with is found however it is typed: without its leading zeros,
+// without its points, in the Hungarian standard writing.
+TEST_F(CatchSearch, ADateTypedWithoutItsLeadingZerosFindsItsTrips) {
+  whileShowing(Form56, [&] {
+    const struct {
+      const char *typed;
+      int expected;
+    } cases[] = {
+        {"2024.3.2.", 1},     {"2024.5", 2},       {"2024.5.1.", 2}, {"20240501", 2},
+        {"2024. 05. 01.", 2}, {"2024.5.1 - 1", 3}, {"2024.7", 4},
+    };
+    for (const auto &c : cases) {
+      type(c.typed);
+      EXPECT_EQ(current(*dm->tbl_F), keys[c.expected]) << c.typed;
+      EXPECT_EQ(Form56->DBGrid1->currentIndex().row(), c.expected) << c.typed;
+    }
+  });
+  EXPECT_EQ(messages.count(), 0u);
+}
+
 TEST_F(CatchSearch, WithAFilterOnOnlyTheFilteredTripsAreCountedAndListed) {
   dm->tbl_F->setFilter("DAT >= '2024.05.01'");
   dm->tbl_F->setFiltered(true);

@@ -2,6 +2,7 @@
 // date, the middle, behind the text) or on its arrow.
 #pragma once
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPoint>
@@ -59,4 +60,17 @@ inline QPoint datePoint(QLineEdit *text, DateClickAt at) {
 inline void clickDate(QDateEdit *picker, DateClickAt at) {
   QLineEdit *text = picker->findChild<QLineEdit *>();
   QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, datePoint(text, at));
+}
+
+// A real click on the picker's arrow, which opens its calendar; the calendar then has the
+// keyboard.
+inline void clickArrow(QDateEdit *picker) {
+  QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(picker->width() - 5, picker->height() / 2));
+}
+
+// Keys typed as a keyboard sends them: each to whatever has the keyboard focus at that moment
+// (the open calendar, until something closes it). ASCII only.
+inline void typeToFocus(const QString &text) {
+  for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }

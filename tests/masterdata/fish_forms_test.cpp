@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QMenu>
 #include <QToolButton>
@@ -764,3 +765,135 @@ TEST_F(FishAdd, AddAndModifyTakeTheTextsAtTheSameLengths) {
 }
 
 }  // namespace
+
+// With a closed-season picker's calendar opened by a click on its arrow, a date typed key by
+// key is the date stored, with Enter or with a click on "Tárol".
+TEST_F(FishAdd, ClosedSeasonDatesAreTypedWithTheCalendarOpen) {
+  struct Case {
+    const char *name, *start, *end;
+    bool enter;  // else "Tárol" is clicked with the end's field still focused
+    const char *stored;
+  } cases[] = {
+      {"Amur", "2024.03.01", "20240531", true, "03.01|05.31"},
+      {"Balin", "2024.3.2", "2024.5.30", true, "03.02|05.30"},
+      {"Compó", "2024.3.3.", "2024. 05. 29.", true, "03.03|05.29"},
+      {"Dévér", "20240304", "2024.5.28", false, "03.04|05.28"},
+      {"Kárász", "2024. 03. 05.", "2024.05.27", false, "03.05|05.27"},
+  };
+  whileShowing(Form7, [&] {
+    QApplication::setActiveWindow(Form7);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form7));
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.name);
+      clickAndType(Form7->Edit1, ClickAt::Middle, QString::fromUtf8(c.name));
+      for (QDateEdit *picker : {Form7->DateTimePicker1.get(), Form7->DateTimePicker2.get()}) {
+        clickArrow(picker);
+        ASSERT_TRUE(picker->calendarWidget()->isVisible());
+        ASSERT_TRUE(picker->calendarWidget()->isAncestorOf(QApplication::focusWidget()));
+        typeToFocus(QString::fromLatin1(picker == Form7->DateTimePicker1.get() ? c.start : c.end));
+        EXPECT_FALSE(picker->calendarWidget()->isVisible());
+        if (c.enter || picker == Form7->DateTimePicker1.get())
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      }
+      click(Form7->BitBtn2);
+      ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+    }
+  });
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rows(QStringLiteral("SELECT TIDOSZK, TIDOSZV FROM T_Hal WHERE NEV = '%1'")
+                       .arg(QString::fromUtf8(c.name))),
+              QStringList({QString::fromLatin1(c.stored)}));
+  }
+}
+
+// ---- the modify window: closed-season days and measures -----------------------------------
+
+// The closed-season days are stored as the add window stores them, whatever form they are
+// typed in, so the closed-season statistics (which compare the stored texts) count the fish;
+// the measures take a decimal point or comma as the add window's do, and show the comma.
+TEST_F(FishModify, ClosedSeasonDaysAndMeasuresAreStoredAsTheAddWindowStoresThem) {
+  struct Case {
+    const char *name, *start, *end, *weight, *length, *sizeLimit, *weightLimit;
+    const char *stored;  // TIDOSZK|TIDOSZV|hundredths of SULY|HOSSZ|MKORL|SKORL
+  } cases[] = {
+      {"Amur", "2.1", "3.31", "2.5", "40,5", "30", "2,5", "02.01|03.31|250|4050|3000|250"},
+      {"Balin", "02.01", "0331", "12,25", "120.5", ".5", ",5", "02.01|03.31|1225|12050|50|50"},
+      {"Compó", "2.1.", "03. 31.", "7", "99.99", "40.5", "3", "02.01|03.31|700|9999|4050|300"},
+      {"Dévér", "12.1", "1.31", "0.5", "1", "45", "0.25", "12.01|01.31|50|100|4500|25"},
+  };
+  for (const auto &c : cases) addFish(QString::fromUtf8(c.name));
+  whileShowing(Form8, [&] {
+    QApplication::setActiveWindow(Form8);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form8));
+    Form8->DBNavigator1->btnClick(NavButton::First);
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.name);
+      ASSERT_EQ(Form8->DBEdit[0]->text(), QString::fromUtf8(c.name));
+      const std::pair<int, const char *> typed[] = {{3, c.weight},      {4, c.length}, {5, c.sizeLimit},
+                                                    {6, c.weightLimit}, {10, c.start}, {11, c.end}};
+      for (const auto &[i, text] : typed) {
+        dbctrls::DbEdit *e = Form8->DBEdit[static_cast<std::size_t>(i)];
+        clickField(e, ClickAt::Middle);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        clickAndType(e, ClickAt::LeftEdge, QString::fromLatin1(text));
+        QTest::keyClick(e, Qt::Key_Return);
+      }
+      // Left, the days and the measures show as they are stored.
+      EXPECT_EQ(Form8->DBEdit[10]->text(), QString::fromLatin1(c.stored).left(5));
+      EXPECT_FALSE(Form8->DBEdit[3]->text().contains(QLatin1Char('.')));
+      Form8->DBNavigator1->btnClick(NavButton::Next);
+      ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
+      EXPECT_EQ(messages.beeps, 0);
+    }
+  });
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rows(QStringLiteral("SELECT TIDOSZK, TIDOSZV, CAST(ROUND(SULY * 100) AS INTEGER), "
+                                  "CAST(ROUND(HOSSZ * 100) AS INTEGER), CAST(ROUND(MKORL * 100) AS INTEGER), "
+                                  "CAST(ROUND(SKORL * 100) AS INTEGER) FROM T_Hal WHERE NEV = '%1'")
+                       .arg(QString::fromUtf8(c.name))),
+              QStringList({QString::fromLatin1(c.stored)}));
+  }
+  // The statistics' own comparison: a closed season starting in February counts three fish.
+  EXPECT_EQ(rows("SELECT TIDOSZK, COUNT(TIDOSZK) FROM T_hal WHERE (TIDOSZK >= '02.01') AND "
+                 "(TIDOSZK <= '02.29') GROUP BY TIDOSZK"),
+            QStringList({"02.01|3"}));
+}
+
+// A closed-season day that does not exist, or is half typed, is refused with the date
+// pickers' words when the field is left; the stored day stays.
+TEST_F(FishModify, AClosedSeasonDayThatGivesNoDayIsRefused) {
+  addFish("Ponty");
+  struct Case {
+    const char *typed, *message;
+  } cases[] = {
+      {"2.30", "Nem létező dátum: 2.30 !!!"},
+      {"13.1", "Nem létező dátum: 13.1 !!!"},
+      {"2.", "Hiányos dátum: 2. (helyes formátum: hh.nn) !!!"},
+  };
+  whileShowing(Form8, [&] {
+    QApplication::setActiveWindow(Form8);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form8));
+    dbctrls::DbEdit *start = Form8->DBEdit[10];
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.typed);
+      messages.clear();
+      clickField(start, ClickAt::Middle);
+      start->selectAll();
+      QTest::keyClick(start, Qt::Key_Delete);
+      typeText(start, QString::fromLatin1(c.typed));
+      clickField(Form8->DBEdit[8], ClickAt::Middle);
+      ASSERT_EQ(messages.count(), 1u);
+      EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
+      EXPECT_EQ(QApplication::focusWidget(), start);
+    }
+    start->selectAll();
+    typeText(start, QStringLiteral("4.15"));
+    clickField(Form8->DBEdit[8], ClickAt::Middle);
+    EXPECT_EQ(start->text(), "04.15");
+    Form8->DBNavigator1->btnClick(NavButton::Post);
+  });
+  EXPECT_EQ(rows("SELECT TIDOSZK FROM T_Hal"), QStringList({"04.15"}));
+}

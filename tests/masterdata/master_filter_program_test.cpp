@@ -110,6 +110,49 @@ TEST_F(MasterFilterProgram, TheExampleFiltersTheFishAndTheShowingBrowseCountFoll
   });
 }
 
+// A closed-season day is compared in its stored form "MM.dd" however it is typed; a day that
+// does not exist is refused and the filter stays as it was.
+TEST_F(MasterFilterProgram, AClosedSeasonDayTypedInAnyFormFiltersAsTheStoredDay) {
+  const std::pair<const char *, const char *> seasons[] = {
+      {"Ponty", "02.01"}, {"Amur", "03.15"}, {"Csuka", "12.01"}, {"Keszeg", "05.01"}};
+  for (const auto &[name, start] : seasons) {
+    ASSERT_TRUE(fish().findKey(QString::fromUtf8(name)));
+    fish().edit();
+    fish().fieldByName("TIDOSZK").setAsString(QString::fromLatin1(start));
+    fish().post();
+  }
+  const struct {
+    const char *op, *typed, *written;
+    int passing;
+  } cases[] = {
+      {"<", "3.1", "03.01", 1},  {"<", "03.01", "03.01", 1},   {">=", "3.15.", "03.15", 3},
+      {"=", "0201", "02.01", 1}, {">", "02. 01.", "02.01", 3},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    openFishFilter([&] {
+      click(Form76->BitBtn3);
+      fillFilterRow(*Form76, 0, "Tilalmi időszak kezdete", QString::fromLatin1(c.op),
+                    QString::fromLatin1(c.typed), "");
+      click(Form76->RadioButton1);
+      EXPECT_EQ(Form76->Memo1->toPlainText(), QStringLiteral("TIDOSZK %1 '%2' ").arg(c.op, c.written));
+      click(Form76->BitBtn2);
+    });
+    EXPECT_TRUE(fish().filtered());
+    EXPECT_EQ(fish().recordCount(), c.passing);
+  }
+  openFishFilter([&] {
+    click(Form76->BitBtn3);
+    fillFilterRow(*Form76, 0, "Tilalmi időszak kezdete", "=", "2.30", "");
+    click(Form76->RadioButton1);
+    click(Form76->BitBtn2);
+  });
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.last().text, "Nem létező dátum: 2.30 !!!");
+  EXPECT_EQ(messages_.last().caption, "Szűrő beállítása:");
+  EXPECT_EQ(fish().filter(), "TIDOSZK > '02.01'");
+}
+
 TEST_F(MasterFilterProgram, NoFilledRowSwitchedOnCountsEveryFishAndResetThenApplySwitchesItOff) {
   whileShown(
       Form58, [this] { action("ttekints2")->trigger(); },

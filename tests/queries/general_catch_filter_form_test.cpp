@@ -382,3 +382,60 @@ TEST_F(GeneralCatchFilter, TheWindowAsBuilt) {
 }
 
 }  // namespace
+
+// A date is typed as people write it, with or without its leading zeros; the filter compares
+// it as the date it is, so each form lets the same trips through, and the browse counts them.
+TEST_F(GeneralCatchFilter, ADateTypedInAnyFormLetsTheTripsOfThatDateThrough) {
+  struct Case {
+    const char *op, *typed, *written;
+    int passing;
+  } cases[] = {
+      {">=", "2024.05.02", "2024.05.02", 3}, {">=", "2024.5.2", "2024.05.02", 3},
+      {">=", "2024.5.2.", "2024.05.02", 3},  {">=", "2024. 05. 02.", "2024.05.02", 3},
+      {">=", "20240502", "2024.05.02", 3},   {"<", "2024.6.1", "2024.06.01", 3},
+      {"=", "2024.5.3", "2024.05.03", 1},    {">", "2024.5.10", "2024.05.10", 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    throughTheBrowse([&] {
+      click(Form92->BitBtn3);  // "Alaphelyzet"
+      typeRow(0, QStringLiteral("Dátum"), QString::fromLatin1(c.op), QString::fromLatin1(c.typed));
+      EXPECT_EQ(Form92->Memo1->toPlainText(), QStringLiteral("\"DAT\" %1 '%2' ").arg(c.op, c.written));
+      apply(true);
+      EXPECT_EQ(messages.count(), 0u);
+      EXPECT_EQ(Form64->Label2->text(), QString::number(c.passing));
+    });
+    EXPECT_TRUE(dm->tbl_F->filtered());
+    EXPECT_EQ(passing().size(), c.passing);
+  }
+}
+
+// A date that gives no day is refused with its message; the filter stays as it was.
+TEST_F(GeneralCatchFilter, ADateThatGivesNoDayIsRefusedAndTheFilterStays) {
+  struct Case {
+    const char *typed, *message;
+  } cases[] = {
+      {"2024.02.30", "Nem létező dátum: 2024.02.30 !!!"},
+      {"2024.5", "Hiányos dátum: 2024.5 (helyes formátum: éééé.hh.nn) !!!"},
+      {"május", "Hiányos dátum: május (helyes formátum: éééé.hh.nn) !!!"},
+  };
+  alone([&] {
+    typeRow(0, QStringLiteral("Horgászhely"), QStringLiteral("="), QStringLiteral("Duna"));
+    apply(true);
+  });
+  ASSERT_EQ(passing(), (QStringList{mayDuna, mayDunaCold}));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    messages.clear();
+    alone([&] {
+      click(Form92->BitBtn3);
+      typeRow(0, QStringLiteral("Dátum"), QStringLiteral(">="), QString::fromUtf8(c.typed));
+      apply(true);
+    });
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Szűrő beállítása:"));
+    EXPECT_EQ(dm->tbl_F->filter(), QStringLiteral("HHELY = 'Duna'"));
+    EXPECT_EQ(passing(), (QStringList{mayDuna, mayDunaCold}));
+  }
+}

@@ -77,7 +77,8 @@ void DbEdit::typed() {
 
 void DbEdit::writePending() {
   if (!pending_ || !link_->hasField()) return;
-  guarded(busy_, [&] { setFieldText(link_->field(), text()); });
+  const QString t = storedForm_ ? storedForm_(text()) : text();
+  guarded(busy_, [&] { setFieldText(link_->field(), t); });
   pending_ = false;
 }
 
@@ -85,9 +86,14 @@ void DbEdit::focusOutEvent(QFocusEvent *e) {
   forms::MaskEdit::focusOutEvent(e);
   // Leaving for another window or a popup is no leaving of the control.
   if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
-  if (!pending_) return;
+  if (!pending_) {
+    // What was typed shows in the form it was stored in.
+    if (storedForm_ && link_->hasField()) showField();
+    return;
+  }
   try {
     writePending();
+    if (storedForm_) showField();
   } catch (const storage::StorageError &err) {
     forms::handleApplicationError(this, err);
     setFocus();

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <functional>
+
 #include "platform/dbctrls/data_source.h"
 #include "platform/forms/image_view.h"
 #include "platform/forms/mask_edit.h"
@@ -42,6 +44,10 @@ class DbEdit : public forms::MaskEdit, public DataBinding {
   explicit DbEdit(QWidget *parent = nullptr);
   // Typed text that has not converted yet.
   bool hasPendingText() const { return pending_; }
+  // Turns the typed text into the text the field stores ("2.1" into "02.01"); throws
+  // storage::FieldConversionError, with the message to show, for a text the field must not
+  // take, which then stays pending as a number that does not convert does.
+  void setStoredForm(std::function<QString(const QString &typed)> form) { storedForm_ = std::move(form); }
 
  protected:
   void focusOutEvent(QFocusEvent *e) override;
@@ -52,6 +58,7 @@ class DbEdit : public forms::MaskEdit, public DataBinding {
   void writePending();
   bool busy_ = false;
   bool pending_ = false;
+  std::function<QString(const QString &)> storedForm_;
 };
 
 // Memo (long text) of one field; Enter makes a new line.

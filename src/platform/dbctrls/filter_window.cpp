@@ -2,6 +2,7 @@
 
 #include "platform/dbctrls/data_source.h"
 #include "platform/dbctrls/table_idioms.h"
+#include "platform/forms/date_picker.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
@@ -47,6 +48,17 @@ QComboBox *rowCombo(QWidget *parent, const char *kind, int number, const QString
   // stay as typed: neither the completion nor Enter may turn "nemes hal" into "Nemes Hal".
   box->completer()->setCaseSensitivity(Qt::CaseSensitive);
   return box;
+}
+
+const DateValueField *dateField(const std::vector<DateValueField> &fields, const QString &caption) {
+  const QString c = caption.trimmed();
+  for (const DateValueField &f : fields)
+    if (f.caption == c) return &f;
+  return nullptr;
+}
+
+std::optional<QString> storedForm(DateValue kind, const QString &typed) {
+  return kind == DateValue::Date ? forms::storedDateText(typed) : forms::storedMonthDayText(typed);
 }
 
 // The widest text of the list in the box's font, so that every caption shows whole.
@@ -226,8 +238,33 @@ void FilterWindow::FormShow() {
   });
 }
 
+FilterRowParts FilterWindow::rowParts(const FilterRowTexts &row, const FilterFields &fields) const {
+  FilterRowParts parts = params_.rowWriter ? params_.rowWriter(row, fields) : standardFilterRow(row, fields);
+  if (const DateValueField *f = dateField(params_.dateFields, row.field))
+    if (const std::optional<QString> stored = storedForm(f->kind, row.value))
+      parts.value = u'\'' + *stored + u'\'';
+  return parts;
+}
+
+bool FilterWindow::datesReadable() {
+  for (const FilterRowTexts &r : rowTexts()) {
+    const DateValueField *f = dateField(params_.dateFields, r.field);
+    const QString value = r.value.trimmed();
+    if (!f || value.isEmpty() || storedForm(f->kind, value)) continue;
+    forms::showMessage(
+        f->kind == DateValue::Date ? forms::typedDateRefusal(value) : forms::typedMonthDayRefusal(value),
+        kRefusedCaption);
+    return false;
+  }
+  return true;
+}
+
 void FilterWindow::ComboBox1Enter() {
-  Memo1->setPlainText(BuildFilterPreview(rowTexts(), params_.fields, params_.rowWriter).join(u'\n'));
+  Memo1->setPlainText(BuildFilterPreview(rowTexts(), params_.fields,
+                                         [this](const FilterRowTexts &row, const FilterFields &fields) {
+                                           return rowParts(row, fields);
+                                         })
+                          .join(u'\n'));
 }
 
 void FilterWindow::showCounts() {
@@ -243,6 +280,7 @@ void FilterWindow::showCounts() {
 void FilterWindow::BitBtn2Click() {
   forms::runGuarded(this, [this] {
     if (params_.beforeApply && !params_.beforeApply()) return;
+    if (!datesReadable()) return;
     storage::DataSet *t = table();
     if (!t) return;
     t->setFiltered(false);

@@ -26,6 +26,14 @@ class DataSet;
 
 namespace dbctrls {
 
+// A field whose values are dates kept as text: whole dates ("yyyy.MM.dd") or closed-season
+// days ("MM.dd").
+enum class DateValue { Date, MonthDay };
+struct DateValueField {
+  QString caption;  // as offered in the field boxes
+  DateValue kind;
+};
+
 // What a filter window is made of.
 struct FilterWindowParams {
   QString objectName;  // the global instance's name, e.g. "Form76"
@@ -38,6 +46,10 @@ struct FilterWindowParams {
   std::vector<std::function<QWidget *()>> countWindows;
   // The step that writes a row's parts; empty: standardFilterRow.
   FilterRowWriter rowWriter;
+  // Rows on these captions compare dates: a typed value is written in the stored form
+  // ("2024.5.12" as '2024.05.12'), as stored texts compare in date order only so; a value
+  // that gives no existing day stops "Beállít" with its message.
+  std::vector<DateValueField> dateFields;
   // Whether entering a row input rebuilds the preview too (leaving one always does).
   bool rebuildOnEnter = true;
   // Asked first when "Beállít" is pressed; false stops it (the check shows its own message).
@@ -98,6 +110,10 @@ class FilterWindow : public forms::TFormBase {
   };
   const Row &row(int i);
   void showCounts();
+  // The row's parts, a date value in its stored form.
+  FilterRowParts rowParts(const FilterRowTexts &row, const FilterFields &fields) const;
+  // The date rows' values: false, with the message shown, when one gives no existing day.
+  bool datesReadable();
 
   FilterWindowParams params_;
   std::vector<Row> rows_;

@@ -57,7 +57,7 @@ void SearchWindow::buildControls() {
 
   search_ = std::make_unique<SearchForm>(SearchForm::Parts{params_.dataSource, params_.indexName,
                                                            params_.errorCaption, Label2, Edit1, DBGrid1,
-                                                           [this] { DBGrid1DblClick(); }});
+                                                           [this] { DBGrid1DblClick(); }, params_.searchKey});
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 

@@ -32,6 +32,8 @@ struct SearchWindowParams {
   QString gridHint;
   std::vector<GridColumn> columns;
   std::function<forms::TFormBase *()> viewForm;  // the window a double click opens
+  // What the typed text searches for (SearchForm::Parts::searchKey); none: the text itself.
+  std::function<QString(const QString &typed)> searchKey;
 };
 
 // The search window template.

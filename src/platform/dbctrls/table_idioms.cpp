@@ -119,7 +119,8 @@ SearchForm::SearchForm(Parts parts) : parts_(std::move(parts)) {
   QObject::connect(parts_.searchField, &QLineEdit::textChanged, parts_.searchField,
                    [this](const QString &text) {
                      if (auto *t = table(); t && t->isActive())
-                       IncrementalSearch(*t, parts_.indexName, text, parts_.caption);
+                       IncrementalSearch(*t, parts_.indexName,
+                                         parts_.searchKey ? parts_.searchKey(text) : text, parts_.caption);
                    });
   if (parts_.grid && parts_.openViewForm) {
     parts_.grid->setReadOnly(true);

@@ -81,6 +81,9 @@ class SearchForm {
     QLineEdit *searchField = nullptr;
     DbGrid *grid = nullptr;
     std::function<void()> openViewForm;  // usually ShowFormModalClick of the view window
+    // What the typed text searches for among the keys; none: the text itself. A date key
+    // searches for the typed date in its stored form.
+    std::function<QString(const QString &typed)> searchKey;
   };
   explicit SearchForm(Parts parts);
   SearchForm(const SearchForm &) = delete;  // its connections hold this

@@ -1,5 +1,7 @@
 #include "platform/forms/date_picker.h"
 
+#include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -25,12 +27,50 @@ bool asciiDigits(const QString &s) {
   return true;
 }
 
+// The typed text without what only spaces it out: the blanks around it and those after a
+// point ("2026. 05. 18.").
+QString unspaced(const QString &typed) {
+  const QString t = typed.trimmed();
+  QString out;
+  for (const QChar c : t) {
+    if (c.isSpace() && out.endsWith(QLatin1Char('.'))) continue;
+    out += c;
+  }
+  return out;
+}
+
+// Digits alone, written without their points: cut into parts of the given sizes.
+QString pointed(const QString &digits, std::initializer_list<qsizetype> sizes) {
+  QString out;
+  qsizetype at = 0;
+  for (const qsizetype size : sizes) {
+    if (at >= digits.size()) break;
+    if (at > 0) out += QLatin1Char('.');
+    out += digits.mid(at, size);
+    at += size;
+  }
+  if (at < digits.size()) out += QLatin1Char('.') + digits.mid(at);
+  return out;
+}
+
+// A month ("5") or day ("4") that no second digit can follow (no month or day of two digits
+// starts with it) is whole: its leading zero goes in front. So is a part a point follows.
+QString padded(const QString &part, bool closed, QChar highestFirst) {
+  if (part.size() != 1 || !asciiDigits(part)) return part;
+  if (closed || part.at(0) > highestFirst) return QLatin1Char('0') + part;
+  return part;
+}
+
 }  // namespace
 
 std::optional<QString> typedDateKey(const QString &typed, QChar key) {
   const QStringList parts = dateParts(typed);
   const qsizetype part = parts.size() - 1;
   const QString &last = parts.back();
+  if (key == QLatin1Char(' ')) {
+    if (typed.endsWith(QLatin1Char('.'))) return typed;
+    return std::nullopt;
+  }
   if (key == QLatin1Char('.')) {
     if (typed.isEmpty()) return std::nullopt;
     if (last.isEmpty() || part > 2) return typed;
@@ -49,7 +89,9 @@ bool typedDateWhole(const QString &typed) {
 }
 
 std::optional<QDate> typedDate(const QString &typed) {
-  QStringList parts = dateParts(typed);
+  QString t = unspaced(typed);
+  if (t.size() == 8 && asciiDigits(t)) t = pointed(t, {4, 2, 2});
+  QStringList parts = dateParts(t);
   if (parts.size() == 4 && parts.back().isEmpty()) parts.removeLast();
   if (parts.size() != 3 || parts[0].size() != 4) return std::nullopt;
   for (const QString &p : parts)
@@ -58,24 +100,119 @@ std::optional<QDate> typedDate(const QString &typed) {
   return QDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
 }
 
-const QString DatePicker::kCaption = QStringLiteral("Dátum:");
-
-QString DatePicker::refusal(const QString &typed) {
+QString typedDateRefusal(const QString &typed) {
   const std::optional<QDate> d = typedDate(typed);
   if (d) return QStringLiteral("Nem létező dátum: %1 !!!").arg(typed);
   return QStringLiteral("Hiányos dátum: %1 (helyes formátum: éééé.hh.nn) !!!").arg(typed);
 }
 
+std::optional<QString> storedDateText(const QString &typed) {
+  const std::optional<QDate> d = typedDate(typed);
+  if (!d || !d->isValid()) return std::nullopt;
+  return d->toString(QStringLiteral("yyyy.MM.dd"));
+}
+
+QString dateSearchKey(const QString &typed, bool ended) {
+  QString t = unspaced(typed);
+  if (asciiDigits(t)) t = pointed(t, {4, 2, 2});
+  QStringList parts = dateParts(t);
+  for (const QString &p : parts)
+    if (!asciiDigits(p)) return t;
+  if (parts.size() > 1) parts[1] = padded(parts[1], ended || parts.size() > 2, QLatin1Char('1'));
+  if (parts.size() > 2) parts[2] = padded(parts[2], ended || parts.size() > 3, QLatin1Char('3'));
+  // The point that ends a date ("2026.5.8.") is no part of the stored key.
+  if (parts.size() == 4 && parts.back().isEmpty()) parts.removeLast();
+  return parts.join(QLatin1Char('.'));
+}
+
+QString leadingDateSearchKey(const QString &typed) {
+  // The date runs over digits, points and the blanks right after a point.
+  qsizetype end = 0;
+  while (end < typed.size()) {
+    const QChar c = typed.at(end);
+    const bool blankAfterPoint = c == QLatin1Char(' ') && end > 0 && typed.at(end - 1) == QLatin1Char('.');
+    if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.') && !blankAfterPoint) break;
+    ++end;
+  }
+  if (end == 0) return typed;
+  const QString rest = typed.mid(end);
+  return dateSearchKey(typed.left(end), !rest.isEmpty()) + rest;
+}
+
+std::optional<QDate> typedMonthDay(const QString &typed) {
+  QString t = unspaced(typed);
+  if (t.size() == 4 && asciiDigits(t)) t = pointed(t, {2, 2});
+  QStringList parts = dateParts(t);
+  if (parts.size() == 3 && parts.back().isEmpty()) parts.removeLast();
+  if (parts.size() != 2) return std::nullopt;
+  for (const QString &p : parts)
+    if (p.isEmpty() || p.size() > 2 || !asciiDigits(p)) return std::nullopt;
+  // A leap year, so that the 29th of February is a day.
+  return QDate(2000, parts[0].toInt(), parts[1].toInt());
+}
+
+std::optional<QString> storedMonthDayText(const QString &typed) {
+  const std::optional<QDate> d = typedMonthDay(typed);
+  if (!d || !d->isValid()) return std::nullopt;
+  return d->toString(QStringLiteral("MM.dd"));
+}
+
+QString typedMonthDayRefusal(const QString &typed) {
+  if (typedMonthDay(typed)) return QStringLiteral("Nem létező dátum: %1 !!!").arg(typed.trimmed());
+  return QStringLiteral("Hiányos dátum: %1 (helyes formátum: hh.nn) !!!").arg(typed.trimmed());
+}
+
+const QString DatePicker::kCaption = QStringLiteral("Dátum:");
+
+QString DatePicker::refusal(const QString &typed) {
+  return typedDateRefusal(typed);
+}
+
+QString DatePicker::refusal(const QString &typed, const QDate &lowest, const QDate &highest) {
+  const std::optional<QDate> d = typedDate(typed);
+  if (d && d->isValid() && (*d < lowest || *d > highest)) {
+    const QString format = QStringLiteral("yyyy.MM.dd");
+    return QStringLiteral("A dátum (%1) kívül esik a megadható időszakon (%2 - %3) !!!")
+        .arg(typed, lowest.toString(format), highest.toString(format));
+  }
+  return typedDateRefusal(typed);
+}
+
 DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent) {
   setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
   setCalendarPopup(true);
+  // The calendar's own typing of a date reads it in the locale's form and sets whatever it
+  // makes of it (the lowest date, as often as not): a date is typed in the field alone.
+  QCalendarWidget *calendar = calendarWidget();
+  calendar->setDateEditEnabled(false);
+  calendar->installEventFilter(this);
+  for (QWidget *part : calendar->findChildren<QWidget *>()) part->installEventFilter(this);
+}
+
+bool DatePicker::eventFilter(QObject *watched, QEvent *e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(e);
+    const QString text = key->text();
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && text.size() == 1 && text.at(0).isDigit() && !isReadOnly()) {
+      // The calendar closes as on Escape (back to the date it opened on), and the digit is
+      // the first of a date typed in the field.
+      if (QWidget *popup = calendarWidget()->window(); popup != window()) popup->hide();
+      setFocus(Qt::PopupFocusReason);
+      QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), text);
+      QCoreApplication::sendEvent(this, &again);
+      return true;
+    }
+  }
+  return QDateEdit::eventFilter(watched, e);
 }
 
 void DatePicker::keyPressEvent(QKeyEvent *e) {
   const QString text = e->text();
   const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-  const bool dateKey =
-      plain && text.size() == 1 && (text.at(0).isDigit() || (typing_ && text.at(0) == QLatin1Char('.')));
+  const bool dateKey = plain && text.size() == 1 &&
+                       (text.at(0).isDigit() ||
+                        (typing_ && (text.at(0) == QLatin1Char('.') || text.at(0) == QLatin1Char(' '))));
   if (isReadOnly() || (!dateKey && !typing_)) {
     QDateEdit::keyPressEvent(e);
     return;
@@ -142,9 +279,14 @@ void DatePicker::focusOutEvent(QFocusEvent *e) {
   if (refused) setFocus(Qt::OtherFocusReason);
 }
 
-void DatePicker::showTyped() {
+std::optional<QDate> DatePicker::takenDate() const {
   const std::optional<QDate> d = typedDate(typed_);
-  setDate(d && d->isValid() ? *d : before_);
+  if (!d || !d->isValid() || *d < minimumDate() || *d > maximumDate()) return std::nullopt;
+  return d;
+}
+
+void DatePicker::showTyped() {
+  setDate(takenDate().value_or(before_));
   // Shown without telling the control, and without its check, which would show "2026.5.8"
   // as "2026.05.08" and refuse "2026.0".
   if (!check_) {
@@ -166,11 +308,11 @@ void DatePicker::stopTyping() {
 }
 
 bool DatePicker::finishTyping() {
-  const std::optional<QDate> d = typedDate(typed_);
-  const bool taken = typed_.isEmpty() || (d && d->isValid());
-  setDate(taken && d ? *d : before_);
+  const std::optional<QDate> d = takenDate();
+  const bool taken = typed_.isEmpty() || d;
+  setDate(d.value_or(before_));
   stopTyping();
-  if (!taken) showMessage(refusal(typed_), kCaption);
+  if (!taken) showMessage(refusal(typed_, minimumDate(), maximumDate()), kCaption);
   return taken;
 }
 

@@ -74,6 +74,53 @@ TEST(DatePicker, TypedTextsReadAsDatesOnlyWhenWhole) {
             QStringLiteral("Hiányos dátum: 2026.05 (helyes formátum: éééé.hh.nn) !!!"));
 }
 
+// One rule for every date typed: each form gives the date, the stored forms follow from it,
+// and a search lands on the day as soon as the typed part can only be that month or day.
+TEST(DatePicker, EveryFormOfATypedDateGivesTheSameDate) {
+  for (const char *typed :
+       {"2026.05.18", "20260518", "2026.5.18", "2026.5.18.", "2026. 05. 18.", " 2026.5.18 "}) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(typedDate(QString::fromLatin1(typed)), QDate(2026, 5, 18));
+    EXPECT_EQ(storedDateText(QString::fromLatin1(typed)), QStringLiteral("2026.05.18"));
+  }
+  for (const char *typed : {"2026.02.30", "2026.5", "2026-05-18", "18.05.2026", "2026518", "május"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_FALSE(storedDateText(QString::fromUtf8(typed)));
+  }
+  struct SearchCase {
+    const char *typed, *key;
+  } searches[] = {
+      {"2026", "2026"},
+      {"2026.", "2026."},
+      {"2026.1", "2026.1"},
+      {"2026.1.", "2026.01."},
+      {"2026.5", "2026.05"},
+      {"2026.5.1", "2026.05.1"},
+      {"2026.5.4", "2026.05.04"},
+      {"2026.5.18", "2026.05.18"},
+      {"202605", "2026.05"},
+      {"2026. 5. 8.", "2026.05.08"},
+      {"abc", "abc"},
+  };
+  for (const auto &c : searches) EXPECT_EQ(dateSearchKey(QString::fromLatin1(c.typed)), c.key) << c.typed;
+  EXPECT_EQ(leadingDateSearchKey(QStringLiteral("2024.5.2 - 06:00")), QStringLiteral("2024.05.02 - 06:00"));
+  EXPECT_EQ(leadingDateSearchKey(QStringLiteral("2024.5.1")), QStringLiteral("2024.05.1"));
+
+  struct MonthDayCase {
+    const char *typed, *stored;  // nullptr: refused
+  } days[] = {
+      {"02.01", "02.01"}, {"2.1", "02.01"},  {"2.1.", "02.01"}, {"0201", "02.01"}, {"02. 01.", "02.01"},
+      {"2.29", "02.29"},  {"2.30", nullptr}, {"13.1", nullptr}, {"2.", nullptr},   {"2", nullptr},
+  };
+  for (const auto &c : days) {
+    const auto stored = storedMonthDayText(QString::fromLatin1(c.typed));
+    EXPECT_EQ(stored.value_or(QString()), c.stored ? QString::fromLatin1(c.stored) : QString()) << c.typed;
+  }
+  EXPECT_EQ(typedMonthDayRefusal(QStringLiteral("2.30")), QStringLiteral("Nem létező dátum: 2.30 !!!"));
+  EXPECT_EQ(typedMonthDayRefusal(QStringLiteral("2.")),
+            QStringLiteral("Hiányos dátum: 2. (helyes formátum: hh.nn) !!!"));
+}
+
 namespace {
 
 class DatePickerWindow : public ::testing::Test {
@@ -237,4 +284,41 @@ TEST_F(DatePickerWindow, TheArrowKeysAndTheCalendarStay) {
   calendar->setSelectedDate(QDate(2024, 6, 20));
   emit calendar->clicked(QDate(2024, 6, 20));
   EXPECT_EQ(picker->date(), QDate(2024, 6, 20));
+}
+
+// With the calendar open, typed digits close it and are the date typed in the field: the
+// calendar's own typing never sets a date (it used to set the lowest one). A year below the
+// picker's range is refused, not set to the lowest date.
+TEST_F(DatePickerWindow, DigitsTypedWithTheCalendarOpenAreTheDateTyped) {
+  for (const char *typed : {"2026.05.18", "20260518", "2026.5.18", "2026. 05. 18."}) {
+    SCOPED_TRACE(typed);
+    start(QDate(2024, 6, 1));
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(picker->width() - 5, picker->height() / 2));
+    QCalendarWidget *calendar = picker->calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    ASSERT_TRUE(calendar->isAncestorOf(QApplication::focusWidget()));
+    for (const char c : std::string(typed)) QTest::keyClick(QApplication::focusWidget(), c);
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    EXPECT_EQ(picker->date(), QDate(2026, 5, 18));
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_EQ(picker->date(), QDate(2026, 5, 18));
+    EXPECT_EQ(messages.count(), 0u);
+  }
+  start(QDate(2024, 6, 1));
+  clickDate(picker, DateClickAt::Year);
+  typeText(picker, QStringLiteral("1700.01.01"));
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_EQ(
+      messages.last().text,
+      QStringLiteral("A dátum (1700.01.01) kívül esik a megadható időszakon (1752.09.14 - 9999.12.31) !!!"));
+  EXPECT_EQ(picker->date(), QDate(2024, 6, 1));
+  // The Hungarian standard writing, typed in the field: no message, the date.
+  messages.clear();
+  typeText(picker, QStringLiteral("2026. 05. 18."));
+  EXPECT_EQ(picker->date(), QDate(2026, 5, 18));
+  QTest::keyClick(picker, Qt::Key_Tab);
+  EXPECT_EQ(picker->date(), QDate(2026, 5, 18));
+  EXPECT_EQ(messages.count(), 0u);
 }

@@ -19,6 +19,10 @@
 #include <optional>
 #include <unordered_map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace report {
 
 namespace {
@@ -514,6 +518,27 @@ class PagePainter {
   QHash<std::pair<QString, int>, double> advances_;
 };
 
+// Qt's PDF engine (also behind the printer) compresses every finished page through two
+// buffers of ten megabytes and frees them again. glibc starts out mapping such blocks and gives
+// the free top of its heap back to the system beyond a small threshold, and adjusts both only
+// as mapped blocks are freed: with these two buffers the heap top just reaches its threshold,
+// so the heap shrinks and grows by some twenty megabytes at nearly every page. Where returning
+// and refetching memory is dear (a virtual machine's page tables) that is most of the time of a
+// long report. From the first painting on, both thresholds stand where glibc's own adjustment
+// tops out (blocks below 32 MB from the heap, up to twice that kept free at its top), so the
+// buffers are reused page after page.
+void keepPageBuffersInHeap() {
+#ifdef __GLIBC__
+  static const bool set = [] {
+    constexpr int kMapThreshold = 32 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kMapThreshold);
+    mallopt(M_TRIM_THRESHOLD, 2 * kMapThreshold);
+    return true;
+  }();
+  (void)set;
+#endif
+}
+
 }  // namespace
 
 QString displayText(storage::DataSet &ds, const QString &fieldName) {
@@ -558,6 +583,7 @@ void ReportTemplate::paintPage(QPainter &painter, const Page &page) {
 }
 
 void ReportTemplate::paint(QPagedPaintDevice &device, const std::vector<Page> &pages) {
+  keepPageBuffersInHeap();
   QPainter painter(&device);
   PagePainter pagePainter(painter);
   for (std::size_t i = 0; i < pages.size(); ++i) {

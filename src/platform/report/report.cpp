@@ -519,23 +519,22 @@ class PagePainter {
 };
 
 // Qt's PDF engine (also behind the printer) compresses every finished page through two
-// buffers of ten megabytes and frees them again. glibc starts out mapping such blocks and gives
-// the free top of its heap back to the system beyond a small threshold, and adjusts both only
-// as mapped blocks are freed: with these two buffers the heap top just reaches its threshold,
-// so the heap shrinks and grows by some twenty megabytes at nearly every page. Where returning
-// and refetching memory is dear (a virtual machine's page tables) that is most of the time of a
-// long report. From the first painting on, both thresholds stand where glibc's own adjustment
-// tops out (blocks below 32 MB from the heap, up to twice that kept free at its top), so the
-// buffers are reused page after page.
+// ten-megabyte buffers and frees them again. glibc, once it has seen such a block, takes them
+// from its heap and gives the heap's free top back to the system when it exceeds twice their
+// size, which the two freed buffers just reach: the heap shrinks and grows by some twenty
+// megabytes at nearly every page, and where returning and refetching memory is dear (a virtual
+// machine's page tables) that is most of the time of a long report. Nothing of ours allocates
+// that much by the page. From the first painting on, both thresholds stand where glibc's own
+// adjustment tops out (once set, it adjusts them no more): blocks below 32 MB come from the
+// heap and up to 64 MB stay free at its top, so the buffers are reused page after page.
 void keepPageBuffersInHeap() {
 #ifdef __GLIBC__
-  static const bool set = [] {
+  [[maybe_unused]] static const bool set = [] {
     constexpr int kMapThreshold = 32 * 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, kMapThreshold);
     mallopt(M_TRIM_THRESHOLD, 2 * kMapThreshold);
     return true;
   }();
-  (void)set;
 #endif
 }
 

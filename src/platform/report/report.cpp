@@ -19,6 +19,10 @@
 #include <optional>
 #include <unordered_map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace report {
 
 namespace {
@@ -514,6 +518,26 @@ class PagePainter {
   QHash<std::pair<QString, int>, double> advances_;
 };
 
+// Qt's PDF engine (also behind the printer) compresses every finished page through two
+// ten-megabyte buffers and frees them again. glibc, once it has seen such a block, takes them
+// from its heap and gives the heap's free top back to the system when it exceeds twice their
+// size, which the two freed buffers just reach: the heap shrinks and grows by some twenty
+// megabytes at nearly every page, and where returning and refetching memory is dear (a virtual
+// machine's page tables) that is most of the time of a long report. Nothing of ours allocates
+// that much by the page. From the first painting on, both thresholds stand where glibc's own
+// adjustment tops out (once set, it adjusts them no more): blocks below 32 MB come from the
+// heap and up to 64 MB stay free at its top, so the buffers are reused page after page.
+void keepPageBuffersInHeap() {
+#ifdef __GLIBC__
+  [[maybe_unused]] static const bool set = [] {
+    constexpr int kMapThreshold = 32 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kMapThreshold);
+    mallopt(M_TRIM_THRESHOLD, 2 * kMapThreshold);
+    return true;
+  }();
+#endif
+}
+
 }  // namespace
 
 QString displayText(storage::DataSet &ds, const QString &fieldName) {
@@ -558,6 +582,7 @@ void ReportTemplate::paintPage(QPainter &painter, const Page &page) {
 }
 
 void ReportTemplate::paint(QPagedPaintDevice &device, const std::vector<Page> &pages) {
+  keepPageBuffersInHeap();
   QPainter painter(&device);
   PagePainter pagePainter(painter);
   for (std::size_t i = 0; i < pages.size(); ++i) {

@@ -97,6 +97,16 @@ class CatchEntry : public ::testing::Test {
     insert(*dm->tbl_T_Holdf, {{"DAT", "2024.05.14"}, {"PHASE", 64}, {"NOV", true}});
   }
 
+  // The stored trips' dates by their start time; each trip's key begins with its date.
+  std::map<QString, QString> storedDatesByStart() {
+    std::map<QString, QString> stored;
+    for (const Row &r : rows(QStringLiteral("Fogas"))) {
+      stored[r.at("TOL").toString()] = r.at("DAT").toString();
+      EXPECT_TRUE(r.at("DATTOLIG").toString().startsWith(r.at("DAT").toString()));
+    }
+    return stored;
+  }
+
   // Every row of a table as stored, read through a cursor of its own (no master, no filter).
   std::vector<Row> rows(const QString &tableName) {
     storage::Table t(dm->TdbDatabase1, tableName);
@@ -1009,12 +1019,7 @@ TEST_F(CatchEntry, ADateTypedWholeIsTheTripsDateWhereverItIsClicked) {
       expected[start] = QString::fromLatin1(c.stored);
     }
   }
-  std::map<QString, QString> stored;
-  for (const Row &r : rows(QStringLiteral("Fogas"))) {
-    stored[r.at("TOL").toString()] = r.at("DAT").toString();
-    EXPECT_TRUE(r.at("DATTOLIG").toString().startsWith(r.at("DAT").toString()));
-  }
-  EXPECT_EQ(stored, expected);
+  EXPECT_EQ(storedDatesByStart(), expected);
 }
 
 // A day that does not exist is refused where it is typed, and the trip is not filed under
@@ -1235,12 +1240,7 @@ TEST_F(CatchEntry, ADateTypedWithTheCalendarOpenIsTheTripsDate) {
     ASSERT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
     expected[start] = QString::fromLatin1(c.stored);
   }
-  std::map<QString, QString> stored;
-  for (const Row &r : rows(QStringLiteral("Fogas"))) {
-    stored[r.at("TOL").toString()] = r.at("DAT").toString();
-    EXPECT_TRUE(r.at("DATTOLIG").toString().startsWith(r.at("DAT").toString()));
-  }
-  EXPECT_EQ(stored, expected);
+  EXPECT_EQ(storedDatesByStart(), expected);
 }
 
 // A date outside what the picker takes is refused, never set to its lowest date; the arrow,

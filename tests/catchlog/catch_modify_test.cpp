@@ -102,6 +102,13 @@ class CatchModify : public CatchWindows {
   const QString k1 = key("2024.05.01", "05:00", "18:00");
   const QString k2 = key("2024.05.02", "06:00", "12:00");
 
+  // The trip stands under its new key alone, with every detail set.
+  void expectMoved(const QString &from, const QString &to) {
+    EXPECT_EQ(storedRows("Fogas", from), 0);
+    EXPECT_EQ(storedRows("Fogas", to), 1);
+    for (const char *t : details) EXPECT_EQ(storedRows(t, to), 1) << t;
+  }
+
   // Two pikes of 2,5 kg on the fish page, their photo chosen through the open dialog.
   void pickPikesWithPhoto(forms::ScriptedFileDialogs &dialogs, const QString &photo) {
     Form34->PageControl1->setCurrentIndex(3);
@@ -203,9 +210,7 @@ TEST_F(CatchModify, RedatingTakesADateTypedWholeAndTimesWithTheirColon) {
       click(Form35->BitBtn2);
       EXPECT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
     });
-    EXPECT_EQ(storedRows("Fogas", current), 0);
-    EXPECT_EQ(storedRows("Fogas", c.moved), 1);
-    for (const char *t : details) EXPECT_EQ(storedRows(t, c.moved), 1) << t;
+    expectMoved(current, c.moved);
     current = c.moved;
   }
   EXPECT_EQ(storedTripField(current, "DAT"), "2024.05.08");
@@ -249,9 +254,7 @@ TEST_F(CatchModify, RedatingTakesADateTypedWithTheCalendarOpen) {
       click(Form35->BitBtn2);
       EXPECT_EQ(messages.count(), 0u) << messages.last().text.toStdString();
     });
-    EXPECT_EQ(storedRows("Fogas", current), 0);
-    EXPECT_EQ(storedRows("Fogas", c.moved), 1);
-    for (const char *t : details) EXPECT_EQ(storedRows(t, c.moved), 1) << t;
+    expectMoved(current, c.moved);
     current = c.moved;
   }
   EXPECT_EQ(storedTripField(current, "DAT"), "2024.05.07");

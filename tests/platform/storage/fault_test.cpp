@@ -235,9 +235,9 @@ TEST_F(FaultTest, RepairSavesTheReadableRowsAroundADamagedPage) {
 
 // A data page and a leaf of every index zeroed: no index names every row, but what each still
 // reads, the rows around the damage and the highest row id together count the rows the table
-// held, as long as no row id below the highest is missing. When some are (rows deleted before
-// the damage), a missing id may be a row lost or one deleted: the count is only a lower bound,
-// and the report says so.
+// held, as long as no row id is missing in the range that did not read. When some are (rows
+// deleted before the damage), a missing id may be a row lost or one deleted: the count is only
+// bounded from both sides, and the report says so.
 TEST_F(FaultTest, RepairCountsLostRowsFromEverySourceOrSaysItCannot) {
   for (const bool deletedBefore : {false, true}) {
     SCOPED_TRACE(deletedBefore ? "rows deleted before the damage" : "no row deleted");
@@ -245,7 +245,7 @@ TEST_F(FaultTest, RepairCountsLostRowsFromEverySourceOrSaysItCannot) {
     for (const QString &copy : QDir(dir_.path()).entryList({"Tarkolin_serult*"}))
       QFile::remove(dir_.filePath(copy));
     openWith(fishRows(3000));
-    if (deletedBefore) exec("DELETE FROM T_Hal WHERE IVARE BETWEEN 100 AND 109");
+    if (deletedBefore) exec("DELETE FROM T_Hal WHERE IVARE % 7 = 3");
     const int held = scalar("SELECT COUNT(*) FROM T_Hal").toInt();
     const int pageSize = scalar("PRAGMA page_size").toInt();
     std::vector<int> pages;
@@ -278,6 +278,8 @@ TEST_F(FaultTest, RepairCountsLostRowsFromEverySourceOrSaysItCannot) {
     EXPECT_GT(report.lost, 0);  // the rows of the zeroed data page that the indexes still name
     if (deletedBefore) {
       EXPECT_LE(report.lost, held - report.saved);  // only what is known to be gone
+      // The row ids around the unreadable page bound the loss from above.
+      EXPECT_GE(report.lostAtMost, held - report.saved);
     } else {
       EXPECT_EQ(report.lost, held - report.saved);
     }

@@ -438,9 +438,12 @@ class Watchdog {
   std::thread thread_;
 };
 
+// The last leaf of many rows before the leaves of few (where the notes grow long).
+constexpr double kBeforeShortLeaves = -2;
+
 struct LeafOfTree {
   const char *object;  // a table or an index
-  double at;           // share of its leaf pages in key order
+  double at;           // share of its leaf pages in key order, or kBeforeShortLeaves
   int step = 0;        // leaves further on
 };
 
@@ -450,7 +453,7 @@ struct LargerDamage {
   double keptShare = 1;  // of the pages, when the file is cut short
   int lessBytes = 0;     // cut off besides
   int lessPages = 0;
-  bool longNotes = false;  // notes that put three trips on a leaf
+  bool longNotes = false;  // notes that put three trips on a leaf, from the 901st trip on
   Route route = Route::Window;
 };
 
@@ -466,13 +469,24 @@ class LargerDamageCases : public DamagedDiary, public ::testing::WithParamInterf
                                              }});
   }
   static int leafPage(const LeafOfTree &l) {
-    const QStringList leaves =
-        scalar(QStringLiteral("SELECT group_concat(pageno) AS V FROM (SELECT pageno FROM dbstat WHERE name = "
-                              "'%1' AND pagetype = 'leaf' ORDER BY path)")
-                   .arg(QString::fromLatin1(l.object)))
-            .split(',');
+    const QString object = QString::fromLatin1(l.object);
+    auto list = [&](const char *column) {
+      return scalar(QStringLiteral("SELECT group_concat(%1) AS V FROM (SELECT %1 FROM dbstat WHERE name = "
+                                   "'%2' AND pagetype = 'leaf' ORDER BY path)")
+                        .arg(QLatin1String(column), object))
+          .split(',');
+    };
+    const QStringList leaves = list("pageno");
     EXPECT_GT(leaves.size(), 4) << l.object;
-    return leaves.value(int(l.at * leaves.size()) + l.step).toInt();
+    int at = int(l.at * leaves.size());
+    if (l.at == kBeforeShortLeaves) {
+      const QStringList cells = list("ncell");
+      at = -1;
+      for (int i = 0; i + 2 < cells.size() && at < 0; ++i)
+        if (cells[i].toInt() > 10 && cells[i + 1].toInt() < 10 && cells[i + 2].toInt() < 10) at = i;
+      EXPECT_GE(at, 0) << "no short leaves after a long one";
+    }
+    return leaves.value(at + l.step).toInt();
   }
 };
 
@@ -480,9 +494,10 @@ TEST_P(LargerDamageCases, EveryReadableRowIsKeptInItsOwnTableAndCountedOnce) {
   const LargerDamage &c = GetParam();
   sqlite3 *live = DataModule2->TdbDatabase1->handle();
   if (c.longNotes) {
-    ASSERT_EQ(sqlite3_exec(live, "UPDATE Fogas SET EGYEBALT = printf('%.1200c', 'j') || rowid", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(live, "UPDATE Fogas SET EGYEBALT = printf('%.1200c', 'j') || rowid WHERE rowid > 900",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
   }
   const Snapshot before = snapshot(live);
   for (const auto &[table, rows] : before) before_[table] = int(rows.size());
@@ -535,7 +550,7 @@ TEST_P(LargerDamageCases, EveryReadableRowIsKeptInItsOwnTableAndCountedOnce) {
   EXPECT_EQ(QDir(folder_).entryList({"Tarkolin_serult*"}), QStringList{"Tarkolin_serult.db"});
   EXPECT_EQ(readBytes(file("Tarkolin_serult.db")), damaged_);
   for (const QString &line : lines.filter("_serult"))
-    EXPECT_TRUE(line.endsWith(file("Tarkolin_serult.db"))) << line;
+    EXPECT_TRUE(line.endsWith(file("Tarkolin_serult.db"))) << line.toStdString();
   EXPECT_EQ(scalar("SELECT integrity_check AS V FROM pragma_integrity_check"), "ok");
 
   const Snapshot after = snapshot(DataModule2->TdbDatabase1->handle());
@@ -568,23 +583,23 @@ TEST_P(LargerDamageCases, EveryReadableRowIsKeptInItsOwnTableAndCountedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, LargerDamageCases,
-    ::testing::Values(LargerDamage{.name = "CutAtHalf", .keptShare = 0.5, .route = Route::Start},
-                      LargerDamage{.name = "CutAtSeventyPercentLessSevenBytes",
-                                   .keptShare = 0.7,
-                                   .lessBytes = 7,
-                                   .route = Route::Start},
-                      LargerDamage{.name = "CutAtFortyPercent", .keptShare = 0.4, .route = Route::Start},
-                      LargerDamage{.name = "CutAtEightyPercent", .keptShare = 0.8, .route = Route::Start},
-                      LargerDamage{.name = "FirstLeafAndAnother", .zeroed = {{"Fogas", 0}, {"Fogas", 0.6}}},
-                      LargerDamage{.name = "FirstLeafAndAnotherCutByThreePages",
-                                   .zeroed = {{"Fogas", 0}, {"Fogas", 0.6}},
-                                   .lessPages = 3,
-                                   .route = Route::Start},
-                      LargerDamage{.name = "TwoLeavesAroundAShortIntactOne",
-                                   .zeroed = {{"Fogas", 0.45}, {"Fogas", 0.45, 2}},
-                                   .longNotes = true},
-                      LargerDamage{.name = "ALeafAndItsIndexLeaf",
-                                   .zeroed = {{"Fogas", 0.5}, {"Fogas__DATTOLIG", 0.5}}}),
+    ::testing::Values(
+        LargerDamage{.name = "CutAtHalf", .keptShare = 0.5, .route = Route::Start},
+        LargerDamage{.name = "CutAtSeventyPercentLessSevenBytes",
+                     .keptShare = 0.7,
+                     .lessBytes = 7,
+                     .route = Route::Start},
+        LargerDamage{.name = "CutAtFortyPercent", .keptShare = 0.4, .route = Route::Start},
+        LargerDamage{.name = "CutAtEightyPercent", .keptShare = 0.8, .route = Route::Start},
+        LargerDamage{.name = "FirstLeafAndAnother", .zeroed = {{"Fogas", 0}, {"Fogas", 0.6}}},
+        LargerDamage{.name = "FirstLeafAndAnotherCutByThreePages",
+                     .zeroed = {{"Fogas", 0}, {"Fogas", 0.6}},
+                     .lessPages = 3,
+                     .route = Route::Start},
+        LargerDamage{.name = "TwoLeavesAroundAShortIntactOne",
+                     .zeroed = {{"Fogas", kBeforeShortLeaves}, {"Fogas", kBeforeShortLeaves, 2}},
+                     .longNotes = true},
+        LargerDamage{.name = "ALeafAndItsIndexLeaf", .zeroed = {{"Fogas", 0.5}, {"Fogas__DATTOLIG", 0.5}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

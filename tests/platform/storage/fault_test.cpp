@@ -272,7 +272,7 @@ TEST_F(FaultTest, RepairCountsLostRowsFromEverySourceOrSaysItCannot) {
     const Table::RepairReport report = t.repairTable();
     EXPECT_TRUE(report.rebuilt);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal"), QString::number(report.saved));
-    EXPECT_GT(report.saved, 2500);
+    EXPECT_GT(report.saved, held - 500);  // one page of about 160 rows is gone
     EXPECT_LT(report.saved, held);
     EXPECT_EQ(report.lostKnown, !deletedBefore);
     EXPECT_GT(report.lost, 0);  // the rows of the zeroed data page that the indexes still name

@@ -288,6 +288,54 @@ TEST_F(FaultTest, RepairCountsLostRowsFromEverySourceOrSaysItCannot) {
   }
 }
 
+// Child pointers that lead where they should not: back to the table's own root (a loop), or
+// to a leaf of another table. The repair ends, keeps every row the table's own pages still
+// give, counts the rows of the page it lost its way to, and never takes the other table's
+// rows as its own; the other table keeps them.
+TEST_F(FaultTest, RepairFollowsNoPageTwiceAndTakesNoOtherTablesPage) {
+  for (const bool toOtherTable : {false, true}) {
+    SCOPED_TRACE(toOtherTable ? "a leaf of another table" : "the table's own root");
+    QFile::remove(dbPath());
+    for (const QString &copy : QDir(dir_.path()).entryList({"Tarkolin_serult*"}))
+      QFile::remove(dir_.filePath(copy));
+    QStringList ddl = fishRows(3000);
+    ddl << "CREATE TABLE T_Csali (NEV TEXT COLLATE HU, IVARE INTEGER)"
+        << "INSERT INTO T_Csali (NEV, IVARE) VALUES ('Giliszta', 1), ('Kukorica', 2), ('Csonti', 3)";
+    openWith(ddl);
+    const int pageSize = scalar("PRAGMA page_size").toInt();
+    const int root = scalar("SELECT rootpage FROM sqlite_schema WHERE name = 'T_Hal'").toInt();
+    const int target =
+        toOtherTable ? scalar("SELECT rootpage FROM sqlite_schema WHERE name = 'T_Csali'").toInt() : root;
+    ASSERT_EQ(scalar(QStringLiteral("SELECT pagetype FROM dbstat WHERE pageno = %1").arg(root)), "internal");
+    db_.close();
+    {
+      QFile f(dbPath());
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      const qint64 page = qint64(root - 1) * pageSize;
+      ASSERT_TRUE(f.seek(page + 12));
+      const QByteArray pointer = f.read(2);
+      const int cell = (uchar(pointer[0]) << 8) | uchar(pointer[1]);
+      ASSERT_TRUE(f.seek(page + cell));
+      const char child[4] = {char(target >> 24), char(target >> 16), char(target >> 8), char(target)};
+      f.write(child, 4);
+    }
+    db_.open(dir_.path(), "Tarkolin.db");
+    Table t(&db_, "T_Hal");
+    const Table::RepairReport report = t.repairTable();
+    EXPECT_TRUE(report.rebuilt);
+    EXPECT_GT(report.saved, 2700);  // the first leaf, about 160 rows, is out of reach
+    EXPECT_LT(report.saved, 3000);
+    EXPECT_TRUE(report.lostKnown);  // the indexes read whole
+    EXPECT_EQ(report.lost, 3000 - report.saved);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal"), QString::number(report.saved));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal WHERE NEV IS NOT 'Hal ' || substr('0000' || IVARE, -5)"),
+              "0");
+    EXPECT_EQ(scalar("SELECT group_concat(NEV) FROM T_Csali"), "Giliszta,Kukorica,Csonti");
+    EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+    db_.close();
+  }
+}
+
 // One zeroed page of an index: the index cannot be re-indexed (that reads its old pages),
 // so it is built anew from the rows, which all read fine.
 TEST_F(FaultTest, RepairBuildsAnIndexWithADamagedPageAnew) {

@@ -34,7 +34,6 @@ struct IndexPart {
 struct TablePart {
   pages::SchemaEntry entry;
   QStringList columns;
-  pages::TableWalk walk;
   std::vector<IndexPart> indexes;
   std::map<std::int64_t, Record> rows;  // the rows to save
   std::vector<Gap> gaps;                // row id ranges that did not read
@@ -203,15 +202,16 @@ FileRepair repairDatabaseFile(const QString &path, const QString &keptCopy) {
       tables.push_back(std::move(t));
     }
 
-    // Every tree of the file is walked once; a page that more than one of them reaches (or
-    // that the free list names) belongs to none of them for certain.
+    // Every tree of the file is walked first for the pages it reaches; a page that more than
+    // one of them reaches (or that the free list names) belongs to none of them for certain.
+    // The rows are read in a second walk, one table at a time, so that no more than one
+    // table's rows are held at once.
     std::map<std::uint32_t, std::vector<const TablePart *>> tableClaims;
     std::map<std::uint32_t, int> claims;
     for (std::uint32_t p : image.freePages()) ++claims[p];
     for (std::uint32_t p : image.walkTable(1).pages) ++claims[p];
     for (TablePart &t : tables) {
-      t.walk = image.walkTable(t.entry.rootPage);
-      for (std::uint32_t p : t.walk.pages) {
+      for (std::uint32_t p : image.walkTable(t.entry.rootPage).pages) {
         ++claims[p];
         tableClaims[p].push_back(&t);
       }
@@ -233,9 +233,10 @@ FileRepair repairDatabaseFile(const QString &path, const QString &keptCopy) {
           if (claims[p] > 1) i.walk.whole = false;
 
     for (TablePart &t : tables) {
+      pages::TableWalk walk = image.walkTable(t.entry.rootPage);
       const std::size_t fields = std::size_t(t.columns.size());
-      t.gaps = t.walk.gaps;
-      for (pages::Leaf &leaf : t.walk.leaves) {
+      t.gaps = walk.gaps;
+      for (pages::Leaf &leaf : walk.leaves) {
         t.badCells += leaf.badCells;
         // A page another tree reaches too is this table's only when every record on it has
         // this table's fields, and no other table that reaches it has as many.
@@ -262,11 +263,9 @@ FileRepair repairDatabaseFile(const QString &path, const QString &keptCopy) {
           t.rows.emplace(rowid, std::move(record));
         }
       }
-      t.walk.leaves.clear();
+      walk.leaves.clear();
       t.damaged = !t.gaps.empty() || t.badCells > 0;
-    }
 
-    for (TablePart &t : tables) {
       RepairReport report;
       if (t.damaged) {
         report = census(t);

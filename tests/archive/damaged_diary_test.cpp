@@ -602,4 +602,50 @@ INSTANTIATE_TEST_SUITE_P(
         LargerDamage{.name = "ALeafAndItsIndexLeaf", .zeroed = {{"Fogas", 0.5}, {"Fogas__DATTOLIG", 0.5}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The backup log's own file damaged: it is mended the same way from a copy of its own; the
+// diary's file needs none, and the log keeps the rows its own pages still give.
+TEST_F(DamagedDiary, ADamagedBackupLogIsMendedFromItsOwnCopy) {
+  sqlite3 *live = DataModule2->TdbDatabase1->handle();
+  ASSERT_EQ(sqlite3_exec(
+                live,
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                "INSERT INTO naplo.M_naplo (DAT, MUC, CFALL, MERET) SELECT printf('2020.01.%02d', i % 28 + "
+                "1), 'Mentés', printf('%.80c', 'x') || i, i FROM n",
+                nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const QStringList leaves =
+      scalar(
+          "SELECT group_concat(pageno) AS V FROM (SELECT pageno FROM dbstat('naplo') WHERE name = 'M_naplo' "
+          "AND pagetype = 'leaf' ORDER BY path)")
+          .split(',');
+  ASSERT_GT(leaves.size(), 4);
+  const int pageSize = scalar("SELECT pgsize AS V FROM dbstat('naplo') LIMIT 1").toInt();
+  app::FreeForms();
+  {
+    QFile f(file(datastore::logDatabaseFile()));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(leaves[leaves.size() / 2].toInt() - 1) * pageSize));
+    f.write(QByteArray(pageSize, '\0'));
+  }
+  const QByteArray damaged = readBytes(file(datastore::logDatabaseFile()));
+  boxes_.clear();
+  app::CreateForms();
+  Form1->show();
+  ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
+  const QStringList lines = repairInWindow();
+  const QStringList detail = lines.filter("A(z) M_naplo tábla sérült volt: ");
+  ASSERT_EQ(detail.size(), 1) << lines.join('\n').toStdString();
+  const int saved = storedRows("M_naplo");
+  EXPECT_GT(saved, 0);
+  EXPECT_LT(saved, 600);
+  EXPECT_TRUE(detail[0].contains(
+      QStringLiteral("%1 rekord megmentve, %2 rekord nem menthető.").arg(saved).arg(600 - saved)))
+      << detail[0].toStdString();
+  EXPECT_TRUE(detail[0].endsWith("A sérült állomány másolata: " + file("M_naplo_serult.db")));
+  EXPECT_EQ(readBytes(file("M_naplo_serult.db")), damaged);
+  EXPECT_FALSE(QFileInfo::exists(file("Tarkolin_serult.db")));
+  EXPECT_EQ(scalar("SELECT integrity_check AS V FROM naplo.pragma_integrity_check"), "ok");
+  EXPECT_EQ(DataModule2->tbl_M_naplo->recordCount(), saved);
+}
+
 }  // namespace

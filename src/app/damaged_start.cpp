@@ -75,6 +75,7 @@ bool repairAtStart(const QString &folder, const QStringList &damaged,
   try {
     if (why.isEmpty()) {
       if (!DataModule2->TdbDatabase1->isOpen()) DataModule2->openDatabase();
+      DataModule2->TdbDatabase1->startRepairRun();
       for (const auto &[file, repair] : mended)
         DataModule2->TdbDatabase1->keepRepairReports(
             file == datastore::logDatabaseFile() ? datastore::logSchemaName() : QStringLiteral("main"),

@@ -146,6 +146,7 @@ void MaintenanceForm::BitBtn2Click() {
 
 void MaintenanceForm::run() {
   int errors = 0;
+  if (kind_ == Maintenance::Repair && DataModule2) DataModule2->TdbDatabase1->startRepairRun();
   for (const MaintenanceGroup &g : groups_) {
     storage::Table &table = groupTable(g);
     const GroupRun groupRun = runGroup(kind_, table, g);

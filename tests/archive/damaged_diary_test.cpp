@@ -565,9 +565,10 @@ TEST_P(LargerDamageCases, EveryReadableRowIsKeptInItsOwnTableAndCountedOnce) {
       EXPECT_EQ(fields, was->second) << "row " << id;
     }
     // Every row SQLite still reads by its row id is kept.
-    if (readable.contains(table))
+    if (readable.contains(table)) {
       for (const auto &[id, fields] : readable.at(table))
         EXPECT_TRUE(now.contains(id)) << "row " << id << " dropped";
+    }
     const QStringList detail = lines.filter(QStringLiteral("A(z) %1 tábla sérült volt: ").arg(table));
     if (now.size() < rows.size()) {
       EXPECT_EQ(detail.size(), 1) << "rows lost without a word";
@@ -584,13 +585,14 @@ TEST_P(LargerDamageCases, EveryReadableRowIsKeptInItsOwnTableAndCountedOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Damages, LargerDamageCases,
     ::testing::Values(
-        LargerDamage{.name = "CutAtHalf", .keptShare = 0.5, .route = Route::Start},
+        LargerDamage{.name = "CutAtHalf", .zeroed = {}, .keptShare = 0.5, .route = Route::Start},
         LargerDamage{.name = "CutAtSeventyPercentLessSevenBytes",
+                     .zeroed = {},
                      .keptShare = 0.7,
                      .lessBytes = 7,
                      .route = Route::Start},
-        LargerDamage{.name = "CutAtFortyPercent", .keptShare = 0.4, .route = Route::Start},
-        LargerDamage{.name = "CutAtEightyPercent", .keptShare = 0.8, .route = Route::Start},
+        LargerDamage{.name = "CutAtFortyPercent", .zeroed = {}, .keptShare = 0.4, .route = Route::Start},
+        LargerDamage{.name = "CutAtEightyPercent", .zeroed = {}, .keptShare = 0.8, .route = Route::Start},
         LargerDamage{.name = "FirstLeafAndAnother", .zeroed = {{"Fogas", 0}, {"Fogas", 0.6}}},
         LargerDamage{.name = "FirstLeafAndAnotherCutByThreePages",
                      .zeroed = {{"Fogas", 0}, {"Fogas", 0.6}},

@@ -501,6 +501,7 @@ void Database::close() {
   d_->schemaLoaded = false;
   d_->txDepth = 0;
   d_->repairReports.clear();
+  d_->failedMends.clear();
   d_->soundAt.clear();
 }
 
@@ -551,6 +552,7 @@ void Database::mendFile(const QString &schema) {
   const QString folder = folder_, mainFile = mainFile_;
   const std::vector<AttachedFile> attached = attached_;
   auto pending = std::move(d_->repairReports);
+  auto failed = std::move(d_->failedMends);
   close();
   std::optional<FileRepair> repair;
   QString why;
@@ -565,7 +567,11 @@ void Database::mendFile(const QString &schema) {
     throw StorageError(why.isEmpty() ? e.message() : why);
   }
   d_->repairReports = std::move(pending);
-  if (repair) keepRepairReports(schema, *repair);
+  d_->failedMends = std::move(failed);
+  if (repair)
+    keepRepairReports(schema, *repair);
+  else
+    d_->failedMends.insert(schema, why);
   for (const QPointer<DataSet> &set : wereOpen) {
     if (!set) continue;
     try {
@@ -575,6 +581,11 @@ void Database::mendFile(const QString &schema) {
     }
   }
   if (!why.isEmpty()) throw StorageError(why);
+}
+
+void Database::startRepairRun() {
+  d_->repairReports.clear();
+  d_->failedMends.clear();
 }
 
 void Database::keepRepairReports(const QString &schema, const FileRepair &repair) {

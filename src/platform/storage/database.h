@@ -60,6 +60,9 @@ class Database : public QObject {
   // that were open opened again. What the repair did to each table waits for that table's
   // repairTable. Throws StorageError; the files are open again either way.
   void mendFile(const QString &schema);
+  // A run of repairs starts: what an earlier run left (reports not asked for, a mend that
+  // failed) is forgotten, so that a damaged file is mended (and copied) once per run.
+  void startRepairRun();
   // Hands what a repair of the file attached as `schema` did over to the tables' repairTable
   // calls (the start mends a file before it can open it).
   void keepRepairReports(const QString &schema, const FileRepair &repair);

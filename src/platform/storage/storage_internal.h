@@ -110,6 +110,9 @@ struct Database::Impl {
   // What the last mend of a file did to each of its tables ("schema.lower-case name"),
   // until the table's repairTable takes it.
   QHash<QString, RepairReport> repairReports;
+  // Why a mend of a file ("schema") failed in this run: it is not tried again (each try keeps
+  // another copy) until the next run.
+  QHash<QString, QString> failedMends;
   // Where a whole-file check last found the file sound: the connection's change count and
   // the file's data version then.
   QHash<QString, std::pair<std::int64_t, std::int64_t>> soundAt;

@@ -1681,6 +1681,8 @@ Table::RepairReport Table::repairTable() {
   }
   // Damage anywhere in the file: the file is mended as a whole, from a copy of it as it was
   // found, before anything writes to it.
+  if (const auto it = db.failedMends.constFind(schema->schema); it != db.failedMends.constEnd())
+    throw failed(*it);
   if (db.txDepth > 0 || !sqlite3_get_autocommit(db.db))
     throw failed(QStringLiteral("tranzakció közben nem javítható."));
   try {

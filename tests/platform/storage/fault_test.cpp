@@ -1,6 +1,7 @@
 // The table layer on real files in trouble: another program holding a lock, a read-only
 // file, a full disk, damaged pages, and a repair that saves what can still be read.
 #include "platform/storage/collation.h"
+#include "platform/storage/file_repair.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/storage_internal.h"
 #include "platform/storage/table.h"
@@ -14,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+#include <random>
 
 namespace storage::test {
 namespace {
@@ -334,6 +337,52 @@ TEST_F(FaultTest, RepairFollowsNoPageTwiceAndTakesNoOtherTablesPage) {
     EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
     db_.close();
   }
+}
+
+// Bytes changed at random all over a file (headers, pointers, cell offsets, records): every
+// offset the repair reads is checked, so it never reads outside the file, always ends, and
+// either mends the file into a sound one that holds no more rows than before or says it cannot.
+TEST_F(FaultTest, RepairOfAFileScrambledAtRandomEndsSoundOrSaysWhy) {
+  createFile("Vazlat.db", fishRows(3000));
+  const QByteArray sound = [&] {
+    QFile f(dir_.filePath("Vazlat.db"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_FALSE(sound.isEmpty());
+  int mended = 0;
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    QByteArray bytes = sound;
+    // The first page (the file's header and its list of tables) is left alone in most runs.
+    const qsizetype from = seed % 5 ? 4096 : 0;
+    for (int i = 0; i < 60; ++i)
+      bytes[from + qsizetype(random() % std::uint32_t(bytes.size() - from))] = char(random());
+    QFile::remove(dbPath());
+    for (const QString &copy : QDir(dir_.path()).entryList({"Tarkolin_serult*"}))
+      QFile::remove(dir_.filePath(copy));
+    {
+      QFile f(dbPath());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    }
+    try {
+      const FileRepair repair = repairDatabaseFile(dbPath());
+      EXPECT_EQ(repair.damagedCopy, dir_.filePath("Tarkolin_serult.db"));
+      db_.open(dir_.path(), "Tarkolin.db");
+      EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+      EXPECT_LE(scalar("SELECT COUNT(*) FROM T_Hal").toInt(), 3000);
+      db_.close();
+      ++mended;
+    } catch (const StorageError &e) {
+      EXPECT_TRUE(e.message().contains("nem javítható")) << e.message().toStdString();
+      // The damaged file stays as it was.
+      QFile f(dbPath());
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), bytes);
+    }
+  }
+  EXPECT_GT(mended, 20);
 }
 
 // One zeroed page of an index: the index cannot be re-indexed (that reads its old pages),

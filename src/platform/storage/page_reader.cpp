@@ -319,12 +319,14 @@ IndexWalk FileImage::walkIndex(std::uint32_t root) const {
 std::vector<SchemaEntry> FileImage::schema() const {
   std::vector<SchemaEntry> out;
   const TableWalk walk = walkTable(1);
+  // A mended file without some of its tables would lose them unseen.
+  if (!walk.whole()) return out;
   auto text = [](const Cell &c) { return c.kind == Cell::Text ? QString::fromUtf8(c.bytes) : QString(); };
   for (const Leaf &leaf : walk.leaves)
     for (const auto &[rowid, r] : leaf.rows) {
       if (r.size() != 5 || r[3].kind != Cell::Integer || r[3].integer < 0 ||
           r[3].integer > std::numeric_limits<std::uint32_t>::max())
-        continue;
+        return {};
       out.push_back({.type = text(r[0]),
                      .name = text(r[1]),
                      .tableName = text(r[2]),

@@ -69,7 +69,7 @@ class FileImage {
   bool valid() const { return valid_; }
   std::uint32_t pageSize() const { return pageSize_; }
 
-  // The schema table's rows as far as they read; empty when its first page does not read.
+  // The schema table's rows; empty when any of its pages or rows does not read.
   std::vector<SchemaEntry> schema() const;
   TableWalk walkTable(std::uint32_t root) const;
   IndexWalk walkIndex(std::uint32_t root) const;

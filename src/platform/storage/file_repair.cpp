@@ -159,10 +159,6 @@ FileRepair repairDatabaseFile(const QString &path, const QString &keptCopy) {
         QStringLiteral(
             "A sérült adatbázis fájlról (%1) nem készíthető másolat, ezért a javítás nem kezdhető el.")
             .arg(info.fileName()));
-  // A journal left beside the damaged file belongs to it: beside the new file it would be
-  // played back into it.
-  const QString journal = path + QStringLiteral("-journal");
-  if (QFileInfo::exists(journal)) QFile::rename(journal, out.damagedCopy + QStringLiteral("-journal"));
 
   QFile copy(out.damagedCopy);
   if (!copy.open(QIODevice::ReadOnly)) throw failed(copy.errorString());
@@ -316,8 +312,15 @@ FileRepair repairDatabaseFile(const QString &path, const QString &keptCopy) {
     QFile::remove(temp);
     throw failed(e.message());
   }
-  // Written whole and flushed, then put in place in one step.
+  // Written whole and flushed, then put in place in one step. A journal left beside the
+  // damaged file belongs to it, and goes with its copy: beside the new file it would be
+  // played back into it.
   syncFile(temp);
+  const QString journal = path + QStringLiteral("-journal");
+  if (QFileInfo::exists(journal) && !QFile::rename(journal, out.damagedCopy + QStringLiteral("-journal"))) {
+    QFile::remove(temp);
+    throw failed(QStringLiteral("a sérült fájl naplója nem tehető félre."));
+  }
   if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
     QFile::remove(temp);
     throw failed(QStringLiteral("a javított fájl nem tehető a sérült helyére."));

@@ -6,10 +6,14 @@
 #include "datastore/database_files.h"
 #include "platform/forms/messages.h"
 #include "platform/storage/database.h"
+#include "platform/storage/file_repair.h"
 #include "platform/storage/storage_error.h"
 
 #include <QDir>
 #include <QStringList>
+
+#include <map>
+#include <vector>
 
 namespace app {
 
@@ -32,22 +36,53 @@ bool openEveryTable(QString *why) {
   return false;
 }
 
-// The repair of every table, as the repair window runs it, after a copy of each damaged file
-// is kept as it was found; true when the database then opens.
-bool repairAtStart(const QString &folder, const QStringList &damaged) {
-  QStringList lines;
-  QString why;
+// Keeps a copy of each damaged file as it was found, once per start: the path of each copy
+// by its file; empty when one could not be made (a message said so).
+std::map<QString, QString> keepCopies(const QString &folder, const QStringList &damaged,
+                                      std::map<QString, QString> kept, const QString &what) {
   for (const QString &file : damaged) {
+    if (kept.contains(file)) continue;
     const QString copy = storage::Database::keepDamagedCopy(QDir(folder).filePath(file));
     if (copy.isEmpty()) {
-      why = QStringLiteral(
-                "A sérült adatbázis fájlról (%1) nem készíthető másolat, ezért a javítás nem kezdhető el.")
-                .arg(file);
+      forms::showMessage(QStringLiteral("A sérült adatbázis fájlról (%1) nem készíthető másolat, ezért a %2 "
+                                        "nem kezdhető el.")
+                             .arg(file, what),
+                         kCaption);
+      return {};
+    }
+    kept[file] = copy;
+  }
+  return kept;
+}
+
+// The repair of every table, as the repair window runs it: each damaged file is mended as a
+// whole from its copy, then the tables are repaired with what that did to them; true when the
+// database then opens.
+bool repairAtStart(const QString &folder, const QStringList &damaged,
+                   const std::map<QString, QString> &copies) {
+  QStringList lines;
+  QString why;
+  std::vector<std::pair<QString, storage::FileRepair>> mended;
+  for (const QString &file : damaged) {
+    lines << QStringLiteral("A sérült állomány másolata: %1").arg(copies.at(file));
+    try {
+      mended.emplace_back(file, storage::repairDatabaseFile(QDir(folder).filePath(file), copies.at(file)));
+    } catch (const storage::StorageError &e) {
+      why = e.message();
       break;
     }
-    lines << QStringLiteral("A sérült állomány másolata: %1").arg(copy);
-    // A file cut short opens only once its header gives the length it has.
-    storage::Database::fitHeaderToLength(QDir(folder).filePath(file));
+  }
+  try {
+    if (why.isEmpty()) {
+      if (!DataModule2->TdbDatabase1->isOpen()) DataModule2->openDatabase();
+      DataModule2->TdbDatabase1->startRepairRun();
+      for (const auto &[file, repair] : mended)
+        DataModule2->TdbDatabase1->keepRepairReports(
+            file == datastore::logDatabaseFile() ? datastore::logSchemaName() : QStringLiteral("main"),
+            repair);
+    }
+  } catch (const storage::StorageError &e) {
+    why = e.message();
   }
   try {
     if (why.isEmpty()) lines << archive::repairAllTables();
@@ -76,19 +111,24 @@ bool offerWayOutOfDamagedDatabase(const QString &folder, const QString &problem)
     if (storage::Database::fileIsDamaged(QDir(folder).filePath(file))) damaged << file;
   if (damaged.isEmpty()) return false;
 
+  std::map<QString, QString> copies;
   if (forms::askYesNo(
           QStringLiteral("Az adatbázis fájl sérült (%1), ezért a program nem tud elindulni.\n%2\n\n"
                          "Megkísérli a sérült adatbázis helyreállítását? A javítás előtt a program "
                          "másolatot készít a sérült fájlról a program könyvtárába.")
               .arg(damaged.join(QStringLiteral(", ")), problem),
-          kCaption) &&
-      repairAtStart(folder, damaged))
-    return true;
+          kCaption)) {
+    copies = keepCopies(folder, damaged, copies, QStringLiteral("javítás"));
+    if (!copies.empty() && repairAtStart(folder, damaged, copies)) return true;
+  }
 
   if (!forms::askYesNo(
           QStringLiteral("Visszatölt egy korábbi mentést (archívumot) a sérült adatbázis helyére?"),
           kCaption))
     return false;
+  // The restore puts the archive in place of the damaged file: what the file held that the
+  // archive lacks stays in its copy (the one a failed repair kept will do).
+  if (keepCopies(folder, damaged, copies, QStringLiteral("visszatöltés")).empty()) return false;
   Form123->showModal();
   // What still fails is told by the start's own message.
   QString why;

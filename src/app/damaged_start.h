@@ -9,8 +9,9 @@ namespace app {
 
 // For a start whose database in `folder` could not be opened (`problem` says why), with every
 // table closed. When a database file is damaged, says so and offers the repair, then (when
-// that is declined or cannot mend it) the restore window. True when the database then opens
-// with every table; false, with the tables closed, when no file is damaged or nothing mended it.
+// that is declined or cannot mend it) the restore window; either way a copy of each damaged
+// file is kept first, once. True when the database then opens with every table; false, with
+// the tables closed, when no file is damaged or nothing mended it.
 bool offerWayOutOfDamagedDatabase(const QString &folder, const QString &problem);
 
 }  // namespace app

@@ -45,14 +45,21 @@ QString repairDetailLine(const QString &tableName, const storage::Table::RepairR
   if (report.rebuilt) {
     if (report.saved == 0)
       line += QStringLiteral("egyetlen rekordja sem volt olvasható, a tábla üresen újra létrehozva, ");
-    line += report.lostKnown ? QStringLiteral("%1 rekord megmentve, %2 rekord nem menthető.")
-                                   .arg(report.saved)
-                                   .arg(report.lost)
-                             : QStringLiteral(
-                                   "%1 rekord megmentve, a nem menthető rekordok száma nem állapítható meg "
-                                   "(legalább %2).")
-                                   .arg(report.saved)
-                                   .arg(report.lost);
+    if (report.lostKnown)
+      line +=
+          QStringLiteral("%1 rekord megmentve, %2 rekord nem menthető.").arg(report.saved).arg(report.lost);
+    else if (report.lostAtMost >= 0)
+      line += QStringLiteral(
+                  "%1 rekord megmentve, a nem menthető rekordok száma nem állapítható meg (legalább %2, "
+                  "legfeljebb %3).")
+                  .arg(report.saved)
+                  .arg(report.lost)
+                  .arg(report.lostAtMost);
+    else
+      line += QStringLiteral(
+                  "%1 rekord megmentve, a nem menthető rekordok száma nem állapítható meg (legalább %2).")
+                  .arg(report.saved)
+                  .arg(report.lost);
   } else if (!report.rebuiltIndexes.isEmpty()) {
     line += QStringLiteral("az index újraépítve (%1), minden rekord megmaradt.")
                 .arg(report.rebuiltIndexes.join(QStringLiteral(", ")));
@@ -139,6 +146,7 @@ void MaintenanceForm::BitBtn2Click() {
 
 void MaintenanceForm::run() {
   int errors = 0;
+  if (kind_ == Maintenance::Repair && DataModule2) DataModule2->TdbDatabase1->startRepairRun();
   for (const MaintenanceGroup &g : groups_) {
     storage::Table &table = groupTable(g);
     const GroupRun groupRun = runGroup(kind_, table, g);

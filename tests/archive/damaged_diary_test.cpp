@@ -11,9 +11,16 @@
 #include <QRegularExpression>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QUrl>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -135,7 +142,8 @@ class DamagedDiary : public ArchiveTest {
   int checkCountedLines(const QStringList &lines) {
     static const QRegularExpression counted(QStringLiteral(
         "^A\\(z\\) (\\w+) tábla sérült volt: .*?(\\d+) rekord megmentve, (?:(\\d+) rekord nem "
-        "menthető|a nem menthető rekordok száma nem állapítható meg \\(legalább (\\d+)\\))\\."));
+        "menthető|a nem menthető rekordok száma nem állapítható meg \\(legalább (\\d+)(?:, legfeljebb "
+        "(\\d+))?\\))\\."));
     int errors = 0;
     for (const QString &line : lines) {
       const QRegularExpressionMatch m = counted.match(line);
@@ -149,6 +157,9 @@ class DamagedDiary : public ArchiveTest {
         errors += gone;
       } else {
         EXPECT_LE(m.captured(4).toInt(), gone) << line.toStdString();
+        if (m.capturedLength(5)) {
+          EXPECT_GE(m.captured(5).toInt(), gone) << line.toStdString();
+        }
         errors += std::max(1, m.captured(4).toInt());
       }
     }
@@ -216,11 +227,15 @@ TEST_P(DamagedDiaryCases, RepairKeepsWhatReadsCountsWhatItLostAndKeepsTheDamaged
       errors = kTrips;
       break;
     case DamageCase::Unknown:
+      // No index names the rows, but the row ids around the page that did not read bound
+      // them; that page held one row at least.
       EXPECT_GT(saved, 0);
       EXPECT_LT(saved, kTrips);
       expected = QStringLiteral(
-                     "%1 rekord megmentve, a nem menthető rekordok száma nem állapítható meg (legalább 0).")
-                     .arg(saved);
+                     "%1 rekord megmentve, a nem menthető rekordok száma nem állapítható meg (legalább 1, "
+                     "legfeljebb %2).")
+                     .arg(saved)
+                     .arg(kTrips - saved);
       errors = 1;
       break;
   }
@@ -260,8 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  1,
                                  Route::Window,
                                  DamageCase::Unknown},
-                      DamageCase{"RootPage", {{"Fogas", kRoot}}, 1, Route::Window, DamageCase::All},
-                      cutShort()),
+                      DamageCase{"RootPage", {{"Fogas", kRoot}}, 1, Route::Window, DamageCase::All}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Runs `body` once the window shows (it is opened from inside the start, which shows no other
@@ -277,8 +291,8 @@ void whenShown(forms::TFormBase *form, std::function<void()> body) {
   poll->start(10);
 }
 
-// The repair declined, the start offers the restore window: the archive comes back and the
-// program starts on it, with the restore in the log; the damaged file was not repaired.
+// The repair declined, the start offers the restore window: the damaged file is copied aside,
+// the archive comes back and the program starts on it, with the restore in the log.
 TEST_F(DamagedDiary, AStartOnADamagedFileCanRestoreAnArchiveInstead) {
   const QString archivePath = outside(QStringLiteral("mentés.zip"));
   backUp(archivePath);
@@ -307,7 +321,9 @@ TEST_F(DamagedDiary, AStartOnADamagedFileCanRestoreAnArchiveInstead) {
   EXPECT_EQ(scalar("SELECT integrity_check AS V FROM pragma_integrity_check"), "ok");
   EXPECT_EQ(scalar("SELECT MUC AS V FROM M_naplo ORDER BY rowid DESC LIMIT 1"), archive::kRestoreOperation);
   EXPECT_EQ(DataModule2->tbl_M_naplo->recordCount(), 2);  // the backup and the restore
-  EXPECT_FALSE(QFileInfo::exists(file("Tarkolin_serult.db")));
+  // The trips newer than the archive stay in the copy of the damaged file.
+  EXPECT_EQ(readBytes(file("Tarkolin_serult.db")), damaged_);
+  EXPECT_EQ(QDir(folder_).entryList({"Tarkolin_serult*"}), QStringList{"Tarkolin_serult.db"});
 }
 
 // Both ways out declined: the start ends with its message, and the damaged file is left as it
@@ -327,6 +343,311 @@ TEST_F(DamagedDiary, AStartOnADamagedFileLeftAsItIsEndsAndSaysWhy) {
   // tests that follow: one run of the application's loop takes that back.
   QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
   QCoreApplication::exec();
+}
+
+// ---- larger damage: several pages, or a file cut short ---------------------------------
+
+// Every row of a table, by row id: each field as its stored type and text.
+using Rows = std::map<std::int64_t, QStringList>;
+using Snapshot = std::map<QString, Rows>;
+
+QStringList rowFields(sqlite3_stmt *s, int from) {
+  QStringList out;
+  for (int c = from; c < sqlite3_column_count(s); ++c) {
+    const int type = sqlite3_column_type(s, c);
+    const QByteArray bytes(static_cast<const char *>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
+    out << QString::number(type) + ':' +
+               (type == SQLITE_BLOB ? QString::fromLatin1(bytes.toHex()) : QString::fromUtf8(bytes));
+  }
+  return out;
+}
+
+QStringList mainTables(sqlite3 *db) {
+  QStringList out;
+  sqlite3_stmt *s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_schema WHERE type = 'table' ORDER BY name", -1, &s,
+                     nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW)
+    out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+  sqlite3_finalize(s);
+  return out;
+}
+
+Snapshot snapshot(sqlite3 *db) {
+  Snapshot out;
+  for (const QString &table : mainTables(db)) {
+    sqlite3_stmt *s = nullptr;
+    const QByteArray sql = "SELECT rowid, * FROM main.\"" + table.toUtf8() + "\"";
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr), SQLITE_OK) << sql.constData();
+    Rows &rows = out[table];
+    while (sqlite3_step(s) == SQLITE_ROW) rows[sqlite3_column_int64(s, 0)] = rowFields(s, 1);
+    sqlite3_finalize(s);
+  }
+  return out;
+}
+
+// The rows SQLite itself still reads by row id from a damaged file (a copy of it, opened
+// read-only), each as it was before the damage.
+Snapshot readableById(const QString &path, const Snapshot &before) {
+  Snapshot out;
+  sqlite3 *db = nullptr;
+  const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?mode=ro&immutable=1";
+  sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  storage::registerHungarianCollation(db);
+  // A file cut short opens only so.
+  sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+  for (const auto &[table, rows] : before) {
+    sqlite3_stmt *s = nullptr;
+    const QByteArray sql = "SELECT * FROM main.\"" + table.toUtf8() + "\" WHERE rowid = ?";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) continue;
+    for (const auto &[id, fields] : rows) {
+      sqlite3_bind_int64(s, 1, id);
+      if (sqlite3_step(s) == SQLITE_ROW && rowFields(s, 0) == fields) out[table][id] = fields;
+      sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+  }
+  sqlite3_close_v2(db);
+  return out;
+}
+
+// Fails the test run when the guarded work has not ended in time, rather than hanging it.
+class Watchdog {
+ public:
+  Watchdog(int seconds, const char *what)
+      : thread_([this, seconds, what] {
+          std::unique_lock lock(mutex_);
+          if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+            std::fprintf(stderr, "%s did not end within %d seconds\n", what, seconds);
+            std::abort();
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    ended_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+// The last leaf of many rows before the leaves of few (where the notes grow long).
+constexpr double kBeforeShortLeaves = -2;
+
+struct LeafOfTree {
+  const char *object;  // a table or an index
+  double at;           // share of its leaf pages in key order, or kBeforeShortLeaves
+  int step = 0;        // leaves further on
+};
+
+struct LargerDamage {
+  const char *name;
+  std::vector<LeafOfTree> zeroed;
+  double keptShare = 1;  // of the pages, when the file is cut short
+  int lessBytes = 0;     // cut off besides
+  int lessPages = 0;
+  bool longNotes = false;  // notes that put three trips on a leaf, from the 901st trip on
+  Route route = Route::Window;
+};
+
+class LargerDamageCases : public DamagedDiary, public ::testing::WithParamInterface<LargerDamage> {
+ protected:
+  void prepareFolder() override {
+    // The moon tables hold many rows on many pages, as the shipped file does.
+    datastore::createDatabaseFiles(folder_, {.overwrite = true, .fill = [](sqlite3 *db) {
+                                               sample::fillDiary(db, {.trips = kTrips,
+                                                                      .listRows = 12,
+                                                                      .firstMoonDay = QDate(1970, 1, 1),
+                                                                      .lastMoonDay = QDate(2030, 12, 31)});
+                                             }});
+  }
+  static int leafPage(const LeafOfTree &l) {
+    const QString object = QString::fromLatin1(l.object);
+    auto list = [&](const char *column) {
+      return scalar(QStringLiteral("SELECT group_concat(%1) AS V FROM (SELECT %1 FROM dbstat WHERE name = "
+                                   "'%2' AND pagetype = 'leaf' ORDER BY path)")
+                        .arg(QLatin1String(column), object))
+          .split(',');
+    };
+    const QStringList leaves = list("pageno");
+    EXPECT_GT(leaves.size(), 4) << l.object;
+    int at = int(l.at * leaves.size());
+    if (l.at == kBeforeShortLeaves) {
+      const QStringList cells = list("ncell");
+      at = -1;
+      for (int i = 0; i + 2 < cells.size() && at < 0; ++i)
+        if (cells[i].toInt() > 10 && cells[i + 1].toInt() < 10 && cells[i + 2].toInt() < 10) at = i;
+      EXPECT_GE(at, 0) << "no short leaves after a long one";
+    }
+    return leaves.value(at + l.step).toInt();
+  }
+};
+
+TEST_P(LargerDamageCases, EveryReadableRowIsKeptInItsOwnTableAndCountedOnce) {
+  const LargerDamage &c = GetParam();
+  sqlite3 *live = DataModule2->TdbDatabase1->handle();
+  if (c.longNotes) {
+    ASSERT_EQ(
+        sqlite3_exec(live, "UPDATE Fogas SET EGYEBALT = printf('%.1200c', 'j') || rowid WHERE rowid > 900",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+  }
+  const Snapshot before = snapshot(live);
+  for (const auto &[table, rows] : before) before_[table] = int(rows.size());
+  const int pageSize = scalar(QStringLiteral("SELECT page_size AS V FROM pragma_page_size")).toInt();
+  std::vector<int> pages;
+  for (const LeafOfTree &l : c.zeroed) pages.push_back(leafPage(l));
+  app::FreeForms();
+  {
+    QFile f(file(datastore::mainDatabaseFile()));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    for (int page : pages) {
+      ASSERT_GT(page, 0);
+      ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+      f.write(QByteArray(pageSize, '\0'));
+    }
+    if (c.keptShare < 1 || c.lessBytes || c.lessPages) {
+      ASSERT_TRUE(f.resize(qint64(f.size() / pageSize * c.keptShare) * pageSize - c.lessBytes -
+                           qint64(c.lessPages) * pageSize));
+    }
+  }
+  damaged_ = readBytes(file(datastore::mainDatabaseFile()));
+  const QString damagedCopy = outside(QStringLiteral("sérült.db"));
+  {
+    QFile out(damagedCopy);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(damaged_);
+  }
+  const Snapshot readable = readableById(damagedCopy, before);
+
+  boxes_.clear();
+  if (c.route == Route::Start) boxes_.answerYes();
+  QStringList lines;
+  {
+    const Watchdog watchdog(300, c.name);
+    app::CreateForms();
+    Form1->show();
+    ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
+    if (c.route == Route::Window) {
+      ASSERT_EQ(boxes_.count(), 0u) << boxes_.last().text.toStdString();
+      lines = repairInWindow();
+    } else {
+      ASSERT_EQ(boxes_.count(), 2u) << boxes_.last().text.toStdString();
+      lines = boxes_.last().text.split('\n');
+      EXPECT_EQ(lines.first(),
+                "A sérült adatbázis helyreállítása véget ért, a program a javított adatbázissal indul.");
+    }
+  }
+
+  // One copy, the damaged file as it was found.
+  EXPECT_EQ(QDir(folder_).entryList({"Tarkolin_serult*"}), QStringList{"Tarkolin_serult.db"});
+  EXPECT_EQ(readBytes(file("Tarkolin_serult.db")), damaged_);
+  for (const QString &line : lines.filter("_serult"))
+    EXPECT_TRUE(line.endsWith(file("Tarkolin_serult.db"))) << line.toStdString();
+  EXPECT_EQ(scalar("SELECT integrity_check AS V FROM pragma_integrity_check"), "ok");
+
+  const Snapshot after = snapshot(DataModule2->TdbDatabase1->handle());
+  int lostRows = 0;
+  for (const auto &[table, rows] : before) {
+    SCOPED_TRACE(table.toStdString());
+    const Rows &now = after.at(table);
+    // Every row kept is one the table held, under its own row id.
+    for (const auto &[id, fields] : now) {
+      const auto was = rows.find(id);
+      ASSERT_TRUE(was != rows.end()) << "row " << id << " is not one the table held";
+      EXPECT_EQ(fields, was->second) << "row " << id;
+    }
+    // Every row SQLite still reads by its row id is kept.
+    if (readable.contains(table)) {
+      for (const auto &[id, fields] : readable.at(table))
+        EXPECT_TRUE(now.contains(id)) << "row " << id << " dropped";
+    }
+    const QStringList detail = lines.filter(QStringLiteral("A(z) %1 tábla sérült volt: ").arg(table));
+    if (now.size() < rows.size()) {
+      EXPECT_EQ(detail.size(), 1) << "rows lost without a word";
+      lostRows += int(rows.size() - now.size());
+    }
+  }
+  // The memo's counts are the real ones.
+  const int counted = checkCountedLines(lines);
+  EXPECT_EQ(lines.last(), QStringLiteral("Fellépett hibák száma: %1").arg(counted));
+  EXPECT_EQ(lostRows > 0, counted > 0);
+  QFile::remove(damagedCopy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, LargerDamageCases,
+    ::testing::Values(
+        LargerDamage{.name = "CutAtHalf", .zeroed = {}, .keptShare = 0.5, .route = Route::Start},
+        LargerDamage{.name = "CutAtSeventyPercentLessSevenBytes",
+                     .zeroed = {},
+                     .keptShare = 0.7,
+                     .lessBytes = 7,
+                     .route = Route::Start},
+        LargerDamage{.name = "CutAtFortyPercent", .zeroed = {}, .keptShare = 0.4, .route = Route::Start},
+        LargerDamage{.name = "CutAtEightyPercent", .zeroed = {}, .keptShare = 0.8, .route = Route::Start},
+        LargerDamage{.name = "FirstLeafAndAnother", .zeroed = {{"Fogas", 0}, {"Fogas", 0.6}}},
+        LargerDamage{.name = "FirstLeafAndAnotherCutByThreePages",
+                     .zeroed = {{"Fogas", 0}, {"Fogas", 0.6}},
+                     .lessPages = 3,
+                     .route = Route::Start},
+        LargerDamage{.name = "TwoLeavesAroundAShortIntactOne",
+                     .zeroed = {{"Fogas", kBeforeShortLeaves}, {"Fogas", kBeforeShortLeaves, 2}},
+                     .longNotes = true},
+        LargerDamage{.name = "ALeafAndItsIndexLeaf", .zeroed = {{"Fogas", 0.5}, {"Fogas__DATTOLIG", 0.5}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The backup log's own file damaged: it is mended the same way from a copy of its own; the
+// diary's file needs none, and the log keeps the rows its own pages still give.
+TEST_F(DamagedDiary, ADamagedBackupLogIsMendedFromItsOwnCopy) {
+  sqlite3 *live = DataModule2->TdbDatabase1->handle();
+  ASSERT_EQ(sqlite3_exec(
+                live,
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                "INSERT INTO naplo.M_naplo (DAT, MUC, CFALL, MERET) SELECT printf('2020.01.%02d', i % 28 + "
+                "1), 'Mentés', printf('%.80c', 'x') || i, i FROM n",
+                nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const QStringList leaves =
+      scalar(
+          "SELECT group_concat(pageno) AS V FROM (SELECT pageno FROM dbstat('naplo') WHERE name = 'M_naplo' "
+          "AND pagetype = 'leaf' ORDER BY path)")
+          .split(',');
+  ASSERT_GT(leaves.size(), 4);
+  const int pageSize = scalar("SELECT pgsize AS V FROM dbstat('naplo') LIMIT 1").toInt();
+  app::FreeForms();
+  {
+    QFile f(file(datastore::logDatabaseFile()));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(leaves[leaves.size() / 2].toInt() - 1) * pageSize));
+    f.write(QByteArray(pageSize, '\0'));
+  }
+  const QByteArray damaged = readBytes(file(datastore::logDatabaseFile()));
+  boxes_.clear();
+  app::CreateForms();
+  Form1->show();
+  ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
+  const QStringList lines = repairInWindow();
+  const QStringList detail = lines.filter("A(z) M_naplo tábla sérült volt: ");
+  ASSERT_EQ(detail.size(), 1) << lines.join('\n').toStdString();
+  const int saved = storedRows("M_naplo");
+  EXPECT_GT(saved, 0);
+  EXPECT_LT(saved, 600);
+  EXPECT_TRUE(detail[0].contains(
+      QStringLiteral("%1 rekord megmentve, %2 rekord nem menthető.").arg(saved).arg(600 - saved)))
+      << detail[0].toStdString();
+  EXPECT_TRUE(detail[0].endsWith("A sérült állomány másolata: " + file("M_naplo_serult.db")));
+  EXPECT_EQ(readBytes(file("M_naplo_serult.db")), damaged);
+  EXPECT_FALSE(QFileInfo::exists(file("Tarkolin_serult.db")));
+  EXPECT_EQ(scalar("SELECT integrity_check AS V FROM naplo.pragma_integrity_check"), "ok");
+  EXPECT_EQ(DataModule2->tbl_M_naplo->recordCount(), saved);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
 
@@ -49,8 +51,34 @@ void fitCaption(QMessageBox &box) {
                 grid->columnCount());
 }
 
+// A text taller than half the screen would push the box's buttons off it: the box shows its
+// first paragraph, and the rest in a scrolling field that leaves the box inside the screen.
+void fitScreen(QMessageBox &box) {
+  const QScreen *screen = box.parentWidget() ? box.parentWidget()->screen() : QApplication::primaryScreen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  const QFontMetrics metrics(box.font());
+  const int width = std::min(room.width() * 3 / 4, 640);
+  const QString text = box.text();
+  if (metrics.boundingRect(QRect(0, 0, width, INT_MAX), Qt::TextWordWrap, text).height() <= room.height() / 2)
+    return;
+  auto *grid = qobject_cast<QGridLayout *>(box.layout());
+  if (!grid) return;
+  const qsizetype split = text.indexOf(QLatin1String("\n\n"));
+  box.setText(split > 0 ? text.left(split) : QString());
+  auto *rest = new QPlainTextEdit(split > 0 ? text.mid(split + 2) : text, &box);
+  rest->setObjectName(QStringLiteral("MessageText"));
+  rest->setReadOnly(true);
+  rest->setAccessibleName(box.windowTitle());
+  rest->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // The title bar, the first paragraph, the buttons and the margins take the rest.
+  rest->setFixedSize(width, std::max(metrics.height() * 4, room.height() - 12 * metrics.height()));
+  grid->addWidget(rest, 1, 1, 1, std::max(1, grid->columnCount() - 1));
+}
+
 void prepare(QMessageBox &box) {
   box.setText(bindClosingMarks(box.text()));
+  fitScreen(box);
   fitCaption(box);
 }
 

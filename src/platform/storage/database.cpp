@@ -2,6 +2,7 @@
 
 #include "platform/storage/collation.h"
 #include "platform/storage/dataset.h"
+#include "platform/storage/file_repair.h"
 #include "platform/storage/sqlite_handle.h"
 #include "platform/storage/storage_internal.h"
 #include "platform/storage/table.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -380,6 +382,8 @@ bool isPlainIdentifier(QStringView name) {
                      [&](QChar c) { return letter(c) || (c >= u'0' && c <= u'9'); });
 }
 
+}  // namespace
+
 void configureConnection(sqlite3 *db) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -387,8 +391,6 @@ void configureConnection(sqlite3 *db) {
   sqlite3_busy_timeout(db, 5000);
   registerHungarianCollation(db);
 }
-
-}  // namespace
 
 void Database::open(const QString &folder, const QString &mainFile,
                     const std::vector<AttachedFile> &attached) {
@@ -478,6 +480,8 @@ void Database::open(const QString &folder, const QString &mainFile,
   }
   d_->mainPath = mainPath;
   folder_ = dir.absolutePath();
+  mainFile_ = mainFile;
+  attached_ = attached;
   d_->schemaLoaded = false;
 }
 
@@ -496,6 +500,9 @@ void Database::close() {
   d_->db = nullptr;
   d_->schemaLoaded = false;
   d_->txDepth = 0;
+  d_->repairReports.clear();
+  d_->failedMends.clear();
+  d_->soundAt.clear();
 }
 
 QString Database::keepDamagedCopy(const QString &path) {
@@ -534,20 +541,56 @@ bool Database::fileIsDamaged(const QString &path) {
   return step == SQLITE_ROW || code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
-bool Database::fitHeaderToLength(const QString &path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadWrite)) return false;
-  const QByteArray header = f.read(100);
-  if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return false;
-  const auto byte = [&](int i) { return static_cast<quint32>(static_cast<unsigned char>(header[i])); };
-  const quint32 pageSize = byte(16) << 8 | byte(17);
-  const qint64 size = pageSize == 1 ? 65536 : pageSize;
-  if (size < 512) return false;
-  const quint32 stated = byte(28) << 24 | byte(29) << 16 | byte(30) << 8 | byte(31);
-  const qint64 pages = (f.size() + size - 1) / size;
-  if (pages <= 0 || stated <= pages) return false;
-  const char fitted[4] = {char(pages >> 24), char(pages >> 16), char(pages >> 8), char(pages)};
-  return f.seek(28) && f.write(fitted, 4) == 4 && f.flush();
+void Database::mendFile(const QString &schema) {
+  if (!d_->db) throw StorageError(QStringLiteral("Az adatbázis nincs megnyitva."));
+  const char *name = sqlite3_db_filename(d_->db, schema.toUtf8().constData());
+  if (!name || !*name) throw StorageError(QStringLiteral("Ismeretlen adatbázis: %1").arg(schema));
+  const QString path = QString::fromUtf8(name);
+  std::vector<QPointer<DataSet>> wereOpen;
+  for (Table *t : d_->openTables) wereOpen.emplace_back(t);
+  for (DataSet *q : d_->openQueries) wereOpen.emplace_back(q);
+  const QString folder = folder_, mainFile = mainFile_;
+  const std::vector<AttachedFile> attached = attached_;
+  auto pending = std::move(d_->repairReports);
+  auto failed = std::move(d_->failedMends);
+  close();
+  std::optional<FileRepair> repair;
+  QString why;
+  try {
+    repair = repairDatabaseFile(path);
+  } catch (const StorageError &e) {
+    why = e.message();
+  }
+  try {
+    open(folder, mainFile, attached);
+  } catch (const StorageError &e) {
+    throw StorageError(why.isEmpty() ? e.message() : why);
+  }
+  d_->repairReports = std::move(pending);
+  d_->failedMends = std::move(failed);
+  if (repair)
+    keepRepairReports(schema, *repair);
+  else
+    d_->failedMends.insert(schema, why);
+  for (const QPointer<DataSet> &set : wereOpen) {
+    if (!set) continue;
+    try {
+      set->setActive(true);
+    } catch (const StorageError &e) {
+      if (why.isEmpty()) why = e.message();
+    }
+  }
+  if (!why.isEmpty()) throw StorageError(why);
+}
+
+void Database::startRepairRun() {
+  d_->repairReports.clear();
+  d_->failedMends.clear();
+}
+
+void Database::keepRepairReports(const QString &schema, const FileRepair &repair) {
+  for (const auto &[table, report] : repair.tables)
+    d_->repairReports[schema + QLatin1Char('.') + table.toLower()] = report;
 }
 
 void Database::createFile(const QString &path, const QStringList &statements) {

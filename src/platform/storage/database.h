@@ -17,6 +17,7 @@ namespace storage {
 
 class DataSet;
 class Transaction;
+struct FileRepair;
 struct TableSchema;
 
 struct AttachedFile {
@@ -54,10 +55,17 @@ class Database : public QObject {
   // True when SQLite finds the file damaged (its pages do not read as a sound database); a
   // file that is only locked, missing or unreadable is not.
   static bool fileIsDamaged(const QString &path);
-  // A file cut short (shorter than its header says) does not open at all: its header is made
-  // to give the length the file has, so that the pages left can be read and the tables whose
-  // pages are gone repaired. True when the file was cut short and its header now fits it.
-  static bool fitHeaderToLength(const QString &path);
+  // Mends the damaged file attached as `schema` (see repairDatabaseFile): every component is
+  // closed, the file replaced by its mended copy, the files opened again and the components
+  // that were open opened again. What the repair did to each table waits for that table's
+  // repairTable. Throws StorageError; the files are open again either way.
+  void mendFile(const QString &schema);
+  // A run of repairs starts: what an earlier run left (reports not asked for, a mend that
+  // failed) is forgotten, so that a damaged file is mended (and copied) once per run.
+  void startRepairRun();
+  // Hands what a repair of the file attached as `schema` did over to the tables' repairTable
+  // calls (the start mends a file before it can open it).
+  void keepRepairReports(const QString &schema, const FileRepair &repair);
 
   bool inTransaction() const;
 
@@ -76,6 +84,8 @@ class Database : public QObject {
   friend class Transaction;
   std::unique_ptr<Impl> d_;
   QString folder_;
+  QString mainFile_;
+  std::vector<AttachedFile> attached_;
   std::function<void(qint64, qint64)> reindexProgress_;
   QString reindexProblem_;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/storage/database.h"
 #include "platform/storage/field.h"
+#include "platform/storage/file_repair.h"
 #include "platform/storage/storage_error.h"
 
 #include <sqlite3.h>
@@ -50,6 +51,9 @@ QString shortStatement(const QString &sql);
 // user can act on (another program, read-only file, full disk, damage), the SQLite text
 // only as a short detail after what failed.
 QString failureMessage(int rc, const QString &what, const QString &detail);
+// Every connection of the layer: extended result codes, no double-quoted string literals,
+// a busy timeout and the HU collation.
+void configureConnection(sqlite3 *db);
 FieldType fieldTypeFromDeclared(const QString &declared);
 Value columnValue(sqlite3_stmt *stmt, int col);
 void bindValue(sqlite3_stmt *stmt, int index, const Value &v);
@@ -103,6 +107,15 @@ struct Database::Impl {
   std::unordered_map<const TableSchema *, std::vector<Table *>> openBySchema;
   std::vector<DataSet *> openQueries;
   int txDepth = 0;
+  // What the last mend of a file did to each of its tables ("schema.lower-case name"),
+  // until the table's repairTable takes it.
+  QHash<QString, RepairReport> repairReports;
+  // Why a mend of a file ("schema") failed in this run: it is not tried again (each try keeps
+  // another copy) until the next run.
+  QHash<QString, QString> failedMends;
+  // Where a whole-file check last found the file sound: the connection's change count and
+  // the file's data version then.
+  QHash<QString, std::pair<std::int64_t, std::int64_t>> soundAt;
 
   void requireOpen() const;
   [[noreturn]] void fail(const QString &what) const;

@@ -1616,176 +1616,29 @@ void Table::updateIndex(const QString &name) {
 
 namespace {
 
-// Reads every row that can still be read, in row-id order, stepping over damaged pages:
-// after a failure it probes ever further ahead until a seek succeeds, then reads back
-// from there to the damage so that no readable row between is missed.
-class Salvage {
- public:
-  Salvage(Database::Impl &db, const TableSchema &s) : db_(db) {
-    const QString cols = joinColumns(s);
-    forward_ = db.prepare(
-        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid").arg(cols, s.qualified));
-    backward_ = db.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid < ? ORDER BY rowid DESC")
-                               .arg(cols, s.qualified));
-    columns_ = static_cast<int>(s.fields.size());
-  }
-
-  std::map<std::int64_t, std::vector<Value>> run() {
-    std::int64_t last = std::numeric_limits<std::int64_t>::min();
-    bool any = false;
-    while (read(forward_.get(), last, &last, &any) != SQLITE_DONE) {
-      if (!any) last = 0;
-      if (!resumeAfter(last, &last)) break;
-    }
-    return std::move(rows_);
-  }
-
- private:
-  // Steps from the bound; returns SQLITE_DONE or the error it met.
-  int read(sqlite3_stmt *s, std::int64_t bound, std::int64_t *last, bool *any) {
-    StmtUse use(s);
-    sqlite3_bind_int64(s, 1, bound);
-    const bool forward = s == forward_.get();
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      const std::int64_t id = sqlite3_column_int64(s, 0);
-      // Damaged pages can lead a scan back to where it was: a row id out of order ends it.
-      if (forward ? id <= bound : id >= bound) return SQLITE_CORRUPT;
-      bound = id;
-      std::vector<Value> &row = rows_[id];
-      row.clear();
-      for (int c = 1; c <= columns_; ++c) row.push_back(columnValue(s, c));
-      *last = id;
-      if (any) *any = true;
-    }
-    return rc;
-  }
-
-  bool resumeAfter(std::int64_t damaged, std::int64_t *last) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    // The step doubles until it would pass the largest row id: a table of which nothing
-    // reads is probed to the end.
-    for (std::int64_t step = 1; damaged <= kMax - step; step *= 2) {
-      const std::int64_t probe = damaged + step;
-      bool any = false;
-      std::int64_t reached = probe;
-      const int rc = read(forward_.get(), probe, &reached, &any);
-      if (any || rc == SQLITE_DONE) {
-        std::int64_t ignored = 0;
-        read(backward_.get(), probe + 1, &ignored, nullptr);
-        if (rc == SQLITE_DONE) return false;
-        *last = reached;
-        return true;
-      }
-      if (step > kMax / 2) break;
-    }
-    return false;
-  }
-
-  Database::Impl &db_;
-  StmtPtr forward_, backward_;
-  int columns_ = 0;
-  std::map<std::int64_t, std::vector<Value>> rows_;
-};
-
-}  // namespace
-
-namespace {
-
-// Copies the file of a schema beside it before a repair changes it; the path of the copy, or
-// empty when none could be made.
-QString keepDamagedCopy(Database::Impl &db, const QString &schema) {
-  const char *file = sqlite3_db_filename(db.db, schema.toUtf8().constData());
-  if (!file || !*file) return {};
-  return Database::keepDamagedCopy(QString::fromUtf8(file));
-}
-
-// The row ids an index names, read from both ends as far as its pages read: a damaged page in
-// the middle hides only its own entries.
-struct IndexRows {
-  std::set<std::int64_t> ids;
-  bool whole = false;  // every entry was read
-};
-
-IndexRows readIndexRows(Database::Impl &db, const TableSchema &s, const IndexSchema &index) {
-  IndexRows out;
-  QStringList ascending, descending;
-  for (const QString &c : index.columns) {
-    ascending << quoteIdentifier(c);
-    descending << quoteIdentifier(c) + QStringLiteral(" DESC");
-  }
-  auto read = [&](const QStringList &order) {
+// True when the whole file under the schema passes SQLite's integrity check. A check that
+// found it sound is not repeated while nothing has written to it since.
+bool fileIsSound(Database::Impl &db, const QString &schema) {
+  auto dataVersion = [&]() -> std::int64_t {
     try {
-      StmtPtr st =
-          db.prepare(QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2 ORDER BY %3")
-                         .arg(s.qualified, quoteIdentifier(index.fullName), order.join(QLatin1String(", "))));
-      int rc;
-      while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) out.ids.insert(sqlite3_column_int64(st.get(), 0));
-      return rc == SQLITE_DONE;
+      StmtPtr s = db.prepare(QStringLiteral("PRAGMA %1.data_version").arg(quoteIdentifier(schema)));
+      return sqlite3_step(s.get()) == SQLITE_ROW ? sqlite3_column_int64(s.get(), 0) : -1;
     } catch (const StorageError &) {
-      return false;
+      return -1;
     }
   };
-  out.whole = read(ascending);
-  if (!out.whole) read(descending);
-  return out;
-}
-
-// The highest row id of a table, read down its b-tree's right edge; none when that edge is
-// damaged.
-std::optional<std::int64_t> highestRowId(Database::Impl &db, const TableSchema &s) {
+  const std::pair<std::int64_t, std::int64_t> stamp{sqlite3_total_changes64(db.db), dataVersion()};
+  if (const auto it = db.soundAt.constFind(schema); it != db.soundAt.constEnd() && *it == stamp) return true;
+  bool sound = false;
   try {
-    StmtPtr st = db.prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(s.qualified));
-    if (sqlite3_step(st.get()) != SQLITE_ROW) return std::nullopt;
-    return sqlite3_column_int64(st.get(), 0);  // 0 for an empty table
+    StmtPtr s = db.prepare(QStringLiteral("PRAGMA %1.integrity_check(1)").arg(quoteIdentifier(schema)));
+    sound = sqlite3_step(s.get()) == SQLITE_ROW &&
+            qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)), "ok") == 0;
   } catch (const StorageError &) {
-    return std::nullopt;
+    // a check that cannot even start finds damage
   }
-}
-
-// The rows a damaged table held, counted from every source the file still holds: the rows its
-// own pages still give, every index as far as it reads and the highest row id. A wholly
-// readable index names them all; otherwise they are all known only when no row id up to the
-// highest is missing (row ids are handed out one after another, so a gap may be a row lost
-// as well as one deleted).
-struct RowCensus {
-  std::set<std::int64_t> known;
-  bool exact = false;
-  bool wholeIndex = false;  // known comes from an index that read whole
-};
-
-RowCensus countRows(const std::vector<IndexRows> &indexes,
-                    const std::map<std::int64_t, std::vector<Value>> &rows,
-                    std::optional<std::int64_t> highest) {
-  RowCensus census;
-  for (const IndexRows &i : indexes)
-    if (i.whole) {
-      census.known = i.ids;
-      census.exact = census.wholeIndex = true;
-      return census;
-    }
-  for (const IndexRows &i : indexes) census.known.insert(i.ids.begin(), i.ids.end());
-  for (const auto &row : rows) census.known.insert(row.first);
-  census.exact =
-      highest &&
-      (census.known.empty() || (*census.known.begin() >= 1 && *census.known.rbegin() <= *highest)) &&
-      static_cast<std::int64_t>(census.known.size()) == *highest;
-  return census;
-}
-
-// Rewrites rows of a schema's own table inside the caller's transaction and commits it:
-// edits runs while the schema is writable, then the schema's version moves on, so every
-// connection, this one included, reads the schema again.
-void rewriteSchema(Database::Impl &db, const QString &schemaName, const std::function<void()> &edits) {
-  StmtPtr version = db.prepare(QStringLiteral("PRAGMA %1.schema_version").arg(schemaName));
-  if (sqlite3_step(version.get()) != SQLITE_ROW) db.fail(QStringLiteral("schema_version"));
-  const std::int64_t cookie = sqlite3_column_int64(version.get(), 0);
-  version.reset();
-  db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
-  edits();
-  db.exec(QStringLiteral("PRAGMA %1.schema_version = %2").arg(schemaName).arg(cookie + 1));
-  db.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
-  db.exec(QStringLiteral("COMMIT"));
+  if (sound) db.soundAt.insert(schema, stamp);
+  return sound;
 }
 
 }  // namespace
@@ -1807,191 +1660,42 @@ Table::RepairReport Table::repairTable() {
         t->impl().markPending(Impl::Pending::First, Impl::Flags::Start);
       }
   }
-  const QString schemaName = quoteIdentifier(schema->schema);
-  const QString checkSql =
-      QStringLiteral("PRAGMA %1.integrity_check(%2)").arg(schemaName, quoteLiteral(schema->name));
-  auto problems = [&]() {
-    QStringList out;
-    StmtPtr s;
-    try {
-      s = db.prepare(checkSql);
-    } catch (const StorageError &e) {
-      return QStringList{e.message()};  // a check that cannot even start finds damage
-    }
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-      const QString line = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
-      if (line != QLatin1String("ok")) out.append(line);
-    }
-    if (rc != SQLITE_DONE) out.append(QString::fromUtf8(sqlite3_errmsg(db.db)));
-    return out;
-  };
   auto failed = [&](const QString &why) {
     return StorageError(QStringLiteral("A(z) %1 tábla helyreállítása nem sikerült: %2").arg(tableName_, why));
   };
-  const QString reindex = QStringLiteral("REINDEX %1.%2").arg(schemaName, quoteIdentifier(schema->name));
-  // Builds the indexes anew from the table's rows, never reading their old pages (which a
-  // re-index or a drop would free, and so read): each is created under a temporary name and
-  // takes over the old one's entry in the schema; a vacuum then drops the old pages.
-  auto buildAnew = [&](const std::vector<const IndexSchema *> &indexes) {
-    if (indexes.empty()) return;
-    db.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-      std::vector<std::pair<QString, std::int64_t>> roots;
-      for (const IndexSchema *i : indexes) {
-        StmtPtr s =
-            db.prepare(QStringLiteral("SELECT sql FROM %1.sqlite_schema WHERE type = 'index' AND name = %2")
-                           .arg(schemaName, quoteLiteral(i->fullName)));
-        if (sqlite3_step(s.get()) != SQLITE_ROW) db.fail(i->fullName);
-        const QString sql =
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
-        s.reset();
-        const qsizetype index = sql.indexOf(QLatin1String("INDEX"), 0, Qt::CaseInsensitive);
-        const qsizetype on = sql.indexOf(QLatin1String(" ON "), 0, Qt::CaseInsensitive);
-        if (index < 0 || on < index) db.fail(i->fullName);
-        const QString tempName = i->fullName + QStringLiteral("__javitas");
-        db.exec(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(schemaName, quoteIdentifier(tempName)));
-        db.exec(sql.left(index) + QStringLiteral("INDEX %1.%2").arg(schemaName, quoteIdentifier(tempName)) +
-                sql.mid(on));
-        StmtPtr root = db.prepare(QStringLiteral("SELECT rootpage FROM %1.sqlite_schema WHERE name = %2")
-                                      .arg(schemaName, quoteLiteral(tempName)));
-        if (sqlite3_step(root.get()) != SQLITE_ROW) db.fail(tempName);
-        roots.emplace_back(i->fullName, sqlite3_column_int64(root.get(), 0));
-      }
-      rewriteSchema(db, schemaName, [&] {
-        for (const auto &[name, root] : roots) {
-          db.exec(
-              QStringLiteral("UPDATE %1.sqlite_schema SET rootpage = %2 WHERE type = 'index' AND name = %3")
-                  .arg(schemaName)
-                  .arg(root)
-                  .arg(quoteLiteral(name)));
-          db.exec(QStringLiteral("DELETE FROM %1.sqlite_schema WHERE name = %2")
-                      .arg(schemaName, quoteLiteral(name + QStringLiteral("__javitas"))));
-        }
-      });
-    } catch (...) {
-      sqlite3_exec(db.db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
-      sqlite3_exec(db.db, "ROLLBACK", nullptr, nullptr, nullptr);
-      throw;
-    }
-  };
-  RepairReport report;
-  std::vector<IndexRows> indexRows;
-  std::vector<const IndexSchema *> unreadable;
-  std::optional<std::int64_t> highest;
-  try {
-    if (problems().isEmpty()) {
-      db.exec(reindex);
-      return report;
-    }
-    // The copy comes before anything else reads the damaged table or changes the file.
-    report.damagedCopy = keepDamagedCopy(db, schema->schema);
-    if (report.damagedCopy.isEmpty())
-      throw failed(QStringLiteral("a sérült állományról nem készíthető másolat."));
-    // What the indexes name is read before a re-index rebuilds them from the damaged table:
-    // they tell which rows the table held. An index that does not read whole is built anew.
-    for (const IndexSchema &i : schema->indexes) {
-      indexRows.push_back(readIndexRows(db, *schema, i));
-      if (!indexRows.back().whole) unreadable.push_back(&i);
-    }
-    highest = highestRowId(db, *schema);
-    try {
-      buildAnew(unreadable);
-      for (const IndexSchema *i : unreadable) report.rebuiltIndexes << i->name;
-      db.exec(reindex);
-    } catch (const StorageError &) {
-      // A damaged data page stops the re-index too: the rows are saved below.
-    }
-  } catch (const StorageError &e) {
-    throw failed(e.message());
-  }
-  if (problems().isEmpty()) {
-    if (!report.rebuiltIndexes.isEmpty())
-      sqlite3_exec(db.db, QStringLiteral("VACUUM %1").arg(schemaName).toUtf8().constData(), nullptr, nullptr,
-                   nullptr);
+  const QString key = schema->schema + QLatin1Char('.') + schema->name.toLower();
+  // A mend of the whole file earlier in this run already did this table's part.
+  if (const auto it = db.repairReports.find(key); it != db.repairReports.end()) {
+    const RepairReport report = *it;
+    db.repairReports.erase(it);
     return report;
   }
-  report.rebuiltIndexes.clear();
-
-  // Damaged data pages: salvage what can be read into a new table and put it in place of
-  // the old one. The old table's pages cannot be freed (freeing reads them), so the new
-  // table takes over its entry in the schema and a vacuum drops the old pages. A table of
-  // which nothing reads (its root page is gone) is made anew, empty, from its schema.
-  if (db.txDepth > 0 || !sqlite3_get_autocommit(db.db))
-    throw failed(QStringLiteral("tranzakció közben nem javítható."));
-  db.releaseReads();
-  auto rows = Salvage(db, *schema).run();
-  const RowCensus census = countRows(indexRows, rows, highest);
-  // A "row" decoded from a damaged page that a whole index does not know was never stored.
-  if (census.wholeIndex)
-    std::erase_if(rows, [&](const auto &row) { return !census.known.contains(row.first); });
-
-  QString createSql;
-  {
-    StmtPtr s =
-        db.prepare(QStringLiteral("SELECT sql FROM %1.sqlite_schema WHERE type = 'table' AND name = %2")
-                       .arg(schemaName, quoteLiteral(schema->name)));
-    if (sqlite3_step(s.get()) == SQLITE_ROW)
-      createSql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
-  }
-  const qsizetype bracket = createSql.indexOf(QLatin1Char('('));
-  if (bracket < 0) throw failed(QStringLiteral("a tábla szerkezete nem olvasható."));
-  const QString tempName = schema->name + QStringLiteral("__javitas");
-  const QString temp = schemaName + QLatin1Char('.') + quoteIdentifier(tempName);
+  const QString schemaName = quoteIdentifier(schema->schema);
   try {
-    db.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-      db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(temp));
-      db.exec(QStringLiteral("CREATE TABLE %1 %2").arg(temp, createSql.mid(bracket)));
-      QStringList marks;
-      for (std::size_t i = 0; i <= schema->fields.size(); ++i) marks.append(QStringLiteral("?"));
-      StmtPtr insert = db.prepare(QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (%3)")
-                                      .arg(temp, joinColumns(*schema), marks.join(QLatin1String(", "))));
-      for (const auto &[rowid, values] : rows) {
-        StmtUse use(insert.get());
-        sqlite3_bind_int64(insert.get(), 1, rowid);
-        for (std::size_t i = 0; i < values.size(); ++i)
-          bindValue(insert.get(), static_cast<int>(i) + 2, values[i]);
-        if (sqlite3_step(insert.get()) != SQLITE_DONE)
-          db.fail(QStringLiteral("%1 tábla mentett rekordjai").arg(tableName_));
-      }
-      insert.reset();
-      StmtPtr root = db.prepare(QStringLiteral("SELECT rootpage FROM %1.sqlite_schema WHERE name = %2")
-                                    .arg(schemaName, quoteLiteral(tempName)));
-      if (sqlite3_step(root.get()) != SQLITE_ROW) db.fail(tempName);
-      const std::int64_t newRoot = sqlite3_column_int64(root.get(), 0);
-      root.reset();
-      rewriteSchema(db, schemaName, [&] {
-        db.exec(QStringLiteral("UPDATE %1.sqlite_schema SET rootpage = %2 WHERE type = 'table' AND name = %3")
-                    .arg(schemaName)
-                    .arg(newRoot)
-                    .arg(quoteLiteral(schema->name)));
-        db.exec(QStringLiteral("DELETE FROM %1.sqlite_schema WHERE name = %2")
-                    .arg(schemaName, quoteLiteral(tempName)));
-      });
-    } catch (...) {
-      sqlite3_exec(db.db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
-      sqlite3_exec(db.db, "ROLLBACK", nullptr, nullptr, nullptr);
-      throw;
+    if (fileIsSound(db, schema->schema)) {
+      db.exec(QStringLiteral("REINDEX %1.%2").arg(schemaName, quoteIdentifier(schema->name)));
+      return {};
     }
-    // Every index is built anew for the new table: the old ones may lie on damaged pages.
-    std::vector<const IndexSchema *> all;
-    for (const IndexSchema &i : schema->indexes) all.push_back(&i);
-    buildAnew(all);
   } catch (const StorageError &e) {
     throw failed(e.message());
   }
-  // The old pages are no longer reachable; a vacuum gives them back to the file. When it
-  // cannot run now they only take up room.
-  sqlite3_exec(db.db, QStringLiteral("VACUUM %1").arg(schemaName).toUtf8().constData(), nullptr, nullptr,
-               nullptr);
-  const QStringList left = problems();
-  if (!left.isEmpty()) throw failed(left.mid(0, 3).join(QLatin1String("; ")));
-  report.rebuilt = true;
-  report.saved = static_cast<int>(rows.size());
-  report.lost = std::max(0, static_cast<int>(census.known.size()) - report.saved);
-  report.lostKnown = census.exact;
-  return report;
+  // Damage anywhere in the file: the file is mended as a whole, from a copy of it as it was
+  // found, before anything writes to it.
+  if (const auto it = db.failedMends.constFind(schema->schema); it != db.failedMends.constEnd())
+    throw failed(*it);
+  if (db.txDepth > 0 || !sqlite3_get_autocommit(db.db))
+    throw failed(QStringLiteral("tranzakció közben nem javítható."));
+  try {
+    db.q->mendFile(schema->schema);
+  } catch (const StorageError &e) {
+    throw failed(e.message());
+  }
+  if (const auto it = db.repairReports.find(key); it != db.repairReports.end()) {
+    const RepairReport report = *it;
+    db.repairReports.erase(it);
+    return report;
+  }
+  return {};
 }
 
 void Table::setMasterSource(Table *master, const QString &masterFields) {

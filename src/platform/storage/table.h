@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/storage/dataset.h"
+#include "platform/storage/file_repair.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -108,23 +109,13 @@ class Table : public DataSet {
   void addToFields(std::int64_t rowId, const std::vector<int> &fields, const std::vector<Value> &amounts);
   // Rebuilds one named index.
   void updateIndex(const QString &indexName);
-  // Checks the table's integrity and rebuilds its indexes. When its data pages are
-  // damaged, the rows that can still be read (around the damaged pages) are stored into a
-  // rebuilt table; a table of which nothing can be read is rebuilt empty. The rows it held
-  // are counted from every source the file still holds (its own pages, every index, the
-  // highest row id); the report says when they cannot all be counted. Throws StorageError
-  // when the table cannot be rebuilt or is still damaged. Not inside a transaction.
-  // Before it changes a damaged table it keeps a copy of the database file beside it; an
-  // index whose pages cannot be read is built anew from the rows rather than re-indexed.
-  struct RepairReport {
-    int saved = 0;  // rows in the rebuilt table (0 when it needed no rebuild)
-    // Rows the table held that could not be saved; when lostKnown is false, at least these.
-    int lost = 0;
-    bool lostKnown = true;  // false when the rows the table held cannot all be counted
-    bool rebuilt = false;
-    QStringList rebuiltIndexes;  // indexes built anew because their pages were damaged
-    QString damagedCopy;         // the copy of the file kept before the repair; empty when sound
-  };
+  // Checks the integrity of the table's file and rebuilds the table's indexes. When the file
+  // is damaged, it is mended as a whole (see repairDatabaseFile, Database::mendFile): a copy
+  // of it is kept first, and every table gets the rows that read from its own pages. The
+  // report says what that did to this table; the other tables' reports wait for their own
+  // calls in the same run. Throws StorageError when the file cannot be mended. Not inside a
+  // transaction.
+  using RepairReport = storage::RepairReport;
   RepairReport repairTable();
 
   // Master link: only the records whose first current-index field equals the master's

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QtTest>
@@ -187,6 +190,42 @@ TEST(Messages, ABoxShowsItsLongCaptionWhole) {
   showMessage(QString(QStringLiteral("Nagyon hosszú szöveg, ")).repeated(12) + QStringLiteral("vége !!!"),
               caption);
   EXPECT_TRUE(ok.text.endsWith(QStringLiteral("vége\u00A0!!!")));
+}
+
+// A repair's account of forty tables is taller than a laptop's screen: the box keeps its
+// first paragraph, shows the rest in a field that scrolls, and stays inside the screen.
+TEST(Messages, ATextTallerThanTheScreenScrollsInABoxThatFitsIt) {
+  QStringList lines;
+  for (int i = 0; i < 120; ++i)
+    lines
+        << QStringLiteral("A(z) T_%1 tábla sérült volt: 12 rekord megmentve, 3 rekord nem menthető.").arg(i);
+  const QString first = QStringLiteral("A sérült adatbázis helyreállítása véget ért.");
+  QRect frame;
+  QString shownFirst, shownRest;
+  int scrollRange = -1;
+  QTimer timer;
+  int ticks = 0;
+  timer.setInterval(10);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (++ticks > 300) timer.stop();
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box) return;
+    timer.stop();
+    frame = box->frameGeometry();
+    shownFirst = box->text();
+    if (auto *rest = box->findChild<QPlainTextEdit *>(QStringLiteral("MessageText"))) {
+      shownRest = rest->toPlainText();
+      scrollRange = rest->verticalScrollBar()->maximum();
+    }
+    box->button(QMessageBox::Ok)->click();
+  });
+  timer.start();
+  showMessage(first + QStringLiteral("\n\n") + lines.join('\n'), QStringLiteral("Figyelem:"));
+  EXPECT_EQ(shownFirst, first);
+  EXPECT_EQ(shownRest, lines.join('\n'));
+  EXPECT_GT(scrollRange, 0);
+  EXPECT_LE(frame.height(), QApplication::primaryScreen()->availableGeometry().height());
+  EXPECT_GT(frame.height(), 0);
 }
 
 TEST(AppErrors, DefaultShowsPlainBoxAndInstalledHandlerGetsTheSender) {

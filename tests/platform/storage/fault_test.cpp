@@ -1,6 +1,7 @@
 // The table layer on real files in trouble: another program holding a lock, a read-only
 // file, a full disk, damaged pages, and a repair that saves what can still be read.
 #include "platform/storage/collation.h"
+#include "platform/storage/file_repair.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/storage_internal.h"
 #include "platform/storage/table.h"
@@ -14,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+#include <random>
 
 namespace storage::test {
 namespace {
@@ -235,9 +238,9 @@ TEST_F(FaultTest, RepairSavesTheReadableRowsAroundADamagedPage) {
 
 // A data page and a leaf of every index zeroed: no index names every row, but what each still
 // reads, the rows around the damage and the highest row id together count the rows the table
-// held, as long as no row id below the highest is missing. When some are (rows deleted before
-// the damage), a missing id may be a row lost or one deleted: the count is only a lower bound,
-// and the report says so.
+// held, as long as no row id is missing in the range that did not read. When some are (rows
+// deleted before the damage), a missing id may be a row lost or one deleted: the count is only
+// bounded from both sides, and the report says so.
 TEST_F(FaultTest, RepairCountsLostRowsFromEverySourceOrSaysItCannot) {
   for (const bool deletedBefore : {false, true}) {
     SCOPED_TRACE(deletedBefore ? "rows deleted before the damage" : "no row deleted");
@@ -245,7 +248,7 @@ TEST_F(FaultTest, RepairCountsLostRowsFromEverySourceOrSaysItCannot) {
     for (const QString &copy : QDir(dir_.path()).entryList({"Tarkolin_serult*"}))
       QFile::remove(dir_.filePath(copy));
     openWith(fishRows(3000));
-    if (deletedBefore) exec("DELETE FROM T_Hal WHERE IVARE BETWEEN 100 AND 109");
+    if (deletedBefore) exec("DELETE FROM T_Hal WHERE IVARE % 7 = 3");
     const int held = scalar("SELECT COUNT(*) FROM T_Hal").toInt();
     const int pageSize = scalar("PRAGMA page_size").toInt();
     std::vector<int> pages;
@@ -272,18 +275,114 @@ TEST_F(FaultTest, RepairCountsLostRowsFromEverySourceOrSaysItCannot) {
     const Table::RepairReport report = t.repairTable();
     EXPECT_TRUE(report.rebuilt);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal"), QString::number(report.saved));
-    EXPECT_GT(report.saved, 2500);
+    EXPECT_GT(report.saved, held - 500);  // one page of about 160 rows is gone
     EXPECT_LT(report.saved, held);
     EXPECT_EQ(report.lostKnown, !deletedBefore);
     EXPECT_GT(report.lost, 0);  // the rows of the zeroed data page that the indexes still name
     if (deletedBefore) {
       EXPECT_LE(report.lost, held - report.saved);  // only what is known to be gone
+      // The row ids around the unreadable page bound the loss from above.
+      EXPECT_GE(report.lostAtMost, held - report.saved);
     } else {
       EXPECT_EQ(report.lost, held - report.saved);
     }
     EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
     db_.close();
   }
+}
+
+// Child pointers that lead where they should not: back to the table's own root (a loop), or
+// to a leaf of another table. The repair ends, keeps every row the table's own pages still
+// give, counts the rows of the page it lost its way to, and never takes the other table's
+// rows as its own; the other table keeps them.
+TEST_F(FaultTest, RepairFollowsNoPageTwiceAndTakesNoOtherTablesPage) {
+  for (const bool toOtherTable : {false, true}) {
+    SCOPED_TRACE(toOtherTable ? "a leaf of another table" : "the table's own root");
+    QFile::remove(dbPath());
+    for (const QString &copy : QDir(dir_.path()).entryList({"Tarkolin_serult*"}))
+      QFile::remove(dir_.filePath(copy));
+    QStringList ddl = fishRows(3000);
+    ddl << "CREATE TABLE T_Csali (NEV TEXT COLLATE HU, IVARE INTEGER)"
+        << "INSERT INTO T_Csali (NEV, IVARE) VALUES ('Giliszta', 1), ('Kukorica', 2), ('Csonti', 3)";
+    openWith(ddl);
+    const int pageSize = scalar("PRAGMA page_size").toInt();
+    const int root = scalar("SELECT rootpage FROM sqlite_schema WHERE name = 'T_Hal'").toInt();
+    const int target =
+        toOtherTable ? scalar("SELECT rootpage FROM sqlite_schema WHERE name = 'T_Csali'").toInt() : root;
+    ASSERT_EQ(scalar(QStringLiteral("SELECT pagetype FROM dbstat WHERE pageno = %1").arg(root)), "internal");
+    db_.close();
+    {
+      QFile f(dbPath());
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      const qint64 page = qint64(root - 1) * pageSize;
+      ASSERT_TRUE(f.seek(page + 12));
+      const QByteArray pointer = f.read(2);
+      const int cell = (uchar(pointer[0]) << 8) | uchar(pointer[1]);
+      ASSERT_TRUE(f.seek(page + cell));
+      const char child[4] = {char(target >> 24), char(target >> 16), char(target >> 8), char(target)};
+      f.write(child, 4);
+    }
+    db_.open(dir_.path(), "Tarkolin.db");
+    Table t(&db_, "T_Hal");
+    const Table::RepairReport report = t.repairTable();
+    EXPECT_TRUE(report.rebuilt);
+    EXPECT_GT(report.saved, 2700);  // the first leaf, about 160 rows, is out of reach
+    EXPECT_LT(report.saved, 3000);
+    EXPECT_TRUE(report.lostKnown);  // the indexes read whole
+    EXPECT_EQ(report.lost, 3000 - report.saved);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal"), QString::number(report.saved));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal WHERE NEV IS NOT 'Hal ' || substr('0000' || IVARE, -5)"),
+              "0");
+    EXPECT_EQ(scalar("SELECT group_concat(NEV) FROM T_Csali"), "Giliszta,Kukorica,Csonti");
+    EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+    db_.close();
+  }
+}
+
+// Bytes changed at random all over a file (headers, pointers, cell offsets, records): every
+// offset the repair reads is checked, so it never reads outside the file, always ends, and
+// either mends the file into a sound one that holds no more rows than before or says it cannot.
+TEST_F(FaultTest, RepairOfAFileScrambledAtRandomEndsSoundOrSaysWhy) {
+  createFile("Vazlat.db", fishRows(3000));
+  const QByteArray sound = [&] {
+    QFile f(dir_.filePath("Vazlat.db"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_FALSE(sound.isEmpty());
+  int mended = 0;
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    QByteArray bytes = sound;
+    // The first page (the file's header and its list of tables) is left alone in most runs.
+    const qsizetype from = seed % 5 ? 4096 : 0;
+    for (int i = 0; i < 60; ++i)
+      bytes[from + qsizetype(random() % std::uint32_t(bytes.size() - from))] = char(random());
+    QFile::remove(dbPath());
+    for (const QString &copy : QDir(dir_.path()).entryList({"Tarkolin_serult*"}))
+      QFile::remove(dir_.filePath(copy));
+    {
+      QFile f(dbPath());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    }
+    try {
+      const FileRepair repair = repairDatabaseFile(dbPath());
+      EXPECT_EQ(repair.damagedCopy, dir_.filePath("Tarkolin_serult.db"));
+      db_.open(dir_.path(), "Tarkolin.db");
+      EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+      EXPECT_LE(scalar("SELECT COUNT(*) FROM T_Hal").toInt(), 3000);
+      db_.close();
+      ++mended;
+    } catch (const StorageError &e) {
+      EXPECT_TRUE(e.message().contains("nem javítható")) << e.message().toStdString();
+      // The damaged file stays as it was.
+      QFile f(dbPath());
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), bytes);
+    }
+  }
+  EXPECT_GT(mended, 20);
 }
 
 // One zeroed page of an index: the index cannot be re-indexed (that reads its old pages),

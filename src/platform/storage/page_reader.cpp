@@ -1,0 +1,361 @@
+#include "platform/storage/page_reader.h"
+
+#include <QtEndian>
+
+#include <cstring>
+#include <utility>
+
+namespace storage::pages {
+
+namespace {
+
+constexpr std::uint8_t kIndexInterior = 0x02;
+constexpr std::uint8_t kTableInterior = 0x05;
+constexpr std::uint8_t kIndexLeaf = 0x0A;
+constexpr std::uint8_t kTableLeaf = 0x0D;
+
+std::uint32_t be32(const unsigned char *p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+int be16(const unsigned char *p) {
+  return p[0] << 8 | p[1];
+}
+
+// A varint at p, no further than end; its length, or 0 when it runs past end.
+int varint(const unsigned char *p, const unsigned char *end, std::int64_t *out) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 9; ++i) {
+    if (p + i >= end) return 0;
+    if (i == 8) {
+      v = (v << 8) | p[i];
+      *out = static_cast<std::int64_t>(v);
+      return 9;
+    }
+    v = (v << 7) | (p[i] & 0x7f);
+    if (!(p[i] & 0x80)) {
+      *out = static_cast<std::int64_t>(v);
+      return i + 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool TableWalk::whole() const {
+  if (!gaps.empty()) return false;
+  for (const Leaf &l : leaves)
+    if (l.badCells) return false;
+  return true;
+}
+
+struct FileImage::Page {
+  std::uint32_t number = 0;
+  const unsigned char *data = nullptr;
+  int avail = 0;   // bytes of the page the file still holds, at most the usable size
+  int header = 0;  // where the b-tree header starts: 100 on the first page
+  std::uint8_t type = 0;
+  int cells = 0;
+  std::uint32_t right = 0;  // interior pages: the right-most child
+  int cellOffset(int i) const {
+    const int at = header + (type == kTableLeaf || type == kIndexLeaf ? 8 : 12) + 2 * i;
+    return be16(data + at);
+  }
+};
+
+FileImage::FileImage(const QByteArray &bytes) : bytes_(bytes) {
+  if (bytes_.size() < 100 || std::memcmp(bytes_.constData(), "SQLite format 3\0", 16) != 0) return;
+  const auto *h = reinterpret_cast<const unsigned char *>(bytes_.constData());
+  const int size = be16(h + 16);
+  pageSize_ = size == 1 ? 65536 : std::uint32_t(size);
+  if (pageSize_ < 512 || pageSize_ > 65536 || (pageSize_ & (pageSize_ - 1))) return;
+  if (h[20] >= pageSize_ - 480) return;
+  usable_ = pageSize_ - h[20];
+  encoding_ = int(be32(h + 56));
+  if (encoding_ < 1 || encoding_ > 3) encoding_ = 1;
+  pageCount_ = std::uint32_t((bytes_.size() + pageSize_ - 1) / pageSize_);
+  valid_ = true;
+}
+
+bool FileImage::page(std::uint32_t number, Page *p) const {
+  if (!valid_ || number < 1 || number > pageCount_) return false;
+  const qint64 start = qint64(number - 1) * pageSize_;
+  p->number = number;
+  p->data = reinterpret_cast<const unsigned char *>(bytes_.constData()) + start;
+  p->avail = int(std::min<qint64>(usable_, bytes_.size() - start));
+  p->header = number == 1 ? 100 : 0;
+  if (p->avail < p->header + 8) return false;
+  p->type = p->data[p->header];
+  const bool interior = p->type == kTableInterior || p->type == kIndexInterior;
+  if (!interior && p->type != kTableLeaf && p->type != kIndexLeaf) return false;
+  const int headerSize = interior ? 12 : 8;
+  if (p->avail < p->header + headerSize) return false;
+  p->cells = be16(p->data + p->header + 3);
+  if (p->header + headerSize + 2 * p->cells > p->avail) return false;
+  p->right = interior ? be32(p->data + p->header + 8) : 0;
+  return true;
+}
+
+// The payload of a cell whose local part starts at offset, with its overflow chain; false
+// when any of it lies outside the page, the file or the chain's own length.
+bool FileImage::payload(const Page &p, int offset, std::int64_t size, bool table,
+                        std::set<std::uint32_t> *pages, QByteArray *out) const {
+  const std::int64_t u = usable_;
+  const std::int64_t maxLocal = table ? u - 35 : (u - 12) * 64 / 255 - 23;
+  const std::int64_t minLocal = (u - 12) * 32 / 255 - 23;
+  if (size < 0 || size > std::int64_t(bytes_.size())) return false;
+  std::int64_t local = size;
+  if (size > maxLocal) {
+    const std::int64_t k = minLocal + (size - minLocal) % (u - 4);
+    local = k <= maxLocal ? k : minLocal;
+  }
+  const bool spills = local < size;
+  if (offset + local + (spills ? 4 : 0) > p.avail) return false;
+  out->clear();
+  out->reserve(int(size));
+  out->append(reinterpret_cast<const char *>(p.data + offset), int(local));
+  if (!spills) return true;
+  std::uint32_t next = be32(p.data + offset + local);
+  std::set<std::uint32_t> seen;
+  while (out->size() < size) {
+    if (next < 1 || next > pageCount_ || !seen.insert(next).second) return false;
+    const qint64 start = qint64(next - 1) * pageSize_;
+    const auto *d = reinterpret_cast<const unsigned char *>(bytes_.constData()) + start;
+    const std::int64_t avail = std::min<qint64>(usable_, bytes_.size() - start);
+    const std::int64_t take = std::min<std::int64_t>(u - 4, size - out->size());
+    if (avail < 4 + take) return false;
+    out->append(reinterpret_cast<const char *>(d + 4), int(take));
+    next = be32(d);
+  }
+  if (pages) pages->insert(seen.begin(), seen.end());
+  return true;
+}
+
+bool FileImage::decode(const QByteArray &payload, Record *out) const {
+  const auto *p = reinterpret_cast<const unsigned char *>(payload.constData());
+  const auto *end = p + payload.size();
+  std::int64_t headerSize = 0;
+  int n = varint(p, end, &headerSize);
+  if (!n || headerSize < n || headerSize > payload.size()) return false;
+  const unsigned char *type = p + n;
+  const unsigned char *body = p + headerSize;
+  out->clear();
+  while (type < p + headerSize) {
+    std::int64_t t = 0;
+    const int len = varint(type, p + headerSize, &t);
+    if (!len) return false;
+    type += len;
+    Cell c;
+    std::int64_t width = 0;
+    switch (t) {
+      case 0:
+        break;
+      case 1:
+        width = 1;
+        break;
+      case 2:
+        width = 2;
+        break;
+      case 3:
+        width = 3;
+        break;
+      case 4:
+        width = 4;
+        break;
+      case 5:
+        width = 6;
+        break;
+      case 6:
+        width = 8;
+        break;
+      case 7:
+        width = 8;
+        break;
+      case 8:
+      case 9:
+        c.kind = Cell::Integer;
+        c.integer = t - 8;
+        break;
+      case 10:
+      case 11:
+        return false;
+      default:
+        width = (t - 12) / 2;
+    }
+    if (width > end - body) return false;
+    if (t >= 1 && t <= 6) {
+      std::uint64_t v = (body[0] & 0x80) ? ~std::uint64_t(0) : 0;
+      for (std::int64_t i = 0; i < width; ++i) v = (v << 8) | body[i];
+      c.kind = Cell::Integer;
+      c.integer = static_cast<std::int64_t>(v);
+    } else if (t == 7) {
+      std::uint64_t v = 0;
+      for (int i = 0; i < 8; ++i) v = (v << 8) | body[i];
+      c.kind = Cell::Real;
+      std::memcpy(&c.real, &v, sizeof v);
+    } else if (t >= 12) {
+      c.kind = t % 2 ? Cell::Text : Cell::Blob;
+      c.bytes = QByteArray(reinterpret_cast<const char *>(body), int(width));
+      if (c.kind == Cell::Text && encoding_ != 1) {
+        if (width % 2) return false;
+        QByteArray swapped = c.bytes;
+        if (encoding_ == 3)
+          for (int i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+        c.bytes =
+            QString::fromUtf16(reinterpret_cast<const char16_t *>(swapped.constData()), swapped.size() / 2)
+                .toUtf8();
+      }
+    }
+    body += width;
+    out->push_back(std::move(c));
+  }
+  return body <= end;
+}
+
+TableWalk FileImage::walkTable(std::uint32_t root) const {
+  TableWalk walk;
+  struct Todo {
+    std::uint32_t page;
+    std::int64_t lo, hi;
+  };
+  // Row ids are handed out from 1 up: a subtree with no lower bound starts above 0.
+  std::vector<Todo> todo{{root, 0, Gap::kOpen}};
+  std::set<std::uint32_t> seen;
+  while (!todo.empty()) {
+    const Todo t = todo.back();
+    todo.pop_back();
+    Page p;
+    if (!seen.insert(t.page).second || !page(t.page, &p) ||
+        (p.type != kTableInterior && p.type != kTableLeaf) ||
+        (p.type == kTableInterior && p.cells == 0 && p.right == 0)) {
+      walk.gaps.push_back({t.lo, t.hi});
+      continue;
+    }
+    walk.pages.insert(t.page);
+    const auto *end = p.data + p.avail;
+    if (p.type == kTableInterior) {
+      // Children are taken in key order: pushed from the right.
+      std::vector<Todo> children;
+      std::int64_t lo = t.lo;
+      for (int i = 0; i < p.cells; ++i) {
+        const int off = p.cellOffset(i);
+        std::int64_t key = 0;
+        if (off < p.header + 12 || off + 4 >= p.avail || !varint(p.data + off + 4, end, &key) || key <= lo ||
+            key > t.hi) {
+          // A cell that does not read loses its child; the next one bounds it.
+          continue;
+        }
+        children.push_back({be32(p.data + off), lo, key});
+        lo = key;
+      }
+      children.push_back({p.right, lo, t.hi});
+      for (auto it = children.rbegin(); it != children.rend(); ++it) todo.push_back(*it);
+      continue;
+    }
+    Leaf leaf;
+    leaf.page = t.page;
+    leaf.lo = t.lo;
+    leaf.hi = t.hi;
+    for (int i = 0; i < p.cells; ++i) {
+      const int off = p.cellOffset(i);
+      std::int64_t size = 0, rowid = 0;
+      int a = 0, b = 0;
+      QByteArray body;
+      Record r;
+      if (off < p.header + 8 || off >= p.avail || !(a = varint(p.data + off, end, &size)) ||
+          !(b = varint(p.data + off + a, end, &rowid)) || rowid <= t.lo || rowid > t.hi ||
+          leaf.rows.contains(rowid) || !payload(p, off + a + b, size, true, &walk.pages, &body) ||
+          !decode(body, &r)) {
+        ++leaf.badCells;
+        continue;
+      }
+      leaf.rows.emplace(rowid, std::move(r));
+    }
+    walk.leaves.push_back(std::move(leaf));
+  }
+  return walk;
+}
+
+IndexWalk FileImage::walkIndex(std::uint32_t root) const {
+  IndexWalk walk;
+  std::vector<std::uint32_t> todo{root};
+  std::set<std::uint32_t> seen;
+  auto entry = [&](const Page &p, int off) {
+    std::int64_t size = 0;
+    const int a = varint(p.data + off, p.data + p.avail, &size);
+    QByteArray body;
+    Record r;
+    if (!a || !payload(p, off + a, size, false, &walk.pages, &body) || !decode(body, &r) || r.empty() ||
+        r.back().kind != Cell::Integer)
+      return false;
+    walk.rowIds.insert(r.back().integer);
+    return true;
+  };
+  while (!todo.empty()) {
+    const std::uint32_t number = todo.back();
+    todo.pop_back();
+    Page p;
+    if (!seen.insert(number).second || !page(number, &p) ||
+        (p.type != kIndexInterior && p.type != kIndexLeaf)) {
+      walk.whole = false;
+      continue;
+    }
+    walk.pages.insert(number);
+    const bool interior = p.type == kIndexInterior;
+    for (int i = 0; i < p.cells; ++i) {
+      const int off = p.cellOffset(i);
+      if (off < p.header + (interior ? 12 : 8) || off + (interior ? 4 : 0) >= p.avail ||
+          !entry(p, off + (interior ? 4 : 0))) {
+        walk.whole = false;
+        continue;
+      }
+      if (interior) todo.push_back(be32(p.data + off));
+    }
+    if (interior) todo.push_back(p.right);
+  }
+  return walk;
+}
+
+std::vector<SchemaEntry> FileImage::schema() const {
+  std::vector<SchemaEntry> out;
+  const TableWalk walk = walkTable(1);
+  // A mended file without some of its tables would lose them unseen.
+  if (!walk.whole()) return out;
+  auto text = [](const Cell &c) { return c.kind == Cell::Text ? QString::fromUtf8(c.bytes) : QString(); };
+  for (const Leaf &leaf : walk.leaves)
+    for (const auto &[rowid, r] : leaf.rows) {
+      if (r.size() != 5 || r[3].kind != Cell::Integer || r[3].integer < 0 ||
+          r[3].integer > std::numeric_limits<std::uint32_t>::max())
+        return {};
+      out.push_back({.type = text(r[0]),
+                     .name = text(r[1]),
+                     .tableName = text(r[2]),
+                     .sql = text(r[4]),
+                     .rootPage = std::uint32_t(r[3].integer)});
+    }
+  return out;
+}
+
+std::set<std::uint32_t> FileImage::freePages() const {
+  std::set<std::uint32_t> out;
+  if (!valid_) return out;
+  const auto *h = reinterpret_cast<const unsigned char *>(bytes_.constData());
+  std::uint32_t trunk = be32(h + 32);
+  std::set<std::uint32_t> seen;
+  while (trunk >= 1 && trunk <= pageCount_ && seen.insert(trunk).second) {
+    out.insert(trunk);
+    const qint64 start = qint64(trunk - 1) * pageSize_;
+    const auto *d = reinterpret_cast<const unsigned char *>(bytes_.constData()) + start;
+    const qint64 avail = std::min<qint64>(usable_, bytes_.size() - start);
+    if (avail < 8) break;
+    const std::uint32_t count = be32(d + 4);
+    for (std::uint32_t i = 0; i < count && 8 + 4 * qint64(i) + 4 <= avail; ++i) {
+      const std::uint32_t leaf = be32(d + 8 + 4 * i);
+      if (leaf >= 1 && leaf <= pageCount_) out.insert(leaf);
+    }
+    trunk = be32(d);
+  }
+  return out;
+}
+
+}  // namespace storage::pages

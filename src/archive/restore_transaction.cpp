@@ -51,25 +51,6 @@ void step(int &counter) {
   ++counter;
 }
 
-ssize_t writeBytes(int fd, const void *data, size_t size) {
-  if (hooks().write) return hooks().write(fd, data, size);
-  return ::write(fd, data, size);
-}
-
-// Writes all the bytes; false with errno set.
-bool writeAll(int fd, const char *data, size_t size) {
-  for (size_t done = 0; done < size;) {
-    const ssize_t w = writeBytes(fd, data + done, size - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      if (w == 0) errno = EIO;
-      return false;
-    }
-    done += size_t(w);
-  }
-  return true;
-}
-
 [[noreturn]] void fail(const QString &what, const QString &from, const QString &to, int error) {
   const QString paths = to.isEmpty() ? from : QStringLiteral("%1 -> %2").arg(from, to);
   throw RestoreError(QStringLiteral("%1: %2").arg(what, shell::systemErrorText(error)), paths);
@@ -105,7 +86,7 @@ bool copyBytes(const QByteArray &from, const QByteArray &to) {
       ok = n == 0;
       break;
     }
-    if (!writeAll(out, buffer, size_t(n))) {
+    if (!writeWhole(out, buffer, size_t(n))) {
       ok = false;
       break;
     }
@@ -139,7 +120,7 @@ void writeJournalFile(const QString &staging, const char *phase, const QString &
   const QByteArray target = QFile::encodeName(path);
   const QByteArray temporary = target + ".uj";
   const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0 && writeAll(fd, text.constData(), size_t(text.size())) && ::fsync(fd) == 0;
+  bool ok = fd >= 0 && writeWhole(fd, text.constData(), size_t(text.size())) && ::fsync(fd) == 0;
   int error = errno;
   if (fd >= 0 && ::close(fd) != 0 && ok) {
     ok = false;
@@ -210,7 +191,9 @@ void beginUnpacking(const QString &staging, const QString &archivePath) {
 }
 
 bool writeWhole(int fd, const char *data, size_t size) {
-  return writeAll(fd, data, size);
+  const int error = shell::writeFully(fd, data, size, hooks().write);
+  if (error) errno = error;
+  return error == 0;
 }
 
 void setRestoreHooks(RestoreHooks h) {

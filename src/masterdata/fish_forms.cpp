@@ -297,7 +297,7 @@ FishFieldControls BoundFishFields::makeBoundFishFields(QWidget *panel, bool read
         throw storage::FieldConversionError(forms::typedMonthDayRefusal(typed), field);
       });
     }
-    if (kEditFields[i].length <= 6) e->setMaximumWidth(80);
+    if (f.length <= 6) e->setMaximumWidth(80);
     forms::FocusNextOnEnter(e);
     DBEdit[i] = e;
     c.fields[i] = e;

@@ -65,10 +65,6 @@ dbctrls::FilterWindowParams params(const char *objectName, const char *caption, 
   return p;
 }
 
-}  // namespace
-
-namespace {
-
 // The closed-season days compare as the stored "MM.dd", whatever form they are typed in.
 dbctrls::FilterWindowParams fishParams() {
   dbctrls::FilterWindowParams p = params("Form76", "Hal adatok szűrése:", fishFields(), "dsr_T_Hal",

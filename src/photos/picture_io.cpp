@@ -261,17 +261,8 @@ class WholeFile {
 
   void write(const char *data, qint64 size) {
     // Past the file's own buffer, so that the reason of a failure is known.
-    while (size > 0) {
-      const ssize_t n = installedWrite ? installedWrite(file_.handle(), data, static_cast<size_t>(size))
-                                       : ::write(file_.handle(), data, static_cast<size_t>(size));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        throw cannotWrite(file_.fileName(), errno);
-      }
-      if (n == 0) throw cannotWrite(file_.fileName(), ENOSPC);
-      data += n;
-      size -= n;
-    }
+    if (const int error = shell::writeFully(file_.handle(), data, static_cast<size_t>(size), installedWrite))
+      throw cannotWrite(file_.fileName(), error);
   }
 
   void commit() {

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "platform/shell/scoped_seam.h"
+#include "platform/shell/system_errors.h"
 
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
-#include <sys/types.h>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -109,7 +109,7 @@ inline const QString kPictureDiskFull =
 
 // Where the bytes of the picture files the program writes meet the disk: write(2) in the
 // program, returning what it returns; a test puts a full disk in its place.
-using PictureFileWrite = std::function<ssize_t(int fd, const void *data, size_t size)>;
+using PictureFileWrite = shell::WriteCall;
 void setPictureFileWrite(PictureFileWrite write);  // an empty one restores write(2)
 using ScopedPictureFileWrite = shell::ScopedSeam<PictureFileWrite, setPictureFileWrite>;
 

@@ -31,16 +31,7 @@ QString ExportFileError::text() const {
 }
 
 int ExportDisk::write(int fd, const char *data, qint64 size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    size -= n;
-  }
-  return 0;
+  return shell::writeFully(fd, data, static_cast<size_t>(size));
 }
 
 int ExportDisk::sync(int fd) {

@@ -241,8 +241,11 @@ void FilterWindow::FormShow() {
 FilterRowParts FilterWindow::rowParts(const FilterRowTexts &row, const FilterFields &fields) const {
   FilterRowParts parts = params_.rowWriter ? params_.rowWriter(row, fields) : standardFilterRow(row, fields);
   if (const DateValueField *f = dateField(params_.dateFields, row.field))
-    if (const std::optional<QString> stored = storedForm(f->kind, row.value))
-      parts.value = u'\'' + *stored + u'\'';
+    if (const std::optional<QString> stored = storedForm(f->kind, row.value)) {
+      FilterRowTexts dated = row;
+      dated.value = *stored;
+      parts.value = filterValuePart(dated);
+    }
   return parts;
 }
 

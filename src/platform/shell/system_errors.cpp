@@ -2,7 +2,21 @@
 
 #include <cerrno>
 
+#include <unistd.h>
+
 namespace shell {
+
+int writeFully(int fd, const char *data, size_t size, const WriteCall &write) {
+  while (size > 0) {
+    const ssize_t n = write ? write(fd, data, size) : ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
 
 QString systemErrorText(int error) {
   switch (error) {

@@ -145,42 +145,15 @@ bool FileImage::decode(const QByteArray &payload, Record *out) const {
     const int len = varint(type, p + headerSize, &t);
     if (!len) return false;
     type += len;
+    // Serial types 0-9 have fixed widths (8 and 9 are the constants 0 and 1, stored in none);
+    // 10 and 11 are reserved; from 12 on, blobs and texts of (t - 12) / 2 bytes.
+    static constexpr std::int64_t kFixedWidth[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+    if (t < 0 || t == 10 || t == 11) return false;
+    const std::int64_t width = t < 10 ? kFixedWidth[t] : (t - 12) / 2;
     Cell c;
-    std::int64_t width = 0;
-    switch (t) {
-      case 0:
-        break;
-      case 1:
-        width = 1;
-        break;
-      case 2:
-        width = 2;
-        break;
-      case 3:
-        width = 3;
-        break;
-      case 4:
-        width = 4;
-        break;
-      case 5:
-        width = 6;
-        break;
-      case 6:
-        width = 8;
-        break;
-      case 7:
-        width = 8;
-        break;
-      case 8:
-      case 9:
-        c.kind = Cell::Integer;
-        c.integer = t - 8;
-        break;
-      case 10:
-      case 11:
-        return false;
-      default:
-        width = (t - 12) / 2;
+    if (t == 8 || t == 9) {
+      c.kind = Cell::Integer;
+      c.integer = t - 8;
     }
     if (width > end - body) return false;
     if (t >= 1 && t <= 6) {

@@ -1665,11 +1665,7 @@ Table::RepairReport Table::repairTable() {
   };
   const QString key = schema->schema + QLatin1Char('.') + schema->name.toLower();
   // A mend of the whole file earlier in this run already did this table's part.
-  if (const auto it = db.repairReports.find(key); it != db.repairReports.end()) {
-    const RepairReport report = *it;
-    db.repairReports.erase(it);
-    return report;
-  }
+  if (db.repairReports.contains(key)) return db.repairReports.take(key);
   const QString schemaName = quoteIdentifier(schema->schema);
   try {
     if (fileIsSound(db, schema->schema)) {
@@ -1690,12 +1686,7 @@ Table::RepairReport Table::repairTable() {
   } catch (const StorageError &e) {
     throw failed(e.message());
   }
-  if (const auto it = db.repairReports.find(key); it != db.repairReports.end()) {
-    const RepairReport report = *it;
-    db.repairReports.erase(it);
-    return report;
-  }
-  return {};
+  return db.repairReports.take(key);  // nothing to say when the mend left this table as it was
 }
 
 void Table::setMasterSource(Table *master, const QString &masterFields) {

@@ -41,8 +41,8 @@ class SharedPrinter final : public report::Printer {
     dialog.exec();
   }
 
-  // The print button of the preview: the last of its tool bar, in a group with the page
-  // set-up before it.
+  // The print button of the preview: the last of its tool bar, and the first of the group it
+  // shares with the page set-up.
   static QAction *printAction(QPrintPreviewDialog &dialog) {
     const auto *bar = dialog.findChild<QToolBar *>();
     if (!bar || bar->actions().isEmpty()) return nullptr;

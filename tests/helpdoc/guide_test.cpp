@@ -2,6 +2,7 @@
 // would trust, and the layout of a small guide whose every page is known.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include "photos/photo_store.h"
 #include "qstring_print.h"
 #include "screenshots.h"
+#include "troubled_disk.h"
 
 namespace {
 
@@ -201,6 +203,31 @@ TEST(GuideLayout, AMissingPictureIsAnErrorAndWritesNothing) {
       helpdoc::writeGuidePdf(QStringLiteral("Próba"), QStringLiteral("# Cím\n\n![kép](nincs)\n"), {}, pdf),
       std::runtime_error);
   EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A guide that cannot be written whole fails the run and leaves the old guide as it was, for
+// the build not to take a cut one as made.
+TEST(GuideLayout, AGuideThatDoesNotFitIsAnErrorAndLeavesTheOldOne) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("Leírás.pdf"));
+  {
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("régi");
+  }
+  shell_test::FullDisk full(4096);
+  shell_test::RefusingFolder refusing;
+  shell::WholeFileDisk *const disks[] = {&full, &refusing};
+  for (shell::WholeFileDisk *disk : disks) {
+    shell::ScopedWholeFileDisk seam(*disk);
+    EXPECT_THROW(
+        helpdoc::writeGuidePdf(QStringLiteral("Próba"), QStringLiteral("# Cím\n\nSzöveg.\n"), {}, pdf),
+        std::runtime_error);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Leírás.pdf"});
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("régi"));
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "guide_pdf.h"
 
 #include "platform/report/report.h"
+#include "platform/shell/whole_file.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,6 +14,7 @@
 #include <QTextTable>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace helpdoc {
@@ -222,7 +225,11 @@ void paintFooter(QPainter &p, const Geometry &g, int pageNumber) {
 
 GuideLayout writeGuidePdf(const QString &title, const QString &markdown, const QMap<QString, QImage> &images,
                           const QString &pdfPath) {
-  QPdfWriter writer(pdfPath);
+  // Made in memory and written whole: the writer reports no failed write of a file, and a
+  // guide cut short must fail the build rather than be taken as made.
+  QBuffer bytes;
+  bytes.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&bytes);
   writer.setResolution(300);
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 16, 20, 12),
                                    QPageLayout::Millimeter));
@@ -260,6 +267,8 @@ GuideLayout writeGuidePdf(const QString &title, const QString &markdown, const Q
     }
   }
   if (!p.end()) throw std::runtime_error("cannot write " + pdfPath.toStdString());
+  if (const int error = shell::writeWholeFile(pdfPath, bytes.data()))
+    throw std::runtime_error("cannot write " + pdfPath.toStdString() + ": " + std::strerror(error));
   return {number, headings};
 }
 

@@ -21,8 +21,8 @@ struct GuideLayout {
   QList<Heading> headings;  // as listed in the table of contents
 };
 
-// Writes the guide. `title` heads the first page; `images` are the pictures that the
-// Markdown names as ![caption](name). Returns the layout written; throws std::runtime_error
+// Writes the guide whole (platform/shell/whole_file.h). `title` heads the first page; `images` are the
+// pictures that the Markdown names as ![caption](name). Returns the layout written; throws std::runtime_error
 // when the file cannot be written or a named picture is missing.
 GuideLayout writeGuidePdf(const QString &title, const QString &markdown, const QMap<QString, QImage> &images,
                           const QString &pdfPath);

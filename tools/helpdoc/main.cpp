@@ -48,13 +48,10 @@ int main(int argc, char **argv) {
         it->save(QDir(shotFolder).filePath(it.key() + QStringLiteral(".png")));
     }
 
-    // Written beside its name and put in place whole, so that a failed run leaves no
-    // half-made guide for the build to take as done.
-    const QString partial = output + QStringLiteral(".part");
+    // Written whole, so that a failed run leaves no half-made guide for the build to take
+    // as done.
     const helpdoc::GuideLayout layout =
-        helpdoc::writeGuidePdf(QStringLiteral("Tarkolin"), markdown, pictures, partial);
-    QFile::remove(output);
-    if (!QFile::rename(partial, output)) throw std::runtime_error("cannot write " + output.toStdString());
+        helpdoc::writeGuidePdf(QStringLiteral("Tarkolin"), markdown, pictures, output);
     std::printf("%s: %d pages, %d pictures\n", qPrintable(QFileInfo(output).fileName()), layout.pages,
                 int(pictures.size()));
   } catch (const std::exception &e) {

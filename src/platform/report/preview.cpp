@@ -1,11 +1,17 @@
 #include "platform/report/preview.h"
 
+#include "platform/forms/messages.h"
 #include "platform/report/print_module.h"
 #include "platform/shell/modules.h"
 #include "platform/shell/seams.h"
+#include "platform/shell/system_errors.h"
+#include "platform/shell/whole_file.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPdfWriter>
+
+#include <cerrno>
 
 namespace report {
 
@@ -26,13 +32,31 @@ class PrintPreview : public Previewer {
     // chosen another resolution meanwhile (a printer's logical resolution is its resolution).
     std::vector<Page> pages = report.layout(producedAt, &device);
     int laidAt = device.logicalDpiX();
-    printer.preview(report.title(), [&](QPagedPaintDevice &p) {
+    const auto paint = [&](QPagedPaintDevice &p) {
       if (p.logicalDpiX() != laidAt) {
         pages = report.layout(producedAt, &p);
         laidAt = p.logicalDpiX();
       }
-      ReportTemplate::paint(p, pages);
-    });
+      return ReportTemplate::paint(p, pages);
+    };
+    // A print to a file is the printer's pages as a PDF, written whole; when it cannot be,
+    // the user is told why and the preview stays open.
+    const auto printToFile = [&](const QString &fileName) {
+      try {
+        writeWholePdf(
+            fileName,
+            [&](QPdfWriter &writer) {
+              writer.setResolution(device.logicalDpiX());
+              writer.setPageLayout(device.pageLayout());
+            },
+            paint);
+        return true;
+      } catch (const PdfFileError &e) {
+        forms::showMessage(e.text(), kPdfErrorCaption);
+        return false;
+      }
+    };
+    printer.preview(report.title(), paint, printToFile);
   }
 };
 
@@ -59,11 +83,46 @@ Printer &sharedPrinter() {
   return printer;
 }
 
+PdfFileError::PdfFileError(const QString &name, int errorNumber)
+    : std::runtime_error(QStringLiteral("A(z) '%1' fájl nem írható !!!").arg(name).toStdString()),
+      fileName(name),
+      error(errorNumber) {}
+
+QString PdfFileError::text() const {
+  QString reason = kPdfDiskFull;
+  if (error != ENOSPC && error != EDQUOT) {
+    reason = shell::systemErrorText(error);
+    reason[0] = reason[0].toUpper();
+    reason += QLatin1Char('.');
+  }
+  return QStringLiteral("A(z) '%1' fájl nem írható !!!\n%2").arg(fileName, reason);
+}
+
+void writeWholePdf(const QString &path, const std::function<void(QPdfWriter &)> &setUp,
+                   const std::function<bool(QPagedPaintDevice &)> &paint) {
+  // The PDF writer reports no failed write of a file, so the PDF is made in memory and
+  // written by the program, which knows whether every byte reached the disk.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    setUp(writer);
+    // Painting into memory fails only when the memory runs out.
+    if (!paint(writer)) throw PdfFileError(path, ENOMEM);
+  }
+  if (const int error = shell::writeWholeFile(path, buffer.data())) throw PdfFileError(path, error);
+}
+
 void writePdf(const QString &path, ReportTemplate &report, const QDateTime &producedAt) {
-  QPdfWriter writer(path);
-  writer.setResolution(300);
-  setUpPage(writer);
-  ReportTemplate::paint(writer, report.layout(producedAt, &writer));
+  writeWholePdf(
+      path,
+      [](QPdfWriter &writer) {
+        writer.setResolution(300);
+        setUpPage(writer);
+      },
+      [&](QPagedPaintDevice &writer) {
+        return ReportTemplate::paint(writer, report.layout(producedAt, &writer));
+      });
 }
 
 }  // namespace report

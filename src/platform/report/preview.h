@@ -9,6 +9,12 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+#include <stdexcept>
+
+class QPagedPaintDevice;
+class QPdfWriter;
+
 namespace report {
 
 class Printer;
@@ -26,7 +32,27 @@ void setPreviewer(Previewer *p);  // nullptr restores the real one
 // first call loads the print module; a missing module throws its message for the user.
 Printer &sharedPrinter();
 
-// Lays the report out for a PDF file (A4, 10 mm margins, 300 dpi) and writes it.
+// A PDF file that could not be written whole; the file under its name is as it was.
+class PdfFileError : public std::runtime_error {
+ public:
+  PdfFileError(const QString &fileName, int error);
+  QString fileName;
+  int error;  // the errno of the failure
+  // "A(z) '<file>' fájl nem írható !!!" and why on a line of its own, a full disk named as such.
+  QString text() const;
+};
+inline const QString kPdfErrorCaption = QStringLiteral("Hiba történt:");
+// The second line of the message about a PDF file that found the disk full.
+inline const QString kPdfDiskFull = QStringLiteral("A lemez megtelt: nincs elég hely a PDF állománynak.");
+
+// Paints through `paint` onto a PDF writer that `setUp` has set up and writes the PDF to path
+// whole (see platform/shell/whole_file.h). Throws PdfFileError, after which the file under the
+// name is as it was.
+void writeWholePdf(const QString &path, const std::function<void(QPdfWriter &)> &setUp,
+                   const std::function<bool(QPagedPaintDevice &)> &paint);
+
+// Lays the report out for a PDF file (A4, 10 mm margins, 300 dpi) and writes it whole, as
+// writeWholePdf does.
 void writePdf(const QString &path, ReportTemplate &report, const QDateTime &producedAt);
 
 using ScopedPreviewer = shell::ScopedSeam<Previewer, setPreviewer>;

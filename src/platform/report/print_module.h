@@ -22,8 +22,11 @@ class Printer {
   // resolution are the printer's settings.
   virtual QPagedPaintDevice &device() = 0;
   // The modal print preview window on this printer, titled so; paint draws the pages onto
-  // the device it is given whenever the preview or a print asks. Returns when it closes.
-  virtual void preview(const QString &title, const std::function<void(QPagedPaintDevice &)> &paint) = 0;
+  // the device it is given whenever the preview or a print asks (false: it could not). A print
+  // to a file goes to printToFile with the file's name instead, which writes it and returns
+  // whether it did; the preview closes after a print only when it did. Returns when it closes.
+  virtual void preview(const QString &title, const std::function<bool(QPagedPaintDevice &)> &paint,
+                       const std::function<bool(const QString &fileName)> &printToFile) = 0;
   // The printer set-up dialog; false when the user cancels it.
   virtual bool setUp(QWidget *parent) = 0;
 

@@ -581,14 +581,16 @@ void ReportTemplate::paintPage(QPainter &painter, const Page &page) {
   PagePainter(painter).paint(page);
 }
 
-void ReportTemplate::paint(QPagedPaintDevice &device, const std::vector<Page> &pages) {
+bool ReportTemplate::paint(QPagedPaintDevice &device, const std::vector<Page> &pages) {
   keepPageBuffersInHeap();
-  QPainter painter(&device);
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
   PagePainter pagePainter(painter);
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    if (i > 0) device.newPage();
+    if (i > 0 && !device.newPage()) return false;
     pagePainter.paint(pages[i]);
   }
+  return painter.end();
 }
 
 Band standardPageFooter() {

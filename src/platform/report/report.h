@@ -156,8 +156,8 @@ class ReportTemplate : public QObject {
   std::vector<Page> layout();  // produced now, by the clock seam, for the screen
 
   // Paints laid-out pages onto a printer or PDF writer, one page each; lay them out for
-  // that device.
-  static void paint(QPagedPaintDevice &device, const std::vector<Page> &pages);
+  // that device. False when the device could not be painted on or did not end well.
+  static bool paint(QPagedPaintDevice &device, const std::vector<Page> &pages);
   static void paintPage(QPainter &painter, const Page &page);
 
   // Lays out and shows the preview (through the preview seam, preview.h); returns when it

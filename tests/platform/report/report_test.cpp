@@ -1,29 +1,42 @@
 #include "platform/report/report.h"
+#include "platform/forms/messages.h"
 #include "platform/report/preview.h"
 #include "platform/report/print_module.h"
 #include "platform/report/print_record.h"
+#include "platform/shell/whole_file.h"
 #include "platform/storage/database.h"
 #include "platform/storage/table.h"
 #include "qstring_print.h"
 #include "recording_previewer.h"
+#include "troubled_disk.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
+#include <QTranslator>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include <functional>
 #include <memory>
@@ -593,4 +606,170 @@ TEST_F(ReportFixture, PaintedTextsKeepTheirAlignmentAndFixedBoxes) {
   EXPECT_GE(r4, 150 * scale - 8);
   const auto [l5, r5] = inkColumns(device, row(180));
   EXPECT_GT(r5, 400 * scale);  // a growing box is not cut
+}
+
+namespace {
+
+QStringList filesIn(const QString &folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QByteArray bytesOf(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A PDF that a reader takes whole: its header at the start, its end mark at the end.
+bool isWholePdf(const QByteArray &bytes) {
+  return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+}
+
+// Where a PDF is written: a disk with room for it, a full disk, a folder that refuses new
+// files; over an old file of the same name or none.
+struct PdfCase {
+  const char *what;
+  std::function<std::unique_ptr<shell::WholeFileDisk>()> disk;
+  bool hasOld;
+  QString reason;  // the message's second line; empty: written
+};
+
+std::vector<PdfCase> pdfCases() {
+  const auto roomy = [] { return std::make_unique<shell_test::FullDisk>(64 << 20); };
+  const auto full = [] { return std::make_unique<shell_test::FullDisk>(4096); };
+  const auto refusing = [] { return std::make_unique<shell_test::RefusingFolder>(); };
+  return {
+      {"room enough, over an old file", roomy, true, {}},
+      {"full disk, new file", full, false, "A lemez megtelt: nincs elég hely a PDF állománynak."},
+      {"full disk, over an old file", full, true, "A lemez megtelt: nincs elég hely a PDF állománynak."},
+      {"refusing folder, over an old file", refusing, true, "Nincs írási jog a mappához."},
+  };
+}
+
+const QByteArray kOldPdf = "%PDF-1.4 régi lista";
+
+// Puts the old file of the case in place.
+void prepareOld(const PdfCase &c, const QString &path) {
+  if (!c.hasOld) return;
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(kOldPdf);
+}
+
+// What the folder holds after the case: the PDF whole, or the old file as it was, or nothing;
+// never a temporary file.
+void expectFolderAfter(const PdfCase &c, const QString &folder, const QString &path) {
+  const QString name = QFileInfo(path).fileName();
+  const bool written = c.reason.isEmpty();
+  EXPECT_EQ(filesIn(folder), (written || c.hasOld) ? QStringList{name} : QStringList{});
+  if (written)
+    EXPECT_TRUE(isWholePdf(bytesOf(path)));
+  else if (c.hasOld)
+    EXPECT_EQ(bytesOf(path), kOldPdf);
+}
+
+}  // namespace
+
+TEST_F(ReportFixture, APdfIsWrittenWholeOrNotThere) {
+  addMaster("árvíztűrő tükörfúrógép", 2.5, true);
+  auto t = makeTemplate();
+  for (const PdfCase &c : pdfCases()) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("lista.pdf");
+    prepareOld(c, path);
+    const auto disk = c.disk();
+    shell::ScopedWholeFileDisk seam(*disk);
+    try {
+      writePdf(path, *t, when);
+      EXPECT_TRUE(c.reason.isEmpty()) << "no error";
+    } catch (const PdfFileError &e) {
+      EXPECT_EQ(e.text(), "A(z) '" + path + "' fájl nem írható !!!\n" + c.reason);
+    }
+    expectFolderAfter(c, folder.path(), path);
+  }
+}
+
+namespace {
+
+// The tool bar button of the preview window that prints: the last one.
+QWidget *printButton(QWidget *preview) {
+  auto *bar = preview->findChild<QToolBar *>();
+  return bar && !bar->actions().isEmpty() ? bar->widgetForAction(bar->actions().last()) : nullptr;
+}
+
+// In the print dialog: the file printer chosen from the list, the file's name typed into its
+// field and the dialog's print button pressed, as a user does; Qt's question whether to
+// replace an old file is answered yes.
+void printToFileIn(QWidget *dialog, const QString &path, bool &askedToReplace) {
+  auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+  ASSERT_TRUE(printers);
+  QTest::mouseClick(printers, Qt::LeftButton);
+  QWidget *list = printers->view();
+  ASSERT_TRUE(list->isVisible());
+  QTest::keyClick(list, Qt::Key_End);
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_EQ(printers->currentText(), QString("Nyomtatás fájlba (PDF)"));
+  auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+  ASSERT_TRUE(name && name->isEnabled());
+  QTest::mouseClick(name, Qt::LeftButton);
+  QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(name, path);
+  auto *buttons = dialog->findChild<QDialogButtonBox *>();
+  ASSERT_TRUE(buttons);
+  whenModalShows(
+      "QMessageBox",
+      [&](QWidget *box) {
+        askedToReplace = true;
+        QTest::mouseClick(static_cast<QMessageBox *>(box)->button(QMessageBox::Yes), Qt::LeftButton);
+      },
+      [&] { QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton); });
+}
+
+}  // namespace
+
+// Printed to a file from the preview window as a user prints: the file is whole or the old
+// one (or none) is there, and a failure names the file and why and keeps the preview open.
+TEST_F(ReportFixture, PrintingToAFileFromThePreviewIsWholeOrSaysWhyAndStays) {
+  QTranslator hungarian;
+  ASSERT_TRUE(hungarian.load("qtbase_hu", QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  QCoreApplication::installTranslator(&hungarian);
+  addMaster("árvíztűrő tükörfúrógép", 2.5, true);
+  auto t = makeTemplate();
+  for (const PdfCase &c : pdfCases()) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("lista.pdf");
+    prepareOld(c, path);
+    const auto disk = c.disk();
+    shell::ScopedWholeFileDisk seam(*disk);
+    forms::ScriptedMessages messages;
+    forms::ScopedMessages messageSeam(messages);
+    bool shown = false, askedToReplace = false, openAfterPrint = false;
+    whenModalShows(
+        "QPrintPreviewDialog",
+        [&](QWidget *preview) {
+          shown = true;
+          QWidget *print = printButton(preview);
+          ASSERT_TRUE(print && print->isVisible());
+          whenModalShows(
+              "QPrintDialog", [&](QWidget *dialog) { printToFileIn(dialog, path, askedToReplace); },
+              [&] { QTest::mouseClick(print, Qt::LeftButton); });
+          openAfterPrint = preview->isVisible();
+          preview->close();
+        },
+        [&] { t->Preview(); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(askedToReplace, c.hasOld);
+    if (c.reason.isEmpty()) {
+      EXPECT_FALSE(openAfterPrint) << "closed as after a print";
+      EXPECT_EQ(messages.count(), 0u);
+    } else {
+      EXPECT_TRUE(openAfterPrint) << "the preview stays";
+      ASSERT_EQ(messages.count(), 1u);
+      EXPECT_EQ(messages.last().text, "A(z) '" + path + "' fájl nem írható !!!\n" + c.reason);
+      EXPECT_EQ(messages.last().caption, QString("Hiba történt:"));
+    }
+    expectFolderAfter(c, folder.path(), path);
+  }
+  QCoreApplication::removeTranslator(&hungarian);
 }

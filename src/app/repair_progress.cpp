@@ -15,7 +15,7 @@ RepairProgressWindow::RepairProgressWindow(const QString &fileName) {
   dialog_->setObjectName(QStringLiteral("RepairProgress"));
   dialog_->setWindowTitle(QStringLiteral("Adatbázis javítása:"));
   dialog_->setLabelText(
-      QStringLiteral("Az adatbázis javítása folyamatban (%1)…\nKérem, várjon, ez több percig is tarthat.")
+      QStringLiteral("Az adatbázis javítása folyamatban (%1)...\nKérem, várjon, amíg a javítás véget ér.")
           .arg(fileName));
   // The repair reports no steps and cannot be stopped half way: a busy bar and no cancel.
   dialog_->setCancelButton(nullptr);

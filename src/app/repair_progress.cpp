@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QObject>
 #include <QThread>
 
 #include <exception>
@@ -44,11 +45,15 @@ void RepairProgressWindow::run(const std::function<void()> &work) {
       failure = std::current_exception();
     }
   }));
-  QEventLoop loop;
-  QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+  // The window paints and the busy bar moves; the user's input waits for the repair's end. Not
+  // a nested event loop: one would return at once after the application was asked to quit.
+  bool done = false;
+  QObject context;
+  QObject::connect(
+      worker.get(), &QThread::finished, &context, [&done] { done = true; }, Qt::QueuedConnection);
   worker->start();
-  // The window paints and the busy bar moves; the user's input waits for the repair's end.
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  while (!done)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
   worker->wait();
   dialog_->hide();
   if (failure) std::rethrow_exception(failure);

@@ -1,18 +1,26 @@
 #include "app/damaged_start.h"
 
+#include "app/repair_progress.h"
+
 #include "archive/maintenance_forms.h"
 #include "archive/restore_form.h"
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
+#include "datastore/schema.h"
 #include "platform/forms/messages.h"
 #include "platform/storage/database.h"
 #include "platform/storage/file_repair.h"
 #include "platform/storage/storage_error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 #include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace app {
@@ -34,6 +42,35 @@ bool openEveryTable(QString *why) {
   } catch (const std::exception &) {
   }
   return false;
+}
+
+// The tables of the program's schema that the file's list of tables lacks. A file that lacks
+// one cannot be opened, and is mended as a damaged file is; one whose list does not read
+// gives none (whether it is damaged is for the integrity check to say).
+QStringList missingTables(const QString &path, datastore::DbFile file) {
+  sqlite3 *db = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::set<QString> present;
+  bool listed = false;
+  if (rc == SQLITE_OK) {
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_schema WHERE type = 'table'", -1, &s, nullptr) ==
+        SQLITE_OK) {
+      int step;
+      while ((step = sqlite3_step(s)) == SQLITE_ROW)
+        present.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
+                                         sqlite3_column_bytes(s, 0))
+                           .toLower());
+      listed = step == SQLITE_DONE;
+    }
+    sqlite3_finalize(s);
+  }
+  sqlite3_close_v2(db);
+  QStringList missing;
+  if (!listed) return missing;
+  for (const datastore::TableDef &t : datastore::tableSchema())
+    if (t.file == file && !present.contains(t.name.toLower())) missing << t.name;
+  return missing;
 }
 
 // Keeps a copy of each damaged file as it was found, once per start: the path of each copy
@@ -66,7 +103,11 @@ bool repairAtStart(const QString &folder, const QStringList &damaged,
   for (const QString &file : damaged) {
     lines << QStringLiteral("A sérült állomány másolata: %1").arg(copies.at(file));
     try {
-      mended.emplace_back(file, storage::repairDatabaseFile(QDir(folder).filePath(file), copies.at(file)));
+      // A large file takes a while: the window says that work goes on.
+      std::optional<storage::FileRepair> repair;
+      RepairProgressWindow(file).run(
+          [&] { repair = storage::repairDatabaseFile(QDir(folder).filePath(file), copies.at(file)); });
+      mended.emplace_back(file, std::move(*repair));
     } catch (const storage::StorageError &e) {
       why = e.message();
       break;
@@ -107,8 +148,11 @@ bool repairAtStart(const QString &folder, const QStringList &damaged,
 
 bool offerWayOutOfDamagedDatabase(const QString &folder, const QString &problem) {
   QStringList damaged;
-  for (const QString &file : {datastore::mainDatabaseFile(), datastore::logDatabaseFile()})
-    if (storage::Database::fileIsDamaged(QDir(folder).filePath(file))) damaged << file;
+  for (const datastore::DbFile which : {datastore::DbFile::Main, datastore::DbFile::Log}) {
+    const QString file = datastore::databaseFileOf(which);
+    const QString path = QDir(folder).filePath(file);
+    if (storage::Database::fileIsDamaged(path) || !missingTables(path, which).isEmpty()) damaged << file;
+  }
   if (damaged.isEmpty()) return false;
 
   std::map<QString, QString> copies;

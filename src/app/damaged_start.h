@@ -8,7 +8,8 @@
 namespace app {
 
 // For a start whose database in `folder` could not be opened (`problem` says why), with every
-// table closed. When a database file is damaged, says so and offers the repair, then (when
+// table closed. When a database file is damaged (or lacks a table of the program's schema,
+// which keeps it from opening just as well), says so and offers the repair, then (when
 // that is declined or cannot mend it) the restore window; either way a copy of each damaged
 // file is kept first, once. True when the database then opens with every table; false, with
 // the tables closed, when no file is damaged or nothing mended it.

@@ -21,6 +21,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "app/repair_progress.h"
 #include "archive/backup_log.h"
 #include "catchlog/catch_entry_form.h"
 #include "kavrik_fixture.h"
@@ -224,6 +225,14 @@ TEST_F(LookTest, EveryWindowReadsWholeAndFitsTheScreen) {
           for (const FileDialogOpener &d : kFileDialogs)
             if (global == QLatin1String(d.window)) inspectFileDialog(form, d);
         });
+    ++windows;
+  }
+  // The window of a repair at start, which shows before the program's own windows do.
+  {
+    app::RepairProgressWindow repair(datastore::mainDatabaseFile());
+    repair.window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(repair.window()));
+    inspectWindow(repair.window(), QStringLiteral("RepairProgress"));
     ++windows;
   }
   EXPECT_GT(windows, 100);

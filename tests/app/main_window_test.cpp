@@ -393,13 +393,18 @@ TEST_F(ProgramTest, StartClearsStagedLeftoversAndThePhotosOfStagedFish) {
   EXPECT_EQ(messages_.count(), 0u);
 }
 
-// A file that re-creating an index cannot mend (its table is gone) ends the start as before.
-TEST_F(ProgramTest, AFileThatCannotBeMendedSoStillEndsTheStart) {
+// A file that re-creating an index cannot mend (its table is gone) is damaged for the start: the
+// repair and the restore are offered, and with both declined the start ends, saying why.
+TEST_F(ProgramTest, AFileLackingATableIsOfferedTheWayOutAndEndsTheStartWhenItIsDeclined) {
   makeDatabase();
   execOnFile(folder_, "DROP TABLE T_Csali");
   messages_.clear();
+  messages_.answerNo();  // the repair
+  messages_.answerNo();  // the restore
   EXPECT_EQ(app::runKavrik(*qApp), 1);
-  ASSERT_EQ(messages_.count(), 1u);
+  ASSERT_EQ(messages_.count(), 3u) << messages_.last().text.toStdString();
+  EXPECT_TRUE(messages_.shown[0].text.startsWith("Az adatbázis fájl sérült (Tarkolin.db)"))
+      << messages_.shown[0].text.toStdString();
   EXPECT_TRUE(messages_.last().text.startsWith("Nem nyitható meg az adatbázis"))
       << messages_.last().text.toStdString();
   EXPECT_TRUE(messages_.last().text.contains("T_Csali")) << messages_.last().text.toStdString();

@@ -8,6 +8,7 @@
 #include "sample_diary.h"
 
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QRegularExpression>
 
 #include <QDeadlineTimer>
@@ -101,6 +102,19 @@ class DamagedDiary : public ArchiveTest {
         ASSERT_TRUE(f.resize(qint64(f.size() / pageSize * c.keptShare) * pageSize));
       }
     }
+    damaged_ = readBytes(file(datastore::mainDatabaseFile()));
+    boxes_.clear();
+    app::CreateForms();
+    if (beforeStart) beforeStart();
+    Form1->show();
+  }
+
+  // Ends the program, lets `change` work on the files of its folder, and starts it again, as
+  // damageAndRestart does.
+  void changeAndRestart(const std::function<void()> &change, const std::function<void()> &beforeStart = {}) {
+    for (storage::Table *t : DataModule2->tables()) before_[t->tableName()] = rows(t->tableName());
+    app::FreeForms();
+    change();
     damaged_ = readBytes(file(datastore::mainDatabaseFile()));
     boxes_.clear();
     app::CreateForms();
@@ -343,6 +357,219 @@ TEST_F(DamagedDiary, AStartOnADamagedFileLeftAsItIsEndsAndSaysWhy) {
   // tests that follow: one run of the application's loop takes that back.
   QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
   QCoreApplication::exec();
+}
+
+// Drops one table from a database file of the closed program.
+void dropTable(const QString &path, const char *table) {
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  storage::registerHungarianCollation(db);
+  const QByteArray sql = QByteArray("DROP TABLE \"") + table + '"';
+  EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// The start's first question: the file named is damaged, the repair is offered.
+void expectRepairOffered(const forms::ScriptedMessages &boxes, const QString &file, const QString &problem) {
+  ASSERT_GE(boxes.count(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, forms::MessageKind::YesNo);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Az adatbázis fájl sérült (%1)").arg(file)))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(boxes.shown[0].text.contains(problem)) << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(boxes.shown[0].text.contains("Megkísérli a sérült adatbázis helyreállítását?"));
+}
+
+struct MissingTable {
+  const char *name;
+  const char *file;
+  const char *table;
+};
+
+class DiaryLackingATable : public DamagedDiary, public ::testing::WithParamInterface<MissingTable> {};
+
+// A file without a table of the program keeps the start from opening it as damage does: the
+// start offers the repair and the restore as for a damaged file instead of ending at every start.
+// Both declined, it ends with its message, the file left as it was and no copy made.
+TEST_P(DiaryLackingATable, IsOfferedTheRepairAndTheRestoreAsADamagedOne) {
+  const MissingTable &c = GetParam();
+  const QString path = file(QString::fromLatin1(c.file));
+  QByteArray lacking;
+  boxes_.answerNo();
+  boxes_.answerNo();
+  changeAndRestart([&] {
+    dropTable(path, c.table);
+    lacking = readBytes(path);
+  });
+  EXPECT_TRUE(Form1->startFailed());
+  ASSERT_EQ(boxes_.count(), 3u) << boxes_.last().text.toStdString();
+  expectRepairOffered(boxes_, QString::fromLatin1(c.file),
+                      QStringLiteral("Az adattábla nem található: %1").arg(c.table));
+  EXPECT_EQ(boxes_.shown[1].text, "Visszatölt egy korábbi mentést (archívumot) a sérült adatbázis helyére?");
+  EXPECT_EQ(boxes_.last().caption, "Hiba történt:");
+  EXPECT_TRUE(boxes_.last().text.startsWith("Nem nyitható meg az adatbázis"))
+      << boxes_.last().text.toStdString();
+  EXPECT_EQ(readBytes(path), lacking);
+  EXPECT_TRUE(QDir(folder_).entryList({"*_serult*"}).isEmpty());
+  // The failed start asked the application to quit: one run of its loop takes that back.
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, DiaryLackingATable,
+                         ::testing::Values(MissingTable{"Config", "Tarkolin.db", "Config"},
+                                           MissingTable{"Fogas", "Tarkolin.db", "Fogas"},
+                                           MissingTable{"Log", "M_naplo.db", "M_naplo"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct WayOut {
+  const char *name;
+  bool repair;  // the repair taken, else declined
+};
+
+class DiaryLackingATableWayOut : public DamagedDiary, public ::testing::WithParamInterface<WayOut> {};
+
+// Whichever way out the user takes, a diary without its Config table is not the end of the
+// program: the repair mends it, or (when it cannot) the restore brings the archive back; the
+// file as it was stays in its copy.
+TEST_P(DiaryLackingATableWayOut, StartsAgainByTheRepairOrTheRestore) {
+  const bool repair = GetParam().repair;
+  const QString archivePath = outside(QStringLiteral("mentés.zip"));
+  backUp(archivePath);
+  ASSERT_EQ(boxes_.last().text, archive::kBackupDone);
+  if (repair)
+    boxes_.answerYes();
+  else
+    boxes_.answerNo();
+  boxes_.answerYes();  // the restore, when it comes to that
+  bool restored = false;
+  changeAndRestart([&] { dropTable(file(datastore::mainDatabaseFile()), "Config"); },
+                   [&] {
+                     whenShown(Form123, [&] {
+                       restored = true;
+                       dialogs_.choose(archivePath);
+                       QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
+                       QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
+                       QTest::mouseClick(Form123->BitBtn1, Qt::LeftButton);
+                     });
+                   });
+  ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
+  expectRepairOffered(boxes_, datastore::mainDatabaseFile(), "Az adattábla nem található: Config");
+  if (!repair) EXPECT_TRUE(restored);
+  if (restored) {
+    EXPECT_EQ(boxes_.last().text, "Adatvisszaállítás véget ért !!!");
+    EXPECT_EQ(rows("Config"), before_.at("Config"));
+  }
+  EXPECT_EQ(scalar("SELECT integrity_check AS V FROM pragma_integrity_check"), "ok");
+  EXPECT_EQ(QDir(folder_).entryList({"Tarkolin_serult*"}), QStringList{"Tarkolin_serult.db"});
+  EXPECT_EQ(readBytes(file("Tarkolin_serult.db")), damaged_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DiaryLackingATableWayOut,
+                         ::testing::Values(WayOut{"Repair", true}, WayOut{"Restore", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A file of which nothing reads cannot be mended: the repair says so, leaves the file as it
+// was, and the restore is offered instead of the program's end.
+TEST_F(DamagedDiary, ARepairThatCannotMendTheFileLeavesItAndOffersTheRestore) {
+  const QString archivePath = outside(QStringLiteral("mentés.zip"));
+  backUp(archivePath);
+  boxes_.answerYes();  // the repair
+  boxes_.answerYes();  // the restore
+  bool shown = false;
+  QByteArray atRestore;
+  changeAndRestart(
+      [&] {
+        QFile f(file(datastore::mainDatabaseFile()));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray zeroes(f.size(), '\0');
+        f.write(zeroes);
+      },
+      [&] {
+        whenShown(Form123, [&] {
+          shown = true;
+          atRestore = readBytes(file(datastore::mainDatabaseFile()));
+          dialogs_.choose(archivePath);
+          QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
+          QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
+          QTest::mouseClick(Form123->BitBtn1, Qt::LeftButton);
+        });
+      });
+  ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
+  EXPECT_TRUE(shown);
+  ASSERT_EQ(boxes_.count(), 4u) << boxes_.last().text.toStdString();
+  EXPECT_EQ(boxes_.shown[0].kind, forms::MessageKind::YesNo);
+  EXPECT_TRUE(boxes_.shown[0].text.startsWith("Az adatbázis fájl sérült (Tarkolin.db)"));
+  EXPECT_TRUE(boxes_.shown[1].text.startsWith("A program nem tudta helyreállítani a sérült adatbázist."))
+      << boxes_.shown[1].text.toStdString();
+  EXPECT_EQ(boxes_.shown[2].text, "Visszatölt egy korábbi mentést (archívumot) a sérült adatbázis helyére?");
+  EXPECT_EQ(boxes_.last().text, "Adatvisszaállítás véget ért !!!");
+  EXPECT_EQ(atRestore, damaged_);
+  EXPECT_EQ(QDir(folder_).entryList({"Tarkolin_serult*"}), QStringList{"Tarkolin_serult.db"});
+  EXPECT_EQ(readBytes(file("Tarkolin_serult.db")), damaged_);
+  EXPECT_EQ(storedRows("Fogas"), kTrips);
+}
+
+// Watches the repair's window at start: what it says, and what the database file is while it
+// shows and paints.
+class RepairWindowWatch : public QObject {
+ public:
+  RepairWindowWatch(QString path, QByteArray damaged)
+      : path_(std::move(path)), damaged_(std::move(damaged)) {}
+  bool eventFilter(QObject *object, QEvent *event) override {
+    auto *window = qobject_cast<QWidget *>(object);
+    auto *dialog = window ? qobject_cast<QProgressDialog *>(window->window()) : nullptr;
+    if (!dialog || dialog->objectName() != "RepairProgress") return false;
+    const bool ownEvent = window == dialog;
+    if (ownEvent && event->type() == QEvent::Show) {
+      ++shows;
+      label = dialog->labelText();
+      title = dialog->windowTitle();
+      busy = dialog->minimum() == 0 && dialog->maximum() == 0;
+      modal = dialog->windowModality() == Qt::ApplicationModal;
+      damagedAtShow = readBytes(path_) == damaged_;
+    } else if (ownEvent && event->type() == QEvent::Hide) {
+      ++hides;
+      mendedAtHide = readBytes(path_) != damaged_;
+    } else if (event->type() == QEvent::Paint && readBytes(path_) == damaged_) {
+      ++paintsBeforeMended;
+    }
+    return false;
+  }
+  int shows = 0, hides = 0, paintsBeforeMended = 0;
+  QString label, title;
+  bool busy = false, modal = false, damagedAtShow = false, mendedAtHide = false;
+
+ private:
+  QString path_;
+  QByteArray damaged_;
+};
+
+// The repair at start shows its window from before the damaged file is touched until the
+// mended one is in place, and the window paints while the repair runs.
+TEST_F(DamagedDiary, ARepairAtStartShowsItsWindowWhileItRuns) {
+  boxes_.answerYes();
+  std::unique_ptr<RepairWindowWatch> watch;
+  damageAndRestart(cutShort(), [&] {
+    watch = std::make_unique<RepairWindowWatch>(file(datastore::mainDatabaseFile()), damaged_);
+    qApp->installEventFilter(watch.get());
+  });
+  qApp->removeEventFilter(watch.get());
+  ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
+  ASSERT_EQ(boxes_.count(), 2u);
+  EXPECT_TRUE(boxes_.last().text.startsWith("A sérült adatbázis helyreállítása véget ért"));
+  EXPECT_EQ(watch->shows, 1);
+  EXPECT_EQ(watch->hides, 1);
+  EXPECT_EQ(watch->title, "Adatbázis javítása:");
+  EXPECT_TRUE(watch->label.startsWith("Az adatbázis javítása folyamatban (Tarkolin.db)"))
+      << watch->label.toStdString();
+  EXPECT_TRUE(watch->busy);
+  EXPECT_TRUE(watch->modal);
+  EXPECT_TRUE(watch->damagedAtShow);
+  EXPECT_TRUE(watch->mendedAtHide);
+  EXPECT_GT(watch->paintsBeforeMended, 0);
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w->objectName() == "RepairProgress") EXPECT_FALSE(w->isVisible());
 }
 
 // ---- larger damage: several pages, or a file cut short ---------------------------------

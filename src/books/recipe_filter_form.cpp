@@ -2,6 +2,7 @@
 
 #include "books/recipe_browse_form.h"
 #include "platform/dbctrls/db_lookup_combo_box.h"
+#include "platform/dbctrls/filter_window.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
@@ -46,10 +47,7 @@ bool switchFilterOn(storage::DataSet &table, const QString &text) {
     return true;
   } catch (const storage::StorageError &e) {
     // The filter that was on stays as it was; the message says why the new one is refused.
-    const auto *filterError = dynamic_cast<const storage::FilterError *>(&e);
-    forms::showMessage(QStringLiteral("Hibás a szűrési feltétel !!!\n") +
-                           (filterError ? filterError->reason() : e.message()),
-                       QStringLiteral("Szűrő beállítása:"));
+    forms::showMessage(dbctrls::filterRefusal(e), dbctrls::FilterWindow::kRefusedCaption);
     return table.filtered();
   }
 }

@@ -70,14 +70,6 @@ std::optional<QString> storedForm(ValueKind kind, const QString &typed) {
   return std::nullopt;
 }
 
-// Why the table refused a text, as the line under the window's own words.
-QString refusalReason(const storage::StorageError &e) {
-  const auto *filterError = dynamic_cast<const storage::FilterError *>(&e);
-  QString reason = filterError ? filterError->reason() : e.message();
-  if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
-  return reason;
-}
-
 // The widest text of the list in the box's font, so that every caption shows whole.
 int widthFor(const QComboBox *box, const QStringList &texts) {
   int width = 0;
@@ -86,6 +78,14 @@ int widthFor(const QComboBox *box, const QStringList &texts) {
 }
 
 }  // namespace
+
+QString filterRefusal(const storage::StorageError &e) {
+  // Why the table refused the text, as a line of its own under the window's words.
+  const auto *filterError = dynamic_cast<const storage::FilterError *>(&e);
+  QString reason = filterError ? filterError->reason() : e.message();
+  if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
+  return FilterWindow::kRefused + u'\n' + reason;
+}
 
 FilterWindow::FilterWindow(FilterWindowParams params, QWidget *parent)
     : forms::TFormBase(parent), params_(std::move(params)) {
@@ -297,7 +297,7 @@ void FilterWindow::BitBtn2Click() {
       // The filter that was on stays on, and the counts with it; the rows, the preview and
       // the switch stay as the user left them, to be mended.
       Label2->setText(t->filtered() ? kOn : kOff);
-      forms::showMessage(kRefused + u'\n' + refusalReason(e), kRefusedCaption);
+      forms::showMessage(filterRefusal(e), kRefusedCaption);
       return;
     }
     Label2->setText(on ? kOn : kOff);

@@ -22,7 +22,8 @@ class QRadioButton;
 
 namespace storage {
 class DataSet;
-}
+class StorageError;
+}  // namespace storage
 
 namespace dbctrls {
 
@@ -33,6 +34,10 @@ struct ValueKindField {
   QString caption;  // as offered in the field boxes
   ValueKind kind;
 };
+
+// The message of a filter text the table refused: "Hibás a szűrési feltétel !!!" and the
+// reason below it.
+QString filterRefusal(const storage::StorageError &e);
 
 // What a filter window is made of.
 struct FilterWindowParams {

@@ -2,11 +2,12 @@
 
 #include "books/recipe_browse_form.h"
 #include "platform/dbctrls/db_lookup_combo_box.h"
+#include "platform/dbctrls/filter_window.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 #include "platform/forms/messages.h"
-#include "platform/storage/storage_error.h"
+#include "platform/storage/filter.h"
 #include "platform/storage/table.h"
 
 #include <QComboBox>
@@ -37,21 +38,17 @@ bool isFilterRelation(const QString &text) {
 }
 
 QString fishFilterText(const QString &relation, const QString &fish) {
-  QString quoted = fish;
-  quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QStringLiteral("JHAL") + relation + QLatin1Char('\'') + quoted + QLatin1Char('\'');
+  return QStringLiteral("JHAL") + relation + storage::filterLiteral(fish);
 }
 
 bool switchFilterOn(storage::DataSet &table, const QString &text) {
   try {
-    table.setFilter(text);
-    table.setFiltered(true);
+    table.replaceFilter(text, true);
     return true;
-  } catch (const storage::StorageError &) {
-    // A filter the storage cannot read would show nothing true: the list is shown whole.
-    forms::showMessage(QStringLiteral("Hibás a szűrési feltétel !!!"), QStringLiteral("Szűrő beállítása:"));
-    if (table.filtered()) table.setFiltered(false);
-    return false;
+  } catch (const storage::StorageError &e) {
+    // The filter that was on stays as it was; the message says why the new one is refused.
+    forms::showMessage(dbctrls::filterRefusal(e), dbctrls::FilterWindow::kRefusedCaption);
+    return table.filtered();
   }
 }
 

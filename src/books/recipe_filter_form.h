@@ -29,8 +29,8 @@ bool isFilterRelation(const QString &text);
 // doubled), with no blanks between them.
 QString fishFilterText(const QString &relation, const QString &fish);
 // Sets the text and switches the filter on. A text the storage refuses is reported
-// ("Hibás a szűrési feltétel !!!", caption "Szűrő beállítása:") and leaves the filter off;
-// the answer is whether the filter is on.
+// ("Hibás a szűrési feltétel !!!" and the reason below it, caption "Szűrő beállítása:") and
+// leaves the filter as it was; the answer is whether the filter is on.
 bool switchFilterOn(storage::DataSet &table, const QString &text);
 
 }  // namespace books

@@ -1,5 +1,7 @@
 #include "catchlog/catch_rules.h"
 
+#include "platform/forms/typed_time.h"
+
 namespace catchlog {
 
 namespace {
@@ -37,8 +39,7 @@ bool isEmptyTripTime(const QString &text) {
 }
 
 bool isValidTripTime(const QString &text) {
-  const QString t = text.trimmed();
-  return t.size() == 5 && timeFormatOk(t);
+  return forms::isEntryTime(text);
 }
 
 bool CheckTripTimes(const QString &startTime, const QString &endTime) {

@@ -3,6 +3,9 @@
 #include "datastore/database_files.h"
 #include "datastore/schema.h"
 
+#include "platform/forms/date_picker.h"
+#include "platform/forms/typed_time.h"
+#include "platform/storage/filter.h"
 #include "platform/storage/storage_error.h"
 
 #include <QDir>
@@ -23,6 +26,22 @@ const QString TDataModule2::kErrorText = QStringLiteral("Hiba történt !!!");
 const QString TDataModule2::kConfigCaption = QStringLiteral("Config állomány:");
 
 namespace {
+
+// The fields typed through a date, closed-season day or time mask keep one written form, so
+// a filter compares them with a value typed in any form the entry takes, in that form.
+std::shared_ptr<const storage::ValueForm> valueForm(const datastore::FieldDef &field) {
+  if (field.type != storage::FieldType::Text) return nullptr;
+  if (field.mask == QLatin1String("9999.99.99"))
+    return std::make_shared<const storage::ValueForm>(
+        storage::ValueForm{&forms::storedDateText, &forms::typedDateRefusal});
+  if (field.mask == QLatin1String("99.99"))
+    return std::make_shared<const storage::ValueForm>(
+        storage::ValueForm{&forms::storedMonthDayText, &forms::typedMonthDayRefusal});
+  if (field.mask == QLatin1String("99:99"))
+    return std::make_shared<const storage::ValueForm>(
+        storage::ValueForm{&forms::storedTimeText, &forms::typedTimeRefusal});
+  return nullptr;
+}
 
 struct ComponentSlot {
   storage::Table *TDataModule2::*table;
@@ -114,6 +133,8 @@ void TDataModule2::createComponents() {
 
   for (qsizetype i = 0; i < schema.size(); ++i) {
     const datastore::TableDef &def = schema.at(i);
+    for (const datastore::FieldDef &f : def.fields)
+      if (auto form = valueForm(f)) TdbDatabase1->setValueForm(def.name, f.name, std::move(form));
     auto *table = new storage::Table(TdbDatabase1, def.name, this);
     table->setObjectName(def.component);
     table->setIndexName(def.defaultIndex);

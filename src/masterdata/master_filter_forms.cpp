@@ -69,8 +69,8 @@ dbctrls::FilterWindowParams params(const char *objectName, const char *caption, 
 dbctrls::FilterWindowParams fishParams() {
   dbctrls::FilterWindowParams p = params("Form76", "Hal adatok szűrése:", fishFields(), "dsr_T_Hal",
                                          []() -> QWidget * { return Form58; });
-  p.dateFields = {{QStringLiteral("Tilalmi időszak kezdete"), dbctrls::DateValue::MonthDay},
-                  {QStringLiteral("Tilalmi időszak vége"), dbctrls::DateValue::MonthDay}};
+  p.kindFields = {{QStringLiteral("Tilalmi időszak kezdete"), dbctrls::ValueKind::MonthDay},
+                  {QStringLiteral("Tilalmi időszak vége"), dbctrls::ValueKind::MonthDay}};
   return p;
 }
 

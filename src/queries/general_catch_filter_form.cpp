@@ -30,10 +30,10 @@ dbctrls::FilterWindowParams windowParams() {
   p.fields = queries::generalCatchFilterFields();
   p.dataSource = QStringLiteral("dsr_F");
   p.countWindows = {[]() -> QWidget * { return Form64; }};
-  // A refused text leaves the catch log unfiltered: the browse must not go on counting a
-  // filter that is no longer on.
   p.rowWriter = &queries::generalCatchFilterRow;
-  p.dateFields = {{QStringLiteral("Dátum"), dbctrls::DateValue::Date}};
+  p.kindFields = {{QStringLiteral("Dátum"), dbctrls::ValueKind::Date},
+                  {QStringLiteral("Időpont - tól"), dbctrls::ValueKind::Time},
+                  {QStringLiteral("Időpont - ig"), dbctrls::ValueKind::Time}};
   p.rebuildOnEnter = false;
   p.beforeApply = [] { return !otherFilterRefused(); };
   p.applyHint = QStringLiteral("Szűrés|Megadott szűrési feltétel beállítása !");

@@ -1,6 +1,7 @@
 #include "queries/other_criteria.h"
 
 #include "datastore/data_module.h"
+#include "platform/storage/filter.h"
 #include "platform/storage/query.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
@@ -109,11 +110,7 @@ bool ValidateOtherCriteria(const CriteriaRows &rows) {
 }
 
 QString detailFilterText(const OtherCriterion &criterion, const QString &op, const QString &value) {
-  QString v = value;
-  if (criterion.kind == ValueKind::Text) {
-    v.replace(u'\'', QStringLiteral("''"));
-    v = u'\'' + v + u'\'';
-  }
+  const QString v = criterion.kind == ValueKind::Text ? storage::filterLiteral(value) : value;
   return QString::fromLatin1(criterion.field) + u' ' + op + u' ' + v;
 }
 

@@ -206,7 +206,7 @@ TEST_F(AddressFilter, TheRowsBecomeThePreviewLines) {
       {"empty row between two",
        {{"Név", "=", "A", "Or"}, {"", "", "", ""}, {"Egyéb - C", "=", "x", ""}},
        {"NEV = 'A' Or", "EC = 'x' "}},
-      {"quote in a value", {{"Név", "=", "O'Brien", ""}}, {"NEV = 'O'Brien' "}},
+      {"quote in a value, doubled", {{"Név", "=", "O'Brien", ""}}, {"NEV = 'O''Brien' "}},
   };
   for (const Case &c : cases) {
     std::vector<dbctrls::FilterRowTexts> rows;
@@ -336,7 +336,7 @@ TEST_F(AddressFilter, RowsPreviewAndSwitchLastForTheRun) {
   whileShownActive(Form133, [] { EXPECT_EQ(Form133->Label2->text(), kOn); });
 }
 
-TEST_F(AddressFilter, ARefusedTextSwitchesTheFilterOffRecountsAndKeepsTheInputs) {
+TEST_F(AddressFilter, ARefusedTextSaysWhyKeepsTheFilterThatWasOnAndKeepsTheInputs) {
   addFive();
   const QStringList before = storedRowsText();
   struct Case {
@@ -346,11 +346,9 @@ TEST_F(AddressFilter, ARefusedTextSwitchesTheFilterOffRecountsAndKeepsTheInputs)
     const char *secondName = nullptr;        // row 2, "Név" "=" it, when given
   };
   const Case cases[] = {
-      {"quote in a value", "Név", "=", "O'Brien", "", nullptr},
       {"logic word after the last condition", "Település", "=", "Szeged", "Or", nullptr},
       {"caption in another case", "település", "=", "Szeged", "", nullptr},
       {"logic word in another case", "Település", "=", "Szeged", "or", nullptr, "Ábel"},
-      {"a statement after a value", "Név", "=", "x'); DELETE FROM Cimtar; --", "", nullptr},
       {"garbage", "", "", "", "", "szeged ahol a név"},
       {"SQL always true", "", "", "", "", "NEV = 'x' OR 1=1"},
       {"SQL statement", "", "", "", "", "NEV = 'x'; DROP TABLE Cimtar"},
@@ -359,7 +357,7 @@ TEST_F(AddressFilter, ARefusedTextSwitchesTheFilterOffRecountsAndKeepsTheInputs)
   };
   throughBothViews([&] {
     for (const Case &c : cases) {
-      // A working filter first, so the refusal has something to switch off.
+      // A working filter first, which the refusal leaves on.
       click(Form133->BitBtn3);
       Form133->Memo1->setPlainText(QStringLiteral("TELEP = 'Szeged'"));
       apply(true);
@@ -389,12 +387,15 @@ TEST_F(AddressFilter, ARefusedTextSwitchesTheFilterOffRecountsAndKeepsTheInputs)
       messages_.clear();
       apply(true);
       ASSERT_EQ(messages_.count(), 1u) << c.what;
-      EXPECT_EQ(messages_.last().text, "Hibás a szűrési feltétel !!!") << c.what;
+      EXPECT_TRUE(messages_.last().text.startsWith("Hibás a szűrési feltétel !!!\n")) << c.what;
+      EXPECT_GT(messages_.last().text.size(), QStringLiteral("Hibás a szűrési feltétel !!!\n").size())
+          << c.what;
       EXPECT_EQ(messages_.last().caption, "Szűrő beállítása:") << c.what;
-      EXPECT_FALSE(cimtar().filtered()) << c.what;
-      EXPECT_EQ(Form133->Label2->text(), kOff) << c.what;
-      EXPECT_EQ(Form129->Label2->text(), "5") << c.what;
-      EXPECT_EQ(Form130->Label2->text(), "5") << c.what;
+      EXPECT_TRUE(cimtar().filtered()) << c.what;
+      EXPECT_EQ(cimtar().filter(), "TELEP = 'Szeged'") << c.what;
+      EXPECT_EQ(Form133->Label2->text(), kOn) << c.what;
+      EXPECT_EQ(Form129->Label2->text(), "2") << c.what;
+      EXPECT_EQ(Form130->Label2->text(), "2") << c.what;
       // What the user typed stays.
       EXPECT_EQ(Form133->Memo1->toPlainText(), memo) << c.what;
       EXPECT_EQ(Form133->fieldBox(0)->currentText(), QString::fromUtf8(c.field)) << c.what;
@@ -407,21 +408,33 @@ TEST_F(AddressFilter, ARefusedTextSwitchesTheFilterOffRecountsAndKeepsTheInputs)
   EXPECT_EQ(storedRowsText(), before);
 }
 
-TEST_F(AddressFilter, AValueThatLooksLikeFilterTextStaysInTheFilterLanguage) {
+// Whatever a value holds, quotes and filter words included, it is a value: the addresses of
+// that name are shown, and nothing else happens.
+TEST_F(AddressFilter, AValueIsAValueWhateverItHolds) {
   addFive();
   const QStringList before = storedRowsText();
-  throughBothViews([this] {
-    // The quote ends the value early and the rest reads as a second condition of the filter
-    // language, which the storage binds like any other: nothing but a narrower view.
-    fillFilterRow(*Form133, 0, QStringLiteral("Név"), QStringLiteral("="),
-                  QStringLiteral("x' Or NEV <> 'Béla"), QString());
-    leaveRows();
-    EXPECT_EQ(preview(), QStringList{"NEV = 'x' Or NEV <> 'Béla' "});
-    apply(true);
-    EXPECT_TRUE(messages_.shown.empty());
-    EXPECT_EQ(Form133->Label2->text(), kOn);
-    EXPECT_EQ(Form129->Label2->text(), "4");
-    EXPECT_EQ(Form130->Label2->text(), "4");
+  const struct {
+    const char *value, *line;
+    int count;
+  } cases[] = {
+      {"O'Brien", "NEV = 'O''Brien' ", 1},
+      {"x' Or NEV <> 'Béla", "NEV = 'x'' Or NEV <> ''Béla' ", 0},
+      {"x'); DELETE FROM Cimtar; --", "NEV = 'x''); DELETE FROM Cimtar; --' ", 0},
+  };
+  throughBothViews([&] {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.value);
+      click(Form133->BitBtn3);
+      fillFilterRow(*Form133, 0, QStringLiteral("Név"), QStringLiteral("="), QString::fromUtf8(c.value),
+                    QString());
+      leaveRows();
+      EXPECT_EQ(preview(), QStringList{QString::fromUtf8(c.line)});
+      apply(true);
+      EXPECT_TRUE(messages_.shown.empty());
+      EXPECT_EQ(Form133->Label2->text(), kOn);
+      EXPECT_EQ(Form129->Label2->text(), QString::number(c.count));
+      EXPECT_EQ(Form130->Label2->text(), QString::number(c.count));
+    }
   });
   EXPECT_EQ(storedRowsText(), before);
   EXPECT_EQ(storedRows("Cimtar"), 5);

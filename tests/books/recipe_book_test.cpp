@@ -115,19 +115,24 @@ TEST_F(RecipeBook, ARelationOrFishThatIsNotGivenLeavesTheFilterAsItWas) {
   });
 }
 
-TEST_F(RecipeBook, AFilterTextTheStorageRefusesIsReportedAndLeavesTheFilterOff) {
+TEST_F(RecipeBook, AFilterTextTheStorageRefusesIsReportedAndLeavesTheFilterAsItWas) {
   recipes().setFilter("JHAL='Harcsa'");
   recipes().setFiltered(true);
-  EXPECT_FALSE(books::switchFilterOn(recipes(), "JHAL=='Ponty'"));
+  const int harcsa = recipes().recordCount();
+  EXPECT_TRUE(books::switchFilterOn(recipes(), "JHAL=='Ponty'"));
   ASSERT_EQ(messages_.count(), 1u);
-  EXPECT_EQ(messages_.last().text, "Hibás a szűrési feltétel !!!");
+  EXPECT_EQ(messages_.last().text,
+            "Hibás a szűrési feltétel !!!\nHiányzó vagy hibás érték a(z) JHAL mező után");
   EXPECT_EQ(messages_.last().caption, "Szűrő beállítása:");
-  EXPECT_FALSE(recipes().filtered());
-  EXPECT_EQ(recipes().recordCount(), 4);
+  EXPECT_TRUE(recipes().filtered());
+  EXPECT_EQ(recipes().filter(), "JHAL='Harcsa'");
+  EXPECT_EQ(recipes().recordCount(), harcsa);
 
   // Off already: the refused text is not switched on either.
+  recipes().setFiltered(false);
   EXPECT_FALSE(books::switchFilterOn(recipes(), "NINCS='x'"));
   EXPECT_FALSE(recipes().filtered());
+  EXPECT_EQ(recipes().recordCount(), 4);
   EXPECT_TRUE(books::switchFilterOn(recipes(), books::fishFilterText("<", "Ponty")));
   EXPECT_EQ(recipes().recordCount(), 2);  // Harcsa and Pisztráng sort before Ponty
 }

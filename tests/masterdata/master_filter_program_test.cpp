@@ -148,9 +148,10 @@ TEST_F(MasterFilterProgram, AClosedSeasonDayTypedInAnyFormFiltersAsTheStoredDay)
     click(Form76->BitBtn2);
   });
   ASSERT_EQ(messages_.count(), 1u);
-  EXPECT_EQ(messages_.last().text, "Nem létező dátum: 2.30 !!!");
+  EXPECT_EQ(messages_.last().text, "Hibás a szűrési feltétel !!!\nNem létező dátum: 2.30 !!!");
   EXPECT_EQ(messages_.last().caption, "Szűrő beállítása:");
   EXPECT_EQ(fish().filter(), "TIDOSZK > '02.01'");
+  EXPECT_TRUE(fish().filtered());
 }
 
 TEST_F(MasterFilterProgram, NoFilledRowSwitchedOnCountsEveryFishAndResetThenApplySwitchesItOff) {
@@ -209,14 +210,14 @@ TEST_F(MasterFilterProgram, AHandEditedPreviewIsAppliedFromThePreviewAndLostOnEn
   });
 }
 
-// Texts the storage refuses: the message, the table unfiltered, the state "Kikapcsolva", and
-// the window as the user left it.
+// Texts the storage refuses: the message with its reason, the filter that was on still on,
+// and the window as the user left it.
 struct Refused {
   const char *what;
   std::vector<dbctrls::FilterRowTexts> rows;
 };
 
-TEST_F(MasterFilterProgram, ARefusedTextLeavesTheTableUnfilteredAndTheStateOff) {
+TEST_F(MasterFilterProgram, ARefusedTextSaysWhyAndLeavesTheFilterThatWasOn) {
   const Refused cases[] = {
       {"a logic word after the last condition", {{"Név", "=", "Ponty", "Or"}}},
       {"two conditions without a logic word", {{"Név", "=", "Ponty", ""}, {"Név", "=", "Amur", ""}}},
@@ -247,20 +248,23 @@ TEST_F(MasterFilterProgram, ARefusedTextLeavesTheTableUnfilteredAndTheStateOff) 
                 const QString preview = Form76->Memo1->toPlainText();
                 click(Form76->BitBtn2);
                 ASSERT_EQ(messages_.count(), 1u);
-                EXPECT_EQ(messages_.last().text, "Hibás a szűrési feltétel !!!");
+                const QStringList lines = messages_.last().text.split(u'\n');
+                ASSERT_EQ(lines.size(), 2);
+                EXPECT_EQ(lines[0], "Hibás a szűrési feltétel !!!");
+                EXPECT_FALSE(lines[1].isEmpty());
                 EXPECT_EQ(messages_.last().caption, "Szűrő beállítása:");
-                EXPECT_FALSE(fish().filtered());
-                EXPECT_EQ(fish().recordCount(), 4);
-                EXPECT_EQ(Form58->Label2->text(), "4");
-                EXPECT_EQ(Form76->Label2->text(), "Kikapcsolva");
+                EXPECT_TRUE(fish().filtered());
+                EXPECT_EQ(fish().filter(), "NEV = 'Amur'");
+                EXPECT_EQ(fish().recordCount(), 1);
+                EXPECT_EQ(Form58->Label2->text(), "1");
+                EXPECT_EQ(Form76->Label2->text(), "Bekapcsolva");
                 EXPECT_EQ(Form76->Memo1->toPlainText(), preview);
                 EXPECT_EQ(Form76->fieldBox(0)->currentText(), c.rows[0].field);
                 EXPECT_TRUE(Form76->RadioButton1->isChecked());
               });
-          // The open browse counts what the table now holds: every fish.
-          EXPECT_EQ(Form58->Label2->text(), "4");
+          EXPECT_EQ(Form58->Label2->text(), "1");
         });
-    openFishFilter([&] { EXPECT_EQ(Form76->Label2->text(), "Kikapcsolva"); });
+    openFishFilter([&] { EXPECT_EQ(Form76->Label2->text(), "Bekapcsolva"); });
   }
 }
 

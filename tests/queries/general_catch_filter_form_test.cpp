@@ -175,7 +175,9 @@ TEST_F(GeneralCatchFilter, EveryCaptionReachesAFieldOfTheCatchLog) {
   for (const queries::GeneralCatchField &f : queries::kGeneralCatchFields) {
     const QString caption = QString::fromUtf8(f.caption);
     SCOPED_TRACE(caption.toStdString());
-    const QString value = f.bare ? QStringLiteral("0") : caption == "Ellenőrzés / Halőr volt" ? "False" : "x";
+    QString value = f.bare ? QStringLiteral("0") : caption == "Ellenőrzés / Halőr volt" ? "False" : "x";
+    if (caption == "Dátum") value = QStringLiteral("2024.05.01");
+    if (caption.startsWith("Időpont")) value = QStringLiteral("06:00");
     const QStringList lines = dbctrls::BuildFilterPreview(
         {{caption, "<>", value, ""}}, queries::generalCatchFilterFields(), &queries::generalCatchFilterRow);
     dm->tbl_F->setFiltered(false);
@@ -184,26 +186,41 @@ TEST_F(GeneralCatchFilter, EveryCaptionReachesAFieldOfTheCatchLog) {
   }
 }
 
-TEST_F(GeneralCatchFilter, RefusedTextsLeaveTheLogUnfilteredAndSaySo) {
+// A refused text says why under the window's own words; the filter that was on stays on,
+// and so do its labels and counts.
+TEST_F(GeneralCatchFilter, RefusedTextsSayWhyAndLeaveTheFilterThatWasOn) {
   struct Case {
     const char *why;
     std::vector<std::array<QString, 4>> rows;
     const char *preview;
+    const char *reason;
   };
   const Case cases[] = {
-      {"an integer field with no value", {{"Légnyomás", "=", "", ""}}, "LEGNY =  "},
-      {"a logic word after the last row", {{"Horgászhely", "=", "Duna", "And"}}, "HHELY = 'Duna' And"},
+      {"an integer field with no value",
+       {{"Légnyomás", "=", "", ""}},
+       "LEGNY =  ",
+       "Hiányzó vagy hibás érték a(z) LEGNY mező után"},
+      {"a logic word after the last row",
+       {{"Horgászhely", "=", "Duna", "And"}},
+       "HHELY = 'Duna' And",
+       "Hiányzó feltétel"},
       {"the Boolean field compared with the empty text",
        {{"Ellenőrzés / Halőr volt", "=", "", ""}},
-       "ELL = '' "},
-      {"a quote inside a value", {{"Horgászhely", "=", "O'Brien", ""}}, "HHELY = 'O'Brien' "},
-      {"a caption the table does not have", {{"Hőmérséklet", ">", "18", ""}}, "'Hőmérséklet' > '18' "},
-      {"a word where an integer stands", {{"Szélerősség", "=", "erős", ""}}, "SZELERO = erős "},
+       "ELL = '' ",
+       "A(z) ELL mező számmal hasonlítható össze, nem ezzel: ''"},
+      {"a caption the table does not have",
+       {{"Hőmérséklet", ">", "18", ""}},
+       "'Hőmérséklet' > '18' ",
+       "Mezőnév kell a(z) 1. karakternél"},
+      {"a word where an integer stands",
+       {{"Szélerősség", "=", "erős", ""}},
+       "SZELERO = erős ",
+       "Hiányzó vagy hibás érték a(z) SZELERO mező után"},
   };
+  dm->tbl_F->setFilter("HHELY = 'Duna'");
+  dm->tbl_F->setFiltered(true);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.why);
-    dm->tbl_F->setFilter("HHELY = 'Duna'");
-    dm->tbl_F->setFiltered(true);
     const int before = writes();
     throughTheBrowse([&] {
       EXPECT_EQ(Form64->Label2->text(), "2");
@@ -214,20 +231,20 @@ TEST_F(GeneralCatchFilter, RefusedTextsLeaveTheLogUnfilteredAndSaySo) {
       ASSERT_EQ(Form92->Memo1->toPlainText(), QString::fromUtf8(c.preview));
       apply(true);
       ASSERT_EQ(messages.count(), 1u);
-      EXPECT_EQ(messages.last().text, "Hibás a szűrési feltétel !!!");
+      EXPECT_EQ(messages.last().text, "Hibás a szűrési feltétel !!!\n" + QString::fromUtf8(c.reason));
       EXPECT_EQ(messages.last().caption, "Szűrő beállítása:");
       messages.clear();
-      // No label claims a filter that is not on.
-      EXPECT_EQ(Form92->Label2->text(), "Kikapcsolva");
-      EXPECT_EQ(Form64->Label2->text(), "4");
+      EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
+      EXPECT_EQ(Form64->Label2->text(), "2");
       // The rows, the preview and the switch as the user left them.
       EXPECT_EQ(Form92->fieldBox(0)->currentText(), c.rows[0][0]);
       EXPECT_EQ(Form92->valueEdit(0)->text(), c.rows[0][2]);
       EXPECT_EQ(Form92->Memo1->toPlainText(), QString::fromUtf8(c.preview));
       EXPECT_TRUE(Form92->RadioButton1->isChecked());
     });
-    EXPECT_FALSE(dm->tbl_F->filtered());
-    EXPECT_EQ(dm->tbl_F->recordCount(), 4);
+    EXPECT_TRUE(dm->tbl_F->filtered());
+    EXPECT_EQ(dm->tbl_F->filter(), "HHELY = 'Duna'");
+    EXPECT_EQ(passing(), (QStringList{mayDuna, mayDunaCold}));
     EXPECT_EQ(writes(), before);
   }
 }
@@ -242,9 +259,12 @@ TEST_F(GeneralCatchFilter, ABadTextSwitchedOffIsKeptSilentlyAndRefusedWhenSwitch
     EXPECT_FALSE(dm->tbl_F->filtered());
     apply(true);
     ASSERT_EQ(messages.count(), 1u);
-    EXPECT_EQ(messages.last().text, "Hibás a szűrési feltétel !!!");
+    EXPECT_EQ(messages.last().text,
+              "Hibás a szűrési feltétel !!!\nHiányzó vagy hibás érték a(z) LEGNY mező után");
+    EXPECT_EQ(Form92->Label2->text(), "Kikapcsolva");
   });
   EXPECT_FALSE(dm->tbl_F->filtered());
+  EXPECT_EQ(dm->tbl_F->filter(), "LEGNY =");
   EXPECT_EQ(dm->tbl_F->recordCount(), 4);
 }
 
@@ -433,9 +453,174 @@ TEST_F(GeneralCatchFilter, ADateThatGivesNoDayIsRefusedAndTheFilterStays) {
       apply(true);
     });
     ASSERT_EQ(messages.count(), 1u);
-    EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
+    EXPECT_EQ(messages.last().text, "Hibás a szűrési feltétel !!!\n" + QString::fromUtf8(c.message));
     EXPECT_EQ(messages.last().caption, QStringLiteral("Szűrő beállítása:"));
     EXPECT_EQ(dm->tbl_F->filter(), QStringLiteral("HHELY = 'Duna'"));
+    EXPECT_TRUE(dm->tbl_F->filtered());
     EXPECT_EQ(passing(), (QStringList{mayDuna, mayDunaCold}));
   }
 }
+
+namespace {
+
+// Two more trips at other hours, one at a place whose name holds a quote.
+class GeneralCatchFilterTimes : public GeneralCatchFilter {
+ protected:
+  void SetUp() override {
+    GeneralCatchFilter::SetUp();
+    CatchWindows::addTrip(julyMorning, QStringLiteral("Tisza"));
+    CatchWindows::addTrip(julyEvening, QStringLiteral("O'Brien-tó"));
+    dm->tbl_F->first();
+  }
+
+  // A row typed as a user does: a click into its field box, then key by key, Enter between.
+  static void clickRow(int row, const QString &field, const QString &op, const QString &value) {
+    clickField(Form92->fieldBox(row)->lineEdit(), ClickAt::PastText);
+    ASSERT_EQ(QApplication::focusWidget(), Form92->fieldBox(row));
+    typeText(Form92->fieldBox(row), field);
+    const std::pair<QWidget *, QString> next[] = {{Form92->operatorBox(row), op},
+                                                  {Form92->valueEdit(row), value}};
+    for (const auto &[input, text] : next) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      ASSERT_EQ(QApplication::focusWidget(), input);
+      typeText(input, text);
+    }
+    click(Form92->RadioButton1);  // leaves the row: the preview follows
+  }
+
+  // The preview rewritten by hand, key by key.
+  static void typePreview(const QString &text) {
+    clickField(Form92->Memo1->viewport(), ClickAt::Middle);
+    QTest::keyClick(Form92->Memo1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Form92->Memo1, Qt::Key_Delete);
+    typeText(Form92->Memo1, text);
+  }
+
+  const QString julyMorning = key("2024.07.01", "06:00", "09:00");
+  const QString julyEvening = key("2024.07.02", "18:30", "21:00");
+};
+
+// A time is typed as people write it; the filter compares it as the time it is.
+TEST_F(GeneralCatchFilterTimes, ATimeTypedInAnyFormLetsTheTripsOfThatTimeThrough) {
+  struct Case {
+    const char *field, *op, *typed, *written;
+    int passing;
+  } cases[] = {
+      {"Időpont - tól", ">=", "6:00", "06:00", 2},  {"Időpont - tól", ">=", "0600", "06:00", 2},
+      {"Időpont - tól", ">=", "06:00", "06:00", 2}, {"Időpont - tól", "<", " 6:00 ", "06:00", 4},
+      {"Időpont - tól", "=", "1830", "18:30", 1},   {"Időpont - ig", "<=", "9:00", "09:00", 1},
+      {"Időpont - ig", ">", "1000", "10:00", 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.op + " " + c.typed);
+    throughTheBrowse([&] {
+      click(Form92->BitBtn3);
+      clickRow(0, QString::fromUtf8(c.field), QString::fromLatin1(c.op), QString::fromLatin1(c.typed));
+      const QString field = QString::fromUtf8(c.field) == "Időpont - tól" ? "TOL" : "IG";
+      EXPECT_EQ(Form92->Memo1->toPlainText(), QStringLiteral("%1 %2 '%3' ").arg(field, c.op, c.written));
+      click(Form92->BitBtn2);
+      EXPECT_EQ(messages.count(), 0u);
+      EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
+      EXPECT_EQ(Form64->Label2->text(), QString::number(c.passing));
+    });
+    EXPECT_EQ(passing().size(), c.passing);
+  }
+}
+
+// A quote in a typed place is a letter of the name: the trip there is let through.
+TEST_F(GeneralCatchFilterTimes, AQuoteInAPlaceFiltersByThatPlace) {
+  struct Case {
+    const char *op, *typed;
+    QStringList expected;
+  } cases[] = {
+      {"=", "O'Brien-tó", {julyEvening}},
+      {"<>", "O'Brien-tó", {mayDuna, mayDunaCold, mayTisza, juneBalaton, julyMorning}},
+      {"=", "x' Or HHELY <> '", {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    throughTheBrowse([&] {
+      click(Form92->BitBtn3);
+      clickRow(0, QStringLiteral("Horgászhely"), QString::fromLatin1(c.op), QString::fromUtf8(c.typed));
+      click(Form92->BitBtn2);
+      EXPECT_EQ(messages.count(), 0u);
+      EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
+      EXPECT_EQ(Form64->Label2->text(), QString::number(c.expected.size()));
+    });
+    EXPECT_TRUE(dm->tbl_F->filtered());
+    EXPECT_EQ(passing(), c.expected);
+  }
+}
+
+// The filter's own text, typed by hand: dates and times in any form compare as what they are.
+TEST_F(GeneralCatchFilterTimes, DatesAndTimesTypedIntoTheTextCompareAsWhatTheyAre) {
+  struct Case {
+    const char *text;
+    int passing;
+  } cases[] = {
+      {"DAT >= '2024.5.2'", 5},
+      {"\"DAT\" >= '2024.05.02' And \"DAT\" <= '2024.6.1'", 2},
+      {"\"DAT\" >= '2024.5.2.' And \"DAT\" <= '2024. 06. 01.'", 2},
+      {"DAT = '20240503' Or DAT = 20240610", 2},
+      {"DAT > '2024.6.10' And TOL < '7:00'", 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    throughTheBrowse([&] {
+      click(Form92->BitBtn3);
+      typePreview(QString::fromUtf8(c.text));
+      click(Form92->RadioButton1);
+      click(Form92->BitBtn2);
+      EXPECT_EQ(messages.count(), 0u);
+      EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
+      EXPECT_EQ(Form64->Label2->text(), QString::number(c.passing));
+    });
+    EXPECT_EQ(dm->tbl_F->filter(), QString::fromUtf8(c.text));
+    EXPECT_EQ(passing().size(), c.passing);
+  }
+}
+
+// A value that gives no date or time is refused with a message naming it; the filter that was
+// on stays on.
+TEST_F(GeneralCatchFilterTimes, AValueThatGivesNoDateOrTimeIsRefusedAndTheFilterStays) {
+  struct Case {
+    bool inTheText;
+    const char *field, *typed, *reason;
+  } cases[] = {
+      {false, "Időpont - tól", "6", "Hibás időpont: 6 (helyes formátum: óó:pp) !!!"},
+      {false, "Időpont - ig", "600", "Hibás időpont: 600 (helyes formátum: óó:pp) !!!"},
+      {false, "Időpont - tól", "6.00", "Hibás időpont: 6.00 (helyes formátum: óó:pp) !!!"},
+      {true, "TOL", "reggel", "Hibás időpont: reggel (helyes formátum: óó:pp) !!!"},
+      {true, "DAT", "2024.5", "Hiányos dátum: 2024.5 (helyes formátum: éééé.hh.nn) !!!"},
+      {true, "DAT", "2024.13.01", "Nem létező dátum: 2024.13.01 !!!"},
+  };
+  alone([&] {
+    clickRow(0, QStringLiteral("Horgászhely"), QStringLiteral("="), QStringLiteral("Tisza"));
+    click(Form92->BitBtn2);
+  });
+  ASSERT_EQ(passing(), (QStringList{mayTisza, julyMorning}));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    messages.clear();
+    throughTheBrowse([&] {
+      click(Form92->BitBtn3);
+      if (c.inTheText)
+        typePreview(
+            QStringLiteral("%1 >= '%2'").arg(QString::fromLatin1(c.field), QString::fromLatin1(c.typed)));
+      else
+        clickRow(0, QString::fromUtf8(c.field), QStringLiteral(">="), QString::fromLatin1(c.typed));
+      click(Form92->RadioButton1);
+      click(Form92->BitBtn2);
+      ASSERT_EQ(messages.count(), 1u);
+      EXPECT_EQ(messages.last().text, "Hibás a szűrési feltétel !!!\n" + QString::fromUtf8(c.reason));
+      EXPECT_EQ(messages.last().caption, "Szűrő beállítása:");
+      EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
+      EXPECT_EQ(Form64->Label2->text(), "2");
+    });
+    EXPECT_TRUE(dm->tbl_F->filtered());
+    EXPECT_EQ(dm->tbl_F->filter(), "HHELY = 'Tisza'");
+    EXPECT_EQ(passing(), (QStringList{mayTisza, julyMorning}));
+  }
+}
+
+}  // namespace

@@ -37,7 +37,7 @@ TEST(GeneralCatchFilterRow, WritesEachRowAsTheCatchLogsFilterReadsIt) {
        {"légnyomás", "=", "5", ""},
        "'légnyomás' = '5' "},
       {"an unknown caption is quoted", {"Hőmérséklet", ">", "5", ""}, "'Hőmérséklet' > '5' "},
-      {"a quote inside a value stays as typed", {"Egyéb", "=", "O'Brien", ""}, "EGYEB = 'O'Brien' "},
+      {"a quote inside a value is doubled", {"Egyéb", "=", "O'Brien", ""}, "EGYEB = 'O''Brien' "},
       {"an integer value that is not a number stays bare for the storage to refuse",
        {"Vízhőmérséklet", "=", "meleg", ""},
        "VIZHOM = meleg "},

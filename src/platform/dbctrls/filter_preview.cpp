@@ -1,11 +1,14 @@
 #include "platform/dbctrls/filter_preview.h"
 
+#include "platform/storage/filter.h"
+
 namespace dbctrls {
 
 namespace {
 
+// Whatever the user typed is a value of the text, never a part of its language.
 QString quoted(const QString &text) {
-  return u'\'' + text + u'\'';
+  return storage::filterLiteral(text);
 }
 
 }  // namespace

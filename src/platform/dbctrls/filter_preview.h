@@ -44,11 +44,12 @@ using FilterRowWriter = std::function<FilterRowParts(const FilterRowTexts &row, 
 
 // The standard parts (comparisons are exact: same characters, case and accents):
 // - field: the trimmed text; a caption of the list gives its field, an empty text nothing,
-//   any other text stands quoted as a text constant;
+//   any other text stands quoted as a text constant (a quote inside doubled);
 // - operator: the trimmed text, whatever it is, unquoted;
-// - value: the trimmed text in single quotes (a quote inside is left as it is); an empty
+// - value: the trimmed text in single quotes (a quote inside doubled); an empty
 //   value after a field and an operator is '' (the empty text); otherwise the untrimmed text;
-// - logic: "And", "Or" and "Xor" as they are, empty as empty, anything else quoted.
+// - logic: "And", "Or" and "Xor" as they are, empty as empty, anything else quoted (a quote
+//   inside doubled).
 QString filterFieldPart(const QString &fieldText, const FilterFields &fields);
 QString filterValuePart(const FilterRowTexts &row);
 QString filterLogicPart(const QString &logicText);

@@ -7,7 +7,8 @@
 #include "platform/forms/hints.h"
 #include "platform/forms/idioms.h"
 #include "platform/forms/messages.h"
-#include "platform/storage/storage_error.h"
+#include "platform/forms/typed_time.h"
+#include "platform/storage/filter.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -50,15 +51,23 @@ QComboBox *rowCombo(QWidget *parent, const char *kind, int number, const QString
   return box;
 }
 
-const DateValueField *dateField(const std::vector<DateValueField> &fields, const QString &caption) {
+const ValueKindField *kindField(const std::vector<ValueKindField> &fields, const QString &caption) {
   const QString c = caption.trimmed();
-  for (const DateValueField &f : fields)
+  for (const ValueKindField &f : fields)
     if (f.caption == c) return &f;
   return nullptr;
 }
 
-std::optional<QString> storedForm(DateValue kind, const QString &typed) {
-  return kind == DateValue::Date ? forms::storedDateText(typed) : forms::storedMonthDayText(typed);
+std::optional<QString> storedForm(ValueKind kind, const QString &typed) {
+  switch (kind) {
+    case ValueKind::Date:
+      return forms::storedDateText(typed);
+    case ValueKind::MonthDay:
+      return forms::storedMonthDayText(typed);
+    case ValueKind::Time:
+      return forms::storedTimeText(typed);
+  }
+  return std::nullopt;
 }
 
 // The widest text of the list in the box's font, so that every caption shows whole.
@@ -69,6 +78,14 @@ int widthFor(const QComboBox *box, const QStringList &texts) {
 }
 
 }  // namespace
+
+QString filterRefusal(const storage::StorageError &e) {
+  // Why the table refused the text, as a line of its own under the window's words.
+  const auto *filterError = dynamic_cast<const storage::FilterError *>(&e);
+  QString reason = filterError ? filterError->reason() : e.message();
+  if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
+  return FilterWindow::kRefused + u'\n' + reason;
+}
 
 FilterWindow::FilterWindow(FilterWindowParams params, QWidget *parent)
     : forms::TFormBase(parent), params_(std::move(params)) {
@@ -240,26 +257,13 @@ void FilterWindow::FormShow() {
 
 FilterRowParts FilterWindow::rowParts(const FilterRowTexts &row, const FilterFields &fields) const {
   FilterRowParts parts = params_.rowWriter ? params_.rowWriter(row, fields) : standardFilterRow(row, fields);
-  if (const DateValueField *f = dateField(params_.dateFields, row.field))
+  if (const ValueKindField *f = kindField(params_.kindFields, row.field))
     if (const std::optional<QString> stored = storedForm(f->kind, row.value)) {
       FilterRowTexts dated = row;
       dated.value = *stored;
       parts.value = filterValuePart(dated);
     }
   return parts;
-}
-
-bool FilterWindow::datesReadable() {
-  for (const FilterRowTexts &r : rowTexts()) {
-    const DateValueField *f = dateField(params_.dateFields, r.field);
-    const QString value = r.value.trimmed();
-    if (!f || value.isEmpty() || storedForm(f->kind, value)) continue;
-    forms::showMessage(
-        f->kind == DateValue::Date ? forms::typedDateRefusal(value) : forms::typedMonthDayRefusal(value),
-        kRefusedCaption);
-    return false;
-  }
-  return true;
 }
 
 void FilterWindow::ComboBox1Enter() {
@@ -283,21 +287,17 @@ void FilterWindow::showCounts() {
 void FilterWindow::BitBtn2Click() {
   forms::runGuarded(this, [this] {
     if (params_.beforeApply && !params_.beforeApply()) return;
-    if (!datesReadable()) return;
     storage::DataSet *t = table();
     if (!t) return;
-    t->setFiltered(false);
     const QString text = joinFilterPreview(Memo1->toPlainText());
     const bool on = RadioButton1->isChecked();
     try {
-      t->setFilter(text);
-      t->setFiltered(on);
-    } catch (const storage::StorageError &) {
-      // The table was left unfiltered (a refused switch stays off), so the state and every
-      // open count say so; the rows, the preview and the switch stay as the user left them.
-      Label2->setText(kOff);
-      showCounts();
-      forms::showMessage(kRefused, kRefusedCaption);
+      t->replaceFilter(text, on);
+    } catch (const storage::StorageError &e) {
+      // The filter that was on stays on, and the counts with it; the rows, the preview and
+      // the switch stay as the user left them, to be mended.
+      Label2->setText(t->filtered() ? kOn : kOff);
+      forms::showMessage(filterRefusal(e), kRefusedCaption);
       return;
     }
     Label2->setText(on ? kOn : kOff);

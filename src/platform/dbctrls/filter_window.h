@@ -22,17 +22,22 @@ class QRadioButton;
 
 namespace storage {
 class DataSet;
-}
+class StorageError;
+}  // namespace storage
 
 namespace dbctrls {
 
-// A field whose values are dates kept as text: whole dates ("yyyy.MM.dd") or closed-season
-// days ("MM.dd").
-enum class DateValue { Date, MonthDay };
-struct DateValueField {
+// A field whose values keep one written form: whole dates ("yyyy.MM.dd"), closed-season days
+// ("MM.dd") or times ("HH:mm").
+enum class ValueKind { Date, MonthDay, Time };
+struct ValueKindField {
   QString caption;  // as offered in the field boxes
-  DateValue kind;
+  ValueKind kind;
 };
+
+// The message of a filter text the table refused: "Hibás a szűrési feltétel !!!" and the
+// reason below it.
+QString filterRefusal(const storage::StorageError &e);
 
 // What a filter window is made of.
 struct FilterWindowParams {
@@ -42,14 +47,14 @@ struct FilterWindowParams {
   FilterFields fields;  // the captions of the field boxes, in their order
   QString dataSource;   // the filtered table's data source, e.g. "dsr_T_Hal"
   // Windows whose count label "Label2" shows the table's record count while they are on
-  // screen; refreshed after every "Beállít", a refused one too (it leaves the table unfiltered).
+  // screen; refreshed after every "Beállít" that sets the filter.
   std::vector<std::function<QWidget *()>> countWindows;
   // The step that writes a row's parts; empty: standardFilterRow.
   FilterRowWriter rowWriter;
-  // Rows on these captions compare dates: a typed value is written in the stored form
-  // ("2024.5.12" as '2024.05.12'), as stored texts compare in date order only so; a value
-  // that gives no existing day stops "Beállít" with its message.
-  std::vector<DateValueField> dateFields;
+  // Rows on these captions compare dates or times: a typed value is shown in the stored form
+  // ("2024.5.12" as '2024.05.12', "6:00" as '06:00'), the form the table's filter compares it
+  // in; one that gives none is refused by the table with its message.
+  std::vector<ValueKindField> kindFields;
   // Whether entering a row input rebuilds the preview too (leaving one always does).
   bool rebuildOnEnter = true;
   // Asked first when "Beállít" is pressed; false stops it (the check shows its own message).
@@ -70,7 +75,7 @@ class FilterWindow : public forms::TFormBase {
   void BitBtn3Click();    // "Alaphelyzet"
   void BitBtn1Click();    // "Befejezés"
 
-  static const QString kRefused;         // "Hibás a szűrési feltétel !!!"
+  static const QString kRefused;         // "Hibás a szűrési feltétel !!!", the reason below it
   static const QString kRefusedCaption;  // "Szűrő beállítása:"
   static const QString kOn;              // "Bekapcsolva"
   static const QString kOff;             // "Kikapcsolva"
@@ -110,10 +115,8 @@ class FilterWindow : public forms::TFormBase {
   };
   const Row &row(int i);
   void showCounts();
-  // The row's parts, a date value in its stored form.
+  // The row's parts, a date or time value in its stored form.
   FilterRowParts rowParts(const FilterRowTexts &row, const FilterFields &fields) const;
-  // The date rows' values: false, with the message shown, when one gives no existing day.
-  bool datesReadable();
 
   FilterWindowParams params_;
   std::vector<Row> rows_;

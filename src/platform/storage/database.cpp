@@ -344,6 +344,15 @@ void Database::Impl::readStarted() {
 
 // ---- Database ----
 
+std::shared_ptr<const ValueForm> Database::Impl::valueForm(const QString &table, const QString &field) const {
+  return valueForms.value(table.toLower() + QLatin1Char('.') + field.toLower());
+}
+
+void Database::setValueForm(const QString &table, const QString &field,
+                            std::shared_ptr<const ValueForm> form) {
+  d_->valueForms.insert(table.toLower() + QLatin1Char('.') + field.toLower(), std::move(form));
+}
+
 Database::Database(QObject *parent) : QObject(parent), d_(std::make_unique<Impl>()) {
   d_->q = this;
 }

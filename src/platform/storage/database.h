@@ -19,6 +19,7 @@ class DataSet;
 class Transaction;
 struct FileRepair;
 struct TableSchema;
+struct ValueForm;
 
 struct AttachedFile {
   QString schema;    // the name it is attached under, e.g. "naplo"
@@ -68,6 +69,10 @@ class Database : public QObject {
   void keepRepairReports(const QString &schema, const FileRepair &repair);
 
   bool inTransaction() const;
+
+  // The one form the values of a text field keep (see ValueForm): every filter on the
+  // table compares the field's values in it. Kept over closing and opening.
+  void setValueForm(const QString &table, const QString &field, std::shared_ptr<const ValueForm> form);
 
   // Told the rows done and in all while an opening re-indexes a file for the current
   // HU order (a window shows it); nothing by default.

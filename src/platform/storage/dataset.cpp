@@ -59,6 +59,14 @@ void DataSet::setFiltered(bool on) {
   if (isActive()) applyFilter();
 }
 
+void DataSet::replaceFilter(const QString &text, bool on) {
+  if (on && isActive()) checkFilter(text);
+  const bool wasOn = filtered_;
+  filterText_ = text;
+  filtered_ = on;
+  if (isActive() && (wasOn || on)) applyFilter();
+}
+
 void DataSet::setFieldValue(int, const Value &) {
   throw StorageError(QStringLiteral("Csak olvasható adathalmaz: %1").arg(displayName()));
 }

@@ -84,6 +84,10 @@ class DataSet : public QObject {
   void setFilter(const QString &text);
   bool filtered() const { return filtered_; }
   void setFiltered(bool on);
+  // The text and the switch in one step, as a filter window sets them: a text refused (a
+  // FilterError, thrown when it is to be switched on) leaves the filter, its text and its
+  // switch as they were.
+  void replaceFilter(const QString &text, bool on);
 
   // Called after every cursor move (also after insert, delete, refresh, opening and, for
   // a detail table, a move of its master).

@@ -16,7 +16,7 @@ struct Token {
 };
 
 [[noreturn]] void fail(const QString &detail) {
-  throw StorageError(QStringLiteral("Hibás szűrőfeltétel: %1").arg(detail));
+  throw FilterError(QStringLiteral("Hibás szűrőfeltétel: %1").arg(detail), detail);
 }
 
 class Lexer {
@@ -237,8 +237,9 @@ class Parser {
     Value param;
     bool nullSideHolds = false;
     if (textCompare) {
-      param = lit.text;
-      nullSideHolds = holds(compareHungarian(QString(), lit.text), op);
+      const QString value = inStoredForm(col, lit.text);
+      param = value;
+      nullSideHolds = holds(compareHungarian(QString(), value), op);
     } else {
       double d = 0;
       const bool boolText = textLiteral && col.type == FieldType::Boolean;
@@ -270,6 +271,13 @@ class Parser {
       out += QStringLiteral("(%1)").arg(cmp);
   }
 
+  // The empty text stays: it finds the fields left empty, whatever their kind.
+  static QString inStoredForm(const FilterColumn &col, const QString &literal) {
+    if (!col.form || literal.trimmed().isEmpty()) return literal;
+    if (std::optional<QString> stored = col.form->stored(literal)) return *stored;
+    fail(col.form->refusal(literal));
+  }
+
   Lexer lex_;
   const std::vector<FilterColumn> &columns_;
   bool forScan_;
@@ -281,6 +289,12 @@ class Parser {
 };
 
 }  // namespace
+
+QString filterLiteral(const QString &text) {
+  QString q = text;
+  q.replace(QLatin1Char('\''), QLatin1String("''"));
+  return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
 
 CompiledFilter compileFilter(const QString &text, const std::vector<FilterColumn> &columns, bool forScan) {
   return Parser(text, columns, forScan).run();

@@ -373,8 +373,8 @@ void Query::checkFilter(const QString &text) {
     cols.push_back({fieldInfo(i).name, d_->declared[static_cast<std::size_t>(i)]});
   try {
     compileFilter(text, cols, false);
-  } catch (const StorageError &e) {
-    throw StorageError(QStringLiteral("%1 (%2)").arg(e.message(), displayName()));
+  } catch (const FilterError &e) {
+    throw FilterError(QStringLiteral("%1 (%2)").arg(e.message(), displayName()), e.reason());
   }
 }
 

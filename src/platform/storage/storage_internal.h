@@ -107,6 +107,9 @@ struct Database::Impl {
   std::unordered_map<const TableSchema *, std::vector<Table *>> openBySchema;
   std::vector<DataSet *> openQueries;
   int txDepth = 0;
+  // Value forms of text fields; key: lower-case table name + "." + lower-case field name.
+  QHash<QString, std::shared_ptr<const ValueForm>> valueForms;
+  std::shared_ptr<const ValueForm> valueForm(const QString &table, const QString &field) const;
   // What the last mend of a file did to each of its tables ("schema.lower-case name"),
   // until the table's repairTable takes it.
   QHash<QString, RepairReport> repairReports;

@@ -25,9 +25,9 @@ QString joinColumns(const TableSchema &s) {
   return cols.join(QLatin1String(", "));
 }
 
-std::vector<FilterColumn> filterColumns(const TableSchema &s) {
+std::vector<FilterColumn> filterColumns(const TableSchema &s, const Database::Impl &db) {
   std::vector<FilterColumn> cols;
-  for (const FieldInfo &f : s.fields) cols.push_back({f.name, f.type});
+  for (const FieldInfo &f : s.fields) cols.push_back({f.name, f.type, db.valueForm(s.name, f.name)});
   return cols;
 }
 
@@ -191,8 +191,8 @@ void Table::Impl::build() {
   filterForScan = {};
   filterForCount = {};
   if (q->filtered_ && !q->filterText_.trimmed().isEmpty()) {
-    filterForScan = compileFilter(q->filterText_, filterColumns(*schema), true);
-    filterForCount = compileFilter(q->filterText_, filterColumns(*schema), false);
+    filterForScan = compileFilter(q->filterText_, filterColumns(*schema, *db), true);
+    filterForCount = compileFilter(q->filterText_, filterColumns(*schema, *db), false);
     conds.append(filterForCount.sql);
     scanConds.append(filterForScan.sql);
   }
@@ -1576,7 +1576,7 @@ void Table::addToFields(std::int64_t rowId, const std::vector<int> &fields,
 
 void Table::assignField(const QString &fieldName, const Value &value, const QString &filterText) {
   assignWith(fieldName, [&](Database::Impl &db, const TableSchema &schema, const QString &update) {
-    const CompiledFilter filter = compileFilter(filterText, filterColumns(schema), false);
+    const CompiledFilter filter = compileFilter(filterText, filterColumns(schema, db), false);
     const QString sql = filter.sql.isEmpty() ? update : update + QStringLiteral(" WHERE ") + filter.sql;
     StmtPtr stmt = db.prepare(sql);
     int i = 1;
@@ -1757,9 +1757,9 @@ void Table::applyFilter() {
 void Table::checkFilter(const QString &text) {
   if (!isActive()) return;
   try {
-    compileFilter(text, filterColumns(*d_->schema), false);
-  } catch (const StorageError &e) {
-    throw StorageError(QStringLiteral("%1 (%2 tábla)").arg(e.message(), tableName_));
+    compileFilter(text, filterColumns(*d_->schema, *d_->db), false);
+  } catch (const FilterError &e) {
+    throw FilterError(QStringLiteral("%1 (%2 tábla)").arg(e.message(), tableName_), e.reason());
   }
 }
 

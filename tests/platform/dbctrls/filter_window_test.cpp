@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "click_field.h"
 #include "filter_rows.h"
 #include "platform/dbctrls/filter_window.h"
 #include "platform/forms/messages.h"
@@ -118,49 +119,61 @@ TEST_F(FilterWindowTest, TypedRowsFilterTheTableAndTheShowingCountWindowOnly) {
   EXPECT_EQ(shown_.label->text(), "4");
 }
 
-TEST_F(FilterWindowTest, ARefusedTextLeavesTheTableUnfilteredAndSaysSo) {
+// A refused text says why, under the window's own words, and the filter that was on stays on
+// with its text and its counts.
+TEST_F(FilterWindowTest, ARefusedTextSaysWhyAndLeavesTheFilterThatWasOn) {
+  struct Case {
+    const char *why;
+    bool handEdited;
+    const char *text;    // typed into the value of row 1, or into the preview
+    const char *reason;  // the second line of the message
+  } cases[] = {
+      {"a number field compared with the empty text", false, "",
+       "A(z) SULY mező számmal hasonlítható össze, nem ezzel: ''"},
+      {"a word where a number stands", false, "nehéz",
+       "A(z) SULY mező számmal hasonlítható össze, nem ezzel: 'nehéz'"},
+      {"a logic word at the end of the preview", true, "NEV = 'Ponty' And", "Hiányzó feltétel"},
+      {"a field the table lacks", true, "SZIN = 'zöld'", "Ismeretlen mező: SZIN"},
+  };
   FilterWindow w(fishParams());
   shown_.show();
   show(w);
-  db_.tbl_T_Hal.setFilter(QStringLiteral("NEV = 'Ponty'"));
-  db_.tbl_T_Hal.setFiltered(true);
-  shown_.label->setText(QStringLiteral("1"));
-  w.Label2->setText(QStringLiteral("Bekapcsolva"));
-  // A number field compared with the empty text is refused.
-  fillFilterRow(w, 0, QStringLiteral("Legnagyobb súly"), QStringLiteral(">"), QString(), QString());
   click(w.RadioButton1);
-  EXPECT_EQ(w.Memo1->toPlainText(), "SULY > '' ");
-  click(w.BitBtn2);
-  ASSERT_EQ(messages_.count(), 1u);
-  EXPECT_EQ(messages_.last().text, "Hibás a szűrési feltétel !!!");
-  EXPECT_EQ(messages_.last().caption, "Szűrő beállítása:");
-  EXPECT_FALSE(db_.tbl_T_Hal.filtered());
-  EXPECT_EQ(db_.tbl_T_Hal.recordCount(), 4);
-  EXPECT_EQ(w.Label2->text(), "Kikapcsolva");
-  EXPECT_EQ(shown_.label->text(), "4");  // recounted: the table is unfiltered now
-  EXPECT_EQ(hidden_.label->text(), "-");
-  // The rows, the preview and the switch as the user left them.
-  EXPECT_EQ(w.fieldBox(0)->currentText(), "Legnagyobb súly");
-  EXPECT_EQ(w.operatorBox(0)->currentText(), ">");
-  EXPECT_EQ(w.Memo1->toPlainText(), "SULY > '' ");
-  EXPECT_TRUE(w.RadioButton1->isChecked());
-}
-
-TEST_F(FilterWindowTest, ARefusedHandEditedTextRecountsTheShowingWindowsToo) {
-  db_.tbl_T_Hal.setFilter(QStringLiteral("NEV = 'Ponty'"));
-  db_.tbl_T_Hal.setFiltered(true);
-  FilterWindow w(fishParams());
-  shown_.show();
-  shown_.label->setText(QStringLiteral("1"));
-  show(w);
-  w.Memo1->setFocus();
-  w.Memo1->setPlainText(QStringLiteral("NEV = 'Ponty' And"));
+  fillFilterRow(w, 0, QStringLiteral("Név"), QStringLiteral("="), QStringLiteral("Ponty"), QString());
   click(w.RadioButton1);
   click(w.BitBtn2);
-  EXPECT_EQ(messages_.count(), 1u);
-  EXPECT_FALSE(db_.tbl_T_Hal.filtered());
-  EXPECT_EQ(shown_.label->text(), "4");
-  EXPECT_EQ(hidden_.label->text(), "-");
+  ASSERT_EQ(messages_.count(), 0u);
+  ASSERT_EQ(shown_.label->text(), "1");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.why);
+    messages_.clear();
+    click(w.BitBtn3);
+    QString preview;
+    if (c.handEdited) {
+      clickField(w.Memo1->viewport(), ClickAt::Middle);
+      typeText(w.Memo1, QString::fromUtf8(c.text));
+      preview = QString::fromUtf8(c.text);
+    } else {
+      fillFilterRow(w, 0, QStringLiteral("Legnagyobb súly"), QStringLiteral(">"), QString::fromUtf8(c.text),
+                    QString());
+      click(w.RadioButton1);
+      preview = w.Memo1->toPlainText();
+    }
+    click(w.RadioButton1);
+    click(w.BitBtn2);
+    ASSERT_EQ(messages_.count(), 1u);
+    EXPECT_EQ(messages_.last().text, "Hibás a szűrési feltétel !!!\n" + QString::fromUtf8(c.reason));
+    EXPECT_EQ(messages_.last().caption, "Szűrő beállítása:");
+    EXPECT_TRUE(db_.tbl_T_Hal.filtered());
+    EXPECT_EQ(db_.tbl_T_Hal.filter(), "NEV = 'Ponty'");
+    EXPECT_EQ(db_.tbl_T_Hal.recordCount(), 1);
+    EXPECT_EQ(w.Label2->text(), "Bekapcsolva");
+    EXPECT_EQ(shown_.label->text(), "1");
+    EXPECT_EQ(hidden_.label->text(), "-");
+    // The preview and the switch as the user left them.
+    EXPECT_EQ(w.Memo1->toPlainText(), preview);
+    EXPECT_TRUE(w.RadioButton1->isChecked());
+  }
 }
 
 TEST_F(FilterWindowTest, AReplacedRowStepAndExitOnlyPreviewAndACheckBeforeApplying) {

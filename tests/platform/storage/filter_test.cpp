@@ -5,6 +5,10 @@
 #include "qstring_print.h"
 #include "storage_fixture.h"
 
+#include <QRegularExpression>
+
+#include <random>
+
 namespace storage::test {
 namespace {
 
@@ -285,6 +289,136 @@ TEST_F(FilterTest, JoinedConditionsBecomeFlatSql) {
   ASSERT_EQ(g.params.size(), 4u);
   EXPECT_EQ(std::get<std::int64_t>(g.params[2]), 2);
   EXPECT_EQ(std::get<QString>(g.params[3]), "b");
+}
+
+// A rule of the test's own for the DAT field: a day given as eight digits or as stored.
+std::shared_ptr<const ValueForm> eightDigitDays() {
+  return std::make_shared<const ValueForm>(
+      ValueForm{[](const QString &typed) -> std::optional<QString> {
+                  const QString t = typed.trimmed();
+                  static const QRegularExpression digits(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+                  static const QRegularExpression stored(QStringLiteral("^\\d{4}\\.\\d{2}\\.\\d{2}$"));
+                  if (const auto m = digits.match(t); m.hasMatch())
+                    return m.captured(1) + '.' + m.captured(2) + '.' + m.captured(3);
+                  if (stored.match(t).hasMatch()) return t;
+                  return std::nullopt;
+                },
+                [](const QString &typed) { return QStringLiteral("nem nap: %1").arg(typed); }});
+}
+
+// A field with a value form is compared with a literal in the form it stores; the empty text
+// stays the empty text; a literal that gives no value is refused with the form's message.
+TEST_F(FilterTest, ALiteralIsComparedInTheFormItsFieldStores) {
+  db_.setValueForm("fogas", "dat", eightDigitDays());
+  struct Case {
+    const char *filter;
+    QStringList days;  // empty with a reason: refused
+    const char *reason = nullptr;
+  };
+  const Case cases[] = {
+      {"DAT >= '20240610'", {"2024.06.10", "2024.07.01", "2024.07.02"}},
+      {"\"DAT\" = 20240502", {"2024.05.02"}},
+      {"DAT > '2024.05.01' And DAT < ' 20240701 '", {"2024.05.02", "2024.06.10"}},
+      {"DAT <> ''", {"2024.05.01", "2024.05.02", "2024.06.10", "2024.07.01", "2024.07.02"}},
+      {"HHELY = 'Tisza' Or DAT = '20240701'", {"2024.05.01", "2024.05.02", "2024.07.01"}},
+      {"DAT = 'tegnap'", {}, "nem nap: tegnap"},
+      {"HHELY = 'Tisza' Or DAT > 2024", {}, "nem nap: 2024"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.filter);
+    fogas->setFiltered(false);
+    fogas->setFilter(QString::fromUtf8(c.filter));
+    if (c.reason) {
+      try {
+        fogas->setFiltered(true);
+        ADD_FAILURE() << "accepted";
+      } catch (const FilterError &e) {
+        EXPECT_EQ(e.reason(), QString::fromUtf8(c.reason));
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
+      }
+      EXPECT_FALSE(fogas->filtered());
+      continue;
+    }
+    fogas->setFiltered(true);
+    EXPECT_EQ(fogas->recordCount(), c.days.size());
+    EXPECT_EQ(walk(*fogas, "DAT"), c.days);
+  }
+  // The same texts on another database, where the field has no form, compare as written.
+  const std::vector<FilterColumn> plain = {{"DAT", FieldType::Text}};
+  EXPECT_EQ(std::get<QString>(compileFilter("DAT = '20240502'", plain).params.at(0)), "20240502");
+}
+
+// The text and the switch set in one step: a refused text leaves both as they were and the
+// records with them.
+TEST_F(FilterTest, ReplacingTheFilterLeavesTheOldOneWhenTheNewIsRefused) {
+  fogas->replaceFilter("HHELY = 'Tisza'", true);
+  ASSERT_EQ(fogas->recordCount(), 2);
+  struct Case {
+    const char *text;
+    bool on;
+    bool refused;
+    int count;
+  } cases[] = {
+      {"HHELY = 'Tisza' And", true, true, 2},
+      {"NINCS = 1", true, true, 2},
+      {"VIZHOM > 15", true, false, 2},
+      {"VIZHOM >", false, false, 5},
+      {"VIZHOM >", true, true, 5},
+      {"HHELY = 'Balaton'", true, false, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString textBefore = fogas->filter();
+    const bool onBefore = fogas->filtered();
+    if (c.refused) {
+      EXPECT_THROW(fogas->replaceFilter(QString::fromUtf8(c.text), c.on), FilterError);
+      EXPECT_EQ(fogas->filter(), textBefore);
+      EXPECT_EQ(fogas->filtered(), onBefore);
+    } else {
+      fogas->replaceFilter(QString::fromUtf8(c.text), c.on);
+      EXPECT_EQ(fogas->filter(), QString::fromUtf8(c.text));
+      EXPECT_EQ(fogas->filtered(), c.on);
+    }
+    EXPECT_EQ(fogas->recordCount(), c.count);
+  }
+}
+
+// Any text quoted as a literal is read back as that very text, one bound value, whatever it
+// holds: quotes, filter words, brackets, SQL. Texts drawn from a fixed seed.
+TEST_F(FilterTest, AQuotedLiteralIsReadBackAsTheVeryText) {
+  const std::vector<FilterColumn> cols = {{"HHELY", FieldType::Text}, {"VIZHOM", FieldType::Integer}};
+  const QStringList pieces = {"'",
+                              "''",
+                              "\"",
+                              " Or ",
+                              " And ",
+                              "Xor",
+                              "(",
+                              ")",
+                              "=",
+                              "<>",
+                              "--",
+                              ";",
+                              "DROP TABLE Fogas",
+                              "VIZHOM > 1",
+                              "O'Brien",
+                              "ő",
+                              "é",
+                              " ",
+                              "\\",
+                              "%"};
+  std::mt19937 random(81);
+  for (int i = 0; i < 500; ++i) {
+    QString text;
+    const int n = int(random() % 8);
+    for (int k = 0; k < n; ++k) text += pieces[int(random() % pieces.size())];
+    SCOPED_TRACE(text.toStdString());
+    const CompiledFilter f = compileFilter("HHELY = " + filterLiteral(text) + " Or VIZHOM = 3", cols);
+    ASSERT_EQ(f.params.size(), 2u);
+    EXPECT_EQ(std::get<QString>(f.params[0]), text);
+    EXPECT_EQ(std::get<std::int64_t>(f.params[1]), 3);
+    EXPECT_EQ(f.fields, (QStringList{"HHELY", "VIZHOM"}));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -313,6 +314,29 @@ TEST_F(VeltrinWindow, UnreadablePictureIsDroppedAndTheShowGoesOn) {
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_FALSE(form->endRequested());
   EXPECT_TRUE(form->Timer->isActive());
+}
+
+// A slideshow copy cut short, which Qt's reader would show with its lower part grey, is
+// passed over as an unreadable one; a whole copy beside it is shown.
+TEST_F(VeltrinWindow, APictureCutShortIsPassedOver) {
+  const QImage picture = photos_test::gradientImage(600, 400);
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPEG", 90));
+  }
+  writeText("felig.jpg", jpeg.left(jpeg.size() / 2));
+  writeText("jo.jpg", jpeg);
+  // Qt's own reader gives a picture of the cut copy.
+  ASSERT_FALSE(QImage(dir.filePath("felig.jpg")).isNull());
+  random.push(0);  // felig.jpg first
+  auto form = startOnFolder();
+  EXPECT_EQ(form->pictures(), QStringList{"jo.jpg"});
+  EXPECT_EQ(form->loadedImage(), "jo.jpg");
+  EXPECT_EQ(form->TransitionView->Picture().size(), QSize(600, 400));
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_FALSE(form->endRequested());
 }
 
 TEST_F(VeltrinWindow, PictureSpoiledDuringTheShowIsDropped) {

@@ -48,9 +48,9 @@ void TForm139::buildControls() {
   layout->addLayout(header);
 
   Edit1 = named(new QLineEdit(this), "Edit1");
-  Edit1->setMaxLength(10);
-  // Room for a whole date, "2100.12.31", and a little more.
-  Edit1->setFixedWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 24);
+  // A date in its longest written form, "2026. 05. 18.", held and shown whole.
+  Edit1->setMaxLength(13);
+  Edit1->setFixedWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("0000. 00. 00.")) + 24);
   forms::setHint(Edit1, QStringLiteral("Keresendő dátum megadása (éééé.hh.nn) !"));
   forms::FocusNextOnEnter(Edit1);
   Label1 = named(new QLabel(QStringLiteral("Dátum:"), this), "Label1");
@@ -74,11 +74,19 @@ void TForm139::buildControls() {
           "Dupla klikk: Holdfázis adatok megtekintése|Dupla klikk: Holdfázis adatok megtekintése !"));
   layout->addWidget(DBGrid1, 1);
 
-  search_ = std::make_unique<dbctrls::SearchForm>(
-      dbctrls::SearchForm::Parts{kDataSource, QStringLiteral("DAT"), QStringLiteral("Holdfázis keresés:"),
-                                 nullptr, Edit1, DBGrid1, [this] { DBGrid1DblClick(); },
-                                 // The days are keyed by their stored date: "2026.5.18" finds 2026.05.18.
-                                 [](const QString &typed) { return forms::dateSearchKey(typed); }});
+  search_ = std::make_unique<dbctrls::SearchForm>(dbctrls::SearchForm::Parts{
+      .dataSourceName = kDataSource,
+      .indexName = QStringLiteral("DAT"),
+      .caption = QStringLiteral("Holdfázis keresés:"),
+      .searchField = Edit1,
+      .grid = DBGrid1,
+      .openViewForm = [this] { DBGrid1DblClick(); },
+      // The days are keyed by their stored date: "2026.5.18" finds 2026.05.18.
+      .searchKey = [](const QString &typed) { return forms::dateSearchKey(typed); },
+      // A text that gives no date says so, and the day shown stays.
+      .refusal = [](const QString &typed) { return forms::dateSearchRefusal(typed); },
+      .refusalCaption = forms::DatePicker::kCaption,
+  });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 

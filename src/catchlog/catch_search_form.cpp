@@ -33,6 +33,9 @@ dbctrls::SearchWindowParams catchSearchParams() {
   p.viewForm = []() -> forms::TFormBase * { return Form64; };
   // The key starts with the stored date: "2024.5.12" typed finds 2024.05.12.
   p.searchKey = &forms::leadingDateSearchKey;
+  // A text that gives no date finds no trip: it says so, and the trip shown stays.
+  p.searchRefusal = &forms::leadingDateSearchRefusal;
+  p.refusalCaption = forms::DatePicker::kCaption;
   return p;
 }
 

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace masterdata {
@@ -85,6 +86,12 @@ constexpr const char *kMemoFields[] = {"MEGJEL", "ELETM", "LEIR"};
 constexpr const char *kPictureFields[] = {"FOTOA", "FOTOB"};
 constexpr const char *kPictureNames[] = {"DBImage1", "DBImage2"};
 
+const FishMeasure &fishMeasure(const char *field) {
+  for (const FishMeasure &m : kFishMeasures)
+    if (qstrcmp(m.field, field) == 0) return m;
+  throw std::logic_error("not a fish measure");
+}
+
 bool digitsAndCommas(const QString &s) {
   for (const QChar c : s)
     if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char(',')) return false;
@@ -105,6 +112,25 @@ int fishEntryLength(const char *field) {
   for (const EditField &f : kEditFields)
     if (qstrcmp(f.field, field) == 0) return f.length;
   return 0;
+}
+
+std::optional<QString> typedFishMeasure(const QString &typed, const FishMeasure &measure) {
+  const QString mask = QString::fromLatin1(measure.mask);
+  const qsizetype comma = mask.indexOf(QLatin1Char(','));
+  const qsizetype whole = comma, decimals = mask.size() - comma - 1;
+  QString t = typed.trimmed();
+  t.replace(QLatin1Char('.'), QLatin1Char(','));
+  const qsizetype at = t.indexOf(QLatin1Char(','));
+  const QString before = at < 0 ? t : t.left(at);
+  const QString after = at < 0 ? QString() : t.mid(at + 1);
+  const auto digits = [](const QString &s, qsizetype most) {
+    if (s.size() > most) return false;
+    for (const QChar c : s)
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+  };
+  if (!digits(before, whole) || !digits(after, decimals)) return std::nullopt;
+  return t;
 }
 
 MasterTable fishTable() {
@@ -284,9 +310,14 @@ FishFieldControls BoundFishFields::makeBoundFishFields(QWidget *panel, bool read
     auto *e = bind(new dbctrls::DbEdit(panel), QStringLiteral("DBEdit%1").arg(i + 1), f.field);
     e->setMaxLength(f.length);
     if (f.decimal) {
-      // A point typed for the decimal comma, as on the keypad.
-      e->setStoredForm(
-          [](const QString &typed) { return QString(typed).replace(QLatin1Char('.'), QLatin1Char(',')); });
+      // Refused as the add window's mask refuses it: a sign, or a number the field cuts short
+      // ("1.000,5" held as "1.000").
+      const FishMeasure &measure = fishMeasure(f.field);
+      e->setStoredForm([&measure](const QString &typed) {
+        if (const std::optional<QString> stored = typedFishMeasure(typed, measure)) return *stored;
+        throw storage::FieldConversionError(QString::fromUtf8(measure.message),
+                                            QString::fromLatin1(measure.field));
+      });
     }
     if (f.monthDay) {
       // Room for "02. 01.", the Hungarian standard writing.

@@ -75,6 +75,11 @@ inline constexpr std::array<FishMeasure, 4> kFishMeasures = {{
      .message = "Hibás formátumú a súly korlát adat (helyes formátum: 99,99) !!!"},
 }};
 
+// A measure typed into the modify window's plain edit, held to what the add window's mask
+// takes: no sign, at most the mask's digits before and after the decimal comma (a point typed
+// for the comma, as on the keypad). Its text in the stored form with the comma, or nothing.
+std::optional<QString> typedFishMeasure(const QString &typed, const FishMeasure &measure);
+
 // What the add window's "Tárol" checks.
 struct NewFishInput {
   QString name;                     // as typed

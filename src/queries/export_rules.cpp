@@ -2,7 +2,10 @@
 
 #include "platform/storage/field.h"
 
+#include <QTextBoundaryFinder>
+
 #include <cmath>
+#include <vector>
 
 namespace queries {
 
@@ -74,27 +77,40 @@ QString companionFileName(const QString &mainFile, const QString &suffix) {
 namespace {
 
 void wrapParagraph(QStringView p, int width, QStringList &lines) {
-  const qsizetype n = p.size();
-  if (n == 0) {
+  if (p.isEmpty()) {
     lines << QString();
     return;
   }
+  // The width counts letters as the reader sees them: a base letter with its accents, or a
+  // character written as a surrogate pair, is one, and no line ends inside it.
+  const QString text = p.toString();
+  std::vector<qsizetype> starts;  // where each letter begins, and the end of the text
+  QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+  for (qsizetype at = 0; at >= 0 && at < text.size(); at = letters.toNextBoundary()) starts.push_back(at);
+  starts.push_back(text.size());
+  const qsizetype n = qsizetype(starts.size()) - 1;
+  const auto blank = [&](qsizetype i) {
+    return starts[i + 1] - starts[i] == 1 && text.at(starts[i]) == QLatin1Char(' ');
+  };
+  const auto line = [&](qsizetype from, qsizetype to) {
+    return text.mid(starts[from], starts[to] - starts[from]);
+  };
   qsizetype pos = 0;
   while (pos < n) {
     if (n - pos <= width) {
-      lines << p.mid(pos).toString();
+      lines << line(pos, n);
       return;
     }
     // The last blank that still lets the words before it fit.
     qsizetype brk = pos + width;
-    while (brk > pos && p.at(brk) != QLatin1Char(' ')) --brk;
+    while (brk > pos && !blank(brk)) --brk;
     if (brk == pos) {
-      lines << p.mid(pos, width).toString();
+      lines << line(pos, pos + width);
       pos += width;
       continue;
     }
-    while (brk < n && p.at(brk) == QLatin1Char(' ')) ++brk;
-    lines << p.mid(pos, brk - pos).toString();
+    while (brk < n && blank(brk)) ++brk;
+    lines << line(pos, brk);
     pos = brk;
   }
 }

@@ -81,9 +81,10 @@ inline constexpr int kMemoLineWidth = 38;
 
 // The lines a memo shows at that width: a stored line break (CR LF, LF or CR) ends a line, an
 // empty paragraph gives an empty line, a text ending in a line break gets no empty last line,
-// an empty text no line at all. A longer paragraph breaks after the last blank that lets its
-// words fit; the blanks at the break stay at the end of the line. A word longer than the
-// width is cut.
+// an empty text no line at all. The width counts letters as the reader sees them (a base
+// letter with its accents, a character of a surrogate pair, is one). A longer paragraph breaks
+// after the last blank that lets its words fit; the blanks at the break stay at the end of the
+// line. A word longer than the width is cut between two letters.
 QStringList memoDisplayLines(const QString &text, int width = kMemoLineWidth);
 
 }  // namespace queries

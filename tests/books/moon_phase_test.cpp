@@ -150,8 +150,7 @@ TEST_F(MoonSearch, TypingFindsTheFirstDayAtOrAfterTheTextAndEachShowingStartsAfr
     EXPECT_EQ(Form139->DBGrid1->cellText(Form139->DBGrid1->currentIndex().row(), 0), "2024.01.01");
     typeText(Form139->Edit1, "07.1");
     EXPECT_EQ(currentDay(), "2024.07.10");
-    // Ten characters at most.
-    typeText(Form139->Edit1, "5xyz");
+    typeText(Form139->Edit1, "5");
     EXPECT_EQ(Form139->Edit1->text(), "2024.07.15");
     EXPECT_EQ(currentDay(), "2024.07.15");
     // "Növekvő" in Hungarian: the waxing flag reads "Igen" or "Nem".
@@ -191,7 +190,8 @@ TEST_F(MoonSearch, GridShowsTheThreeColumnsCentredWithTheirColours) {
   EXPECT_FALSE(model->data(model->index(0, 2), Qt::BackgroundRole).isValid());
   EXPECT_TRUE(Form139->DBGrid1->isReadOnly());
   EXPECT_EQ(Form139->DBGrid1->toolTip(), "Dupla klikk: Holdfázis adatok megtekintése");
-  EXPECT_EQ(Form139->Edit1->maxLength(), 10);
+  // A date in its longest form, "2026. 05. 18.".
+  EXPECT_EQ(Form139->Edit1->maxLength(), 13);
 }
 
 // The computed full moon of 25 January 2024 with the picture the database was made with.
@@ -243,4 +243,46 @@ TEST_F(MoonSearch, ADateTypedWithoutItsLeadingZerosFindsItsDay) {
     }
   });
   EXPECT_EQ(messages.count(), 0u);
+}
+
+// Each form of a typed date lands on its day; a text that gives no date says so once, and the
+// day the user stood on stays.
+TEST_F(MoonSearch, ATypedTextLandsOnItsDayOrSaysItGivesNone) {
+  struct Case {
+    const char *typed;
+    const char *day;      // nullptr: the day from before stays
+    const char *message;  // nullptr: none
+  } cases[] = {
+      {"2026. 05. 18.", "2026.05.18", nullptr},
+      {"2026.05.18", "2026.05.18", nullptr},
+      {"2026.5.18", "2026.05.18", nullptr},
+      {"20260518", "2026.05.18", nullptr},
+      {"2026-05-18", nullptr, "Hibás dátum: 2026- (helyes formátum: éééé.hh.nn) !!!"},
+      {"2026.13.01", nullptr, "Hibás dátum: 2026.13 (helyes formátum: éééé.hh.nn) !!!"},
+      {"2026.02.30", nullptr, "Nem létező dátum: 2026.02.30 !!!"},
+      {"holdtolte", nullptr, "Hibás dátum: h (helyes formátum: éééé.hh.nn) !!!"},
+  };
+  whileShowing(Form139, [&] {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.typed);
+      messages.clear();
+      Form139->Edit1->clear();
+      // The user stands on the fourth day of the list, then clicks into the field and types.
+      dbctrls::DbGrid *grid = Form139->DBGrid1;
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        grid->visualRect(grid->model()->index(3, 1)).center());
+      ASSERT_EQ(currentDay(), "1900.01.04");
+      clickAndType(Form139->Edit1, ClickAt::PastText, QString::fromLatin1(c.typed));
+      EXPECT_EQ(Form139->Edit1->text(), QString::fromLatin1(c.typed));
+      EXPECT_EQ(currentDay(), c.day ? c.day : "1900.01.04");
+      EXPECT_EQ(grid->cellText(grid->currentIndex().row(), 0), c.day ? c.day : "1900.01.04");
+      if (c.message) {
+        ASSERT_EQ(messages.count(), 1u);
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(messages.last().caption, "Dátum:");
+      } else {
+        EXPECT_EQ(messages.count(), 0u);
+      }
+    }
+  });
 }

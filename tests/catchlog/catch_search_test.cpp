@@ -1,4 +1,5 @@
 #include "catch_windows_fixture.h"
+#include "click_field.h"
 
 #include "platform/dbctrls/db_grid.h"
 
@@ -81,6 +82,50 @@ TEST_F(CatchSearch, ADateTypedWithoutItsLeadingZerosFindsItsTrips) {
     }
   });
   EXPECT_EQ(messages.count(), 0u);
+}
+
+// Each form of a typed date lands on its trip; a text that gives no date says so once, and
+// the trip the user stood on stays.
+TEST_F(CatchSearch, ATypedTextLandsOnItsTripOrSaysItGivesNoDate) {
+  const struct {
+    const char *typed;
+    int expected;         // -1: the trip from before stays
+    const char *message;  // nullptr: none
+  } cases[] = {
+      {"2024. 07. 15.", 4, nullptr},
+      {"2024.07.15", 4, nullptr},
+      {"2024.7.15", 4, nullptr},
+      {"2024. 05. 01. - 14", 3, nullptr},
+      {"2024-07-15", -1, "Hibás dátum: 2024- (helyes formátum: éééé.hh.nn) !!!"},
+      {"2023-08-05", -1, "Hibás dátum: 2023- (helyes formátum: éééé.hh.nn) !!!"},
+      {"2024.13.01", -1, "Hibás dátum: 2024.13 (helyes formátum: éééé.hh.nn) !!!"},
+      {"2024.5 - 14:00", -1, "Hibás dátum: 2024.5 - (helyes formátum: éééé.hh.nn) !!!"},
+      {"tegnap", -1, "Hibás dátum: t (helyes formátum: éééé.hh.nn) !!!"},
+  };
+  whileShowing(Form56, [&] {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.typed);
+      messages.clear();
+      Form56->Edit1->clear();
+      // The user stands on the fourth trip, then clicks into the field and types.
+      QWidget *viewport = Form56->DBGrid1->viewport();
+      QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
+                        Form56->DBGrid1->visualRect(Form56->DBGrid1->model()->index(3, 1)).center());
+      ASSERT_EQ(current(*dm->tbl_F), keys[3]);
+      clickAndType(Form56->Edit1, ClickAt::PastText, QString::fromLatin1(c.typed));
+      EXPECT_EQ(Form56->Edit1->text(), QString::fromLatin1(c.typed));
+      const int expected = c.expected >= 0 ? c.expected : 3;
+      EXPECT_EQ(current(*dm->tbl_F), keys[expected]);
+      EXPECT_EQ(Form56->DBGrid1->currentIndex().row(), expected);
+      if (c.message) {
+        ASSERT_EQ(messages.count(), 1u);
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(messages.last().caption, "Dátum:");
+      } else {
+        EXPECT_EQ(messages.count(), 0u);
+      }
+    }
+  });
 }
 
 TEST_F(CatchSearch, WithAFilterOnOnlyTheFilteredTripsAreCountedAndListed) {

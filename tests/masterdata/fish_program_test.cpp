@@ -6,8 +6,11 @@
 #include "masterdata/fish_delete_form.h"
 #include "masterdata/fish_modify_form.h"
 #include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/db_navigator.h"
+#include "platform/storage/query.h"
 #include "user_input.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -69,6 +72,72 @@ TEST_F(FishProgram, ALetterInTheWeightShowsItsFormatMessageAndKeepsTheWindowOpen
   action("Mdosts2")->trigger();
   EXPECT_TRUE(stayedOpen);
   EXPECT_DOUBLE_EQ(table("T_Hal").fieldByName("SULY").asFloat(), 2.5);
+}
+
+// The four measures as stored, in hundredths.
+QString storedMeasures() {
+  storage::Query q(DataModule2->TdbDatabase1);
+  q.setSql(
+      {QStringLiteral("SELECT CAST(ROUND(SULY * 100) AS INTEGER) || '|' || CAST(ROUND(HOSSZ * 100) AS "
+                      "INTEGER) || '|' || CAST(ROUND(MKORL * 100) AS INTEGER) || '|' || "
+                      "CAST(ROUND(SKORL * 100) AS INTEGER) AS M FROM T_Hal")});
+  q.open();
+  return q.fieldByName(QStringLiteral("M")).asString();
+}
+
+// A sign, or a number the field would hold cut short, is refused with the measure's format
+// message when the field is left, and nothing of it is stored, not even by the navigator's
+// post; the add window's masks take neither.
+TEST_F(FishProgram, AMeasureWithASignOrCutShortIsRefusedWithItsFormatMessage) {
+  addRecord(table("T_Hal"),
+            {{"NEV", "Ponty"}, {"SULY", "3"}, {"HOSSZ", "50"}, {"MKORL", "40"}, {"SKORL", "2"}});
+  ASSERT_EQ(storedMeasures(), "300|5000|4000|200");
+  const struct {
+    const char *edit;
+    const char *typed;
+    const char *message;
+  } cases[] = {
+      {"DBEdit4", "-2.5", "Hibás formátumú a legnagyobb súly adat (helyes formátum: 99,99) !!!"},
+      {"DBEdit4", "1.000,5", "Hibás formátumú a legnagyobb súly adat (helyes formátum: 99,99) !!!"},
+      {"DBEdit4", "123", "Hibás formátumú a legnagyobb súly adat (helyes formátum: 99,99) !!!"},
+      {"DBEdit5", "-2.5", "Hibás formátumú a legnagyobb hossz adat (helyes formátum: 999,99) !!!"},
+      {"DBEdit5", "1.000,5", "Hibás formátumú a legnagyobb hossz adat (helyes formátum: 999,99) !!!"},
+      {"DBEdit6", "+40", "Hibás formátumú a méret korlát adat (helyes formátum: 999,99) !!!"},
+      {"DBEdit6", "1000", "Hibás formátumú a méret korlát adat (helyes formátum: 999,99) !!!"},
+      {"DBEdit7", "-2.5", "Hibás formátumú a súly korlát adat (helyes formátum: 99,99) !!!"},
+      {"DBEdit7", "1.000,5", "Hibás formátumú a súly korlát adat (helyes formátum: 99,99) !!!"},
+  };
+  const auto typeEach = [&] {
+    QApplication::setActiveWindow(Form8);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form8));
+    auto *other = Form8->findChild<dbctrls::DbEdit *>(QStringLiteral("DBEdit9"));
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
+      messages_.clear();
+      auto *e = Form8->findChild<dbctrls::DbEdit *>(QString::fromLatin1(c.edit));
+      ASSERT_NE(e, nullptr);
+      clickField(e, ClickAt::Middle);
+      e->selectAll();
+      QTest::keyClick(e, Qt::Key_Delete);
+      clickAndType(e, ClickAt::LeftEdge, QString::fromLatin1(c.typed));
+      clickField(other, ClickAt::Middle);
+      ASSERT_EQ(messages_.count(), 1u);
+      EXPECT_EQ(messages_.last().text, QString::fromUtf8(c.message));
+      EXPECT_EQ(messages_.last().caption, "Hiba történt:");
+      EXPECT_EQ(QApplication::focusWidget(), e);
+      Form8->DBNavigator1->btnClick(dbctrls::NavButton::Post);
+      EXPECT_EQ(storedMeasures(), "300|5000|4000|200");
+      Form8->DBNavigator1->btnClick(dbctrls::NavButton::Cancel);
+    }
+  };
+  QTimer::singleShot(0, Form8, [&] {
+    typeEach();
+    // Whatever failed above, the window closes without storing.
+    Form8->DBNavigator1->btnClick(dbctrls::NavButton::Cancel);
+    Form8->hide();
+  });
+  action("Mdosts2")->trigger();
+  EXPECT_EQ(storedMeasures(), "300|5000|4000|200");
 }
 
 }  // namespace

@@ -103,4 +103,38 @@ TEST(ExportRules, MemoDisplayLines) {
   EXPECT_EQ(queries::memoDisplayLines(QStringLiteral("abc def"), 4), QStringList({"abc ", "def"}));
 }
 
+// A letter stored as a base letter and its accent ("e" + U+0301), or a character written as
+// a surrogate pair, is one letter of the width and never split by a break.
+TEST(ExportRules, MemoDisplayLinesCountAndKeepLettersWhole) {
+  const QString e = QString::fromUtf16(u"e\u0301");        // é, decomposed
+  const QString o = QString::fromUtf16(u"o\u0308\u0301");  // two accents on one letter
+  const QString rod = QString::fromUtf16(u"\U0001F3A3");   // fishing pole, a surrogate pair
+  ASSERT_EQ(e.size(), 2);
+  ASSERT_EQ(rod.size(), 2);
+  struct Case {
+    const char *rule;
+    QString text;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"a long decomposed word is cut after 38 letters", e.repeated(45), {e.repeated(38), e.repeated(7)}},
+      {"a letter and its accent at the cut stay together",
+       QString(37, QLatin1Char('x')) + e + QStringLiteral("yyy"),
+       {QString(37, QLatin1Char('x')) + e, QStringLiteral("yyy")}},
+      {"two accents on the letter at the cut stay with it",
+       QString(37, QLatin1Char('x')) + o + QStringLiteral("yy"),
+       {QString(37, QLatin1Char('x')) + o, QStringLiteral("yy")}},
+      {"a character of a surrogate pair at the cut stays whole",
+       QString(37, QLatin1Char('a')) + rod + QStringLiteral("bc"),
+       {QString(37, QLatin1Char('a')) + rod, QStringLiteral("bc")}},
+      {"decomposed letters take one place each when words are fitted",
+       e.repeated(30) + QStringLiteral(" abcdefg"),
+       {e.repeated(30) + QStringLiteral(" abcdefg")}},
+      {"a blank after 38 decomposed letters is the break",
+       e.repeated(38) + QStringLiteral(" vége"),
+       {e.repeated(38) + QStringLiteral(" "), QStringLiteral("vége")}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(queries::memoDisplayLines(c.text), c.lines) << c.rule;
+}
+
 }  // namespace

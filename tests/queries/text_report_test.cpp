@@ -61,6 +61,34 @@ TEST_F(TextReport, Habitats) {
   expectGolden(out("elohely.txt"), "habitats.txt");
 }
 
+// A memo line holds 38 letters as the reader sees them: a long word typed with its accents
+// apart ("e" + U+0301) is cut after its 38th letter and written with the code page's letters;
+// a row of characters the code page lacks, each a surrogate pair, is cut between two of them,
+// each written as one "?" and counted once.
+TEST_F(TextReport, ALongWordIsCutBetweenLettersAsTheReaderSeesThem) {
+  const QString word =
+      QString::fromUtf16(u"Legeslegmegszentse\u0301gteleni\u0301thetetlenebbeskede\u0301seiteke\u0301rt");
+  const QString rods = QString::fromUtf16(u"\U0001F3A3").repeated(35);
+  addRow(*dm->tbl_T_Elohely, {{"NEV", "Holtág"}, {"LEIR", word + QStringLiteral("\r\nPonty") + rods}});
+  whileShowing(Form37, [&] {
+    exportTo(Form37, out("holtag"), 2);
+    EXPECT_EQ(Form37->Label12->text(), "100 %, 35 karakter helyett \"?\"");
+  });
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_EQ(
+      messages.last().text,
+      "Az exportált adatokban 35 karakter helyett \"?\" áll, mivel a Windows-1250 kódlapban nincs ilyen "
+      "karakter.\nAz első a(z) 1. rekord 'Leírás' mezőjében található.");
+  EXPECT_EQ(messages.last().caption, "Figyelem:");
+  const QByteArray expected = QByteArray(
+                                  "\xC9l\xF5hely : Holt\xE1g\r\n"
+                                  "Le\xEDr\xE1s  : Legeslegmegszents\xE9gtelen\xEDthetetlenebbe\r\n"
+                                  "          sked\xE9seitek\xE9rt\r\n"
+                                  "          Ponty") +
+                              QByteArray(33, '?') + "\r\n          ??\r\n" + QByteArray(69, '-') + "\r\n";
+  EXPECT_EQ(bytes(out("holtag.txt")), expected);
+}
+
 TEST_F(TextReport, FishWithTheirHabitats) {
   addRow(*dm->tbl_T_Hal, {{"NEV", "Ponty"},
                           {"LNEV", "Cyprinus carpio"},

@@ -55,9 +55,9 @@ void SearchWindow::buildControls() {
   forms::setHint(DBGrid1, params_.gridHint);
   layout->addWidget(DBGrid1, 1);
 
-  search_ = std::make_unique<SearchForm>(SearchForm::Parts{params_.dataSource, params_.indexName,
-                                                           params_.errorCaption, Label2, Edit1, DBGrid1,
-                                                           [this] { DBGrid1DblClick(); }, params_.searchKey});
+  search_ = std::make_unique<SearchForm>(SearchForm::Parts{
+      params_.dataSource, params_.indexName, params_.errorCaption, Label2, Edit1, DBGrid1,
+      [this] { DBGrid1DblClick(); }, params_.searchKey, params_.searchRefusal, params_.refusalCaption});
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 

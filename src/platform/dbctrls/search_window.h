@@ -34,6 +34,9 @@ struct SearchWindowParams {
   std::function<forms::TFormBase *()> viewForm;  // the window a double click opens
   // What the typed text searches for (SearchForm::Parts::searchKey); none: the text itself.
   std::function<QString(const QString &typed)> searchKey;
+  // What a text that can give no key says, with its caption (SearchForm::Parts::refusal).
+  std::function<QString(const QString &typed)> searchRefusal;
+  QString refusalCaption;
 };
 
 // The search window template.

@@ -117,11 +117,7 @@ void IncrementalSearch(storage::Table &table, const QString &indexName, const QS
 
 SearchForm::SearchForm(Parts parts) : parts_(std::move(parts)) {
   QObject::connect(parts_.searchField, &QLineEdit::textChanged, parts_.searchField,
-                   [this](const QString &text) {
-                     if (auto *t = table(); t && t->isActive())
-                       IncrementalSearch(*t, parts_.indexName,
-                                         parts_.searchKey ? parts_.searchKey(text) : text, parts_.caption);
-                   });
+                   [this](const QString &text) { search(text); });
   if (parts_.grid && parts_.openViewForm) {
     parts_.grid->setReadOnly(true);
     QObject::connect(parts_.grid, &QAbstractItemView::doubleClicked, parts_.grid,
@@ -134,7 +130,30 @@ storage::Table *SearchForm::table() const {
   return s ? s->table() : nullptr;
 }
 
+void SearchForm::search(const QString &text) {
+  storage::Table *t = table();
+  if (!t || !t->isActive()) return;
+  const storage::Bookmark here = t->bookmark();
+  if (here.rowId != placed_) before_ = here;
+  const QString refusal = parts_.refusal ? parts_.refusal(text) : QString();
+  if (!refusal.isEmpty()) {
+    if (before_.isValid() && t->bookmark().rowId != before_.rowId) t->gotoBookmark(before_);
+    placed_ = t->bookmark().rowId;
+    // Each further key of a text gone wrong would say the same again.
+    if (!refused_) {
+      refused_ = true;
+      forms::showMessage(refusal, parts_.refusalCaption);
+    }
+    return;
+  }
+  refused_ = false;
+  IncrementalSearch(*t, parts_.indexName, parts_.searchKey ? parts_.searchKey(text) : text, parts_.caption);
+  placed_ = t->bookmark().rowId;
+}
+
 void SearchForm::FormShow() {
+  placed_ = -1;
+  refused_ = false;
   storage::Table *t = table();
   if (!t) return;
   if (parts_.countLabel) ShowRecordCount(parts_.countLabel, *t);

@@ -84,6 +84,11 @@ class SearchForm {
     // What the typed text searches for among the keys; none: the text itself. A date key
     // searches for the typed date in its stored form.
     std::function<QString(const QString &typed)> searchKey;
+    // What a text that can give no key says (empty while it gives one or still may): the
+    // table goes back to where it stood before the search moved it, and the message, with
+    // refusalCaption, shows once until the text gives a key again. None: every text searches.
+    std::function<QString(const QString &typed)> refusal;
+    QString refusalCaption;
   };
   explicit SearchForm(Parts parts);
   SearchForm(const SearchForm &) = delete;  // its connections hold this
@@ -94,7 +99,13 @@ class SearchForm {
 
  private:
   storage::Table *table() const;
+  void search(const QString &text);
   Parts parts_;
+  // Where the user left the table before the search moved it, and the record the search
+  // last put it on (a different current record means the user moved it since).
+  storage::Bookmark before_;
+  std::int64_t placed_ = -1;
+  bool refused_ = false;
 };
 
 }  // namespace dbctrls

@@ -61,6 +61,33 @@ QString padded(const QString &part, bool closed, QChar highestFirst) {
   return part;
 }
 
+// Whether a part of a date being typed can still be this number: a closed part (a point
+// follows it, or a date without points has all its digits) must be it, an open one may yet
+// grow into it. A date without points writes its month and day with two digits.
+bool partMayBe(const QString &part, bool closed, bool twoDigits, int value) {
+  const QString one = QString::number(value);
+  const QString two = one.rightJustified(2, QLatin1Char('0'));
+  if (closed) return part == two || (!twoDigits && part == one);
+  return two.startsWith(part) || (!twoDigits && one.startsWith(part));
+}
+
+// The length of the date a search text starts with: digits, points and the blanks right after
+// a point; when something follows, the blanks the date ends on belong to it (" - 06:00").
+qsizetype leadingDateEnd(const QString &typed) {
+  qsizetype end = 0;
+  while (end < typed.size()) {
+    const QChar c = typed.at(end);
+    const bool blankAfterPoint = c == QLatin1Char(' ') && end > 0 && typed.at(end - 1) == QLatin1Char('.');
+    if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.') && !blankAfterPoint) break;
+    ++end;
+  }
+  if (end < typed.size())
+    while (end > 0 && typed.at(end - 1) == QLatin1Char(' ')) --end;
+  return end;
+}
+
+const QString kSearchRefusal = QStringLiteral("Hibás dátum: %1 (helyes formátum: éééé.hh.nn) !!!");
+
 }  // namespace
 
 std::optional<QString> typedDateKey(const QString &typed, QChar key) {
@@ -126,17 +153,61 @@ QString dateSearchKey(const QString &typed, bool ended) {
 }
 
 QString leadingDateSearchKey(const QString &typed) {
-  // The date runs over digits, points and the blanks right after a point.
-  qsizetype end = 0;
-  while (end < typed.size()) {
-    const QChar c = typed.at(end);
-    const bool blankAfterPoint = c == QLatin1Char(' ') && end > 0 && typed.at(end - 1) == QLatin1Char('.');
-    if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.') && !blankAfterPoint) break;
-    ++end;
-  }
+  const qsizetype end = leadingDateEnd(typed);
   if (end == 0) return typed;
   const QString rest = typed.mid(end);
   return dateSearchKey(typed.left(end), !rest.isEmpty()) + rest;
+}
+
+bool typedDateMayGiveDate(const QString &typed) {
+  const QString t = unspaced(typed);
+  QString year, month, day;
+  bool monthClosed = false, dayClosed = false, twoDigits = false;
+  if (asciiDigits(t)) {
+    // Without points: four digits of year, two of month, two of day.
+    if (t.size() > 8) return false;
+    if (t.size() <= 4) return true;
+    year = t.left(4);
+    month = t.mid(4, 2);
+    day = t.mid(6, 2);
+    monthClosed = t.size() >= 6;
+    dayClosed = t.size() == 8;
+    twoDigits = true;
+  } else {
+    const QStringList parts = dateParts(t);
+    if (parts.size() < 2 || parts.size() > 4 || (parts.size() == 4 && !parts[3].isEmpty())) return false;
+    year = parts[0];
+    month = parts[1];
+    day = parts.size() > 2 ? parts[2] : QString();
+    monthClosed = parts.size() > 2;
+    dayClosed = parts.size() > 3;
+    if (year.size() != 4 || month.size() > 2 || day.size() > 2) return false;
+    if (!asciiDigits(year) || !asciiDigits(month) || !asciiDigits(day)) return false;
+  }
+  const int y = year.toInt();
+  for (int m = 1; m <= 12; ++m) {
+    if (!partMayBe(month, monthClosed, twoDigits, m)) continue;
+    for (int d = 1; d <= 31; ++d)
+      if (partMayBe(day, dayClosed, twoDigits, d) && QDate::isValid(y, m, d)) return true;
+  }
+  return false;
+}
+
+QString dateSearchRefusal(const QString &typed) {
+  if (typedDateMayGiveDate(typed)) return {};
+  // A whole date here is one that does not exist.
+  if (typedDate(typed)) return typedDateRefusal(typed);
+  return kSearchRefusal.arg(typed);
+}
+
+QString leadingDateSearchRefusal(const QString &typed) {
+  const qsizetype end = leadingDateEnd(typed);
+  // Blanks alone after the date: nothing follows it yet.
+  if (typed.mid(end).trimmed().isEmpty()) return dateSearchRefusal(typed);
+  const QString date = typed.left(end);
+  if (storedDateText(date)) return {};
+  if (typedDate(date)) return typedDateRefusal(date);
+  return kSearchRefusal.arg(typed);
 }
 
 std::optional<QDate> typedMonthDay(const QString &typed) {

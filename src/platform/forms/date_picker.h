@@ -48,6 +48,16 @@ QString dateSearchKey(const QString &typed, bool ended = false);
 // gives it, the rest as typed.
 QString leadingDateSearchKey(const QString &typed);
 
+// Whether a date typed so far can still become a date that exists, in any form typedDate
+// takes ("2026.1" can, "2026.13", "2026-" and "2026.02.3x" cannot).
+bool typedDateMayGiveDate(const QString &typed);
+
+// The message of a date search text that can give no date any more (typedDateRefusal's for a
+// whole date that does not exist); empty while it gives one or still may. Caption "Dátum:".
+QString dateSearchRefusal(const QString &typed);
+// The same for a search text that starts with a date: what follows the date needs it whole.
+QString leadingDateSearchRefusal(const QString &typed);
+
 // A closed-season day typed as month and day ("02.01", "2.1", "2.1.", "0201", "02. 01."),
 // the same rule as a whole date without its year: nothing while a part is missing, an invalid
 // date for a day that exists in no year ("02.30"); otherwise a date in a leap year.

@@ -22,6 +22,7 @@
 #include "platform/forms/window_frame.h"
 #include "platform/shell/seams.h"
 #include "slideshow/view/veltrin_seams.h"
+#include "slideshow/view/whole_jpeg.h"
 
 TMainForm *MainForm = nullptr;
 
@@ -207,11 +208,14 @@ void TMainForm::LoadPicturesFolder(const QString &folder) {
 }
 
 bool TMainForm::loadPictureFile(const QString &name) {
-  QImageReader reader(PicturesPath + "/" + name, formatOfExtension(name));
+  const QString path = PicturesPath + "/" + name;
+  QImageReader reader(path, formatOfExtension(name));
   // A camera's photo stored turned, with its orientation tag, is shown standing upright.
   reader.setAutoTransform(true);
   const QImage image = reader.read();
   if (image.isNull()) return false;
+  // Qt shows a JPEG cut short with its missing part grey: such a file is no picture to show.
+  if (reader.format() == "jpeg" && !veltrin::jpegFileReadsWhole(path)) return false;
   TransitionView->setPicture(image);
   return true;
 }

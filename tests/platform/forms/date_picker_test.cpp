@@ -121,6 +121,59 @@ TEST(DatePicker, EveryFormOfATypedDateGivesTheSameDate) {
             QStringLiteral("Hiányos dátum: 2. (helyes formátum: hh.nn) !!!"));
 }
 
+// A search text is refused as soon as no key more can make it a date that exists; until then
+// it searches. After a date, the rest of a key may follow only a whole one.
+TEST(DatePicker, ASearchTextIsRefusedWhenItCanGiveNoDate) {
+  const QString wrong = QStringLiteral("Hibás dátum: %1 (helyes formátum: éééé.hh.nn) !!!");
+  const QString missing = QStringLiteral("Nem létező dátum: %1 !!!");
+  struct Case {
+    const char *typed;
+    QString refusal;  // empty: it searches
+  } cases[] = {
+      {"", {}},
+      {"2", {}},
+      {"2026", {}},
+      {"2026.", {}},
+      {"2026. ", {}},
+      {"2026.1", {}},
+      {"2026.12.3", {}},
+      {"2024.02.29", {}},
+      {"2026.5.18.", {}},
+      {"2026. 05. 18.", {}},
+      {"20261", {}},
+      {"2026021", {}},
+      {"2026-", wrong.arg("2026-")},
+      {"2026.13", wrong.arg("2026.13")},
+      {"2026.00", wrong.arg("2026.00")},
+      {"2026.0.", wrong.arg("2026.0.")},
+      {"20262", wrong.arg("20262")},
+      {"2026023", wrong.arg("2026023")},
+      {"202605181", wrong.arg("202605181")},
+      {"2026.05.18..", wrong.arg("2026.05.18..")},
+      {"2026.05.18.1", wrong.arg("2026.05.18.1")},
+      {"26.05.18", wrong.arg("26.05.18")},
+      {"x", wrong.arg("x")},
+      {"2026.02.29", missing.arg("2026.02.29")},
+      {"2026.5.32", missing.arg("2026.5.32")},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(dateSearchRefusal(QString::fromLatin1(c.typed)), c.refusal) << c.typed;
+
+  Case leading[] = {
+      {"2024.05.01 - 06:00", {}},
+      {"2024.5.1. - 0", {}},
+      {"2024. 05. 01. - 06", {}},
+      {"2024.5 ", {}},
+      {"2024.13", wrong.arg("2024.13")},
+      {"2024.5 - ", wrong.arg("2024.5 - ")},
+      {"2024-05-01", wrong.arg("2024-05-01")},
+      {"- 06:00", wrong.arg("- 06:00")},
+      {"2024.02.30 - ", missing.arg("2024.02.30")},
+  };
+  for (const Case &c : leading)
+    EXPECT_EQ(leadingDateSearchRefusal(QString::fromLatin1(c.typed)), c.refusal) << c.typed;
+}
+
 namespace {
 
 class DatePickerWindow : public ::testing::Test {

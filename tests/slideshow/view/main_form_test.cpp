@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@
 #include "qstring_print.h"
 #include "slideshow/view/main_form.h"
 #include "slideshow/view/veltrin_seams.h"
+#include "slideshow/view/whole_jpeg.h"
 #include "test_pictures.h"
 #include "veltrin_doubles.h"
 
@@ -313,6 +316,58 @@ TEST_F(VeltrinWindow, UnreadablePictureIsDroppedAndTheShowGoesOn) {
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_FALSE(form->endRequested());
   EXPECT_TRUE(form->Timer->isActive());
+}
+
+// A slideshow copy cut short, which Qt's reader would show with its lower part grey, is
+// passed over as an unreadable one; a whole copy beside it is shown.
+TEST_F(VeltrinWindow, APictureCutShortIsPassedOver) {
+  const QImage picture = photos_test::gradientImage(600, 400);
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPEG", 90));
+  }
+  writeText("felig.jpg", jpeg.left(jpeg.size() / 2));
+  writeText("jo.jpg", jpeg);
+  // Qt's own reader gives a picture of the cut copy.
+  ASSERT_FALSE(QImage(dir.filePath("felig.jpg")).isNull());
+  random.push(0);  // felig.jpg first
+  auto form = startOnFolder();
+  EXPECT_EQ(form->pictures(), QStringList{"jo.jpg"});
+  EXPECT_EQ(form->loadedImage(), "jo.jpg");
+  EXPECT_EQ(form->TransitionView->Picture().size(), QSize(600, 400));
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_FALSE(form->endRequested());
+}
+
+// A JPEG cut anywhere before its end, from its first bytes to its last, does not read whole;
+// the whole file does. The cuts come from a fixed seed.
+TEST(VeltrinWholeJpeg, EveryCutShortCopyIsRefused) {
+  QTemporaryDir dir;
+  const QImage picture = photos_test::gradientImage(320, 240);
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPEG", 85));
+  }
+  const QString path = dir.filePath("kep.jpg");
+  const auto write = [&path](const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  };
+  write(jpeg);
+  EXPECT_TRUE(veltrin::jpegFileReadsWhole(path));
+  QRandomGenerator random(20240518);
+  std::vector<qsizetype> cuts = {0, 1, 2, jpeg.size() - 2, jpeg.size() - 1};
+  for (int i = 0; i < 40; ++i) cuts.push_back(random.bounded(qsizetype(jpeg.size())));
+  for (const qsizetype cut : cuts) {
+    write(jpeg.left(cut));
+    EXPECT_FALSE(veltrin::jpegFileReadsWhole(path)) << "cut at " << cut << " of " << jpeg.size();
+  }
+  EXPECT_FALSE(veltrin::jpegFileReadsWhole(dir.filePath("nincs.jpg")));
 }
 
 TEST_F(VeltrinWindow, PictureSpoiledDuringTheShowIsDropped) {

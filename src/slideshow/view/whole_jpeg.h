@@ -1,7 +1,7 @@
 // Whether a JPEG file's data runs whole to its end. Qt's JPEG reader returns a picture for a
 // file cut short (libjpeg only warns "Premature end of JPEG file") and leaves the missing
-// part grey, so the show asks this before a JPEG goes on it. veltrin links none of kavrik's
-// picture code, so it keeps a check of its own, with the same rules.
+// part grey, so the show asks this before a JPEG goes on it, by the same check (a pure
+// libjpeg function compiled in here) that kavrik's picture reader asks.
 #pragma once
 
 #include <QString>

@@ -66,7 +66,12 @@ bool repairAtStart(const QString &folder, const QStringList &damaged,
   for (const QString &file : damaged) {
     lines << QStringLiteral("A sérült állomány másolata: %1").arg(copies.at(file));
     try {
-      mended.emplace_back(file, storage::repairDatabaseFile(QDir(folder).filePath(file), copies.at(file)));
+      mended.emplace_back(
+          file, storage::repairDatabaseFile(
+                    QDir(folder).filePath(file),
+                    datastore::schemaPlan(file == datastore::logDatabaseFile() ? datastore::DbFile::Log
+                                                                               : datastore::DbFile::Main),
+                    copies.at(file)));
     } catch (const storage::StorageError &e) {
       why = e.message();
       break;

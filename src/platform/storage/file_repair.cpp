@@ -205,6 +205,35 @@ bool inGap(const std::vector<Gap> &gaps, std::int64_t rowid) {
   return std::any_of(gaps.begin(), gaps.end(), [&](const Gap &g) { return rowid > g.lo && rowid <= g.hi; });
 }
 
+// SQLite's order of two values in an index: nothing, numbers, texts (in the Hungarian
+// order every text key of the program uses), bytes.
+int compareCells(const Cell &a, const Cell &b) {
+  const auto rank = [](const Cell &c) {
+    return c.kind == Cell::Null ? 0 : c.kind == Cell::Text ? 2 : c.kind == Cell::Blob ? 3 : 1;
+  };
+  if (rank(a) != rank(b)) return rank(a) < rank(b) ? -1 : 1;
+  switch (rank(a)) {
+    case 1: {
+      if (a.kind == Cell::Integer && b.kind == Cell::Integer)
+        return a.integer < b.integer ? -1 : a.integer > b.integer ? 1 : 0;
+      const double x = a.kind == Cell::Integer ? double(a.integer) : a.real;
+      const double y = b.kind == Cell::Integer ? double(b.integer) : b.real;
+      return x < y ? -1 : x > y ? 1 : 0;
+    }
+    case 2:
+      return compareHungarian(QString::fromUtf8(a.bytes), QString::fromUtf8(b.bytes));
+    case 3:
+      return a.bytes < b.bytes ? -1 : b.bytes < a.bytes ? 1 : 0;
+  }
+  return 0;
+}
+
+int compareKeys(const Record &a, const Record &b) {
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (const int c = compareCells(a[i], b[i])) return c;
+  return 0;
+}
+
 // An index of the damaged file, held against its table's rows.
 struct Witness {
   const PlanIndex *plan = nullptr;
@@ -214,14 +243,20 @@ struct Witness {
   bool trusted = false;  // whole, and it agrees with the rows of the table's own pages
   std::unordered_map<std::int64_t, std::size_t> byRow;  // row id: its entry
 
+  Record keyOf(const Record &r) const {
+    Record key;
+    for (int c : plan->columns) key.push_back(std::size_t(c) < r.size() ? r[std::size_t(c)] : Cell{});
+    return key;
+  }
   // The entry names the row with the key fields it has.
   bool agrees(std::int64_t rowid, const Record &r) const {
     const auto it = byRow.find(rowid);
-    if (it == byRow.end()) return false;
-    const Record &key = walk.entries[it->second].second;
-    for (std::size_t k = 0; k < plan->columns.size(); ++k)
-      if (std::size_t(plan->columns[k]) >= r.size() || !(key[k] == r[std::size_t(plan->columns[k])])) return false;
-    return true;
+    return it != byRow.end() && walk.entries[it->second].second == keyOf(r);
+  }
+  // A key stands in the index's order at the place of entry `at`, between its neighbours.
+  bool inOrderAt(std::size_t at, const Record &key) const {
+    return (at == 0 || compareKeys(walk.entries[at - 1].second, key) <= 0) &&
+           (at + 1 >= walk.entries.size() || compareKeys(key, walk.entries[at + 1].second) <= 0);
   }
 };
 
@@ -264,7 +299,7 @@ std::int64_t savedIn(const std::map<std::int64_t, ReadRecord> &rows, const Gap &
 // otherwise the rows lost lie in the ranges that did not read (a subtree lost held at least
 // one row, as a b-tree page below the root is never empty), in the cells that did not read
 // (one row each) and among the damaged rows, and the index entries still name some of them.
-void census(const TablePart &t, const std::map<std::int64_t, ReadRecord> &rows, int badCells,
+void census(const TablePart &t, const std::map<std::int64_t, ReadRecord> &rows, std::int64_t badCells,
             RepairReport *r) {
   r->saved = int(rows.size());
   for (const Witness &w : t.witnesses)
@@ -385,7 +420,8 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       for (const LeafPlace &place : walk.leaves) {
         Leaf leaf;
         if (!image.readLeaf(place.page, place.lo, place.hi, &leaf)) continue;
-        if (!leaf.rows.empty() || !leaf.malformed.empty() || leaf.badCells) empty = false;
+        if (leaf.rows.empty() && leaf.malformed.empty() && !leaf.badCells) continue;  // an empty root
+        empty = false;
         if (leafFits(*t.plan, leaf))
           own.push_back(place);
         else
@@ -448,16 +484,25 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
         w.byRow.clear();
         continue;
       }
+      // Where an entry and a row disagree, the one out of the index's order is the damaged
+      // one; when the row could stand there as well, nothing shows the row is wrong, and the
+      // index is not believed over it.
       std::size_t disagree = 0;
-      bool namesAll = true;
+      bool consistent = true;
       for (const auto &[rowid, r] : keys) {
-        if (!w.byRow.contains(rowid)) {
-          namesAll = false;
+        const auto at = w.byRow.find(rowid);
+        if (at == w.byRow.end()) {
+          consistent = false;
           break;
         }
-        if (!w.agrees(rowid, r)) ++disagree;
+        if (w.agrees(rowid, r)) continue;
+        if (!w.inOrderAt(at->second, w.walk.entries[at->second].second) || w.inOrderAt(at->second, w.keyOf(r))) {
+          consistent = false;
+          break;
+        }
+        ++disagree;
       }
-      w.trusted = namesAll && disagree <= 1 + keys.size() / 10;
+      w.trusted = consistent && disagree <= 1 + keys.size() / 10;
     }
   }
 
@@ -521,9 +566,12 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       RepairReport report;
       std::map<std::int64_t, ReadRecord> rows;
       std::set<std::int64_t> damaged;
-      int badCells = 0;
+      std::vector<Gap> badCellRanges;  // an own leaf's range, once for each cell that did not read
+      std::int64_t badCells = 0;
       auto take = [&](Leaf &leaf, bool own) {
-        badCells += leaf.badCells;
+        if (leaf.badCells) t.mended = true;
+        if (own)
+          for (int i = 0; i < leaf.badCells; ++i) badCellRanges.push_back({leaf.lo, leaf.hi});
         if (!leaf.ordered) t.mended = true;
         for (std::int64_t id : leaf.malformed) damaged.insert(id);
         for (auto &[rowid, r] : leaf.rows) {
@@ -546,6 +594,21 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
         if (image.readLeaf(page, 0, Gap::kOpen, &leaf)) take(leaf, false);
       }
       for (const auto &[rowid, r] : rows) damaged.erase(rowid);
+      // A cell that did not read held a row only where its leaf's range has room for one: a
+      // cell count damaged upward shows cells that never were.
+      for (std::size_t i = 0; i < badCellRanges.size();) {
+        const Gap g = badCellRanges[i];
+        std::size_t n = 0;
+        while (i + n < badCellRanges.size() && badCellRanges[i + n].lo == g.lo && badCellRanges[i + n].hi == g.hi) ++n;
+        std::int64_t room = std::int64_t(n);
+        if (g.hi != Gap::kOpen) {
+          const std::int64_t taken =
+              savedIn(rows, g) + std::distance(damaged.upper_bound(g.lo), damaged.upper_bound(g.hi));
+          room = std::min<std::int64_t>(room, std::max<std::int64_t>(0, g.hi - g.lo - taken));
+        }
+        badCells += room;
+        i += n;
+      }
       report.damagedRows.assign(damaged.begin(), damaged.end());
       for (const auto &[rowid, r] : rows)
         for (int i : r.cut) report.cutFields.push_back({rowid, pt.columns.value(i)});
@@ -554,9 +617,10 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
         bool same = w.trusted && w.byRow.size() == rows.size();
         if (!same) report.rebuiltIndexes << w.plan->shortName;
       }
-      report.rebuilt = t.mended || !t.gaps.empty() || badCells > 0 || !damaged.empty() ||
+      report.rebuilt = t.mended || !t.gaps.empty() || !damaged.empty() ||
                        !report.cutFields.empty() || report.lost > 0 || !report.lostKnown;
       report.mended = report.rebuilt || !report.rebuiltIndexes.isEmpty();
+      if (qEnvironmentVariableIsSet("REPAIR_DEBUG")) qWarning("%s mended=%d gaps=%d bad=%d dam=%d cut=%d lost=%d known=%d placed=%d believed=%d", qPrintable(pt.name), int(t.mended), int(t.gaps.size()), int(badCells), int(damaged.size()), int(report.cutFields.size()), report.lost, int(report.lostKnown), int(t.placed.size()), int(t.believed));
       if (report.rebuilt) report.rebuiltIndexes.clear();
       if (report.mended) {
         report.damagedCopy = out.damagedCopy;

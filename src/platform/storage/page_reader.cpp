@@ -297,6 +297,11 @@ bool FileImage::readLeaf(std::uint32_t number, std::int64_t lo, std::int64_t hi,
       ++out->badCells;
       continue;
     }
+    if (rowid <= lo || rowid > hi) {
+      // Not a row id this page can hold: what the cell was cannot be told.
+      ++out->badCells;
+      continue;
+    }
     if (rowid <= previous) out->ordered = false;
     previous = rowid;
     if (!onPage.insert(rowid).second) {
@@ -307,7 +312,7 @@ bool FileImage::readLeaf(std::uint32_t number, std::int64_t lo, std::int64_t hi,
     QByteArray body;
     ReadRecord r;
     bool cut = false;
-    if (rowid <= lo || rowid > hi || !payload(p, off + a + b, size, true, nullptr, &body, &cut) ||
+    if (!payload(p, off + a + b, size, true, nullptr, &body, &cut) ||
         !decode(body, size, &r)) {
       out->malformed.push_back(rowid);
       continue;
@@ -319,7 +324,12 @@ bool FileImage::readLeaf(std::uint32_t number, std::int64_t lo, std::int64_t hi,
 
 IndexWalk FileImage::walkIndex(std::uint32_t root) const {
   IndexWalk walk;
-  std::vector<std::uint32_t> todo{root};
+  // Pages and interior entries are taken in key order: a child, then the entry after it.
+  struct Todo {
+    std::uint32_t page;
+    int entry;  // -1: the page itself; else the offset of an interior page's entry
+  };
+  std::vector<Todo> todo{{root, -1}};
   std::set<std::uint32_t> seen;
   auto entry = [&](const Page &p, int off) {
     std::int64_t size = 0;
@@ -336,26 +346,35 @@ IndexWalk FileImage::walkIndex(std::uint32_t root) const {
     return true;
   };
   while (!todo.empty()) {
-    const std::uint32_t number = todo.back();
+    const Todo t = todo.back();
     todo.pop_back();
     Page p;
-    if (!seen.insert(number).second || !page(number, &p) ||
+    if (t.entry >= 0) {
+      page(t.page, &p);
+      if (!entry(p, t.entry)) walk.whole = false;
+      continue;
+    }
+    if (!seen.insert(t.page).second || !page(t.page, &p) ||
         (p.type != kIndexInterior && p.type != kIndexLeaf)) {
       walk.whole = false;
       continue;
     }
-    walk.pages.insert(number);
+    walk.pages.insert(t.page);
     const bool interior = p.type == kIndexInterior;
-    for (int i = 0; i < p.cells; ++i) {
+    if (interior) todo.push_back({p.right, -1});
+    for (int i = p.cells - 1; i >= 0; --i) {
       const int off = p.cellOffset(i);
-      if (off < p.header + (interior ? 12 : 8) || off + (interior ? 4 : 0) >= p.avail ||
-          !entry(p, off + (interior ? 4 : 0))) {
+      if (off < p.header + (interior ? 12 : 8) || off + (interior ? 4 : 0) >= p.avail) {
         walk.whole = false;
         continue;
       }
-      if (interior) todo.push_back(be32(p.data + off));
+      if (!interior) {
+        todo.push_back({t.page, off});
+        continue;
+      }
+      todo.push_back({t.page, off + 4});
+      todo.push_back({be32(p.data + off), -1});
     }
-    if (interior) todo.push_back(p.right);
   }
   return walk;
 }

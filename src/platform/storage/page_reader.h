@@ -48,8 +48,8 @@ struct Leaf {
   std::uint32_t page = 0;
   std::int64_t lo = 0, hi = Gap::kOpen;  // the row id range its parents give it
   std::map<std::int64_t, ReadRecord> rows;
-  std::vector<std::int64_t> malformed;  // row ids whose records are malformed, out of bounds or twice on the page
-  int badCells = 0;                     // cells whose row id did not read: one row each
+  std::vector<std::int64_t> malformed;  // row ids whose records are malformed or twice on the page
+  int badCells = 0;  // cells whose row id did not read or lies outside the page's range: a row each at most
   bool ordered = true;                  // the cells are in row id order, as written
 };
 
@@ -68,7 +68,8 @@ struct TableWalk {
 };
 
 struct IndexWalk {
-  // Each entry: its key fields (the record without its trailing row id) and the row id.
+  // Each entry, in the index's order: its row id and key fields (the record without its
+  // trailing row id).
   std::vector<std::pair<std::int64_t, Record>> entries;
   std::set<std::uint32_t> pages;
   bool whole = true;  // every page and entry read
@@ -95,7 +96,7 @@ class FileImage {
   std::vector<SchemaEntry> schema(bool *whole = nullptr) const;
   // The tree under root: where its leaves are and which ranges did not read.
   TableWalk walkTable(std::uint32_t root) const;
-  // The cells of a table leaf page; rows whose row id falls outside (lo, hi] are malformed.
+  // The cells of a table leaf page; a cell whose row id falls outside (lo, hi] is a bad cell.
   // False when the page is not a table leaf.
   bool readLeaf(std::uint32_t page, std::int64_t lo, std::int64_t hi, Leaf *out) const;
   IndexWalk walkIndex(std::uint32_t root) const;

@@ -271,22 +271,31 @@ struct TablePart {
   std::vector<Witness> witnesses;
   std::set<std::int64_t> ownRows;  // rows on its own pages that read
   std::vector<std::uint32_t> placed;  // leaves no tree of it reaches, found to be its own
+  std::set<std::uint32_t> placedInHole;  // of them, those found by a hole among its rows
   bool mended = false;
+  std::int64_t uncertain = 0;  // rows on pages of its shape that could be given to no table
   bool rootGap = false;  // the whole tree is out of reach: its rows can only be found by their pages
 
   bool trusted() const {
     return std::any_of(witnesses.begin(), witnesses.end(), [](const Witness &w) { return w.trusted; });
   }
   // A row found outside its tree is this table's for certain: it fits, and every index that
-  // reads whole names it with its key fields, or (with none) its row id lies in a gap of the tree.
-  bool claims(std::int64_t rowid, const ReadRecord &r) const {
+  // reads whole names it with its key fields, or (with none) its row id lies in a gap of the
+  // tree (or, with `anyHole`, anywhere no row of the table was read).
+  bool claims(std::int64_t rowid, const ReadRecord &r, bool anyHole = false) const {
     if (!fits(*plan, r) || ownRows.contains(rowid)) return false;
     if (trusted()) {
       for (const Witness &w : witnesses)
         if (w.trusted && !w.agrees(rowid, r.fields)) return false;
       return true;
     }
-    return inGap(gaps, rowid);
+    return anyHole || inGap(gaps, rowid);
+  }
+  // The rows of a leaf lie in one hole of the rows read from the table's own pages.
+  bool holeFor(const Leaf &leaf) const {
+    if (leaf.rows.empty()) return false;
+    const auto first = ownRows.upper_bound(leaf.rows.begin()->first);
+    return first == ownRows.end() || *first > leaf.rows.rbegin()->first;
   }
 };
 
@@ -299,8 +308,10 @@ std::int64_t savedIn(const std::map<std::int64_t, ReadRecord> &rows, const Gap &
 // otherwise the rows lost lie in the ranges that did not read (a subtree lost held at least
 // one row, as a b-tree page below the root is never empty), in the cells that did not read
 // (one row each) and among the damaged rows, and the index entries still name some of them.
+// badCells: rows that cells which did not read surely held; looseCells: at most how many
+// rows the table's leaves that do not account for their space may have lost (-1: no bound).
 void census(const TablePart &t, const std::map<std::int64_t, ReadRecord> &rows, std::int64_t badCells,
-            RepairReport *r) {
+            std::int64_t looseCells, RepairReport *r) {
   r->saved = int(rows.size());
   for (const Witness &w : t.witnesses)
     if (w.trusted) {
@@ -327,15 +338,16 @@ void census(const TablePart &t, const std::map<std::int64_t, ReadRecord> &rows, 
   const std::int64_t damaged = qsizetype(r->damagedRows.size());
   const std::int64_t known = badCells + damaged;
   const std::int64_t lower = std::max<std::int64_t>(qsizetype(named.size()) + damaged, known + emptyGaps);
-  std::int64_t upper = known;
+  std::int64_t upper = looseCells < 0 ? -1 : damaged + looseCells;
   for (const Gap &g : t.gaps) {
+    if (upper < 0) break;
     if (g.hi == Gap::kOpen) {
       upper = -1;
       break;
     }
     upper += g.hi - g.lo - savedIn(rows, g);
   }
-  if (upper >= 0) upper = std::max(upper, lower);
+  if (upper >= 0) upper = std::max(upper + t.uncertain, lower);
   r->lost = int(std::min<std::int64_t>(lower, INT32_MAX));
   r->lostKnown = upper == lower;
   r->lostAtMost = !r->lostKnown && upper >= 0 ? int(std::min<std::int64_t>(upper, INT32_MAX)) : -1;
@@ -389,7 +401,8 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
   std::vector<TablePart> tables(plan.tables.size());
   std::map<std::uint32_t, int> owners;  // leaf: the believed trees that take it as their own
   std::map<std::uint32_t, int> claims;  // page: the trees (and the free list) that reach it
-  const std::set<std::uint32_t> freePages = image.freePages();
+  bool freeListWhole = false;
+  const std::set<std::uint32_t> freePages = image.freePages(&freeListWhole);
   for (std::uint32_t p : freePages) ++claims[p];
   for (std::uint32_t p : image.walkTable(1).pages) ++claims[p];
   for (std::size_t ti = 0; ti < tables.size(); ++ti) {
@@ -521,22 +534,40 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
     if (cells == 0) continue;
     std::map<std::size_t, int> shapes;
     for (const auto &row : leaf.rows) ++shapes[row.second.fields.size()];
-    std::vector<std::size_t> fit;
+    // The tables whose rows the page holds for certain: first by the indexes or the gaps of
+    // the trees; else, when the free list reads whole (so the page is not a freed one), by a
+    // hole among the rows a table's own pages gave.
+    std::vector<std::size_t> fit, hole, shape;
     for (const auto &[fields, n] : shapes) {
       const auto it = byFields.find(fields);
       if (it == byFields.end()) continue;
       for (std::size_t ti : it->second) {
-        int claimed = 0;
-        for (const auto &[rowid, r] : leaf.rows)
-          if (tables[ti].claims(rowid, r)) ++claimed;
-        if (claimed > 0 && 2 * claimed > int(leaf.rows.size())) fit.push_back(ti);
+        const TablePart &t = tables[ti];
+        int claimed = 0, holed = 0, shaped = 0;
+        for (const auto &[rowid, r] : leaf.rows) {
+          if (t.claims(rowid, r)) ++claimed;
+          if (t.claims(rowid, r, true)) ++holed;
+          if (fits(*t.plan, r)) ++shaped;
+        }
+        const auto most = [&](int k) { return k > 0 && 2 * k > int(leaf.rows.size()); };
+        if (most(claimed)) fit.push_back(ti);
+        if (most(holed) && !t.trusted() && t.holeFor(leaf)) hole.push_back(ti);
+        if (most(shaped)) shape.push_back(ti);
       }
     }
+    const bool byHole = fit.empty() && freeListWhole;
+    if (byHole) fit = hole;
     if (fit.size() == 1) {
       tables[fit.front()].placed.push_back(page);
+      if (byHole) tables[fit.front()].placedInHole.insert(page);
       tables[fit.front()].mended = true;
     } else if (!freePages.contains(page)) {
       out.unplacedRows += cells;
+      // Each table whose rows these could be cannot say its loss exactly.
+      for (std::size_t ti : shape) {
+        tables[ti].uncertain += cells;
+        tables[ti].mended = true;
+      }
     }
   }
 
@@ -566,16 +597,17 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       RepairReport report;
       std::map<std::int64_t, ReadRecord> rows;
       std::set<std::int64_t> damaged;
-      std::vector<Gap> badCellRanges;  // an own leaf's range, once for each cell that did not read
-      std::int64_t badCells = 0;
-      auto take = [&](Leaf &leaf, bool own) {
-        if (leaf.badCells) t.mended = true;
-        if (own)
-          for (int i = 0; i < leaf.badCells; ++i) badCellRanges.push_back({leaf.lo, leaf.hi});
+      // Own leaves that lost cells, or may have: their range and the cells that did not read.
+      std::vector<std::pair<Gap, int>> looseLeaves;
+      auto take = [&](Leaf &leaf, bool own, bool inHole = false) {
+        if (own && (leaf.badCells || !leaf.accounted)) {
+          looseLeaves.push_back({{leaf.lo, leaf.hi}, leaf.badCells});
+          t.mended = true;
+        }
         if (!leaf.ordered) t.mended = true;
         for (std::int64_t id : leaf.malformed) damaged.insert(id);
         for (auto &[rowid, r] : leaf.rows) {
-          bool good = own ? fits(pt, r) : t.claims(rowid, r);
+          bool good = own ? fits(pt, r) : t.claims(rowid, r, inHole);
           for (const Witness &w : t.witnesses)
             if (good && w.trusted && !w.agrees(rowid, r.fields)) good = false;
           if (!good) {
@@ -591,28 +623,29 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       }
       for (std::uint32_t page : t.placed) {
         Leaf leaf;
-        if (image.readLeaf(page, 0, Gap::kOpen, &leaf)) take(leaf, false);
+        if (image.readLeaf(page, 0, Gap::kOpen, &leaf)) take(leaf, false, t.placedInHole.contains(page));
       }
       for (const auto &[rowid, r] : rows) damaged.erase(rowid);
-      // A cell that did not read held a row only where its leaf's range has room for one: a
-      // cell count damaged upward shows cells that never were.
-      for (std::size_t i = 0; i < badCellRanges.size();) {
-        const Gap g = badCellRanges[i];
-        std::size_t n = 0;
-        while (i + n < badCellRanges.size() && badCellRanges[i + n].lo == g.lo && badCellRanges[i + n].hi == g.hi) ++n;
-        std::int64_t room = std::int64_t(n);
-        if (g.hi != Gap::kOpen) {
-          const std::int64_t taken =
-              savedIn(rows, g) + std::distance(damaged.upper_bound(g.lo), damaged.upper_bound(g.hi));
-          room = std::min<std::int64_t>(room, std::max<std::int64_t>(0, g.hi - g.lo - taken));
+      // A cell that did not read held a row only where its leaf's range has room for one (a
+      // cell count damaged upward shows cells that never were); a leaf whose cells do not fill
+      // its space may have lost as many as its range has room for.
+      std::int64_t badCells = 0, looseCells = 0;
+      for (const auto &[g, bad] : looseLeaves) {
+        if (g.hi == Gap::kOpen) {
+          badCells += bad;
+          looseCells = -1;
+          continue;
         }
-        badCells += room;
-        i += n;
+        const std::int64_t taken =
+            savedIn(rows, g) + std::distance(damaged.upper_bound(g.lo), damaged.upper_bound(g.hi));
+        const std::int64_t room = std::max<std::int64_t>(0, g.hi - g.lo - taken);
+        badCells += std::min<std::int64_t>(bad, room);
+        if (looseCells >= 0) looseCells += room;
       }
       report.damagedRows.assign(damaged.begin(), damaged.end());
       for (const auto &[rowid, r] : rows)
         for (int i : r.cut) report.cutFields.push_back({rowid, pt.columns.value(i)});
-      census(t, rows, badCells, &report);
+      census(t, rows, badCells, looseCells, &report);
       for (const Witness &w : t.witnesses) {
         bool same = w.trusted && w.byRow.size() == rows.size();
         if (!same) report.rebuiltIndexes << w.plan->shortName;
@@ -621,6 +654,7 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
                        !report.cutFields.empty() || report.lost > 0 || !report.lostKnown;
       report.mended = report.rebuilt || !report.rebuiltIndexes.isEmpty();
       if (qEnvironmentVariableIsSet("REPAIR_DEBUG")) qWarning("%s mended=%d gaps=%d bad=%d dam=%d cut=%d lost=%d known=%d placed=%d believed=%d", qPrintable(pt.name), int(t.mended), int(t.gaps.size()), int(badCells), int(damaged.size()), int(report.cutFields.size()), report.lost, int(report.lostKnown), int(t.placed.size()), int(t.believed));
+      if (qEnvironmentVariableIsSet("REPAIR_DEBUG")) for (const Witness &w : t.witnesses) { QStringList d; for (auto id : report.damagedRows) d << QString::number(id); qWarning("  idx %s whole=%d trusted=%d entries=%d walkwhole=%d dmg=%s", qPrintable(w.plan->name), int(w.whole), int(w.trusted), int(w.walk.entries.size()), int(w.walk.whole), qPrintable(d.join(","))); }
       if (report.rebuilt) report.rebuiltIndexes.clear();
       if (report.mended) {
         report.damagedCopy = out.damagedCopy;

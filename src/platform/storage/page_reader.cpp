@@ -288,6 +288,9 @@ bool FileImage::readLeaf(std::uint32_t number, std::int64_t lo, std::int64_t hi,
   const auto *end = p.data + p.avail;
   std::set<std::int64_t> onPage;
   std::int64_t previous = std::numeric_limits<std::int64_t>::min();
+  // The bytes the cells take, for the page's own account of its space.
+  std::int64_t used = 0;
+  const std::int64_t u = usable_;
   for (int i = 0; i < p.cells; ++i) {
     const int off = p.cellOffset(i);
     std::int64_t size = 0, rowid = 0;
@@ -296,6 +299,15 @@ bool FileImage::readLeaf(std::uint32_t number, std::int64_t lo, std::int64_t hi,
         !(b = varint(p.data + off + a, end, &rowid))) {
       ++out->badCells;
       continue;
+    }
+    if (size >= 0) {
+      const std::int64_t maxLocal = u - 35, minLocal = (u - 12) * 32 / 255 - 23;
+      std::int64_t local = size;
+      if (size > maxLocal) {
+        const std::int64_t k = minLocal + (size - minLocal) % (u - 4);
+        local = (k <= maxLocal ? k : minLocal) + 4;
+      }
+      used += a + b + std::max<std::int64_t>(local, 4 - a - b);
     }
     if (rowid <= lo || rowid > hi) {
       // Not a row id this page can hold: what the cell was cannot be told.
@@ -318,6 +330,23 @@ bool FileImage::readLeaf(std::uint32_t number, std::int64_t lo, std::int64_t hi,
       continue;
     }
     out->rows.emplace(rowid, std::move(r));
+  }
+  // Cells, free blocks and fragments fill the content area exactly on a page as it was
+  // written: a page that has bytes no cell accounts for lost cells from its count.
+  if (!out->badCells && p.avail == std::int64_t(usable_)) {
+    std::int64_t start = be16(p.data + p.header + 5);
+    if (start == 0) start = 65536;
+    std::int64_t free = p.data[p.header + 7];
+    std::set<int> seen;
+    for (int block = be16(p.data + p.header + 1); block != 0;) {
+      if (block + 4 > p.avail || !seen.insert(block).second) {
+        free = -1;
+        break;
+      }
+      free += be16(p.data + block + 2);
+      block = be16(p.data + block);
+    }
+    out->accounted = free >= 0 && used + free == u - start;
   }
   return true;
 }
@@ -418,25 +447,41 @@ std::vector<SchemaEntry> FileImage::schema(bool *whole) const {
   return out;
 }
 
-std::set<std::uint32_t> FileImage::freePages() const {
+std::set<std::uint32_t> FileImage::freePages(bool *whole) const {
   std::set<std::uint32_t> out;
-  if (!valid_) return out;
+  bool all = valid_;
+  if (!valid_) {
+    if (whole) *whole = false;
+    return out;
+  }
   const auto *h = reinterpret_cast<const unsigned char *>(bytes_.constData());
   std::uint32_t trunk = be32(h + 32);
   std::set<std::uint32_t> seen;
-  while (trunk >= 1 && trunk <= pageCount_ && seen.insert(trunk).second) {
+  while (trunk != 0) {
+    if (trunk > pageCount_ || !seen.insert(trunk).second) {
+      all = false;
+      break;
+    }
     out.insert(trunk);
     const qint64 start = qint64(trunk - 1) * pageSize_;
     const auto *d = reinterpret_cast<const unsigned char *>(bytes_.constData()) + start;
     const qint64 avail = std::min<qint64>(usable_, bytes_.size() - start);
-    if (avail < 8) break;
+    if (avail < 8) {
+      all = false;
+      break;
+    }
     const std::uint32_t count = be32(d + 4);
+    if (8 + 4 * qint64(count) > avail) all = false;
     for (std::uint32_t i = 0; i < count && 8 + 4 * qint64(i) + 4 <= avail; ++i) {
       const std::uint32_t leaf = be32(d + 8 + 4 * i);
-      if (leaf >= 1 && leaf <= pageCount_) out.insert(leaf);
+      if (leaf >= 1 && leaf <= pageCount_ && out.insert(leaf).second) continue;
+      all = false;
     }
     trunk = be32(d);
   }
+  // The header counts the free pages: a list that names another number is not whole.
+  if (out.size() != be32(h + 36)) all = false;
+  if (whole) *whole = all;
   return out;
 }
 

@@ -51,6 +51,9 @@ struct Leaf {
   std::vector<std::int64_t> malformed;  // row ids whose records are malformed or twice on the page
   int badCells = 0;  // cells whose row id did not read or lies outside the page's range: a row each at most
   bool ordered = true;                  // the cells are in row id order, as written
+  // The page's cells, free blocks and fragments fill its content area as on a page written
+  // whole: false when cells may be missing from its count (or the page is cut short).
+  bool accounted = false;
 };
 
 // Where a tree's leaves are, without their rows.
@@ -102,8 +105,9 @@ class FileImage {
   IndexWalk walkIndex(std::uint32_t root) const;
   // Every page whose header says it is a table leaf (page 1 aside).
   std::vector<std::uint32_t> tableLeafPages() const;
-  // The pages the file's free list names.
-  std::set<std::uint32_t> freePages() const;
+  // The pages the file's free list names; whole is set false when the list does not read
+  // whole or names another number of pages than the header counts.
+  std::set<std::uint32_t> freePages(bool *whole = nullptr) const;
 
  private:
   struct Page;

@@ -488,7 +488,7 @@ TEST_F(FileRepairTest, FilesDamagedAtRandomAreMendedByTheSameRules) {
   for (const QString &t : kTables) leaves[t] = pages(t, "leaf");
   const int pageCount = int(sound.size() / pageSize_);
   int mended = 0;
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  for (unsigned seed = qEnvironmentVariableIntValue("SEED0") ? qEnvironmentVariableIntValue("SEED0") : 1; seed <= (qEnvironmentVariableIntValue("SEED1") ? unsigned(qEnvironmentVariableIntValue("SEED1")) : 400u); ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
     bytes_ = sound;

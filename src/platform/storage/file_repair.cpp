@@ -240,7 +240,7 @@ struct Witness {
   std::uint32_t root = 0;  // 0: the file's schema does not name it
   pages::IndexWalk walk;
   bool whole = false;    // every page and entry read, no row id twice, no page another's
-  bool trusted = false;  // whole, and it agrees with the rows of the table's own pages
+  bool trusted = false;  // whole, and it names the rows of the table's own pages
   std::unordered_map<std::int64_t, std::size_t> byRow;  // row id: its entry
 
   Record keyOf(const Record &r) const {
@@ -248,10 +248,15 @@ struct Witness {
     for (int c : plan->columns) key.push_back(std::size_t(c) < r.size() ? r[std::size_t(c)] : Cell{});
     return key;
   }
-  // The entry names the row with the key fields it has.
-  bool agrees(std::int64_t rowid, const Record &r) const {
+  // The index shows the row is not what it was: it names the row with other key fields, its
+  // entry stands in order among its neighbours, and the row's key would not. Where the row's
+  // key could stand there as well, nothing shows which of the two is damaged.
+  bool contradicts(std::int64_t rowid, const Record &r) const {
     const auto it = byRow.find(rowid);
-    return it != byRow.end() && walk.entries[it->second].second == keyOf(r);
+    if (it == byRow.end()) return false;
+    const Record &entry = walk.entries[it->second].second;
+    const Record key = keyOf(r);
+    return !(entry == key) && inOrderAt(it->second, entry) && !inOrderAt(it->second, key);
   }
   // A key stands in the index's order at the place of entry `at`, between its neighbours.
   bool inOrderAt(std::size_t at, const Record &key) const {
@@ -286,7 +291,7 @@ struct TablePart {
     if (!fits(*plan, r) || ownRows.contains(rowid)) return false;
     if (trusted()) {
       for (const Witness &w : witnesses)
-        if (w.trusted && !w.agrees(rowid, r.fields)) return false;
+        if (w.trusted && (!w.byRow.contains(rowid) || w.contradicts(rowid, r.fields))) return false;
       return true;
     }
     return anyHole || inGap(gaps, rowid);
@@ -508,12 +513,7 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
           consistent = false;
           break;
         }
-        if (w.agrees(rowid, r)) continue;
-        if (!w.inOrderAt(at->second, w.walk.entries[at->second].second) || w.inOrderAt(at->second, w.keyOf(r))) {
-          consistent = false;
-          break;
-        }
-        ++disagree;
+        if (w.contradicts(rowid, r)) ++disagree;
       }
       w.trusted = consistent && disagree <= 1 + keys.size() / 10;
     }
@@ -609,7 +609,7 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
         for (auto &[rowid, r] : leaf.rows) {
           bool good = own ? fits(pt, r) : t.claims(rowid, r, inHole);
           for (const Witness &w : t.witnesses)
-            if (good && w.trusted && !w.agrees(rowid, r.fields)) good = false;
+            if (good && w.trusted && w.contradicts(rowid, r.fields)) good = false;
           if (!good) {
             damaged.insert(rowid);
           } else if (!rows.contains(rowid)) {

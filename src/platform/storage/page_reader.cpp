@@ -317,8 +317,10 @@ bool FileImage::readLeaf(std::uint32_t number, std::int64_t lo, std::int64_t hi,
     if (rowid <= previous) out->ordered = false;
     previous = rowid;
     if (!onPage.insert(rowid).second) {
-      // Two cells with one row id: which of them is the row cannot be told.
+      // Two cells with one row id: which of them is the row cannot be told, and the other
+      // was a row of another id.
       if (out->rows.erase(rowid)) out->malformed.push_back(rowid);
+      ++out->badCells;
       continue;
     }
     QByteArray body;

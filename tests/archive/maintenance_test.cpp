@@ -291,6 +291,55 @@ class DamagedRepair : public Maintenance {
   std::vector<std::pair<qint64, int>> zeroed_;  // offset and size of each damaged page
 };
 
+// The memo tells every damage a table's repair met and nothing of a table that was whole.
+TEST(RepairMemo, LinesTellEveryDamageAndOnlyDamage) {
+  using Report = storage::Table::RepairReport;
+  const QString copy = QStringLiteral("/p/Tarkolin_serult.db");
+  struct Case {
+    const char *name;
+    Report report;
+    QStringList lines;
+  };
+  Report whole;
+  whole.damagedCopy = copy;  // the file was mended, this table was not
+  Report reordered;
+  reordered.mended = reordered.rebuilt = true;
+  reordered.saved = 12;
+  reordered.damagedCopy = copy;
+  Report damaged = reordered;
+  damaged.saved = 10;
+  damaged.lost = 2;
+  damaged.damagedRows = {5, 9};
+  Report cut = reordered;
+  cut.cutFields = {{7, QStringLiteral("EGYEBFOGAS")}};
+  const std::vector<Case> cases = {
+      {"a whole table", whole, {}},
+      {"mended with nothing lost",
+       reordered,
+       {"A(z) Fogas tábla sérült volt: 12 rekord megmentve, 0 rekord nem menthető. A sérült állomány "
+        "másolata: /p/Tarkolin_serult.db"}},
+      {"damaged rows",
+       damaged,
+       {"A(z) Fogas tábla sérült volt: 10 rekord megmentve, 2 rekord nem menthető. A sérült állomány "
+        "másolata: /p/Tarkolin_serult.db",
+        "A(z) Fogas tábla 2 sérült rekordja (azonosító: 5, 9) nem került a javított táblába, a sérült "
+        "állomány másolatában maradt."}},
+      {"a field cut short",
+       cut,
+       {"A(z) Fogas tábla sérült volt: 12 rekord megmentve, 0 rekord nem menthető. A sérült állomány "
+        "másolata: /p/Tarkolin_serult.db",
+        "A(z) Fogas tábla 7 azonosítójú rekordjának EGYEBFOGAS mezője csak részben volt olvasható: a rekord "
+        "az olvasható részével megmentve."}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList lines;
+    if (const QString detail = archive::repairDetailLine("Fogas", c.report); !detail.isEmpty()) lines << detail;
+    lines << archive::repairDamageLines("Fogas", c.report);
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
 TEST_F(DamagedRepair, LostRowsAreNamedAndCountedAndTheDamagedFileIsKept) {
   damage("Fogas", {0.3, 0.6});
   open("Helyrellts1", Form202, [&] {

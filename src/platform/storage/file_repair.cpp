@@ -319,7 +319,7 @@ void census(const TablePart &t, const std::map<std::int64_t, ReadRecord> &rows, 
             std::int64_t looseCells, RepairReport *r) {
   r->saved = int(rows.size());
   for (const Witness &w : t.witnesses)
-    if (w.trusted) {
+    if (w.trusted && std::all_of(rows.begin(), rows.end(), [&](const auto &row) { return w.byRow.contains(row.first); })) {
       int lost = 0;
       for (const auto &[rowid, at] : w.byRow)
         if (!rows.contains(rowid)) ++lost;
@@ -445,6 +445,7 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
         else
           gaps.push_back({place.lo, place.hi});  // another table's page, or one that no longer reads
       }
+      if (qEnvironmentVariableIsSet("REPAIR_DEBUG")) { QStringList l; for (auto &x : walk.leaves) l << QStringLiteral("%1(%2,%3)").arg(x.page).arg(x.lo).arg(x.hi); qWarning("tree %s root %u leaves %s own %d gaps %d", qPrintable(t.plan->name), root, qPrintable(l.join(" ")), int(own.size()), int(walk.gaps.size())); }
       if (own.empty() && !empty) continue;
       t.believed = true;
       t.leaves = std::move(own);
@@ -477,9 +478,21 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       return true;
     });
 
+  // The leaves no tree holds as its own.
+  std::set<std::uint32_t> held = image.walkTable(1).pages;
+  for (const TablePart &t : tables)
+    for (const LeafPlace &l : t.leaves) held.insert(l.page);
+  std::map<std::size_t, std::vector<std::size_t>> byFields;  // field count: tables
+  for (std::size_t ti = 0; ti < tables.size(); ++ti) byFields[tables[ti].plan->kinds.size()].push_back(ti);
+  std::vector<std::uint32_t> candidates;
+  for (std::uint32_t page : image.tableLeafPages())
+    if (!held.contains(page) && !(freePages.contains(page) && claims[page] == 1)) candidates.push_back(page);
+
   // Which indexes are witnesses: those that read whole and agree with the rows on the
   // table's own pages. An index that disagrees with many of them is itself the damaged part.
-  for (TablePart &t : tables) {
+  std::vector<std::size_t> rootless;  // tables with a whole index but no rows of their own pages
+  for (std::size_t ti = 0; ti < tables.size(); ++ti) {
+    TablePart &t = tables[ti];
     std::map<std::int64_t, Record> keys;  // the own rows' fields, only while the indexes are held against them
     for (const LeafPlace &place : t.leaves) {
       Leaf leaf;
@@ -517,20 +530,42 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       }
       w.trusted = consistent && disagree <= 1 + keys.size() / 10;
     }
+    if (keys.empty() && t.trusted()) rootless.push_back(ti);
+  }
+  // An index of a table whose own pages gave nothing is held against the rows of its shape on
+  // the leaves no tree holds: it witnesses only when it names them (nearly) all as they are.
+  if (!rootless.empty()) {
+    std::map<std::size_t, std::pair<std::int64_t, std::int64_t>> tally;  // table: rows, rows not witnessed
+    for (std::uint32_t page : candidates) {
+      Leaf leaf;
+      if (!image.readLeaf(page, 0, Gap::kOpen, &leaf)) continue;
+      for (const auto &[rowid, r] : leaf.rows)
+        for (std::size_t ti : rootless) {
+          const TablePart &t = tables[ti];
+          if (!fits(*t.plan, r)) continue;
+          auto &[rows, unwitnessed] = tally[ti];
+          ++rows;
+          for (const Witness &w : t.witnesses)
+            if (w.trusted && (!w.byRow.contains(rowid) || w.contradicts(rowid, r.fields))) {
+              ++unwitnessed;
+              break;
+            }
+        }
+    }
+    for (std::size_t ti : rootless) {
+      const auto [rows, unwitnessed] = tally[ti];
+      if (unwitnessed > 1 + rows / 100)
+        for (Witness &w : tables[ti].witnesses) w.trusted = false;
+    }
   }
 
   // Every leaf of the file that no tree holds as its own is given to the one table whose
   // rows it holds for certain; a leaf of a page on the free list held rows that were deleted.
-  std::set<std::uint32_t> held = image.walkTable(1).pages;
-  for (const TablePart &t : tables)
-    for (const LeafPlace &l : t.leaves) held.insert(l.page);
-  std::map<std::size_t, std::vector<std::size_t>> byFields;  // field count: tables
-  for (std::size_t ti = 0; ti < tables.size(); ++ti) byFields[tables[ti].plan->kinds.size()].push_back(ti);
-  for (std::uint32_t page : image.tableLeafPages()) {
-    if (held.contains(page) || (freePages.contains(page) && claims[page] == 1)) continue;
+  for (std::uint32_t page : candidates) {
     Leaf leaf;
     if (!image.readLeaf(page, 0, Gap::kOpen, &leaf)) continue;
     const int cells = int(leaf.rows.size() + leaf.malformed.size()) + leaf.badCells;
+    if (qEnvironmentVariableIsSet("REPAIR_DEBUG")) qWarning("cand page %u rows=%d mal=%d bad=%d freeWhole=%d", page, int(leaf.rows.size()), int(leaf.malformed.size()), leaf.badCells, int(freeListWhole));
     if (cells == 0) continue;
     std::map<std::size_t, int> shapes;
     for (const auto &row : leaf.rows) ++shapes[row.second.fields.size()];

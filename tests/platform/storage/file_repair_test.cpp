@@ -554,7 +554,12 @@ TEST_F(FileRepairTest, FilesDamagedAtRandomAreMendedByTheSameRules) {
         for (std::int64_t id : strangeIds) EXPECT_FALSE(intact.contains(id)) << "intact row " << id << " altered";
         const int genuine = saved - int(strangeIds.size());
         if (report.mended) EXPECT_EQ(report.saved, saved);
-        if (!report.mended) EXPECT_EQ(saved, held);  // a table called whole lost nothing
+        // A table called whole lost nothing; except where its root page was written over with
+        // a copy of one of its own leaves and the file cut short: the file then reads as a sound
+        // one with a smaller table, and nothing in it tells otherwise.
+        const bool rootOverCut = damaged.size() < sound.size() && (at(root(t)) + pageSize_ > damaged.size() ||
+                                                                   damaged.mid(at(root(t)), pageSize_) != sound.mid(at(root(t)), pageSize_));
+        if (!report.mended && !rootOverCut) EXPECT_EQ(saved, held);
         EXPECT_LE(report.lost, held - genuine);       // the loss said is at most the real one
         if (report.lostKnown && strangeIds.empty()) EXPECT_EQ(saved + report.lost, held);
         if (!report.lostKnown && report.lostAtMost >= 0 && strangeIds.empty()) EXPECT_GE(saved + report.lostAtMost, held);

@@ -80,15 +80,17 @@ QStringList repairDamageLines(const QString &tableName, const storage::Table::Re
     for (std::size_t i = 0; i < std::min(kNamed, report.damagedRows.size()); ++i)
       ids << QString::number(report.damagedRows[i]);
     if (report.damagedRows.size() > kNamed) ids << QStringLiteral("…");
-    lines << QStringLiteral("A(z) %1 tábla %2 sérült rekordja (azonosító: %3) nem került a javított táblába, "
-                            "a sérült állomány másolatában maradt.")
+    lines << QStringLiteral(
+                 "A(z) %1 tábla %2 sérült rekordja (azonosító: %3) nem került a javított táblába, "
+                 "a sérült állomány másolatában maradt.")
                  .arg(tableName)
                  .arg(report.damagedRows.size())
                  .arg(ids.join(QStringLiteral(", ")));
   }
   for (const auto &cut : report.cutFields)
-    lines << QStringLiteral("A(z) %1 tábla %2 azonosítójú rekordjának %3 mezője csak részben volt olvasható: "
-                            "a rekord az olvasható részével megmentve.")
+    lines << QStringLiteral(
+                 "A(z) %1 tábla %2 azonosítójú rekordjának %3 mezője csak részben volt olvasható: "
+                 "a rekord az olvasható részével megmentve.")
                  .arg(tableName)
                  .arg(cut.rowId)
                  .arg(cut.field);
@@ -111,12 +113,14 @@ QStringList mendNoteLines(const QStringList &linesSoFar, bool withCopy, int *err
   for (const storage::Database::MendNote &note : DataModule2->TdbDatabase1->takeMendNotes()) {
     const QString copyLine = QStringLiteral("A sérült állomány másolata: %1").arg(note.damagedCopy);
     if (withCopy && !note.damagedCopy.isEmpty() &&
-        std::none_of(linesSoFar.begin(), linesSoFar.end(), [&](const QString &l) { return l.endsWith(copyLine); }))
+        std::none_of(linesSoFar.begin(), linesSoFar.end(),
+                     [&](const QString &l) { return l.endsWith(copyLine); }))
       lines << copyLine;
     if (note.unplacedRows > 0) *errors += note.unplacedRows;
     if (note.unplacedRows > 0)
-      lines << QStringLiteral("%1 rekord egyik táblához sem volt biztosan köthető: a sérült állomány "
-                              "másolatában maradt (%2).")
+      lines << QStringLiteral(
+                   "%1 rekord egyik táblához sem volt biztosan köthető: a sérült állomány "
+                   "másolatában maradt (%2).")
                    .arg(note.unplacedRows)
                    .arg(note.damagedCopy);
   }

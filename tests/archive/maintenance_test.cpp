@@ -334,7 +334,8 @@ TEST(RepairMemo, LinesTellEveryDamageAndOnlyDamage) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     QStringList lines;
-    if (const QString detail = archive::repairDetailLine("Fogas", c.report); !detail.isEmpty()) lines << detail;
+    if (const QString detail = archive::repairDetailLine("Fogas", c.report); !detail.isEmpty())
+      lines << detail;
     lines << archive::repairDamageLines("Fogas", c.report);
     EXPECT_EQ(lines, c.lines);
   }

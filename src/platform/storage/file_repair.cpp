@@ -103,15 +103,16 @@ unsigned kindsOf(const QString &declared) {
   const QString t = declared.toUpper();
   const unsigned none = bit(Cell::Null);
   if (t.contains(QLatin1String("INT"))) return none | bit(Cell::Integer) | bit(Cell::Real);
-  if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+  if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+      t.contains(QLatin1String("TEXT")))
     return none | bit(Cell::Text);
   if (t.contains(QLatin1String("BLOB")) || t.isEmpty()) return none | bit(Cell::Blob);
   return none | bit(Cell::Integer) | bit(Cell::Real);
 }
 
 struct PlanIndex {
-  QString name;            // as stored: <Table>__<INDEX>
-  QString shortName;       // as the memo names it
+  QString name;              // as stored: <Table>__<INDEX>
+  QString shortName;         // as the memo names it
   std::vector<int> columns;  // the table's columns it holds, in order
 };
 
@@ -153,8 +154,9 @@ Plan readPlan(const QStringList &planSql) {
       t.columns << db.text(columns.get(), 0);
       t.kinds.push_back(kindsOf(db.text(columns.get(), 1)));
     }
-    StmtPtr indexes = db.prepare(QStringLiteral(
-        "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL ORDER BY rowid"));
+    StmtPtr indexes =
+        db.prepare(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND "
+                                  "sql IS NOT NULL ORDER BY rowid"));
     sqlite3_bind_text(indexes.get(), 1, t.name.toUtf8().constData(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(indexes.get()) == SQLITE_ROW) {
       PlanIndex i;
@@ -201,8 +203,24 @@ bool leafFits(const PlanTable &t, const Leaf &leaf) {
   return n > 0 && 2 * n > int(leaf.rows.size());
 }
 
-bool inGap(const std::vector<Gap> &gaps, std::int64_t rowid) {
-  return std::any_of(gaps.begin(), gaps.end(), [&](const Gap &g) { return rowid > g.lo && rowid <= g.hi; });
+// Row id ranges as one sorted list of ranges apart, so that a row id is looked up in log time.
+std::vector<Gap> merged(std::vector<Gap> gaps) {
+  std::sort(gaps.begin(), gaps.end(), [](const Gap &a, const Gap &b) { return a.lo < b.lo; });
+  std::vector<Gap> out;
+  for (const Gap &g : gaps) {
+    if (!out.empty() && g.lo <= out.back().hi)
+      out.back().hi = std::max(out.back().hi, g.hi);
+    else
+      out.push_back(g);
+  }
+  return out;
+}
+
+// A row id in one of merged ranges.
+bool inGap(const std::vector<Gap> &ranges, std::int64_t rowid) {
+  auto it = std::upper_bound(ranges.begin(), ranges.end(), rowid,
+                             [](std::int64_t id, const Gap &g) { return id <= g.lo; });
+  return it != ranges.begin() && rowid <= std::prev(it)->hi;
 }
 
 // SQLite's order of two values in an index: nothing, numbers, texts (in the Hungarian
@@ -272,14 +290,15 @@ struct TablePart {
   bool believed = false;             // a root whose records are this table's
   std::vector<LeafPlace> leaves;     // its tree's leaves whose records are its rows
   std::vector<Gap> gaps;             // row id ranges of its tree that did not read
+  std::vector<Gap> gapIndex;         // the same merged, for look-ups
   std::set<std::uint32_t> treePages;
   std::vector<Witness> witnesses;
-  std::set<std::int64_t> ownRows;  // rows on its own pages that read
-  std::vector<std::uint32_t> placed;  // leaves no tree of it reaches, found to be its own
+  std::set<std::int64_t> ownRows;        // rows on its own pages that read
+  std::vector<std::uint32_t> placed;     // leaves no tree of it reaches, found to be its own
   std::set<std::uint32_t> placedInHole;  // of them, those found by a hole among its rows
   bool mended = false;
   std::int64_t uncertain = 0;  // rows on pages of its shape that could be given to no table
-  bool rootGap = false;  // the whole tree is out of reach: its rows can only be found by their pages
+  bool rootGap = false;        // the whole tree is out of reach: its rows can only be found by their pages
 
   bool trusted() const {
     return std::any_of(witnesses.begin(), witnesses.end(), [](const Witness &w) { return w.trusted; });
@@ -294,7 +313,7 @@ struct TablePart {
         if (w.trusted && (!w.byRow.contains(rowid) || w.contradicts(rowid, r.fields))) return false;
       return true;
     }
-    return anyHole || inGap(gaps, rowid);
+    return anyHole || inGap(gapIndex, rowid);
   }
   // The rows of a leaf lie in one hole of the rows read from the table's own pages.
   bool holeFor(const Leaf &leaf) const {
@@ -319,7 +338,8 @@ void census(const TablePart &t, const std::map<std::int64_t, ReadRecord> &rows, 
             std::int64_t looseCells, RepairReport *r) {
   r->saved = int(rows.size());
   for (const Witness &w : t.witnesses)
-    if (w.trusted && std::all_of(rows.begin(), rows.end(), [&](const auto &row) { return w.byRow.contains(row.first); })) {
+    if (w.trusted &&
+        std::all_of(rows.begin(), rows.end(), [&](const auto &row) { return w.byRow.contains(row.first); })) {
       int lost = 0;
       for (const auto &[rowid, at] : w.byRow)
         if (!rows.contains(rowid)) ++lost;
@@ -333,18 +353,18 @@ void census(const TablePart &t, const std::map<std::int64_t, ReadRecord> &rows, 
   std::set<std::int64_t> named;
   for (const Witness &w : t.witnesses)
     for (const auto &[rowid, key] : w.walk.entries)
-      if (!rows.contains(rowid) && !isDamaged(rowid) && inGap(t.gaps, rowid)) named.insert(rowid);
+      if (!rows.contains(rowid) && !isDamaged(rowid) && inGap(t.gapIndex, rowid)) named.insert(rowid);
   std::int64_t emptyGaps = 0;
   for (const Gap &g : t.gaps)
     if (!(g.lo == 0 && g.hi == Gap::kOpen) && savedIn(rows, g) == 0 &&
-        std::none_of(r->damagedRows.begin(), r->damagedRows.end(),
-                     [&](std::int64_t id) { return id > g.lo && id <= g.hi; }))
+        std::upper_bound(r->damagedRows.begin(), r->damagedRows.end(), g.lo) ==
+            std::upper_bound(r->damagedRows.begin(), r->damagedRows.end(), g.hi))
       ++emptyGaps;
   const std::int64_t damaged = qsizetype(r->damagedRows.size());
   const std::int64_t known = badCells + damaged;
   const std::int64_t lower = std::max<std::int64_t>(qsizetype(named.size()) + damaged, known + emptyGaps);
   std::int64_t upper = looseCells < 0 ? -1 : damaged + looseCells;
-  for (const Gap &g : t.gaps) {
+  for (const Gap &g : t.gapIndex) {
     if (upper < 0) break;
     if (g.hi == Gap::kOpen) {
       upper = -1;
@@ -408,7 +428,9 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
   std::map<std::uint32_t, int> claims;  // page: the trees (and the free list) that reach it
   bool freeListWhole = false;
   const std::set<std::uint32_t> freePages = image.freePages(&freeListWhole);
-  for (std::uint32_t p : freePages) ++claims[p];
+  // A free list that does not read whole is the damaged part: it claims no page.
+  if (freeListWhole)
+    for (std::uint32_t p : freePages) ++claims[p];
   for (std::uint32_t p : image.walkTable(1).pages) ++claims[p];
   for (std::size_t ti = 0; ti < tables.size(); ++ti) {
     TablePart &t = tables[ti];
@@ -424,7 +446,8 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       Witness w;
       w.plan = &i;
       for (const pages::SchemaEntry &e : schema)
-        if (e.type == QLatin1String("index") && e.name.compare(i.name, Qt::CaseInsensitive) == 0 && e.rootPage >= 1)
+        if (e.type == QLatin1String("index") && e.name.compare(i.name, Qt::CaseInsensitive) == 0 &&
+            e.rootPage >= 1)
           w.root = e.rootPage;
       if (w.root) w.walk = image.walkIndex(w.root);
       for (std::uint32_t p : w.walk.pages) ++claims[p];
@@ -445,7 +468,6 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
         else
           gaps.push_back({place.lo, place.hi});  // another table's page, or one that no longer reads
       }
-      if (qEnvironmentVariableIsSet("REPAIR_DEBUG")) { QStringList l; for (auto &x : walk.leaves) l << QStringLiteral("%1(%2,%3)").arg(x.page).arg(x.lo).arg(x.hi); qWarning("tree %s root %u leaves %s own %d gaps %d", qPrintable(t.plan->name), root, qPrintable(l.join(" ")), int(own.size()), int(walk.gaps.size())); }
       if (own.empty() && !empty) continue;
       t.believed = true;
       t.leaves = std::move(own);
@@ -470,13 +492,16 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
   for (TablePart &t : tables)
     std::erase_if(t.leaves, [&](const LeafPlace &l) {
       if (owners[l.page] == 1) {
-        if (freePages.contains(l.page)) t.mended = true;  // the free list names a page in use
+        if (freeListWhole && freePages.contains(l.page))
+          t.mended = true;  // the free list names a page in use
         return false;
       }
       t.gaps.push_back({l.lo, l.hi});
       t.mended = true;
       return true;
     });
+
+  for (TablePart &t : tables) t.gapIndex = merged(t.gaps);
 
   // The leaves no tree holds as its own.
   std::set<std::uint32_t> held = image.walkTable(1).pages;
@@ -485,15 +510,17 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
   std::map<std::size_t, std::vector<std::size_t>> byFields;  // field count: tables
   for (std::size_t ti = 0; ti < tables.size(); ++ti) byFields[tables[ti].plan->kinds.size()].push_back(ti);
   std::vector<std::uint32_t> candidates;
+  // A page the free list names held rows that were deleted: it goes to no table.
   for (std::uint32_t page : image.tableLeafPages())
-    if (!held.contains(page) && !(freePages.contains(page) && claims[page] == 1)) candidates.push_back(page);
+    if (!held.contains(page) && !freePages.contains(page)) candidates.push_back(page);
 
   // Which indexes are witnesses: those that read whole and agree with the rows on the
   // table's own pages. An index that disagrees with many of them is itself the damaged part.
   std::vector<std::size_t> rootless;  // tables with a whole index but no rows of their own pages
   for (std::size_t ti = 0; ti < tables.size(); ++ti) {
     TablePart &t = tables[ti];
-    std::map<std::int64_t, Record> keys;  // the own rows' fields, only while the indexes are held against them
+    std::map<std::int64_t, Record>
+        keys;  // the own rows' fields, only while the indexes are held against them
     for (const LeafPlace &place : t.leaves) {
       Leaf leaf;
       if (!image.readLeaf(place.page, place.lo, place.hi, &leaf)) continue;
@@ -565,7 +592,6 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
     Leaf leaf;
     if (!image.readLeaf(page, 0, Gap::kOpen, &leaf)) continue;
     const int cells = int(leaf.rows.size() + leaf.malformed.size()) + leaf.badCells;
-    if (qEnvironmentVariableIsSet("REPAIR_DEBUG")) qWarning("cand page %u rows=%d mal=%d bad=%d freeWhole=%d", page, int(leaf.rows.size()), int(leaf.malformed.size()), leaf.badCells, int(freeListWhole));
     if (cells == 0) continue;
     std::map<std::size_t, int> shapes;
     for (const auto &row : leaf.rows) ++shapes[row.second.fields.size()];
@@ -596,7 +622,7 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       tables[fit.front()].placed.push_back(page);
       if (byHole) tables[fit.front()].placedInHole.insert(page);
       tables[fit.front()].mended = true;
-    } else if (!freePages.contains(page)) {
+    } else {
       out.unplacedRows += cells;
       // Each table whose rows these could be cannot say its loss exactly.
       for (std::size_t ti : shape) {
@@ -685,11 +711,9 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
         bool same = w.trusted && w.byRow.size() == rows.size();
         if (!same) report.rebuiltIndexes << w.plan->shortName;
       }
-      report.rebuilt = t.mended || !t.gaps.empty() || !damaged.empty() ||
-                       !report.cutFields.empty() || report.lost > 0 || !report.lostKnown;
+      report.rebuilt = t.mended || !t.gaps.empty() || !damaged.empty() || !report.cutFields.empty() ||
+                       report.lost > 0 || !report.lostKnown;
       report.mended = report.rebuilt || !report.rebuiltIndexes.isEmpty();
-      if (qEnvironmentVariableIsSet("REPAIR_DEBUG")) qWarning("%s mended=%d gaps=%d bad=%d dam=%d cut=%d lost=%d known=%d placed=%d believed=%d", qPrintable(pt.name), int(t.mended), int(t.gaps.size()), int(badCells), int(damaged.size()), int(report.cutFields.size()), report.lost, int(report.lostKnown), int(t.placed.size()), int(t.believed));
-      if (qEnvironmentVariableIsSet("REPAIR_DEBUG")) for (const Witness &w : t.witnesses) { QStringList d; for (auto id : report.damagedRows) d << QString::number(id); qWarning("  idx %s whole=%d trusted=%d entries=%d walkwhole=%d dmg=%s", qPrintable(w.plan->name), int(w.whole), int(w.trusted), int(w.walk.entries.size()), int(w.walk.whole), qPrintable(d.join(","))); }
       if (report.rebuilt) report.rebuiltIndexes.clear();
       if (report.mended) {
         report.damagedCopy = out.damagedCopy;

@@ -326,8 +326,7 @@ bool FileImage::readLeaf(std::uint32_t number, std::int64_t lo, std::int64_t hi,
     QByteArray body;
     ReadRecord r;
     bool cut = false;
-    if (!payload(p, off + a + b, size, true, nullptr, &body, &cut) ||
-        !decode(body, size, &r)) {
+    if (!payload(p, off + a + b, size, true, nullptr, &body, &cut) || !decode(body, size, &r)) {
       out->malformed.push_back(rowid);
       continue;
     }

@@ -50,7 +50,7 @@ struct Leaf {
   std::map<std::int64_t, ReadRecord> rows;
   std::vector<std::int64_t> malformed;  // row ids whose records are malformed or twice on the page
   int badCells = 0;  // cells whose row id did not read or lies outside the page's range: a row each at most
-  bool ordered = true;                  // the cells are in row id order, as written
+  bool ordered = true;  // the cells are in row id order, as written
   // The page's cells, free blocks and fragments fill its content area as on a page written
   // whole: false when cells may be missing from its count (or the page is cut short).
   bool accounted = false;

@@ -153,6 +153,41 @@ TEST_F(FaultTest, AFullDiskIsReportedInPlainWordsAndLosesNothing) {
   }
 }
 
+// A disk that fills up while the mended file is written: the repair says so in plain words,
+// quotes no statement, and leaves the damaged file as it was.
+TEST_F(FaultTest, ARepairOnAFullDiskSaysSoAndChangesNothing) {
+  createFile("Vazlat.db", fishRows(3000));
+  QByteArray bytes = [&] {
+    QFile f(dir_.filePath("Vazlat.db"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_GT(bytes.size(), 100 * 1024);
+  const QString folder = dir_.filePath("full");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  // Room for the damaged file and its copy, not for the mended file besides.
+  SmallDisk disk(folder, int(bytes.size() * 5 / 2 / 1024));
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs mount allowed here";
+  bytes.replace(10 * 4096, 4096, QByteArray(4096, '\0'));
+  const QString path = folder + "/Tarkolin.db";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  try {
+    repairDatabaseFile(path, fishSchema());
+    FAIL() << "mended on a full disk";
+  } catch (const StorageError &e) {
+    EXPECT_EQ(e.message(), "A sérült adatbázis fájl (Tarkolin.db) nem javítható: nincs elég hely a lemezen")
+        << e.message().toStdString();
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), bytes);
+  EXPECT_FALSE(QFileInfo::exists(folder + "/Tarkolin_javitas.db"));
+  EXPECT_TRUE(QFileInfo::exists(folder + "/Tarkolin_serult.db"));
+}
+
 TEST_F(FaultTest, DamagedPagesAreReportedAsDamage) {
   openWith(fishRows(3000));
   const QString leaf = scalar(

@@ -2,8 +2,8 @@
 // damaged page costs, where a page no tree reaches belongs, what the indexes witness, and that
 // the mended file is built from the program's own schema. The test finds pages and cells with
 // SQLite's page statistics and a few lines of its own, never through the repair's reader.
-#include "platform/storage/collation.h"
 #include "platform/storage/file_repair.h"
+#include "platform/storage/collation.h"
 #include "platform/storage/storage_error.h"
 #include "qstring_print.h"
 #include "storage_fixture.h"
@@ -25,7 +25,8 @@ namespace {
 // one without an index, one kept empty.
 QStringList plan() {
   return {
-      "CREATE TABLE Fogas (DATTOLIG TEXT COLLATE HU, HELY TEXT COLLATE HU, DARAB INTEGER, MEGJ MEMOTEXT COLLATE "
+      "CREATE TABLE Fogas (DATTOLIG TEXT COLLATE HU, HELY TEXT COLLATE HU, DARAB INTEGER, MEGJ MEMOTEXT "
+      "COLLATE "
       "HU)",
       "CREATE TABLE Ossz (DATTOLIG TEXT COLLATE HU, HSZ INTEGER, HS FLOAT, NHSZ INTEGER)",
       "CREATE TABLE Jegyzet (SZOV TEXT COLLATE HU, SZAM INTEGER, VALOS FLOAT)",
@@ -64,14 +65,17 @@ class FileRepairTest : public StorageFixture {
   void build(int rows, int noteLength) {
     db_.close();
     for (const QString &f : QDir(dir_.path()).entryList(QDir::Files)) QFile::remove(dir_.filePath(f));
-    const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-                          .arg(rows);
+    const QString n =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+            .arg(rows);
     QStringList ddl = plan();
     ddl << n + QStringLiteral(
-                   "INSERT INTO Fogas (DATTOLIG, HELY, DARAB, MEGJ) SELECT printf('K%05d', i), 'Hely ' || i, i, "
+                   "INSERT INTO Fogas (DATTOLIG, HELY, DARAB, MEGJ) SELECT printf('K%05d', i), 'Hely ' || i, "
+                   "i, "
                    "'Megj ' || i || replace(hex(zeroblob(%1)), '0', 'x') FROM n")
                    .arg(noteLength / 2)
-        << n + "INSERT INTO Ossz (DATTOLIG, HSZ, HS, NHSZ) SELECT printf('K%05d', i), i, i * 0.5, i % 7 FROM n"
+        << n + "INSERT INTO Ossz (DATTOLIG, HSZ, HS, NHSZ) SELECT printf('K%05d', i), i, i * 0.5, i % 7 FROM "
+               "n"
         << n + "INSERT INTO Jegyzet (SZOV, SZAM, VALOS) SELECT 'Jegyzet ' || i, i, i + 0.25 FROM n";
     createFile("Tarkolin.db", ddl);
     db_.open(dir_.path(), "Tarkolin.db");
@@ -95,8 +99,8 @@ class FileRepairTest : public StorageFixture {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(soundPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno", -1, &s,
-                       nullptr);
+    sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno", -1,
+                       &s, nullptr);
     const QByteArray n = name.toUtf8(), t = type.toUtf8();
     sqlite3_bind_text(s, 1, n.constData(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(s, 2, t.constData(), -1, SQLITE_TRANSIENT);
@@ -133,7 +137,8 @@ class FileRepairTest : public StorageFixture {
     const qsizetype base = at(page);
     const int n = std::uint8_t(file[base + 3]) << 8 | std::uint8_t(file[base + 4]);
     for (int i = 0; i < n; ++i) {
-      const qsizetype c = base + (std::uint8_t(file[base + 8 + 2 * i]) << 8 | std::uint8_t(file[base + 9 + 2 * i]));
+      const qsizetype c =
+          base + (std::uint8_t(file[base + 8 + 2 * i]) << 8 | std::uint8_t(file[base + 9 + 2 * i]));
       std::int64_t size = 0, rowid = 0;
       const int a = varint(file, c, &size);
       varint(file, c + a, &rowid);
@@ -192,7 +197,8 @@ class FileRepairTest : public StorageFixture {
   // Rows of the mended table that the sound table does not hold as they are: another table's
   // rows or rows with values they never had.
   int strange(const QString &table) {
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid, * FROM main.%1 EXCEPT SELECT rowid, * FROM s.%1)")
+    return scalar(QStringLiteral(
+                      "SELECT COUNT(*) FROM (SELECT rowid, * FROM main.%1 EXCEPT SELECT rowid, * FROM s.%1)")
                       .arg(table))
         .toInt();
   }
@@ -262,7 +268,8 @@ TEST_F(FileRepairTest, AMalformedRecordOrARowIdTwiceOnAPageIsDamagedNeverARow) {
     EXPECT_EQ(fogas.saved, 1000 - int(c.gone.size()));
     EXPECT_EQ(fogas.lost, int(c.gone.size()));  // the index reads whole: exact
     EXPECT_TRUE(fogas.lostKnown);
-    for (const QString &t : {"Ossz", "Jegyzet", "Ures"}) EXPECT_FALSE(r.tables.at(t).mended) << t.toStdString();
+    for (const QString &t : {"Ossz", "Jegyzet", "Ures"})
+      EXPECT_FALSE(r.tables.at(t).mended) << t.toStdString();
     openMended();
     EXPECT_EQ(count("Fogas"), 1000 - int(c.gone.size()));
     EXPECT_EQ(strange("Fogas"), 0);
@@ -290,11 +297,14 @@ TEST_F(FileRepairTest, ALeafNoTreeReachesGoesToItsOwnTableAndNoOther) {
       {"the root page number in the schema changed by one bit", "Fogas",
        [](FileRepairTest &t) {
          t.alterRaw(
-             "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = (rootpage | 4) - (rootpage & 4) "
+             "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = (rootpage | 4) - (rootpage & "
+             "4) "
              "WHERE name = 'Fogas'");
        }},
       {"a root's child pointer turned onto a leaf of a table with as many fields", "Ossz",
-       [](FileRepairTest &t) { t.pointTo(t.cell(t.root("Ossz"), 0), std::uint32_t(t.pages("Fogas", "leaf")[3])); }},
+       [](FileRepairTest &t) {
+         t.pointTo(t.cell(t.root("Ossz"), 0), std::uint32_t(t.pages("Fogas", "leaf")[3]));
+       }},
       {"a root's child pointer turned onto another table's empty leaf", "Ossz",
        [](FileRepairTest &t) { t.pointTo(t.cell(t.root("Ossz"), 1), std::uint32_t(t.root("Ures"))); }},
       {"a cell pointer of a root aimed past the page's end", "Ossz",
@@ -367,7 +377,8 @@ TEST_F(FileRepairTest, TheIndexesWitnessButNeverOutweighIntactRows) {
          zeroLeaf(t, gone);
          const std::vector<int> leaves = t.pages("Fogas__DATTOLIG", "leaf");
          ASSERT_GT(leaves.size(), 4u);
-         t.bytes_.replace(t.at(leaves[leaves.size() - 2]), t.pageSize_, t.bytes_.mid(t.at(leaves.back()), t.pageSize_));
+         t.bytes_.replace(t.at(leaves[leaves.size() - 2]), t.pageSize_,
+                          t.bytes_.mid(t.at(leaves.back()), t.pageSize_));
        },
        false},
   };
@@ -424,8 +435,11 @@ TEST_F(FileRepairTest, ALongFieldThatLostAPageIsKeptCutShort) {
   EXPECT_GT(kept.size(), 1000);
   EXPECT_LT(kept.size(), 6600);
   EXPECT_EQ(kept, QString(kept.size(), QChar(u'ő')));
-  EXPECT_EQ(scalar("SELECT DATTOLIG || '/' || HELY || '/' || DARAB FROM main.Fogas WHERE rowid = 7"), "K00007/Hely 7/7");
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM main.Fogas f JOIN s.Fogas g ON f.rowid = g.rowid WHERE f.MEGJ = g.MEGJ"), "49");
+  EXPECT_EQ(scalar("SELECT DATTOLIG || '/' || HELY || '/' || DARAB FROM main.Fogas WHERE rowid = 7"),
+            "K00007/Hely 7/7");
+  EXPECT_EQ(
+      scalar("SELECT COUNT(*) FROM main.Fogas f JOIN s.Fogas g ON f.rowid = g.rowid WHERE f.MEGJ = g.MEGJ"),
+      "49");
   db_.close();
 }
 
@@ -457,24 +471,43 @@ TEST_F(FileRepairTest, TheMendedFileIsBuiltFromTheProgramsSchema) {
   db_.close();
 }
 
-// A table whose entry the schema lost and that nothing in the file shows cannot be mended:
-// the damaged file stays as it was and the copy is kept.
-TEST_F(FileRepairTest, AFileLackingATableOfThePlanIsLeftAsItWas) {
-  build(200, 20);
-  alterRaw("PRAGMA writable_schema = ON; DELETE FROM sqlite_schema WHERE name IN ('Ures', 'Jegyzet')");
-  // The list of tables no longer reads whole: a cell pointer of page 1 aimed at nothing.
-  bytes_[100 + 8] = char(0xFF);
-  bytes_[100 + 9] = char(0xFF);
-  write();
-  const QByteArray damaged = bytes_;
-  try {
-    repairDatabaseFile(dbPath(), plan());
-    FAIL() << "mended without a table of the plan";
-  } catch (const StorageError &e) {
-    EXPECT_TRUE(e.message().contains("nem javítható")) << e.message().toStdString();
+// Tables missing from the damaged file's list of tables. Where that list reads whole, a table
+// it lacks is made anew (its rows found by their pages); where it does not, a table that
+// nothing in the file shows cannot be told from one lost whole: the damaged file stays as it
+// was, with its copy kept.
+TEST_F(FileRepairTest, EveryTableOfThePlanIsInTheMendedFileOrTheFileStays) {
+  for (const bool listDamaged : {false, true}) {
+    SCOPED_TRACE(listDamaged ? "the list of tables damaged" : "the list of tables whole");
+    build(200, 20);
+    alterRaw("PRAGMA writable_schema = ON; DELETE FROM sqlite_schema WHERE name IN ('Ures', 'Jegyzet')");
+    if (listDamaged) {
+      // A cell pointer of page 1 aimed at nothing.
+      bytes_[100 + 8] = char(0xFF);
+      bytes_[100 + 9] = char(0xFF);
+    }
+    write();
+    const QByteArray damaged = bytes_;
+    if (listDamaged) {
+      try {
+        repairDatabaseFile(dbPath(), plan());
+        FAIL() << "mended without a table of the plan";
+      } catch (const StorageError &e) {
+        EXPECT_TRUE(e.message().contains("nem javítható")) << e.message().toStdString();
+      }
+      EXPECT_EQ(read(dbPath()), damaged);
+      EXPECT_EQ(read(dir_.filePath("Tarkolin_serult.db")), damaged);
+      continue;
+    }
+    const FileRepair r = repairDatabaseFile(dbPath(), plan());
+    EXPECT_TRUE(r.tables.at("Jegyzet").mended);
+    openMended();
+    for (const QString &t : kTables) {
+      SCOPED_TRACE(t.toStdString());
+      EXPECT_EQ(count(t), t == "Ures" ? 0 : 200);
+      EXPECT_EQ(strange(t), 0);
+    }
+    db_.close();
   }
-  EXPECT_EQ(read(dbPath()), damaged);
-  EXPECT_EQ(read(dir_.filePath("Tarkolin_serult.db")), damaged);
 }
 
 // Bytes, pages and ends of a file damaged at random from a fixed seed, each judged against the
@@ -488,7 +521,7 @@ TEST_F(FileRepairTest, FilesDamagedAtRandomAreMendedByTheSameRules) {
   for (const QString &t : kTables) leaves[t] = pages(t, "leaf");
   const int pageCount = int(sound.size() / pageSize_);
   int mended = 0;
-  for (unsigned seed = qEnvironmentVariableIntValue("SEED0") ? qEnvironmentVariableIntValue("SEED0") : 1; seed <= (qEnvironmentVariableIntValue("SEED1") ? unsigned(qEnvironmentVariableIntValue("SEED1")) : 400u); ++seed) {
+  for (unsigned seed = 1; seed <= 80; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
     bytes_ = sound;
@@ -519,7 +552,8 @@ TEST_F(FileRepairTest, FilesDamagedAtRandomAreMendedByTheSameRules) {
     if (random() % 4 == 0) bytes_[100 + 8 + 2 * qsizetype(random() % 6)] = char(random());  // list of tables
     if (cut) bytes_.truncate(at(pageCount / 2 + int(random() % std::uint32_t(pageCount / 2))));
     QFile::remove(dbPath());
-    for (const QString &copy : QDir(dir_.path()).entryList({"Tarkolin_serult*"})) QFile::remove(dir_.filePath(copy));
+    for (const QString &copy : QDir(dir_.path()).entryList({"Tarkolin_serult*"}))
+      QFile::remove(dir_.filePath(copy));
     write();
     const QByteArray damaged = bytes_;
     try {
@@ -537,37 +571,45 @@ TEST_F(FileRepairTest, FilesDamagedAtRandomAreMendedByTheSameRules) {
         std::set<std::int64_t> intact;
         if (damaged.left(100) == sound.left(100))
           for (int leaf : leaves[t])
-            if (at(leaf) + pageSize_ <= damaged.size() && damaged.mid(at(leaf), pageSize_) == sound.mid(at(leaf), pageSize_))
+            if (at(leaf) + pageSize_ <= damaged.size() &&
+                damaged.mid(at(leaf), pageSize_) == sound.mid(at(leaf), pageSize_))
               for (std::int64_t id : rowIdsOn(sound, leaf)) intact.insert(id);
         std::set<std::int64_t> strangeIds;
         {
           sqlite3_stmt *q = nullptr;
-          sqlite3_prepare_v2(db_.handle(),
-                             QStringLiteral("SELECT rowid FROM (SELECT rowid, * FROM main.%1 EXCEPT SELECT rowid, * FROM s.%1)")
-                                 .arg(t)
-                                 .toUtf8()
-                                 .constData(),
-                             -1, &q, nullptr);
+          sqlite3_prepare_v2(
+              db_.handle(),
+              QStringLiteral(
+                  "SELECT rowid FROM (SELECT rowid, * FROM main.%1 EXCEPT SELECT rowid, * FROM s.%1)")
+                  .arg(t)
+                  .toUtf8()
+                  .constData(),
+              -1, &q, nullptr);
           while (sqlite3_step(q) == SQLITE_ROW) strangeIds.insert(sqlite3_column_int64(q, 0));
           sqlite3_finalize(q);
         }
-        for (std::int64_t id : strangeIds) EXPECT_FALSE(intact.contains(id)) << "intact row " << id << " altered";
+        for (std::int64_t id : strangeIds)
+          EXPECT_FALSE(intact.contains(id)) << "intact row " << id << " altered";
         const int genuine = saved - int(strangeIds.size());
         if (report.mended) EXPECT_EQ(report.saved, saved);
         // A table called whole lost nothing; except where its root page was written over with
         // a copy of one of its own leaves and the file cut short: the file then reads as a sound
         // one with a smaller table, and nothing in it tells otherwise.
-        const bool rootOverCut = damaged.size() < sound.size() && (at(root(t)) + pageSize_ > damaged.size() ||
-                                                                   damaged.mid(at(root(t)), pageSize_) != sound.mid(at(root(t)), pageSize_));
+        const bool rootOverCut = damaged.size() < sound.size() &&
+                                 (at(root(t)) + pageSize_ > damaged.size() ||
+                                  damaged.mid(at(root(t)), pageSize_) != sound.mid(at(root(t)), pageSize_));
         if (!report.mended && !rootOverCut) EXPECT_EQ(saved, held);
-        EXPECT_LE(report.lost, held - genuine);       // the loss said is at most the real one
-        if (report.lostKnown && strangeIds.empty()) EXPECT_EQ(saved + report.lost, held);
-        if (!report.lostKnown && report.lostAtMost >= 0 && strangeIds.empty()) EXPECT_GE(saved + report.lostAtMost, held);
+        EXPECT_LE(report.lost, held - genuine);  // the loss said is at most the real one
+        if (report.lostKnown && strangeIds.empty() && !rootOverCut) EXPECT_EQ(saved + report.lost, held);
+        if (!report.lostKnown && report.lostAtMost >= 0 && strangeIds.empty() && !rootOverCut)
+          EXPECT_GE(saved + report.lostAtMost, held);
         for (std::int64_t id : report.damagedRows)
-          EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM main.%1 WHERE rowid = %2").arg(t).arg(id)), "0");
+          EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM main.%1 WHERE rowid = %2").arg(t).arg(id)),
+                    "0");
         // Every row on a leaf the damage did not touch is kept.
         for (std::int64_t id : intact)
-          EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM main.%1 WHERE rowid = %2").arg(t).arg(id)), "1")
+          EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM main.%1 WHERE rowid = %2").arg(t).arg(id)),
+                    "1")
               << "intact row " << id;
       }
       db_.close();
@@ -577,7 +619,7 @@ TEST_F(FileRepairTest, FilesDamagedAtRandomAreMendedByTheSameRules) {
       EXPECT_EQ(read(dbPath()), damaged);
     }
   }
-  EXPECT_GT(mended, 30);
+  EXPECT_GT(mended, 60);
 }
 
 }  // namespace

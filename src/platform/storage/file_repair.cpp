@@ -324,7 +324,7 @@ struct TablePart {
 };
 
 // Rows saved in (lo, hi].
-std::int64_t savedIn(const std::map<std::int64_t, ReadRecord> &rows, const Gap &g) {
+std::int64_t savedIn(const std::set<std::int64_t> &rows, const Gap &g) {
   return std::distance(rows.upper_bound(g.lo), g.hi == Gap::kOpen ? rows.end() : rows.upper_bound(g.hi));
 }
 
@@ -334,12 +334,12 @@ std::int64_t savedIn(const std::map<std::int64_t, ReadRecord> &rows, const Gap &
 // (one row each) and among the damaged rows, and the index entries still name some of them.
 // badCells: rows that cells which did not read surely held; looseCells: at most how many
 // rows the table's leaves that do not account for their space may have lost (-1: no bound).
-void census(const TablePart &t, const std::map<std::int64_t, ReadRecord> &rows, std::int64_t badCells,
+void census(const TablePart &t, const std::set<std::int64_t> &rows, std::int64_t badCells,
             std::int64_t looseCells, RepairReport *r) {
   r->saved = int(rows.size());
   for (const Witness &w : t.witnesses)
     if (w.trusted &&
-        std::all_of(rows.begin(), rows.end(), [&](const auto &row) { return w.byRow.contains(row.first); })) {
+        std::all_of(rows.begin(), rows.end(), [&](std::int64_t id) { return w.byRow.contains(id); })) {
       int lost = 0;
       for (const auto &[rowid, at] : w.byRow)
         if (!rows.contains(rowid)) ++lost;
@@ -519,17 +519,6 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
   std::vector<std::size_t> rootless;  // tables with a whole index but no rows of their own pages
   for (std::size_t ti = 0; ti < tables.size(); ++ti) {
     TablePart &t = tables[ti];
-    std::map<std::int64_t, Record>
-        keys;  // the own rows' fields, only while the indexes are held against them
-    for (const LeafPlace &place : t.leaves) {
-      Leaf leaf;
-      if (!image.readLeaf(place.page, place.lo, place.hi, &leaf)) continue;
-      for (auto &[rowid, r] : leaf.rows)
-        if (fits(*t.plan, r)) {
-          t.ownRows.insert(rowid);
-          keys.emplace(rowid, std::move(r.fields));
-        }
-    }
     for (Witness &w : t.witnesses) {
       w.whole = w.root && w.walk.whole && !w.plan->columns.empty();
       for (std::uint32_t p : w.walk.pages)
@@ -538,26 +527,34 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
         if (w.walk.entries[e].second.size() != w.plan->columns.size() ||
             !w.byRow.emplace(w.walk.entries[e].first, e).second)
           w.whole = false;
-      if (!w.whole) {
-        w.byRow.clear();
-        continue;
-      }
-      // Where an entry and a row disagree, the one out of the index's order is the damaged
-      // one; when the row could stand there as well, nothing shows the row is wrong, and the
-      // index is not believed over it.
-      std::size_t disagree = 0;
-      bool consistent = true;
-      for (const auto &[rowid, r] : keys) {
-        const auto at = w.byRow.find(rowid);
-        if (at == w.byRow.end()) {
-          consistent = false;
-          break;
-        }
-        if (w.contradicts(rowid, r)) ++disagree;
-      }
-      w.trusted = consistent && disagree <= 1 + keys.size() / 10;
+      if (!w.whole) w.byRow.clear();
     }
-    if (keys.empty() && t.trusted()) rootless.push_back(ti);
+    // Where an entry and a row disagree, the one out of the index's order is the damaged
+    // one; when the row could stand there as well, nothing shows the row is wrong, and the
+    // index is not believed over it. An index that does not name a row of the table's own
+    // pages is not whole.
+    std::vector<std::size_t> disagree(t.witnesses.size());
+    std::vector<char> namesAll(t.witnesses.size(), 1);
+    for (const LeafPlace &place : t.leaves) {
+      Leaf leaf;
+      if (!image.readLeaf(place.page, place.lo, place.hi, &leaf)) continue;
+      for (const auto &[rowid, r] : leaf.rows) {
+        if (!fits(*t.plan, r)) continue;
+        t.ownRows.insert(rowid);
+        for (std::size_t i = 0; i < t.witnesses.size(); ++i) {
+          const Witness &w = t.witnesses[i];
+          if (!w.whole || !namesAll[i]) continue;
+          if (!w.byRow.contains(rowid))
+            namesAll[i] = 0;
+          else if (w.contradicts(rowid, r.fields))
+            ++disagree[i];
+        }
+      }
+    }
+    for (std::size_t i = 0; i < t.witnesses.size(); ++i)
+      t.witnesses[i].trusted =
+          t.witnesses[i].whole && namesAll[i] && disagree[i] <= 1 + t.ownRows.size() / 10;
+    if (t.ownRows.empty() && t.trusted()) rootless.push_back(ti);
   }
   // An index of a table whose own pages gave nothing is held against the rows of its shape on
   // the leaves no tree holds: it witnesses only when it names them (nearly) all as they are.
@@ -656,7 +653,15 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
     for (TablePart &t : tables) {
       const PlanTable &pt = *t.plan;
       RepairReport report;
-      std::map<std::int64_t, ReadRecord> rows;
+      QStringList names{QStringLiteral("rowid")}, marks{QStringLiteral("?")};
+      for (const QString &c : pt.columns) {
+        names << quoteIdentifier(c);
+        marks << QStringLiteral("?");
+      }
+      StmtPtr insert = db.prepare(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+                                      .arg(quoteIdentifier(pt.name), names.join(QLatin1String(", ")),
+                                           marks.join(QLatin1String(", "))));
+      std::set<std::int64_t> rows;  // the rows written
       std::set<std::int64_t> damaged;
       // Own leaves that lost cells, or may have: their range and the cells that did not read.
       std::vector<std::pair<Gap, int>> looseLeaves;
@@ -673,8 +678,12 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
             if (good && w.trusted && w.contradicts(rowid, r.fields)) good = false;
           if (!good) {
             damaged.insert(rowid);
-          } else if (!rows.contains(rowid)) {
-            rows.emplace(rowid, std::move(r));
+          } else if (rows.insert(rowid).second) {
+            sqlite3_bind_int64(insert.get(), 1, rowid);
+            for (std::size_t i = 0; i < r.fields.size(); ++i) bindCell(insert.get(), int(i) + 2, r.fields[i]);
+            if (sqlite3_step(insert.get()) != SQLITE_DONE) db.fail(pt.name);
+            sqlite3_reset(insert.get());
+            for (int i : r.cut) report.cutFields.push_back({rowid, pt.columns.value(i)});
           }
         }
       };
@@ -686,7 +695,7 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
         Leaf leaf;
         if (image.readLeaf(page, 0, Gap::kOpen, &leaf)) take(leaf, false, t.placedInHole.contains(page));
       }
-      for (const auto &[rowid, r] : rows) damaged.erase(rowid);
+      for (std::int64_t rowid : rows) damaged.erase(rowid);
       // A cell that did not read held a row only where its leaf's range has room for one (a
       // cell count damaged upward shows cells that never were); a leaf whose cells do not fill
       // its space may have lost as many as its range has room for.
@@ -704,8 +713,9 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
         if (looseCells >= 0) looseCells += room;
       }
       report.damagedRows.assign(damaged.begin(), damaged.end());
-      for (const auto &[rowid, r] : rows)
-        for (int i : r.cut) report.cutFields.push_back({rowid, pt.columns.value(i)});
+      std::sort(
+          report.cutFields.begin(), report.cutFields.end(),
+          [](const RepairReport::CutField &a, const RepairReport::CutField &b) { return a.rowId < b.rowId; });
       census(t, rows, badCells, looseCells, &report);
       for (const Witness &w : t.witnesses) {
         bool same = w.trusted && w.byRow.size() == rows.size();
@@ -721,21 +731,6 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
         report.saved = 0;
       }
 
-      QStringList names{QStringLiteral("rowid")}, marks{QStringLiteral("?")};
-      for (const QString &c : pt.columns) {
-        names << quoteIdentifier(c);
-        marks << QStringLiteral("?");
-      }
-      StmtPtr insert = db.prepare(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
-                                      .arg(quoteIdentifier(pt.name), names.join(QLatin1String(", ")),
-                                           marks.join(QLatin1String(", "))));
-      for (const auto &[rowid, record] : rows) {
-        sqlite3_bind_int64(insert.get(), 1, rowid);
-        for (std::size_t i = 0; i < record.fields.size(); ++i)
-          bindCell(insert.get(), int(i) + 2, record.fields[i]);
-        if (sqlite3_step(insert.get()) != SQLITE_DONE) db.fail(pt.name);
-        sqlite3_reset(insert.get());
-      }
       insert.reset();
       out.tables[pt.name] = std::move(report);
     }

@@ -369,6 +369,38 @@ TEST_F(DamagedRepair, LostRowsAreNamedAndCountedAndTheDamagedFileIsKept) {
   });
 }
 
+// A free list that no longer adds up costs no row: the memo names no table, but tells of the
+// copy kept of the damaged file.
+TEST_F(DamagedRepair, ADamagedFreeListNamesNoTableButTheCopyKept) {
+  exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5002) "
+      "INSERT INTO Fogas(DATTOLIG, HHELY) SELECT printf('2020.01.01 %05d', i), printf('hely %05d', i) FROM n");
+  exec("DELETE FROM Fogas WHERE rowid > 2000");
+  const int freePages = scalar("SELECT freelist_count AS V FROM pragma_freelist_count").toInt();
+  ASSERT_GT(freePages, 10);
+  DataModule2->CloseAllTables();
+  {
+    // The header counts one free page more than the list names.
+    QFile f(file(datastore::mainDatabaseFile()));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(36));
+    const int count = freePages + 1;
+    const char bytes[4] = {char(count >> 24), char(count >> 16), char(count >> 8), char(count)};
+    f.write(bytes, 4);
+  }
+  DataModule2->ReopenAllTables();
+  open("Helyrellts1", Form202, [&] {
+    QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
+    const QStringList lines = memo(Form202);
+    EXPECT_TRUE(lines.filter("sérült volt").isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("A sérült állomány másolata: " + file("Tarkolin_serult.db")))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), "Fellépett hibák száma: 0");
+  });
+  EXPECT_EQ(storedRows("Fogas"), 2000);
+  EXPECT_EQ(scalar("SELECT integrity_check AS V FROM pragma_integrity_check"), "ok");
+}
+
 TEST_F(DamagedRepair, AnIndexWithADamagedPageIsBuiltAnewAndNoRowIsLost) {
   damage("Fogas__DATTOLIG", {0.5});
   open("Helyrellts1", Form202, [&] {

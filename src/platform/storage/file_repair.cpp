@@ -554,7 +554,12 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
     for (std::size_t i = 0; i < t.witnesses.size(); ++i)
       t.witnesses[i].trusted =
           t.witnesses[i].whole && namesAll[i] && disagree[i] <= 1 + t.ownRows.size() / 10;
-    if (t.ownRows.empty() && t.trusted()) rootless.push_back(ti);
+    // A table whose own pages gave no row while its index names some (or whose root was
+    // lost) has nothing of its own to hold the index against.
+    if (t.ownRows.empty() && t.trusted() &&
+        (t.rootGap || std::any_of(t.witnesses.begin(), t.witnesses.end(),
+                                  [](const Witness &w) { return w.trusted && !w.byRow.empty(); })))
+      rootless.push_back(ti);
   }
   // An index of a table whose own pages gave nothing is held against the rows of its shape on
   // the leaves no tree holds: it witnesses only when it names them (nearly) all as they are.

@@ -22,7 +22,7 @@ namespace storage::test {
 namespace {
 
 // The program's schema in these tests: two tables of four fields told apart by their kinds,
-// one without an index, one kept empty.
+// one without an index, two kept empty.
 QStringList plan() {
   return {
       "CREATE TABLE Fogas (DATTOLIG TEXT COLLATE HU, HELY TEXT COLLATE HU, DARAB INTEGER, MEGJ MEMOTEXT "
@@ -31,11 +31,17 @@ QStringList plan() {
       "CREATE TABLE Ossz (DATTOLIG TEXT COLLATE HU, HSZ INTEGER, HS FLOAT, NHSZ INTEGER)",
       "CREATE TABLE Jegyzet (SZOV TEXT COLLATE HU, SZAM INTEGER, VALOS FLOAT)",
       "CREATE TABLE Ures (A TEXT COLLATE HU, B TEXT COLLATE HU)",
+      "CREATE TABLE Ossz_tmp (DATTOLIG TEXT COLLATE HU, HSZ INTEGER, HS FLOAT, NHSZ INTEGER)",
       "CREATE INDEX Fogas__DATTOLIG ON Fogas (DATTOLIG)",
       "CREATE INDEX Ossz__DATTOLIG ON Ossz (DATTOLIG)",
+      "CREATE INDEX Ossz_tmp__DATTOLIG ON Ossz_tmp (DATTOLIG)",
   };
 }
-const QStringList kTables{"Fogas", "Ossz", "Jegyzet", "Ures"};
+const QStringList kTables{"Fogas", "Ossz", "Jegyzet", "Ures", "Ossz_tmp"};
+// The tables kept empty (Ossz_tmp has Ossz's shape, as a scratch table of the program has).
+bool keptEmpty(const QString &table) {
+  return table == "Ures" || table == "Ossz_tmp";
+}
 
 // A SQLite varint at pos; its length.
 int varint(const QByteArray &b, qsizetype pos, std::int64_t *out) {
@@ -268,7 +274,7 @@ TEST_F(FileRepairTest, AMalformedRecordOrARowIdTwiceOnAPageIsDamagedNeverARow) {
     EXPECT_EQ(fogas.saved, 1000 - int(c.gone.size()));
     EXPECT_EQ(fogas.lost, int(c.gone.size()));  // the index reads whole: exact
     EXPECT_TRUE(fogas.lostKnown);
-    for (const QString &t : {"Ossz", "Jegyzet", "Ures"})
+    for (const QString &t : {"Ossz", "Jegyzet", "Ures", "Ossz_tmp"})
       EXPECT_FALSE(r.tables.at(t).mended) << t.toStdString();
     openMended();
     EXPECT_EQ(count("Fogas"), 1000 - int(c.gone.size()));
@@ -329,7 +335,7 @@ TEST_F(FileRepairTest, ALeafNoTreeReachesGoesToItsOwnTableAndNoOther) {
     openMended();
     for (const QString &t : kTables) {
       SCOPED_TRACE(t.toStdString());
-      EXPECT_EQ(count(t), t == "Ures" ? 0 : 4000);
+      EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 4000);
       EXPECT_EQ(strange(t), 0);
       if (t != c.table) EXPECT_FALSE(r.tables.at(t).mended);
     }
@@ -455,15 +461,16 @@ TEST_F(FileRepairTest, TheMendedFileIsBuiltFromTheProgramsSchema) {
       "CREATE TABLE Idegen (X TEXT)");
   zeroPage(pages("Jegyzet", "leaf")[1]);
   const FileRepair r = repair();
-  EXPECT_EQ(r.tables.size(), 4u);
+  EXPECT_EQ(r.tables.size(), 5u);
   EXPECT_FALSE(r.tables.contains("Idegen"));
   openMended();
   QStringList planned = plan();
   QStringList stored;
-  for (const QString &name : {"Fogas", "Ossz", "Jegyzet", "Ures", "Fogas__DATTOLIG", "Ossz__DATTOLIG"})
+  for (const QString &name : {"Fogas", "Ossz", "Jegyzet", "Ures", "Ossz_tmp", "Fogas__DATTOLIG",
+                              "Ossz__DATTOLIG", "Ossz_tmp__DATTOLIG"})
     stored << scalar(QStringLiteral("SELECT sql FROM main.sqlite_schema WHERE name = '%1'").arg(name));
   EXPECT_EQ(stored, planned);
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM main.sqlite_schema"), "6");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM main.sqlite_schema"), "8");
   for (const QString &t : {"Fogas", "Ossz"}) {
     EXPECT_EQ(count(t), 300);
     EXPECT_EQ(strange(t), 0);
@@ -503,7 +510,7 @@ TEST_F(FileRepairTest, EveryTableOfThePlanIsInTheMendedFileOrTheFileStays) {
     openMended();
     for (const QString &t : kTables) {
       SCOPED_TRACE(t.toStdString());
-      EXPECT_EQ(count(t), t == "Ures" ? 0 : 200);
+      EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 200);
       EXPECT_EQ(strange(t), 0);
     }
     db_.close();

@@ -503,10 +503,16 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
 
   for (TablePart &t : tables) t.gapIndex = merged(t.gaps);
 
-  // The leaves no tree holds as its own.
+  // The leaves no tree holds as its own. A table of the file that the plan does not have
+  // (one SQLite keeps, or one left from elsewhere) holds its leaves too: its rows are not lost.
   std::set<std::uint32_t> held = image.walkTable(1).pages;
   for (const TablePart &t : tables)
     for (const LeafPlace &l : t.leaves) held.insert(l.page);
+  for (const pages::SchemaEntry &e : schema)
+    if (e.type == QLatin1String("table") && e.rootPage >= 1 &&
+        std::none_of(plan.tables.begin(), plan.tables.end(),
+                     [&](const PlanTable &p) { return p.name.compare(e.name, Qt::CaseInsensitive) == 0; }))
+      for (const LeafPlace &l : image.walkTable(e.rootPage).leaves) held.insert(l.page);
   std::map<std::size_t, std::vector<std::size_t>> byFields;  // field count: tables
   for (std::size_t ti = 0; ti < tables.size(); ++ti) byFields[tables[ti].plan->kinds.size()].push_back(ti);
   std::vector<std::uint32_t> candidates;

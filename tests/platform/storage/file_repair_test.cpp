@@ -458,11 +458,13 @@ TEST_F(FileRepairTest, TheMendedFileIsBuiltFromTheProgramsSchema) {
       "UPDATE sqlite_schema SET sql = replace(sql, 'TEXT', 'TUXT') WHERE name = 'Fogas';"
       "UPDATE sqlite_schema SET sql = replace(sql, '(DATTOLIG)', '(HSZ)') WHERE name = 'Ossz__DATTOLIG';"
       "PRAGMA writable_schema = OFF;"
-      "CREATE TABLE Idegen (X TEXT)");
+      "CREATE TABLE Idegen (X TEXT);"
+      "INSERT INTO Idegen (X) VALUES ('nem a programé')");
   zeroPage(pages("Jegyzet", "leaf")[1]);
   const FileRepair r = repair();
   EXPECT_EQ(r.tables.size(), 5u);
   EXPECT_FALSE(r.tables.contains("Idegen"));
+  EXPECT_EQ(r.unplacedRows, 0);  // its row is not one the repair lost
   openMended();
   QStringList planned = plan();
   QStringList stored;

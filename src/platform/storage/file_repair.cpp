@@ -587,10 +587,13 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
             }
         }
     }
+    // An index that names rows while the table's own tree reads whole and empty, and none
+    // of these pages holds them, is not believed either.
     for (std::size_t ti : rootless) {
       const auto [rows, unwitnessed] = tally[ti];
-      if (unwitnessed > 1 + rows / 100)
-        for (Witness &w : tables[ti].witnesses) w.trusted = false;
+      if ((rows == 0 && !tables[ti].rootGap) || unwitnessed > 1 + rows / 100)
+        for (Witness &w : tables[ti].witnesses)
+          if (!w.byRow.empty()) w.trusted = false;
     }
   }
 
@@ -682,7 +685,11 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
           t.mended = true;
         }
         if (!leaf.ordered) t.mended = true;
-        for (std::int64_t id : leaf.malformed) damaged.insert(id);
+        // A page found by its records has no parent to bound its row ids: a malformed cell
+        // names a row of its own only inside the range its rows span.
+        for (std::int64_t id : leaf.malformed)
+          if (own || (!leaf.rows.empty() && id > leaf.rows.begin()->first && id < leaf.rows.rbegin()->first))
+            damaged.insert(id);
         for (auto &[rowid, r] : leaf.rows) {
           bool good = own ? fits(pt, r) : t.claims(rowid, r, inHole);
           for (const Witness &w : t.witnesses)

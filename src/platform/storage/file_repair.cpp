@@ -259,6 +259,9 @@ struct Witness {
   pages::IndexWalk walk;
   bool whole = false;    // every page and entry read, no row id twice, no page another's
   bool trusted = false;  // whole, and it names the rows of the table's own pages
+  // Its pages are another tree's too, or the rows it names were found to be another
+  // table's: what it names is no evidence of this table's rows.
+  bool foreign = false;
   std::unordered_map<std::int64_t, std::size_t> byRow;  // row id: its entry
 
   Record keyOf(const Record &r) const {
@@ -352,8 +355,9 @@ void census(const TablePart &t, const std::set<std::int64_t> &rows, std::int64_t
   };
   std::set<std::int64_t> named;
   for (const Witness &w : t.witnesses)
-    for (const auto &[rowid, key] : w.walk.entries)
-      if (!rows.contains(rowid) && !isDamaged(rowid) && inGap(t.gapIndex, rowid)) named.insert(rowid);
+    if (!w.foreign)
+      for (const auto &[rowid, key] : w.walk.entries)
+        if (!rows.contains(rowid) && !isDamaged(rowid) && inGap(t.gapIndex, rowid)) named.insert(rowid);
   std::int64_t emptyGaps = 0;
   for (const Gap &g : t.gaps)
     if (!(g.lo == 0 && g.hi == Gap::kOpen) && savedIn(rows, g) == 0 &&
@@ -528,7 +532,10 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
     for (Witness &w : t.witnesses) {
       w.whole = w.root && w.walk.whole && !w.plan->columns.empty();
       for (std::uint32_t p : w.walk.pages)
-        if (claims[p] > 1) w.whole = false;
+        if (claims[p] > 1) {
+          w.whole = false;
+          w.foreign = true;
+        }
       for (std::size_t e = 0; w.whole && e < w.walk.entries.size(); ++e)
         if (w.walk.entries[e].second.size() != w.plan->columns.size() ||
             !w.byRow.emplace(w.walk.entries[e].first, e).second)
@@ -569,23 +576,45 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
   }
   // An index of a table whose own pages gave nothing is held against the rows of its shape on
   // the leaves no tree holds: it witnesses only when it names them (nearly) all as they are.
+  // A row another table's index witnesses, that index held against that table's own rows,
+  // is that table's.
+  const auto witnessedElsewhere = [&](std::size_t ti, std::int64_t rowid, const ReadRecord &r) {
+    for (std::size_t ui : byFields[tables[ti].plan->kinds.size()]) {
+      const TablePart &u = tables[ui];
+      if (ui == ti || u.ownRows.empty() || !u.trusted() || !fits(*u.plan, r)) continue;
+      if (std::all_of(u.witnesses.begin(), u.witnesses.end(), [&](const Witness &w) {
+            return !w.trusted || (w.byRow.contains(rowid) && !w.contradicts(rowid, r.fields));
+          }))
+        return true;
+    }
+    return false;
+  };
   if (!rootless.empty()) {
     std::map<std::size_t, std::pair<std::int64_t, std::int64_t>> tally;  // table: rows, rows not witnessed
     for (std::uint32_t page : candidates) {
       Leaf leaf;
       if (!image.readLeaf(page, 0, Gap::kOpen, &leaf)) continue;
-      for (const auto &[rowid, r] : leaf.rows)
+      for (const auto &[rowid, r] : leaf.rows) {
+        // The tables whose index names the row as it is; a row two of them name is neither's
+        // for certain.
+        std::vector<std::size_t> fitting, naming;
         for (std::size_t ti : rootless) {
           const TablePart &t = tables[ti];
           if (!fits(*t.plan, r)) continue;
+          fitting.push_back(ti);
+          if (std::all_of(t.witnesses.begin(), t.witnesses.end(), [&](const Witness &w) {
+                return !w.trusted || (w.byRow.contains(rowid) && !w.contradicts(rowid, r.fields));
+              }))
+            naming.push_back(ti);
+        }
+        for (std::size_t ti : fitting) {
           auto &[rows, unwitnessed] = tally[ti];
           ++rows;
-          for (const Witness &w : t.witnesses)
-            if (w.trusted && (!w.byRow.contains(rowid) || w.contradicts(rowid, r.fields))) {
-              ++unwitnessed;
-              break;
-            }
+          const bool witnessed =
+              naming.size() == 1 && naming.front() == ti && !witnessedElsewhere(ti, rowid, r);
+          if (!witnessed) ++unwitnessed;
         }
+      }
     }
     // An index that names rows while the table's own tree reads whole and empty, and none
     // of these pages holds them, is not believed either.
@@ -593,7 +622,10 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       const auto [rows, unwitnessed] = tally[ti];
       if ((rows == 0 && !tables[ti].rootGap) || unwitnessed > 1 + rows / 100)
         for (Witness &w : tables[ti].witnesses)
-          if (!w.byRow.empty()) w.trusted = false;
+          if (!w.byRow.empty()) {
+            w.trusted = false;
+            w.foreign = true;
+          }
     }
   }
 

@@ -358,8 +358,12 @@ IndexWalk FileImage::walkIndex(std::uint32_t root) const {
   struct Todo {
     std::uint32_t page;
     int entry;  // -1: the page itself; else the offset of an interior page's entry
+    int depth = 0;
   };
-  std::vector<Todo> todo{{root, -1}};
+  std::vector<Todo> todo{{root, -1, 0}};
+  // Every leaf of a b-tree lies as deep as every other: a leaf met at another depth stands
+  // where a page of another level was.
+  int leafDepth = -1;
   std::set<std::uint32_t> seen;
   auto entry = [&](const Page &p, int off) {
     std::int64_t size = 0;
@@ -391,7 +395,11 @@ IndexWalk FileImage::walkIndex(std::uint32_t root) const {
     }
     walk.pages.insert(t.page);
     const bool interior = p.type == kIndexInterior;
-    if (interior) todo.push_back({p.right, -1});
+    if (!interior) {
+      if (leafDepth >= 0 && leafDepth != t.depth) walk.whole = false;
+      leafDepth = t.depth;
+    }
+    if (interior) todo.push_back({p.right, -1, t.depth + 1});
     for (int i = p.cells - 1; i >= 0; --i) {
       const int off = p.cellOffset(i);
       if (off < p.header + (interior ? 12 : 8) || off + (interior ? 4 : 0) >= p.avail) {
@@ -399,11 +407,11 @@ IndexWalk FileImage::walkIndex(std::uint32_t root) const {
         continue;
       }
       if (!interior) {
-        todo.push_back({t.page, off});
+        todo.push_back({t.page, off, t.depth});
         continue;
       }
-      todo.push_back({t.page, off + 4});
-      todo.push_back({be32(p.data + off), -1});
+      todo.push_back({t.page, off + 4, t.depth});
+      todo.push_back({be32(p.data + off), -1, t.depth + 1});
     }
   }
   return walk;

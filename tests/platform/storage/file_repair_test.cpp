@@ -274,7 +274,7 @@ TEST_F(FileRepairTest, AMalformedRecordOrARowIdTwiceOnAPageIsDamagedNeverARow) {
     EXPECT_EQ(fogas.saved, 1000 - int(c.gone.size()));
     EXPECT_EQ(fogas.lost, int(c.gone.size()));  // the index reads whole: exact
     EXPECT_TRUE(fogas.lostKnown);
-    for (const QString &t : {"Ossz", "Jegyzet", "Ures", "Ossz_tmp"})
+    for (const QString &t : QStringList{"Ossz", "Jegyzet", "Ures", "Ossz_tmp"})
       EXPECT_FALSE(r.tables.at(t).mended) << t.toStdString();
     openMended();
     EXPECT_EQ(count("Fogas"), 1000 - int(c.gone.size()));
@@ -330,14 +330,18 @@ TEST_F(FileRepairTest, ALeafNoTreeReachesGoesToItsOwnTableAndNoOther) {
     EXPECT_TRUE(r.tables.at(c.table).mended);
     EXPECT_EQ(r.tables.at(c.table).saved, 4000);
     EXPECT_EQ(r.tables.at(c.table).lost, 0);
-    if (c.table != "Jegyzet") EXPECT_TRUE(r.tables.at(c.table).lostKnown);
+    if (c.table != "Jegyzet") {
+      EXPECT_TRUE(r.tables.at(c.table).lostKnown);
+    }
     EXPECT_EQ(r.unplacedRows, 0);
     openMended();
     for (const QString &t : kTables) {
       SCOPED_TRACE(t.toStdString());
       EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 4000);
       EXPECT_EQ(strange(t), 0);
-      if (t != c.table) EXPECT_FALSE(r.tables.at(t).mended);
+      if (t != c.table) {
+        EXPECT_FALSE(r.tables.at(t).mended);
+      }
     }
     EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
     db_.close();
@@ -404,8 +408,12 @@ TEST_F(FileRepairTest, TheIndexesWitnessButNeverOutweighIntactRows) {
     } else {
       // Bounds, and true ones.
       EXPECT_LE(fogas.lost, int(gone.size()));
-      if (!fogas.lostKnown && fogas.lostAtMost >= 0) EXPECT_GE(fogas.lostAtMost, int(gone.size()));
-      if (fogas.lostKnown) EXPECT_EQ(fogas.lost, int(gone.size()));
+      if (!fogas.lostKnown && fogas.lostAtMost >= 0) {
+        EXPECT_GE(fogas.lostAtMost, int(gone.size()));
+      }
+      if (fogas.lostKnown) {
+        EXPECT_EQ(fogas.lost, int(gone.size()));
+      }
     }
     openMended();
     EXPECT_EQ(missing("Fogas", gone), 0);
@@ -468,12 +476,12 @@ TEST_F(FileRepairTest, TheMendedFileIsBuiltFromTheProgramsSchema) {
   openMended();
   QStringList planned = plan();
   QStringList stored;
-  for (const QString &name : {"Fogas", "Ossz", "Jegyzet", "Ures", "Ossz_tmp", "Fogas__DATTOLIG",
-                              "Ossz__DATTOLIG", "Ossz_tmp__DATTOLIG"})
+  for (const QString &name : QStringList{"Fogas", "Ossz", "Jegyzet", "Ures", "Ossz_tmp", "Fogas__DATTOLIG",
+                                         "Ossz__DATTOLIG", "Ossz_tmp__DATTOLIG"})
     stored << scalar(QStringLiteral("SELECT sql FROM main.sqlite_schema WHERE name = '%1'").arg(name));
   EXPECT_EQ(stored, planned);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM main.sqlite_schema"), "8");
-  for (const QString &t : {"Fogas", "Ossz"}) {
+  for (const QString &t : QStringList{"Fogas", "Ossz"}) {
     EXPECT_EQ(count(t), 300);
     EXPECT_EQ(strange(t), 0);
   }
@@ -600,18 +608,25 @@ TEST_F(FileRepairTest, FilesDamagedAtRandomAreMendedByTheSameRules) {
         for (std::int64_t id : strangeIds)
           EXPECT_FALSE(intact.contains(id)) << "intact row " << id << " altered";
         const int genuine = saved - int(strangeIds.size());
-        if (report.mended) EXPECT_EQ(report.saved, saved);
+        if (report.mended) {
+          EXPECT_EQ(report.saved, saved);
+        }
         // A table called whole lost nothing; except where its root page was written over with
         // a copy of one of its own leaves and the file cut short: the file then reads as a sound
         // one with a smaller table, and nothing in it tells otherwise.
         const bool rootOverCut = damaged.size() < sound.size() &&
                                  (at(root(t)) + pageSize_ > damaged.size() ||
                                   damaged.mid(at(root(t)), pageSize_) != sound.mid(at(root(t)), pageSize_));
-        if (!report.mended && !rootOverCut) EXPECT_EQ(saved, held);
+        if (!report.mended && !rootOverCut) {
+          EXPECT_EQ(saved, held);
+        }
         EXPECT_LE(report.lost, held - genuine);  // the loss said is at most the real one
-        if (report.lostKnown && strangeIds.empty() && !rootOverCut) EXPECT_EQ(saved + report.lost, held);
-        if (!report.lostKnown && report.lostAtMost >= 0 && strangeIds.empty() && !rootOverCut)
+        if (report.lostKnown && strangeIds.empty() && !rootOverCut) {
+          EXPECT_EQ(saved + report.lost, held);
+        }
+        if (!report.lostKnown && report.lostAtMost >= 0 && strangeIds.empty() && !rootOverCut) {
           EXPECT_GE(saved + report.lostAtMost, held);
+        }
         for (std::int64_t id : report.damagedRows)
           EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM main.%1 WHERE rowid = %2").arg(t).arg(id)),
                     "0");

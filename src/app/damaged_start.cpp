@@ -104,9 +104,11 @@ bool repairAtStart(const QString &folder, const QStringList &damaged,
     lines << QStringLiteral("A sérült állomány másolata: %1").arg(copies.at(file));
     try {
       // A large file takes a while: the window says that work goes on.
+      const QStringList plan = datastore::schemaPlan(
+          file == datastore::logDatabaseFile() ? datastore::DbFile::Log : datastore::DbFile::Main);
       std::optional<storage::FileRepair> repair;
       RepairProgressWindow(file).run(
-          [&] { repair = storage::repairDatabaseFile(QDir(folder).filePath(file), copies.at(file)); });
+          [&] { repair = storage::repairDatabaseFile(QDir(folder).filePath(file), plan, copies.at(file)); });
       mended.emplace_back(file, std::move(*repair));
     } catch (const storage::StorageError &e) {
       why = e.message();

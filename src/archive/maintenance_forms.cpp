@@ -4,6 +4,7 @@
 #include "platform/forms/app_errors.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"
+#include "platform/storage/database.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
 
@@ -40,7 +41,7 @@ storage::Table::RepairReport runGroupOperation(Maintenance kind, storage::Table 
 }
 
 QString repairDetailLine(const QString &tableName, const storage::Table::RepairReport &report) {
-  if (report.damagedCopy.isEmpty()) return {};
+  if (!report.mended) return {};
   QString line = QStringLiteral("A(z) %1 tábla sérült volt: ").arg(tableName);
   if (report.rebuilt) {
     if (report.saved == 0)
@@ -69,6 +70,65 @@ QString repairDetailLine(const QString &tableName, const storage::Table::RepairR
   return line + QStringLiteral(" A sérült állomány másolata: %1").arg(report.damagedCopy);
 }
 
+QStringList repairDamageLines(const QString &tableName, const storage::Table::RepairReport &report) {
+  QStringList lines;
+  if (!report.mended) return lines;
+  if (!report.damagedRows.empty()) {
+    // A long list is cut: the copy holds them all.
+    constexpr std::size_t kNamed = 20;
+    QStringList ids;
+    for (std::size_t i = 0; i < std::min(kNamed, report.damagedRows.size()); ++i)
+      ids << QString::number(report.damagedRows[i]);
+    if (report.damagedRows.size() > kNamed) ids << QStringLiteral("…");
+    lines << QStringLiteral(
+                 "A(z) %1 tábla %2 sérült rekordja (azonosító: %3) nem került a javított táblába, "
+                 "a sérült állomány másolatában maradt.")
+                 .arg(tableName)
+                 .arg(report.damagedRows.size())
+                 .arg(ids.join(QStringLiteral(", ")));
+  }
+  for (const auto &cut : report.cutFields)
+    lines << QStringLiteral(
+                 "A(z) %1 tábla %2 azonosítójú rekordjának %3 mezője csak részben volt olvasható: "
+                 "a rekord az olvasható részével megmentve.")
+                 .arg(tableName)
+                 .arg(cut.rowId)
+                 .arg(cut.field);
+  return lines;
+}
+
+namespace {
+
+int repairErrors(const storage::Table::RepairReport &report) {
+  int errors = report.lost + int(report.cutFields.size());
+  if (!report.lostKnown) errors = std::max(errors, 1);
+  return errors;
+}
+
+// What the mends of this run said beyond any table: the copy kept (unless a line already
+// named it) and the rows given to no table, which count as errors.
+QStringList mendNoteLines(const QStringList &linesSoFar, bool withCopy, int *errors) {
+  QStringList lines;
+  if (!DataModule2) return lines;
+  for (const storage::Database::MendNote &note : DataModule2->TdbDatabase1->takeMendNotes()) {
+    const QString copyLine = QStringLiteral("A sérült állomány másolata: %1").arg(note.damagedCopy);
+    if (withCopy && !note.damagedCopy.isEmpty() &&
+        std::none_of(linesSoFar.begin(), linesSoFar.end(),
+                     [&](const QString &l) { return l.endsWith(copyLine); }))
+      lines << copyLine;
+    if (note.unplacedRows > 0) *errors += note.unplacedRows;
+    if (note.unplacedRows > 0)
+      lines << QStringLiteral(
+                   "%1 rekord egyik táblához sem volt biztosan köthető: a sérült állomány "
+                   "másolatában maradt (%2).")
+                   .arg(note.unplacedRows)
+                   .arg(note.damagedCopy);
+  }
+  return lines;
+}
+
+}  // namespace
+
 GroupRun runGroup(Maintenance kind, storage::Table &table, const MaintenanceGroup &group) {
   GroupRun run;
   run.lines << startLine(group);
@@ -76,12 +136,11 @@ GroupRun runGroup(Maintenance kind, storage::Table &table, const MaintenanceGrou
     const storage::Table::RepairReport report = runGroupOperation(kind, table, group);
     const QString detail = repairDetailLine(table.tableName(), report);
     if (!detail.isEmpty()) run.lines << detail;
-    // Rows that could not be saved are errors, each of them, whatever else went well; a loss
-    // that cannot be counted is never reported as a repair that went well.
-    if (report.lost > 0 || !report.lostKnown) {
-      run.errors = std::max(report.lost, 1);
-      run.failed = true;
-    }
+    run.lines << repairDamageLines(table.tableName(), report);
+    // Rows that could not be saved or were saved cut short are errors, each of them, whatever
+    // else went well; a loss that cannot be counted is never reported as a repair that went well.
+    run.errors = repairErrors(report);
+    run.failed = run.errors > 0;
   } catch (const std::exception &) {
     run.errors = 1;
     run.failed = true;
@@ -100,6 +159,8 @@ QStringList repairAllTables() {
     // A table that needed nothing is not worth a line here.
     if (run.lines.size() > 1) lines << run.lines;
   }
+  // The start has told of the copy already.
+  lines << mendNoteLines(lines, false, &errors);
   lines << errorCountLine(errors);
   return lines;
 }
@@ -155,6 +216,10 @@ void MaintenanceForm::run() {
     table.refresh();
     if (!groupRun.failed) Memo1->appendPlainText(successLine(g));
     QCoreApplication::processEvents();
+  }
+  if (kind_ == Maintenance::Repair) {
+    for (const QString &line : mendNoteLines(Memo1->toPlainText().split(QLatin1Char('\n')), true, &errors))
+      Memo1->appendPlainText(line);
   }
   Memo1->appendPlainText(QString());
   Memo1->appendPlainText(QString());

@@ -31,6 +31,9 @@ storage::Table::RepairReport runGroupOperation(Maintenance kind, storage::Table 
 // or that the lost ones cannot be counted, the indexes built anew, the copy of the damaged
 // file kept); empty when it found no damage.
 QString repairDetailLine(const QString &tableName, const storage::Table::RepairReport &report);
+// The memo's lines on the rows a repair left out as damaged (by row id, in the kept copy) and
+// on the fields it saved cut short; empty when there were none.
+QStringList repairDamageLines(const QString &tableName, const storage::Table::RepairReport &report);
 
 // One group worked: its start line, what a repair had to do and, when it failed, its error
 // line (the success line comes after the caller's refresh). A failed group counts one error,

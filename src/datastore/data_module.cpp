@@ -182,6 +182,9 @@ QStringList TDataModule2::reopenOrder(TableSequence sequence) {
 }
 
 void TDataModule2::openDatabase() {
+  // A damaged file is mended into the program's own schema, never into the damaged one's.
+  TdbDatabase1->setRepairPlan(QStringLiteral("main"), datastore::schemaPlan(datastore::DbFile::Main));
+  TdbDatabase1->setRepairPlan(datastore::logSchemaName(), datastore::schemaPlan(datastore::DbFile::Log));
   TdbDatabase1->open(location_, datastore::mainDatabaseFile(),
                      {{datastore::logSchemaName(), datastore::logDatabaseFile()}});
 }

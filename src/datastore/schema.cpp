@@ -338,4 +338,14 @@ QStringList createIndexSql(const TableDef &table, const QString &schemaName) {
   return statements;
 }
 
+QStringList schemaPlan(DbFile file) {
+  QStringList tables, indexes;
+  for (const TableDef &t : tableSchema()) {
+    if (t.file != file) continue;
+    tables << createTableSql(t);
+    indexes << createIndexSql(t);
+  }
+  return tables + indexes;
+}
+
 }  // namespace datastore

@@ -66,4 +66,8 @@ QString storedIndexName(const TableDef &table, const IndexDef &index);
 QString createTableSql(const TableDef &table, const QString &schemaName = QStringLiteral("main"));
 QStringList createIndexSql(const TableDef &table, const QString &schemaName = QStringLiteral("main"));
 
+// The program's own schema for one of its files, as the repair builds it anew: the CREATE TABLE
+// and CREATE INDEX statements (schema "main") of every table the program keeps in that file.
+QStringList schemaPlan(DbFile file);
+
 }  // namespace datastore

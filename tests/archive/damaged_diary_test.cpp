@@ -44,7 +44,8 @@ struct DamageCase {
   double keptShare = 1;  // the share of the file left when it is cut short
   Route route;
   // Rows lost: none, a counted number, every trip, or a number that cannot be known.
-  enum { None, Counted, All, Unknown } loss;
+  // Found: a page above the rows was lost, and its leaves were found among the file's pages.
+  enum { None, Counted, All, Unknown, Found } loss;
 };
 
 // A file cut short after three fifths of its pages.
@@ -231,6 +232,10 @@ TEST_P(DamagedDiaryCases, RepairKeepsWhatReadsCountsWhatItLostAndKeepsTheDamaged
           QStringLiteral("%1 rekord megmentve, %2 rekord nem menthető.").arg(saved).arg(kTrips - saved);
       errors = kTrips - saved;
       break;
+    case DamageCase::Found:
+      EXPECT_EQ(saved, kTrips);
+      expected = QStringLiteral("%1 rekord megmentve, 0 rekord nem menthető.").arg(kTrips);
+      break;
     case DamageCase::All:
       EXPECT_EQ(saved, 0);
       expected =
@@ -256,7 +261,7 @@ TEST_P(DamagedDiaryCases, RepairKeepsWhatReadsCountsWhatItLostAndKeepsTheDamaged
   EXPECT_TRUE(detail[0].startsWith("A(z) Fogas tábla sérült volt: " + expected + copyText))
       << detail[0].toStdString();
   // A repair that lost rows, or cannot say how many, never reports that it went well.
-  const bool lost = c.loss != DamageCase::None;
+  const bool lost = c.loss != DamageCase::None && c.loss != DamageCase::Found;
   EXPECT_EQ(lines.contains("Hiba történt a fogás adattábla helyreállítása közben !"), lost)
       << lines.join('\n').toStdString();
   if (c.route == Route::Window) {
@@ -289,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  1,
                                  Route::Window,
                                  DamageCase::Unknown},
-                      DamageCase{"RootPage", {{"Fogas", kRoot}}, 1, Route::Window, DamageCase::All}),
+                      DamageCase{"RootPage", {{"Fogas", kRoot}}, 1, Route::Window, DamageCase::Found}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Runs `body` once the window shows (it is opened from inside the start, which shows no other

@@ -291,6 +291,56 @@ class DamagedRepair : public Maintenance {
   std::vector<std::pair<qint64, int>> zeroed_;  // offset and size of each damaged page
 };
 
+// The memo tells every damage a table's repair met and nothing of a table that was whole.
+TEST(RepairMemo, LinesTellEveryDamageAndOnlyDamage) {
+  using Report = storage::Table::RepairReport;
+  const QString copy = QStringLiteral("/p/Tarkolin_serult.db");
+  struct Case {
+    const char *name;
+    Report report;
+    QStringList lines;
+  };
+  Report whole;
+  whole.damagedCopy = copy;  // the file was mended, this table was not
+  Report reordered;
+  reordered.mended = reordered.rebuilt = true;
+  reordered.saved = 12;
+  reordered.damagedCopy = copy;
+  Report damaged = reordered;
+  damaged.saved = 10;
+  damaged.lost = 2;
+  damaged.damagedRows = {5, 9};
+  Report cut = reordered;
+  cut.cutFields = {{7, QStringLiteral("EGYEBFOGAS")}};
+  const std::vector<Case> cases = {
+      {"a whole table", whole, {}},
+      {"mended with nothing lost",
+       reordered,
+       {"A(z) Fogas tábla sérült volt: 12 rekord megmentve, 0 rekord nem menthető. A sérült állomány "
+        "másolata: /p/Tarkolin_serult.db"}},
+      {"damaged rows",
+       damaged,
+       {"A(z) Fogas tábla sérült volt: 10 rekord megmentve, 2 rekord nem menthető. A sérült állomány "
+        "másolata: /p/Tarkolin_serult.db",
+        "A(z) Fogas tábla 2 sérült rekordja (azonosító: 5, 9) nem került a javított táblába, a sérült "
+        "állomány másolatában maradt."}},
+      {"a field cut short",
+       cut,
+       {"A(z) Fogas tábla sérült volt: 12 rekord megmentve, 0 rekord nem menthető. A sérült állomány "
+        "másolata: /p/Tarkolin_serult.db",
+        "A(z) Fogas tábla 7 azonosítójú rekordjának EGYEBFOGAS mezője csak részben volt olvasható: a rekord "
+        "az olvasható részével megmentve."}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList lines;
+    if (const QString detail = archive::repairDetailLine("Fogas", c.report); !detail.isEmpty())
+      lines << detail;
+    lines << archive::repairDamageLines("Fogas", c.report);
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
 TEST_F(DamagedRepair, LostRowsAreNamedAndCountedAndTheDamagedFileIsKept) {
   damage("Fogas", {0.3, 0.6});
   open("Helyrellts1", Form202, [&] {
@@ -317,6 +367,38 @@ TEST_F(DamagedRepair, LostRowsAreNamedAndCountedAndTheDamagedFileIsKept) {
     for (const auto &[offset, size] : zeroed_) EXPECT_EQ(kept.mid(offset, size), QByteArray(size, '\0'));
     EXPECT_TRUE(kept.startsWith("SQLite format 3"));
   });
+}
+
+// A free list that no longer adds up costs no row: the memo names no table, but tells of the
+// copy kept of the damaged file.
+TEST_F(DamagedRepair, ADamagedFreeListNamesNoTableButTheCopyKept) {
+  exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5002) "
+      "INSERT INTO Fogas(DATTOLIG, HHELY) SELECT printf('2020.01.01 %05d', i), printf('hely %05d', i) FROM n");
+  exec("DELETE FROM Fogas WHERE rowid > 2000");
+  const int freePages = scalar("SELECT freelist_count AS V FROM pragma_freelist_count").toInt();
+  ASSERT_GT(freePages, 10);
+  DataModule2->CloseAllTables();
+  {
+    // The header counts one free page more than the list names.
+    QFile f(file(datastore::mainDatabaseFile()));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(36));
+    const int count = freePages + 1;
+    const char bytes[4] = {char(count >> 24), char(count >> 16), char(count >> 8), char(count)};
+    f.write(bytes, 4);
+  }
+  DataModule2->ReopenAllTables();
+  open("Helyrellts1", Form202, [&] {
+    QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
+    const QStringList lines = memo(Form202);
+    EXPECT_TRUE(lines.filter("sérült volt").isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("A sérült állomány másolata: " + file("Tarkolin_serult.db")))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), "Fellépett hibák száma: 0");
+  });
+  EXPECT_EQ(storedRows("Fogas"), 2000);
+  EXPECT_EQ(scalar("SELECT integrity_check AS V FROM pragma_integrity_check"), "ok");
 }
 
 TEST_F(DamagedRepair, AnIndexWithADamagedPageIsBuiltAnewAndNoRowIsLost) {

@@ -231,6 +231,27 @@ TEST(DatabaseFiles, CreatesEveryTableColumnAndIndexAsDeclared) {
   EXPECT_EQ(rows(main.get(), "PRAGMA journal_mode"), QStringList{"delete"});
 }
 
+// The plan a repair builds a damaged file from is the structure the installation made:
+// the same tables, columns, collations and indexes, file by file.
+TEST(DatabaseFiles, TheRepairPlanOfEachFileIsItsStructureAsInstalled) {
+  ProgramFolder folder;
+  for (const auto &[file, name] : {std::pair{DbFile::Main, "Tarkolin.db"}, {DbFile::Log, "M_naplo.db"}}) {
+    SCOPED_TRACE(name);
+    storage::SqliteHandle installed = openRaw(folder.file(name));
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    storage::SqliteHandle planned(raw);
+    storage::registerHungarianCollation(raw);
+    for (const QString &sql : datastore::schemaPlan(file))
+      ASSERT_EQ(sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+          << sql.toStdString();
+    const QString structure = "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name";
+    const QStringList expected = rows(installed.get(), structure);
+    EXPECT_EQ(expected.size(), file == DbFile::Main ? 39 + 49 : 2);
+    EXPECT_EQ(rows(raw, structure), expected);
+  }
+}
+
 TEST(DatabaseFiles, RefusesToOverwriteUnlessToldAndLeavesNoTemporaries) {
   ProgramFolder folder;
   const QString main = folder.file("Tarkolin.db");

@@ -14,7 +14,11 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <utility>
 
 namespace storage {
 
@@ -521,7 +525,18 @@ QString Database::keepDamagedCopy(const QString &path) {
                                              (n > 1 ? QStringLiteral("_%1").arg(n) : QString()) +
                                              QLatin1Char('.') + info.suffix());
     if (QFileInfo::exists(copy)) continue;
-    return QFile::copy(info.filePath(), copy) ? copy : QString();
+    if (!QFile::copy(info.filePath(), copy)) return {};
+    // The copy is on the disk before anything replaces the damaged file.
+    for (const QString &written : {copy, info.absolutePath()}) {
+      const int fd = ::open(QFile::encodeName(written).constData(), O_RDONLY);
+      const bool synced = fd >= 0 && ::fsync(fd) == 0;
+      if (fd >= 0) ::close(fd);
+      if (!synced) {
+        QFile::remove(copy);
+        return {};
+      }
+    }
+    return copy;
   }
   return {};
 }
@@ -565,10 +580,15 @@ void Database::mendFile(const QString &schema) {
   close();
   std::optional<FileRepair> repair;
   QString why;
-  try {
-    repair = repairDatabaseFile(path);
-  } catch (const StorageError &e) {
-    why = e.message();
+  const auto plan = repairPlans_.find(schema);
+  if (plan == repairPlans_.end()) {
+    why = QStringLiteral("A(z) %1 adatbázis szerkezete nem ismert, ezért nem javítható.").arg(schema);
+  } else {
+    try {
+      repair = repairDatabaseFile(path, plan->second);
+    } catch (const StorageError &e) {
+      why = e.message();
+    }
   }
   try {
     open(folder, mainFile, attached);
@@ -595,11 +615,21 @@ void Database::mendFile(const QString &schema) {
 void Database::startRepairRun() {
   d_->repairReports.clear();
   d_->failedMends.clear();
+  mendNotes_.clear();
 }
 
 void Database::keepRepairReports(const QString &schema, const FileRepair &repair) {
   for (const auto &[table, report] : repair.tables)
     d_->repairReports[schema + QLatin1Char('.') + table.toLower()] = report;
+  mendNotes_.push_back({repair.damagedCopy, repair.unplacedRows});
+}
+
+void Database::setRepairPlan(const QString &schema, const QStringList &planSql) {
+  repairPlans_[schema] = planSql;
+}
+
+std::vector<Database::MendNote> Database::takeMendNotes() {
+  return std::exchange(mendNotes_, {});
 }
 
 void Database::createFile(const QString &path, const QStringList &statements) {

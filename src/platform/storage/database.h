@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -56,10 +57,22 @@ class Database : public QObject {
   // True when SQLite finds the file damaged (its pages do not read as a sound database); a
   // file that is only locked, missing or unreadable is not.
   static bool fileIsDamaged(const QString &path);
+  // The program's own schema for the file attached as `schema` (its CREATE TABLE and CREATE
+  // INDEX statements): a mend of that file builds it anew from these, never from the damaged
+  // file's own. Kept over a close.
+  void setRepairPlan(const QString &schema, const QStringList &planSql);
+  // What the mends of this run did beyond any one table: the copy each kept and the rows it
+  // could give to no table; taken once.
+  struct MendNote {
+    QString damagedCopy;
+    int unplacedRows = 0;
+  };
+  std::vector<MendNote> takeMendNotes();
   // Mends the damaged file attached as `schema` (see repairDatabaseFile): every component is
   // closed, the file replaced by its mended copy, the files opened again and the components
   // that were open opened again. What the repair did to each table waits for that table's
-  // repairTable. Throws StorageError; the files are open again either way.
+  // repairTable. Throws StorageError (also when no plan was given for it); the files are open
+  // again either way.
   void mendFile(const QString &schema);
   // A run of repairs starts: what an earlier run left (reports not asked for, a mend that
   // failed) is forgotten, so that a damaged file is mended (and copied) once per run.
@@ -92,6 +105,8 @@ class Database : public QObject {
   QString mainFile_;
   std::vector<AttachedFile> attached_;
   std::function<void(qint64, qint64)> reindexProgress_;
+  std::map<QString, QStringList> repairPlans_;
+  std::vector<MendNote> mendNotes_;
   QString reindexProblem_;
 };
 

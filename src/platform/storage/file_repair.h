@@ -1,19 +1,22 @@
 // The repair of a damaged database file as a whole: the damaged file is copied aside first and
-// only that copy is read, page by page; the mended database is written to a new file, which
-// takes the damaged one's place once it is whole and sound.
+// only that copy is read, page by page; the mended database is built from the program's own
+// schema in a new file, which takes the damaged one's place once it is whole and sound.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <map>
+#include <vector>
 
 namespace storage {
 
-// What a repair did to one table.
+// What the repair did to one table.
 struct RepairReport {
   int saved = 0;  // rows in the rebuilt table (0 when it needed no rebuild)
-  // Rows the table held that could not be saved; when lostKnown is false, at least these.
+  // Rows the table held that could not be saved (damaged rows among them); when lostKnown is
+  // false, at least these.
   int lost = 0;
   bool lostKnown = true;  // false when the rows the table held cannot all be counted
   // When lostKnown is false: at most this many were lost, as far as the highest row id
@@ -22,19 +25,34 @@ struct RepairReport {
   bool rebuilt = false;
   QStringList rebuiltIndexes;  // indexes built anew because their pages were damaged
   QString damagedCopy;         // the copy of the file kept before the repair; empty when sound
+  // Anything in this table was mended (even when no row was lost): false exactly when the
+  // table was whole.
+  bool mended = false;
+  // Row ids read but not kept as good rows (a malformed record, key fields that disagree with
+  // an index that reads whole): left out of the mended table, they remain in the kept copy.
+  std::vector<std::int64_t> damagedRows;
+  struct CutField {
+    std::int64_t rowId;
+    QString field;
+  };
+  std::vector<CutField> cutFields;  // rows kept with a long field cut short (a page of it lost)
 };
 
 struct FileRepair {
   QString damagedCopy;
-  std::map<QString, RepairReport> tables;  // every table of the file, by its declared name
+  std::map<QString, RepairReport> tables;  // every table of the plan, by its name there
+  int unplacedRows = 0;  // rows on pages that could be given to no table for certain: in the copy
 };
 
 // Mends the damaged database file at path, which no connection may have open: keeps one copy
 // of it beside it (Database::keepDamagedCopy) before anything else, reads only that copy, and
-// writes every row that reads from a table's own pages into a new file built with the same
-// structure; that file replaces the damaged one once it is complete and passes the integrity
-// check. Throws StorageError (the damaged file then stays as it was). A caller that kept the
-// copy itself names it, and none is made then.
-FileRepair repairDatabaseFile(const QString &path, const QString &keptCopy = {});
+// builds a new file from the plan (the program's CREATE TABLE and CREATE INDEX statements for
+// that file), into which every row that reads whole and belongs to a table for certain is
+// written. The damaged file's own schema only shows where a table's pages begin. That file
+// replaces the damaged one once it is complete and passes the integrity check. Throws
+// StorageError (the damaged file then stays as it was) when the file cannot be mended, or when
+// a table of the plan can be found neither by its entry nor by its pages. A caller that kept
+// the copy itself names it, and none is made then.
+FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, const QString &keptCopy = {});
 
 }  // namespace storage

@@ -34,23 +34,46 @@ struct Gap {
   std::int64_t hi;  // inclusive
 };
 
-// A leaf page of a table tree and the rows read from it.
+// A record as its cell gives it. A record whose header and body do not end together is
+// malformed and none of its fields is believed. A record whose payload lost a page past its
+// local part (overflow chain broken) keeps the fields that read: the fields in `cut` are cut
+// short (texts back to a whole character, numbers empty) or, past the cut, empty.
+struct ReadRecord {
+  Record fields;
+  std::vector<int> cut;  // the fields not read whole, in order
+};
+
+// A table leaf page and what its cells gave.
 struct Leaf {
   std::uint32_t page = 0;
   std::int64_t lo = 0, hi = Gap::kOpen;  // the row id range its parents give it
-  std::map<std::int64_t, Record> rows;
-  int badCells = 0;  // cells that could not be read: one row each
+  std::map<std::int64_t, ReadRecord> rows;
+  std::vector<std::int64_t> malformed;  // row ids whose records are malformed or twice on the page
+  int badCells = 0;  // cells whose row id did not read or lies outside the page's range: a row each at most
+  bool ordered = true;  // the cells are in row id order, as written
+  // The page's cells, free blocks and fragments fill its content area as on a page written
+  // whole: false when cells may be missing from its count (or the page is cut short).
+  bool accounted = false;
+};
+
+// Where a tree's leaves are, without their rows.
+struct LeafPlace {
+  std::uint32_t page = 0;
+  std::int64_t lo = 0, hi = Gap::kOpen;
 };
 
 struct TableWalk {
-  std::vector<Leaf> leaves;
-  std::vector<Gap> gaps;          // subtrees that could not be read
-  std::set<std::uint32_t> pages;  // every page of the tree read as its own (overflow pages too)
-  bool whole() const;
+  std::vector<LeafPlace> leaves;
+  std::vector<Gap> gaps;          // subtrees (or interior cells) that could not be read
+  std::set<std::uint32_t> pages;  // every page of the tree read as its own
+  bool rootIsLeaf = false;
+  bool ordered = true;  // every interior page's cells in key order
 };
 
 struct IndexWalk {
-  std::set<std::int64_t> rowIds;  // the row ids its entries name
+  // Each entry, in the index's order: its row id and key fields (the record without its
+  // trailing row id).
+  std::vector<std::pair<std::int64_t, Record>> entries;
   std::set<std::uint32_t> pages;
   bool whole = true;  // every page and entry read
 };
@@ -69,19 +92,32 @@ class FileImage {
   bool valid() const { return valid_; }
   std::uint32_t pageSize() const { return pageSize_; }
 
-  // The schema table's rows; empty when any of its pages or rows does not read.
-  std::vector<SchemaEntry> schema() const;
+  std::uint32_t pageCount() const { return pageCount_; }
+
+  // The schema table's rows that read; whole is set false when any of its pages or rows
+  // does not.
+  std::vector<SchemaEntry> schema(bool *whole = nullptr) const;
+  // The tree under root: where its leaves are and which ranges did not read.
   TableWalk walkTable(std::uint32_t root) const;
+  // The cells of a table leaf page; a cell whose row id falls outside (lo, hi] is a bad cell.
+  // False when the page is not a table leaf.
+  bool readLeaf(std::uint32_t page, std::int64_t lo, std::int64_t hi, Leaf *out) const;
   IndexWalk walkIndex(std::uint32_t root) const;
-  // The pages the file's free list names.
-  std::set<std::uint32_t> freePages() const;
+  // Every page whose header says it is a table leaf (page 1 aside).
+  std::vector<std::uint32_t> tableLeafPages() const;
+  // The pages the file's free list names; whole is set false when the list does not read
+  // whole or names another number of pages than the header counts.
+  std::set<std::uint32_t> freePages(bool *whole = nullptr) const;
 
  private:
   struct Page;
   bool page(std::uint32_t number, Page *out) const;
+  // The payload of a cell; *cut is set when the overflow chain broke before its end (out
+  // then holds what read); false when even the local part does not read.
   bool payload(const Page &p, int offset, std::int64_t size, bool table, std::set<std::uint32_t> *pages,
-               QByteArray *out) const;
-  bool decode(const QByteArray &payload, Record *out) const;
+               QByteArray *out, bool *cut) const;
+  // False when the record is malformed; size is the payload's full size.
+  bool decode(const QByteArray &payload, std::int64_t size, ReadRecord *out) const;
 
   QByteArray bytes_;
   bool valid_ = false;

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <random>
 
@@ -77,6 +78,10 @@ QStringList fishRows(int n) {
 class FaultTest : public StorageFixture {
  protected:
   QString dbPath() const { return dir_.filePath("Tarkolin.db"); }
+  // The program's own schema for the file, which a repair builds anew: the CREATE statements.
+  void planFrom(const QStringList &ddl) {
+    db_.setRepairPlan("main", ddl.filter(QRegularExpression("^CREATE ")));
+  }
 };
 
 TEST_F(FaultTest, ALockHeldByAnotherProgramIsNotCalledDamage) {
@@ -148,6 +153,41 @@ TEST_F(FaultTest, AFullDiskIsReportedInPlainWordsAndLosesNothing) {
   }
 }
 
+// A disk that fills up while the mended file is written: the repair says so in plain words,
+// quotes no statement, and leaves the damaged file as it was.
+TEST_F(FaultTest, ARepairOnAFullDiskSaysSoAndChangesNothing) {
+  createFile("Vazlat.db", fishRows(3000));
+  QByteArray bytes = [&] {
+    QFile f(dir_.filePath("Vazlat.db"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_GT(bytes.size(), 100 * 1024);
+  const QString folder = dir_.filePath("full");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  // Room for the damaged file and its copy, not for the mended file besides.
+  SmallDisk disk(folder, int(bytes.size() * 5 / 2 / 1024));
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs mount allowed here";
+  bytes.replace(10 * 4096, 4096, QByteArray(4096, '\0'));
+  const QString path = folder + "/Tarkolin.db";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  try {
+    repairDatabaseFile(path, fishSchema());
+    FAIL() << "mended on a full disk";
+  } catch (const StorageError &e) {
+    EXPECT_EQ(e.message(), "A sérült adatbázis fájl (Tarkolin.db) nem javítható: nincs elég hely a lemezen")
+        << e.message().toStdString();
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), bytes);
+  EXPECT_FALSE(QFileInfo::exists(folder + "/Tarkolin_javitas.db"));
+  EXPECT_TRUE(QFileInfo::exists(folder + "/Tarkolin_serult.db"));
+}
+
 TEST_F(FaultTest, DamagedPagesAreReportedAsDamage) {
   openWith(fishRows(3000));
   const QString leaf = scalar(
@@ -206,6 +246,7 @@ TEST_F(FaultTest, RepairSavesTheReadableRowsAroundADamagedPage) {
   }
   const qint64 damagedSize = QFile(dbPath()).size();
   db_.open(dir_.path(), "Tarkolin.db");
+  planFrom(fishSchema());
   auto other = table("T_Hal", "NEV");  // an open component on the same table
   Table t(&db_, "T_Hal");
   const Table::RepairReport report = t.repairTable();
@@ -271,6 +312,7 @@ TEST_F(FaultTest, RepairCountsLostRowsFromEverySourceOrSaysItCannot) {
       }
     }
     db_.open(dir_.path(), "Tarkolin.db");
+    planFrom(fishSchema());
     Table t(&db_, "T_Hal");
     const Table::RepairReport report = t.repairTable();
     EXPECT_TRUE(report.rebuilt);
@@ -292,9 +334,9 @@ TEST_F(FaultTest, RepairCountsLostRowsFromEverySourceOrSaysItCannot) {
 }
 
 // Child pointers that lead where they should not: back to the table's own root (a loop), or
-// to a leaf of another table. The repair ends, keeps every row the table's own pages still
-// give, counts the rows of the page it lost its way to, and never takes the other table's
-// rows as its own; the other table keeps them.
+// to a leaf of another table. The repair ends, never takes the other table's rows as its own
+// (the other table keeps them), and finds the leaf the pointer lost among the file's pages:
+// its records are the table's and the table's indexes name them, so no row is lost.
 TEST_F(FaultTest, RepairFollowsNoPageTwiceAndTakesNoOtherTablesPage) {
   for (const bool toOtherTable : {false, true}) {
     SCOPED_TRACE(toOtherTable ? "a leaf of another table" : "the table's own root");
@@ -323,13 +365,14 @@ TEST_F(FaultTest, RepairFollowsNoPageTwiceAndTakesNoOtherTablesPage) {
       f.write(child, 4);
     }
     db_.open(dir_.path(), "Tarkolin.db");
+    planFrom(ddl);
     Table t(&db_, "T_Hal");
     const Table::RepairReport report = t.repairTable();
     EXPECT_TRUE(report.rebuilt);
-    EXPECT_GT(report.saved, 2700);  // the first leaf, about 160 rows, is out of reach
-    EXPECT_LT(report.saved, 3000);
+    EXPECT_TRUE(report.mended);
+    EXPECT_EQ(report.saved, 3000);  // the first leaf, out of the tree's reach, is found by its page
     EXPECT_TRUE(report.lostKnown);  // the indexes read whole
-    EXPECT_EQ(report.lost, 3000 - report.saved);
+    EXPECT_EQ(report.lost, 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal"), QString::number(report.saved));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Hal WHERE NEV IS NOT 'Hal ' || substr('0000' || IVARE, -5)"),
               "0");
@@ -367,7 +410,7 @@ TEST_F(FaultTest, RepairOfAFileScrambledAtRandomEndsSoundOrSaysWhy) {
       f.write(bytes);
     }
     try {
-      const FileRepair repair = repairDatabaseFile(dbPath());
+      const FileRepair repair = repairDatabaseFile(dbPath(), fishSchema());
       EXPECT_EQ(repair.damagedCopy, dir_.filePath("Tarkolin_serult.db"));
       db_.open(dir_.path(), "Tarkolin.db");
       EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
@@ -404,6 +447,7 @@ TEST_F(FaultTest, RepairBuildsAnIndexWithADamagedPageAnew) {
     f.write(QByteArray(pageSize, '\0'));
   }
   db_.open(dir_.path(), "Tarkolin.db");
+  planFrom(fishSchema());
   Table t(&db_, "T_Hal");
   const Table::RepairReport report = t.repairTable();
   EXPECT_FALSE(report.rebuilt);

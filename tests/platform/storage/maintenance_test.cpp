@@ -57,6 +57,7 @@ TEST_F(MaintenanceTest, RepairFindsAndFixesADamagedIndex) {
   createWithMisorderedIndex();
   db_.open(dir_.path(), "Tarkolin.db");
   EXPECT_NE(scalar("PRAGMA integrity_check('T_Hal')"), "ok");
+  db_.setRepairPlan("main", fishSchema());
   Table t(&db_, "T_Hal");
   t.repairTable();  // works on an inactive table too
   EXPECT_EQ(scalar("PRAGMA integrity_check('T_Hal')"), "ok");
@@ -83,6 +84,7 @@ TEST_F(MaintenanceTest, RepairRebuildsATableOfWhichNothingReadsEmptyAndCountsEve
     f.write(QByteArray(40, '\xff'));
   }
   db_.open(dir_.path(), "Tarkolin.db");
+  db_.setRepairPlan("main", fishSchema());
   Table t(&db_, "T_Hal");
   const Table::RepairReport report = t.repairTable();
   EXPECT_TRUE(report.rebuilt);

@@ -1,0 +1,650 @@
+// The repair of a damaged file judged against the sound file it was made from: which rows a
+// damaged page costs, where a page no tree reaches belongs, what the indexes witness, and that
+// the mended file is built from the program's own schema. The test finds pages and cells with
+// SQLite's page statistics and a few lines of its own, never through the repair's reader.
+#include "platform/storage/file_repair.h"
+#include "platform/storage/collation.h"
+#include "platform/storage/storage_error.h"
+#include "qstring_print.h"
+#include "storage_fixture.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+
+namespace storage::test {
+namespace {
+
+// The program's schema in these tests: two tables of four fields told apart by their kinds,
+// one without an index, two kept empty.
+QStringList plan() {
+  return {
+      "CREATE TABLE Fogas (DATTOLIG TEXT COLLATE HU, HELY TEXT COLLATE HU, DARAB INTEGER, MEGJ MEMOTEXT "
+      "COLLATE "
+      "HU)",
+      "CREATE TABLE Ossz (DATTOLIG TEXT COLLATE HU, HSZ INTEGER, HS FLOAT, NHSZ INTEGER)",
+      "CREATE TABLE Jegyzet (SZOV TEXT COLLATE HU, SZAM INTEGER, VALOS FLOAT)",
+      "CREATE TABLE Ures (A TEXT COLLATE HU, B TEXT COLLATE HU)",
+      "CREATE TABLE Ossz_tmp (DATTOLIG TEXT COLLATE HU, HSZ INTEGER, HS FLOAT, NHSZ INTEGER)",
+      "CREATE INDEX Fogas__DATTOLIG ON Fogas (DATTOLIG)",
+      "CREATE INDEX Ossz__DATTOLIG ON Ossz (DATTOLIG)",
+      "CREATE INDEX Ossz_tmp__DATTOLIG ON Ossz_tmp (DATTOLIG)",
+  };
+}
+const QStringList kTables{"Fogas", "Ossz", "Jegyzet", "Ures", "Ossz_tmp"};
+// The tables kept empty (Ossz_tmp has Ossz's shape, as a scratch table of the program has).
+bool keptEmpty(const QString &table) {
+  return table == "Ures" || table == "Ossz_tmp";
+}
+
+// A SQLite varint at pos; its length.
+int varint(const QByteArray &b, qsizetype pos, std::int64_t *out) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 9; ++i) {
+    const auto c = std::uint8_t(b[pos + i]);
+    if (i == 8) {
+      *out = std::int64_t((v << 8) | c);
+      return 9;
+    }
+    v = (v << 7) | (c & 0x7f);
+    if (!(c & 0x80)) {
+      *out = std::int64_t(v);
+      return i + 1;
+    }
+  }
+  return 9;
+}
+
+class FileRepairTest : public StorageFixture {
+ public:  // the damage of each case works on the fixture
+  QString dbPath() const { return dir_.filePath("Tarkolin.db"); }
+  QString soundPath() const { return dir_.filePath("ep.db"); }
+
+  // Tarkolin.db with rows rows in each table but Ures (notes of noteLength letters), and
+  // the same file as ep.db to judge by.
+  void build(int rows, int noteLength) {
+    db_.close();
+    for (const QString &f : QDir(dir_.path()).entryList(QDir::Files)) QFile::remove(dir_.filePath(f));
+    const QString n =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+            .arg(rows);
+    QStringList ddl = plan();
+    ddl << n + QStringLiteral(
+                   "INSERT INTO Fogas (DATTOLIG, HELY, DARAB, MEGJ) SELECT printf('K%05d', i), 'Hely ' || i, "
+                   "i, "
+                   "'Megj ' || i || replace(hex(zeroblob(%1)), '0', 'x') FROM n")
+                   .arg(noteLength / 2)
+        << n + "INSERT INTO Ossz (DATTOLIG, HSZ, HS, NHSZ) SELECT printf('K%05d', i), i, i * 0.5, i % 7 FROM "
+               "n"
+        << n + "INSERT INTO Jegyzet (SZOV, SZAM, VALOS) SELECT 'Jegyzet ' || i, i, i + 0.25 FROM n";
+    createFile("Tarkolin.db", ddl);
+    db_.open(dir_.path(), "Tarkolin.db");
+    pageSize_ = scalar("PRAGMA page_size").toInt();
+    db_.close();
+    QFile::remove(soundPath());
+    ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
+    bytes_ = read(dbPath());
+  }
+  static QByteArray read(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void write() {
+    QFile f(dbPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes_);
+  }
+  // Pages of an object of the sound file by type ("leaf", "internal", "overflow"), in page order.
+  std::vector<int> pages(const QString &name, const QString &type) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(soundPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno", -1,
+                       &s, nullptr);
+    const QByteArray n = name.toUtf8(), t = type.toUtf8();
+    sqlite3_bind_text(s, 1, n.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, t.constData(), -1, SQLITE_TRANSIENT);
+    std::vector<int> out;
+    while (sqlite3_step(s) == SQLITE_ROW) out.push_back(sqlite3_column_int(s, 0));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+  }
+  int root(const QString &name) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(soundPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?1", -1, &s, nullptr);
+    const QByteArray n = name.toUtf8();
+    sqlite3_bind_text(s, 1, n.constData(), -1, SQLITE_TRANSIENT);
+    const int page = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return page;
+  }
+  qsizetype at(int page) const { return qsizetype(page - 1) * pageSize_; }
+  int u16(qsizetype pos) const { return std::uint8_t(bytes_[pos]) << 8 | std::uint8_t(bytes_[pos + 1]); }
+  // Where cell i of a b-tree page starts in the file.
+  qsizetype cell(int page, int i) const {
+    const qsizetype p = at(page) + (page == 1 ? 100 : 0);
+    const bool leaf = bytes_[p] == 0x0D || bytes_[p] == 0x0A;
+    return at(page) + u16(p + (leaf ? 8 : 12) + 2 * i);
+  }
+  int cells(int page) const { return u16(at(page) + (page == 1 ? 100 : 0) + 3); }
+  // The row ids of a sound table leaf page's cells whose record lies whole on the page.
+  std::vector<std::int64_t> rowIdsOn(const QByteArray &file, int page) const {
+    std::vector<std::int64_t> out;
+    const qsizetype base = at(page);
+    const int n = std::uint8_t(file[base + 3]) << 8 | std::uint8_t(file[base + 4]);
+    for (int i = 0; i < n; ++i) {
+      const qsizetype c =
+          base + (std::uint8_t(file[base + 8 + 2 * i]) << 8 | std::uint8_t(file[base + 9 + 2 * i]));
+      std::int64_t size = 0, rowid = 0;
+      const int a = varint(file, c, &size);
+      varint(file, c + a, &rowid);
+      if (size <= pageSize_ - 35) out.push_back(rowid);
+    }
+    return out;
+  }
+  // The cell of a table leaf of `table` holding rowid, and the leaf.
+  qsizetype rowCell(const QString &table, std::int64_t rowid, int *leafOut = nullptr) const {
+    for (int leaf : const_cast<FileRepairTest *>(this)->pages(table, "leaf"))
+      for (int i = 0; i < cells(leaf); ++i) {
+        const qsizetype c = cell(leaf, i);
+        std::int64_t size = 0, id = 0;
+        const int a = varint(bytes_, c, &size);
+        varint(bytes_, c + a, &id);
+        if (id == rowid) {
+          if (leafOut) *leafOut = leaf;
+          return c;
+        }
+      }
+    return -1;
+  }
+  // Where the record of a table cell starts (its header size).
+  qsizetype recordOf(qsizetype c) const {
+    std::int64_t v = 0;
+    const int a = varint(bytes_, c, &v);
+    return c + a + varint(bytes_, c + a, &v);
+  }
+  void zeroPage(int page) { bytes_.replace(at(page), pageSize_, QByteArray(pageSize_, '\0')); }
+  void pointTo(qsizetype pos, std::uint32_t page) {
+    for (int k = 0; k < 4; ++k) bytes_[pos + k] = char(page >> (24 - 8 * k));
+  }
+  // Runs SQL on the damaged file as raw SQLite (writable schema), then reads it back in.
+  void alterRaw(const char *sql) {
+    write();
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dbPath()).constData(), &db), SQLITE_OK);
+    registerHungarianCollation(db);
+    char *err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+    bytes_ = read(dbPath());
+  }
+
+  FileRepair repair() {
+    write();
+    return repairDatabaseFile(dbPath(), plan());
+  }
+  // Opens the mended file with the sound one beside it.
+  void openMended() {
+    db_.open(dir_.path(), "Tarkolin.db");
+    exec(QStringLiteral("ATTACH '%1' AS s").arg(soundPath()));
+  }
+  int count(const QString &table) { return scalar("SELECT COUNT(*) FROM main." + table).toInt(); }
+  // Rows of the mended table that the sound table does not hold as they are: another table's
+  // rows or rows with values they never had.
+  int strange(const QString &table) {
+    return scalar(QStringLiteral(
+                      "SELECT COUNT(*) FROM (SELECT rowid, * FROM main.%1 EXCEPT SELECT rowid, * FROM s.%1)")
+                      .arg(table))
+        .toInt();
+  }
+  // Sound rows missing from the mended table, apart from the row ids given.
+  int missing(const QString &table, const std::vector<std::int64_t> &except = {}) {
+    QStringList ids{"0"};
+    for (std::int64_t id : except) ids << QString::number(id);
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM s.%1 WHERE rowid NOT IN (%2) AND rowid NOT IN (SELECT "
+                                 "rowid FROM main.%1)")
+                      .arg(table, ids.join(',')))
+        .toInt();
+  }
+
+  int pageSize_ = 4096;
+  QByteArray bytes_;
+};
+
+// A record is a row only when it is well formed; anything else is counted and left out.
+TEST_F(FileRepairTest, AMalformedRecordOrARowIdTwiceOnAPageIsDamagedNeverARow) {
+  struct Case {
+    const char *name;
+    std::function<void(FileRepairTest &)> damage;
+    std::vector<std::int64_t> damaged, gone;
+  };
+  const std::vector<Case> cases = {
+      {"a serial type changed so that the fields end early",
+       [](FileRepairTest &t) {
+         // DATTOLIG, HELY, then DARAB 100 stored in one byte (type 1): type 9 takes no byte.
+         const qsizetype header = t.recordOf(t.rowCell("Fogas", 100));
+         ASSERT_EQ(t.bytes_[header + 3], char(1));
+         t.bytes_[header + 3] = char(9);
+       },
+       {100},
+       {100}},
+      {"two cells with one row id on a page",
+       [](FileRepairTest &t) {
+         int leaf = 0, other = 0;
+         const qsizetype first = t.rowCell("Fogas", 200, &leaf);
+         const qsizetype second = t.rowCell("Fogas", 201, &other);
+         ASSERT_EQ(leaf, other);
+         std::int64_t size = 0;
+         const int a = varint(t.bytes_, second, &size);
+         ASSERT_GT(first, 0);
+         t.bytes_[second + a] = char(0x80 | (200 >> 7));
+         t.bytes_[second + a + 1] = char(200 & 0x7f);
+       },
+       {200},
+       {200, 201}},
+      {"a blob in a text column",
+       [](FileRepairTest &t) {
+         // HELY ("Hely 300", type 29) turned into 8 bytes of a blob (type 28) in a text column.
+         const qsizetype header = t.recordOf(t.rowCell("Fogas", 300));
+         ASSERT_EQ(t.bytes_[header + 2], char(29));
+         t.bytes_[header + 2] = char(28);
+       },
+       {300},
+       {300}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    build(1000, 40);
+    c.damage(*this);
+    const FileRepair r = repair();
+    const RepairReport &fogas = r.tables.at("Fogas");
+    EXPECT_TRUE(fogas.mended);
+    EXPECT_EQ(fogas.damagedRows, c.damaged);
+    EXPECT_EQ(fogas.saved, 1000 - int(c.gone.size()));
+    EXPECT_EQ(fogas.lost, int(c.gone.size()));  // the index reads whole: exact
+    EXPECT_TRUE(fogas.lostKnown);
+    for (const QString &t : QStringList{"Ossz", "Jegyzet", "Ures", "Ossz_tmp"})
+      EXPECT_FALSE(r.tables.at(t).mended) << t.toStdString();
+    openMended();
+    EXPECT_EQ(count("Fogas"), 1000 - int(c.gone.size()));
+    EXPECT_EQ(strange("Fogas"), 0);
+    EXPECT_EQ(missing("Fogas", c.gone), 0);
+    db_.close();
+  }
+}
+
+// A leaf that no intact tree reaches is found among the file's pages and given to its table
+// when its records and the table's index (or, with none, the gaps of its tree) say so.
+TEST_F(FileRepairTest, ALeafNoTreeReachesGoesToItsOwnTableAndNoOther) {
+  struct Case {
+    const char *name;
+    QString table;  // the table damaged
+    std::function<void(FileRepairTest &)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"an interior page below the root zeroed", "Fogas",
+       [](FileRepairTest &t) {
+         const std::vector<int> inner = t.pages("Fogas", "internal");
+         ASSERT_GT(inner.size(), 2u) << "the tree needs three levels";
+         const int top = t.root("Fogas");
+         t.zeroPage(inner[0] == top ? inner[1] : inner[0]);
+       }},
+      {"the root page number in the schema changed by one bit", "Fogas",
+       [](FileRepairTest &t) {
+         t.alterRaw(
+             "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = (rootpage | 4) - (rootpage & "
+             "4) "
+             "WHERE name = 'Fogas'");
+       }},
+      {"a root's child pointer turned onto a leaf of a table with as many fields", "Ossz",
+       [](FileRepairTest &t) {
+         t.pointTo(t.cell(t.root("Ossz"), 0), std::uint32_t(t.pages("Fogas", "leaf")[3]));
+       }},
+      {"a root's child pointer turned onto another table's empty leaf", "Ossz",
+       [](FileRepairTest &t) { t.pointTo(t.cell(t.root("Ossz"), 1), std::uint32_t(t.root("Ures"))); }},
+      {"a cell pointer of a root aimed past the page's end", "Ossz",
+       [](FileRepairTest &t) {
+         const qsizetype pointer = t.at(t.root("Ossz")) + 12;
+         t.bytes_[pointer] = char(0xFF);
+         t.bytes_[pointer + 1] = char(0xF0);
+       }},
+      {"the root of a table without an index zeroed", "Jegyzet",
+       [](FileRepairTest &t) { t.zeroPage(t.root("Jegyzet")); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    build(4000, 700);
+    c.damage(*this);
+    const FileRepair r = repair();
+    EXPECT_TRUE(r.tables.at(c.table).mended);
+    EXPECT_EQ(r.tables.at(c.table).saved, 4000);
+    EXPECT_EQ(r.tables.at(c.table).lost, 0);
+    if (c.table != "Jegyzet") {
+      EXPECT_TRUE(r.tables.at(c.table).lostKnown);
+    }
+    EXPECT_EQ(r.unplacedRows, 0);
+    openMended();
+    for (const QString &t : kTables) {
+      SCOPED_TRACE(t.toStdString());
+      EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 4000);
+      EXPECT_EQ(strange(t), 0);
+      if (t != c.table) {
+        EXPECT_FALSE(r.tables.at(t).mended);
+      }
+    }
+    EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+    db_.close();
+  }
+}
+
+// The indexes witness which rows are missing and which are not what they were; an index that
+// is itself damaged throws no intact row away.
+TEST_F(FileRepairTest, TheIndexesWitnessButNeverOutweighIntactRows) {
+  struct Case {
+    const char *name;
+    std::function<void(FileRepairTest &, std::vector<std::int64_t> *)> damage;  // fills the rows it costs
+    bool exact;
+  };
+  auto zeroLeaf = [](FileRepairTest &t, std::vector<std::int64_t> *gone) {
+    const int leaf = t.pages("Fogas", "leaf")[2];
+    *gone = t.rowIdsOn(t.bytes_, leaf);
+    t.zeroPage(leaf);
+  };
+  const std::vector<Case> cases = {
+      {"a row's key changed in its body",
+       [](FileRepairTest &t, std::vector<std::int64_t> *gone) {
+         const qsizetype header = t.recordOf(t.rowCell("Fogas", 500));
+         const qsizetype body = header + std::uint8_t(t.bytes_[header]);
+         ASSERT_EQ(t.bytes_[body], 'K');
+         t.bytes_[body] = 'A';
+         *gone = {500};
+       },
+       true},
+      {"a zeroed leaf and an index entry's row id changed",
+       [&](FileRepairTest &t, std::vector<std::int64_t> *gone) {
+         zeroLeaf(t, gone);
+         // The last byte of an entry's record is the low byte of its row id.
+         const int leaf = t.pages("Fogas__DATTOLIG", "leaf").back();
+         const qsizetype c = t.cell(leaf, 1);
+         std::int64_t size = 0;
+         const int a = varint(t.bytes_, c, &size);
+         t.bytes_[c + a + size - 1] = char(t.bytes_[c + a + size - 1] ^ 1);
+       },
+       false},
+      {"a zeroed leaf and an index leaf overwritten by its neighbour",
+       [&](FileRepairTest &t, std::vector<std::int64_t> *gone) {
+         zeroLeaf(t, gone);
+         const std::vector<int> leaves = t.pages("Fogas__DATTOLIG", "leaf");
+         ASSERT_GT(leaves.size(), 4u);
+         t.bytes_.replace(t.at(leaves[leaves.size() - 2]), t.pageSize_,
+                          t.bytes_.mid(t.at(leaves.back()), t.pageSize_));
+       },
+       false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    build(3000, 40);
+    std::vector<std::int64_t> gone;
+    c.damage(*this, &gone);
+    const FileRepair r = repair();
+    const RepairReport &fogas = r.tables.at("Fogas");
+    EXPECT_TRUE(fogas.mended);
+    EXPECT_EQ(fogas.saved, 3000 - int(gone.size()));
+    if (c.exact) {
+      EXPECT_TRUE(fogas.lostKnown);
+      EXPECT_EQ(fogas.lost, int(gone.size()));
+      EXPECT_EQ(fogas.damagedRows, gone);
+    } else {
+      // Bounds, and true ones.
+      EXPECT_LE(fogas.lost, int(gone.size()));
+      if (!fogas.lostKnown && fogas.lostAtMost >= 0) {
+        EXPECT_GE(fogas.lostAtMost, int(gone.size()));
+      }
+      if (fogas.lostKnown) {
+        EXPECT_EQ(fogas.lost, int(gone.size()));
+      }
+    }
+    openMended();
+    EXPECT_EQ(missing("Fogas", gone), 0);
+    EXPECT_EQ(strange("Fogas"), 0);
+    db_.close();
+  }
+}
+
+// A long note that lost a page of its overflow chain keeps what reads, cut at a whole letter.
+TEST_F(FileRepairTest, ALongFieldThatLostAPageIsKeptCutShort) {
+  build(50, 20);
+  db_.open(dir_.path(), "Tarkolin.db");
+  // 13 kB of two-byte letters: the note runs over four pages.
+  exec("UPDATE Fogas SET MEGJ = replace(hex(zeroblob(3300)), '0', 'ő') WHERE rowid = 7");
+  db_.close();
+  QFile::remove(soundPath());
+  ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
+  bytes_ = read(dbPath());
+  const std::vector<int> chain = pages("Fogas", "overflow");
+  ASSERT_GE(chain.size(), 3u);
+  zeroPage(chain[1]);
+  const FileRepair r = repair();
+  const RepairReport &fogas = r.tables.at("Fogas");
+  EXPECT_TRUE(fogas.mended);
+  EXPECT_EQ(fogas.saved, 50);
+  EXPECT_EQ(fogas.lost, 0);
+  ASSERT_EQ(fogas.cutFields.size(), 1u);
+  EXPECT_EQ(fogas.cutFields[0].rowId, 7);
+  EXPECT_EQ(fogas.cutFields[0].field, "MEGJ");
+  openMended();
+  const QString kept = scalar("SELECT MEGJ FROM main.Fogas WHERE rowid = 7");
+  // What lies before the lost page, and no letter of it broken.
+  EXPECT_GT(kept.size(), 1000);
+  EXPECT_LT(kept.size(), 6600);
+  EXPECT_EQ(kept, QString(kept.size(), QChar(u'ő')));
+  EXPECT_EQ(scalar("SELECT DATTOLIG || '/' || HELY || '/' || DARAB FROM main.Fogas WHERE rowid = 7"),
+            "K00007/Hely 7/7");
+  EXPECT_EQ(
+      scalar("SELECT COUNT(*) FROM main.Fogas f JOIN s.Fogas g ON f.rowid = g.rowid WHERE f.MEGJ = g.MEGJ"),
+      "49");
+  db_.close();
+}
+
+// The mended file has the program's tables, columns and indexes whatever the damaged file's
+// schema text says; what the damaged file has beyond them is not carried over.
+TEST_F(FileRepairTest, TheMendedFileIsBuiltFromTheProgramsSchema) {
+  build(300, 20);
+  alterRaw(
+      "PRAGMA writable_schema = ON;"
+      "UPDATE sqlite_schema SET sql = replace(sql, 'TEXT', 'TUXT') WHERE name = 'Fogas';"
+      "UPDATE sqlite_schema SET sql = replace(sql, '(DATTOLIG)', '(HSZ)') WHERE name = 'Ossz__DATTOLIG';"
+      "PRAGMA writable_schema = OFF;"
+      "CREATE TABLE Idegen (X TEXT);"
+      "INSERT INTO Idegen (X) VALUES ('nem a programé')");
+  zeroPage(pages("Jegyzet", "leaf")[1]);
+  const FileRepair r = repair();
+  EXPECT_EQ(r.tables.size(), 5u);
+  EXPECT_FALSE(r.tables.contains("Idegen"));
+  EXPECT_EQ(r.unplacedRows, 0);  // its row is not one the repair lost
+  openMended();
+  QStringList planned = plan();
+  QStringList stored;
+  for (const QString &name : QStringList{"Fogas", "Ossz", "Jegyzet", "Ures", "Ossz_tmp", "Fogas__DATTOLIG",
+                                         "Ossz__DATTOLIG", "Ossz_tmp__DATTOLIG"})
+    stored << scalar(QStringLiteral("SELECT sql FROM main.sqlite_schema WHERE name = '%1'").arg(name));
+  EXPECT_EQ(stored, planned);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM main.sqlite_schema"), "8");
+  for (const QString &t : QStringList{"Fogas", "Ossz"}) {
+    EXPECT_EQ(count(t), 300);
+    EXPECT_EQ(strange(t), 0);
+  }
+  db_.close();
+}
+
+// Tables missing from the damaged file's list of tables. Where that list reads whole, a table
+// it lacks is made anew (its rows found by their pages); where it does not, a table that
+// nothing in the file shows cannot be told from one lost whole: the damaged file stays as it
+// was, with its copy kept.
+TEST_F(FileRepairTest, EveryTableOfThePlanIsInTheMendedFileOrTheFileStays) {
+  for (const bool listDamaged : {false, true}) {
+    SCOPED_TRACE(listDamaged ? "the list of tables damaged" : "the list of tables whole");
+    build(200, 20);
+    alterRaw("PRAGMA writable_schema = ON; DELETE FROM sqlite_schema WHERE name IN ('Ures', 'Jegyzet')");
+    if (listDamaged) {
+      // A cell pointer of page 1 aimed at nothing.
+      bytes_[100 + 8] = char(0xFF);
+      bytes_[100 + 9] = char(0xFF);
+    }
+    write();
+    const QByteArray damaged = bytes_;
+    if (listDamaged) {
+      try {
+        repairDatabaseFile(dbPath(), plan());
+        FAIL() << "mended without a table of the plan";
+      } catch (const StorageError &e) {
+        EXPECT_TRUE(e.message().contains("nem javítható")) << e.message().toStdString();
+      }
+      EXPECT_EQ(read(dbPath()), damaged);
+      EXPECT_EQ(read(dir_.filePath("Tarkolin_serult.db")), damaged);
+      continue;
+    }
+    const FileRepair r = repairDatabaseFile(dbPath(), plan());
+    EXPECT_TRUE(r.tables.at("Jegyzet").mended);
+    openMended();
+    for (const QString &t : kTables) {
+      SCOPED_TRACE(t.toStdString());
+      EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 200);
+      EXPECT_EQ(strange(t), 0);
+    }
+    db_.close();
+  }
+}
+
+// Bytes, pages and ends of a file damaged at random from a fixed seed, each judged against the
+// sound file: no row with values it did not have, in any table; every row that lies whole on a
+// leaf the damage left as it was is kept; the counts are true; no table that lost a row is
+// called whole; the copy equals the damaged file; a repair that gives up leaves the file.
+TEST_F(FileRepairTest, FilesDamagedAtRandomAreMendedByTheSameRules) {
+  build(600, 60);
+  const QByteArray sound = bytes_;
+  std::map<QString, std::vector<int>> leaves;
+  for (const QString &t : kTables) leaves[t] = pages(t, "leaf");
+  const int pageCount = int(sound.size() / pageSize_);
+  int mended = 0;
+  for (unsigned seed = 1; seed <= 80; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    bytes_ = sound;
+    auto page = [&] { return 2 + int(random() % std::uint32_t(pageCount - 1)); };
+    bool cut = false;
+    for (int k = 0, n = 1 + int(random() % 3); k < n; ++k) {
+      switch (random() % 5) {
+        case 0:  // bytes changed
+          for (int i = 0, m = 1 + int(random() % 30); i < m; ++i)
+            bytes_[at(page()) + qsizetype(random() % std::uint32_t(pageSize_))] = char(random());
+          break;
+        case 1:
+          zeroPage(page());
+          break;
+        case 2: {  // a page written over another
+          const int from = page();
+          bytes_.replace(at(page()), pageSize_, sound.mid(at(from), pageSize_));
+          break;
+        }
+        case 3:  // a pointer or count in a page header
+          bytes_[at(page()) + 1 + qsizetype(random() % 11)] = char(random());
+          break;
+        case 4:  // cut, once the rest is done
+          cut = true;
+          break;
+      }
+    }
+    if (random() % 4 == 0) bytes_[100 + 8 + 2 * qsizetype(random() % 6)] = char(random());  // list of tables
+    if (cut) bytes_.truncate(at(pageCount / 2 + int(random() % std::uint32_t(pageCount / 2))));
+    QFile::remove(dbPath());
+    for (const QString &copy : QDir(dir_.path()).entryList({"Tarkolin_serult*"}))
+      QFile::remove(dir_.filePath(copy));
+    write();
+    const QByteArray damaged = bytes_;
+    try {
+      const FileRepair r = repairDatabaseFile(dbPath(), plan());
+      EXPECT_EQ(read(r.damagedCopy), damaged);
+      openMended();
+      EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+      for (const QString &t : kTables) {
+        SCOPED_TRACE(t.toStdString());
+        const RepairReport &report = r.tables.at(t);
+        const int held = scalar("SELECT COUNT(*) FROM s." + t).toInt();
+        const int saved = count(t);
+        // A byte changed inside a record's text cannot be seen; a row with other values than it
+        // had comes only from a page the damage touched, never in place of an intact one.
+        std::set<std::int64_t> intact;
+        if (damaged.left(100) == sound.left(100))
+          for (int leaf : leaves[t])
+            if (at(leaf) + pageSize_ <= damaged.size() &&
+                damaged.mid(at(leaf), pageSize_) == sound.mid(at(leaf), pageSize_))
+              for (std::int64_t id : rowIdsOn(sound, leaf)) intact.insert(id);
+        std::set<std::int64_t> strangeIds;
+        {
+          sqlite3_stmt *q = nullptr;
+          sqlite3_prepare_v2(
+              db_.handle(),
+              QStringLiteral(
+                  "SELECT rowid FROM (SELECT rowid, * FROM main.%1 EXCEPT SELECT rowid, * FROM s.%1)")
+                  .arg(t)
+                  .toUtf8()
+                  .constData(),
+              -1, &q, nullptr);
+          while (sqlite3_step(q) == SQLITE_ROW) strangeIds.insert(sqlite3_column_int64(q, 0));
+          sqlite3_finalize(q);
+        }
+        for (std::int64_t id : strangeIds)
+          EXPECT_FALSE(intact.contains(id)) << "intact row " << id << " altered";
+        const int genuine = saved - int(strangeIds.size());
+        if (report.mended) {
+          EXPECT_EQ(report.saved, saved);
+        }
+        // A table called whole lost nothing; except where its root page was written over with
+        // a copy of one of its own leaves and the file cut short: the file then reads as a sound
+        // one with a smaller table, and nothing in it tells otherwise.
+        const bool rootOverCut = damaged.size() < sound.size() &&
+                                 (at(root(t)) + pageSize_ > damaged.size() ||
+                                  damaged.mid(at(root(t)), pageSize_) != sound.mid(at(root(t)), pageSize_));
+        if (!report.mended && !rootOverCut) {
+          EXPECT_EQ(saved, held);
+        }
+        EXPECT_LE(report.lost, held - genuine);  // the loss said is at most the real one
+        if (report.lostKnown && strangeIds.empty() && !rootOverCut) {
+          EXPECT_EQ(saved + report.lost, held);
+        }
+        if (!report.lostKnown && report.lostAtMost >= 0 && strangeIds.empty() && !rootOverCut) {
+          EXPECT_GE(saved + report.lostAtMost, held);
+        }
+        for (std::int64_t id : report.damagedRows)
+          EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM main.%1 WHERE rowid = %2").arg(t).arg(id)),
+                    "0");
+        // Every row on a leaf the damage did not touch is kept.
+        for (std::int64_t id : intact)
+          EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM main.%1 WHERE rowid = %2").arg(t).arg(id)),
+                    "1")
+              << "intact row " << id;
+      }
+      db_.close();
+      ++mended;
+    } catch (const StorageError &e) {
+      EXPECT_TRUE(e.message().contains("nem javítható")) << e.message().toStdString();
+      EXPECT_EQ(read(dbPath()), damaged);
+    }
+  }
+  EXPECT_GT(mended, 60);
+}
+
+}  // namespace
+}  // namespace storage::test

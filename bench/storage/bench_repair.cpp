@@ -3,6 +3,7 @@
 // iteration puts the damaged file back, mends it, then reads the intact file whole (its bytes,
 // then every field of every row of every table); the ratio of the two is reported.
 #include "datastore/database_files.h"
+#include "datastore/schema.h"
 #include "moon.h"
 #include "paired_timing.h"
 #include "sample_diary.h"
@@ -147,7 +148,7 @@ void BM_RepairAgainstFullRead(benchmark::State &state) {
     writeAll(copy, d.damaged);
     const auto t0 = Clock::now();
     try {
-      const storage::FileRepair repair = storage::repairDatabaseFile(path, copy);
+      const storage::FileRepair repair = storage::repairDatabaseFile(path, datastore::schemaPlan(datastore::DbFile::Main), copy);
       const storage::RepairReport &fogas = repair.tables.at(QStringLiteral("Fogas"));
       saved = fogas.saved;
       lost = fogas.lost;

@@ -569,6 +569,32 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict) {
     kept[name] = std::move(*rows);
   }
 
+  // A table whose own tree lost a page, or its place in the list of tables: a leaf no tree
+  // reaches may be one of its.
+  const auto treeTouched = [&](const TableFacts &u) {
+    return headerDamaged || !entryReads.contains(u.def->name) || anyDamaged(u.tree.all);
+  };
+  // A leaf no tree reaches can be told apart by its records only when no other such table
+  // takes as many fields of those kinds.
+  std::map<std::uint32_t, bool> ambiguousLeaves;
+  const auto ambiguous = [&](const TableFacts &t, std::uint32_t number) {
+    const auto known = ambiguousLeaves.find(number);
+    if (known != ambiguousLeaves.end()) return known->second;
+    const Page *leaf = nullptr;
+    for (const Page &p : t.tree.pages)
+      if (p.number == number) leaf = &p;
+    bool shared = false;
+    for (const auto &[other, u] : d.tables) {
+      if (&u == &t || !treeTouched(u) || u.def->fields.size() != t.def->fields.size()) continue;
+      bool fits = true;
+      for (const Cell &c : leaf->cells)
+        for (int f = 0; f < u.def->fields.size() && fits; ++f)
+          fits = fitsColumn(t.rows.at(c.rowId)[std::size_t(f)], u.def->fields[f].type);
+      shared = shared || fits;
+    }
+    return ambiguousLeaves[number] = shared;
+  };
+
   for (const auto &[name, t] : d.tables) {
     if (!kept.contains(name)) continue;
     const Rows &now = kept.at(name);
@@ -670,9 +696,10 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict) {
         continue;
       }
       if (got != now.end()) continue;  // counted under c)
-      // A leaf whose own tree no longer reaches it, of a table no whole index names: which table
-      // it belongs to may not be certain; then its rows are counted as placed nowhere.
-      if ((!entryWhole || anyDamaged(p.path)) && !indexesWhole) {
+      // A leaf whose own tree no longer reaches it, of a table no whole index names, whose
+      // records another damaged table could take as well: which table it belongs to is not
+      // certain, and its rows are counted as placed nowhere.
+      if ((!entryWhole || anyDamaged(p.path)) && !indexesWhole && ambiguous(t, p.leaf)) {
         ++unplaceable;
         continue;
       }
@@ -827,8 +854,8 @@ const RepairCase kCases[] = {
      [](const Diary &d, QByteArray &b) {
        const Cell &c = cellOf(d.table("Fogas"), kTrips / 3);
        const std::vector<Field> f = d.pages().fields(c.payload);
-       ASSERT_EQ(f[0].serial, 13 + 2 * 26);  // the key, 26 letters of text
-       b[f[0].typeAt] = char(b[f[0].typeAt] ^ 0x02);
+       ASSERT_EQ(f[0].serial, 13 + 2 * 26);           // the key, 26 letters of text
+       b[f[0].typeAt] = char(b[f[0].typeAt] ^ 0x01);  // 26 bytes of blob
      }},
     {"OverflowPageInTheMiddleOfALongNoteZeroed",
      [](const Diary &d, QByteArray &b) {

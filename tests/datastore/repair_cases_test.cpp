@@ -646,8 +646,8 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict) {
         }
       // A row of another table, stored here.
       for (const auto &[other, ot] : d.tables)
-        if (other != name && ot.rows.contains(id) && ot.rows.at(id) == got &&
-            !(t.rows.contains(id) && t.rows.at(id) == got)) {
+        if (other != name && ot.def->fields.size() == t.def->fields.size() && ot.rows.contains(id) &&
+            ot.rows.at(id) == got && !(t.rows.contains(id) && t.rows.at(id) == got)) {
           foreign << QStringLiteral("%1 (from %2)").arg(id).arg(other);
           break;
         }

@@ -928,6 +928,10 @@ const RepairCase kCases[] = {
      }},
 };
 
+void PrintTo(const RepairCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
 class RepairCases : public ::testing::TestWithParam<RepairCase> {
  protected:
   static void SetUpTestSuite() {

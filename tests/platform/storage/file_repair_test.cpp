@@ -481,10 +481,10 @@ TEST_F(FileRepairTest, TheMendedFileIsBuiltFromTheProgramsSchema) {
 }
 
 // Tables missing from the damaged file's list of tables. Where that list reads whole, a table
-// it lacks is made anew (its rows found by their pages); where it does not, a table that
-// nothing in the file shows cannot be told from one lost whole: the damaged file stays as it
-// was, with its copy kept.
-TEST_F(FileRepairTest, EveryTableOfThePlanIsInTheMendedFileOrTheFileStays) {
+// it lacks is made anew (its rows found by their pages). Where it does not, a table that
+// nothing in the file shows cannot be told from one lost whole: it is made anew, empty, its
+// loss said to be unknown, rather than the whole diary refused.
+TEST_F(FileRepairTest, EveryTableOfThePlanIsInTheMendedFile) {
   for (const bool listDamaged : {false, true}) {
     SCOPED_TRACE(listDamaged ? "the list of tables damaged" : "the list of tables whole");
     build(200, 20);
@@ -496,19 +496,20 @@ TEST_F(FileRepairTest, EveryTableOfThePlanIsInTheMendedFileOrTheFileStays) {
     }
     write();
     const QByteArray damaged = bytes_;
-    if (listDamaged) {
-      try {
-        repairDatabaseFile(dbPath(), plan());
-        FAIL() << "mended without a table of the plan";
-      } catch (const StorageError &e) {
-        EXPECT_TRUE(e.message().contains("nem javítható")) << e.message().toStdString();
-      }
-      EXPECT_EQ(read(dbPath()), damaged);
-      EXPECT_EQ(read(dir_.filePath("Tarkolin_serult.db")), damaged);
-      continue;
-    }
     const FileRepair r = repairDatabaseFile(dbPath(), plan());
+    EXPECT_EQ(read(dir_.filePath("Tarkolin_serult.db")), damaged);
     EXPECT_TRUE(r.tables.at("Jegyzet").mended);
+    const RepairReport &empty = r.tables.at("Ures");
+    EXPECT_EQ(empty.saved, 0);
+    if (listDamaged) {
+      EXPECT_TRUE(empty.mended);
+      EXPECT_TRUE(empty.rebuilt);
+      EXPECT_FALSE(empty.lostKnown);
+      EXPECT_EQ(empty.lost, 0);
+    } else {
+      EXPECT_TRUE(empty.lostKnown);
+      EXPECT_EQ(empty.lost, 0);
+    }
     openMended();
     for (const QString &t : kTables) {
       SCOPED_TRACE(t.toStdString());

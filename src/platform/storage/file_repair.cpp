@@ -670,10 +670,10 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       tables[fit.front()].mended = true;
     } else {
       out.unplacedRows += cells;
-      // Each table whose rows these could be cannot say its loss exactly; a table whose tree
-      // read whole, with no range missing, has every leaf of its own and none of these.
+      // Each table whose rows these could be cannot say its loss exactly; a table whose own
+      // tree read whole, with no range missing, has every leaf of its own and none of these.
       for (std::size_t ti : shape) {
-        if (tables[ti].gaps.empty()) continue;
+        if (tables[ti].gaps.empty() && !tables[ti].rootGap) continue;
         tables[ti].uncertain += cells;
         tables[ti].mended = true;
       }

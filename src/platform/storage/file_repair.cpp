@@ -486,9 +486,9 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       // A table the schema does not name at all, in a schema that reads whole, was never in
       // the file: it is made anew, empty, and nothing of it is lost.
       if (!named && schemaWhole) t.gaps.clear();
-      // Otherwise, where neither its pages nor an index that reads whole show it, it cannot be
-      // told from a table lost whole: it is made anew, empty (a state every table of the
-      // program may be in), its loss unknown, and what it held remains in the copy.
+      // Otherwise, where neither its pages nor an index that reads whole show it and no page
+      // that no table could take may hold its rows, it is made anew, empty (a state every table
+      // of the program may be in), its loss unknown; where such pages exist, see below.
       t.mended = true;
     }
     for (std::uint32_t p : t.treePages) ++claims[p];
@@ -678,6 +678,17 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
         tables[ti].mended = true;
       }
     }
+  }
+
+  // A table of the plan whose entry the damaged schema lost, that neither its pages nor an
+  // index that reads whole show, and whose rows may be among the pages no table could take,
+  // cannot be told from one that was lost whole: the damaged file stays, and its restore is
+  // offered. With no such rows in the file it is made anew, empty.
+  for (const TablePart &t : tables) {
+    if (!t.rootGap || !t.roots.empty() || !t.placed.empty() || t.gaps.empty() || t.trusted() ||
+        t.uncertain == 0)
+      continue;
+    throw failed(QStringLiteral("a(z) %1 tábla nem található a sérült fájlban.").arg(t.plan->name));
   }
 
   const QString temp =

@@ -520,6 +520,23 @@ TEST_F(FileRepairTest, EveryTableOfThePlanIsInTheMendedFile) {
   }
 }
 
+// Two tables of one shape lost from a damaged list of tables, with their indexes: the rows on
+// their pages could be either's, so the file is not replaced by one where both come back
+// empty; the damaged file stays as it was beside its copy, for the restore.
+TEST_F(FileRepairTest, RowsThatNoTableOfTheirShapeCanBeToldToHoldKeepTheFile) {
+  build(200, 20);
+  alterRaw(
+      "PRAGMA writable_schema = ON; DELETE FROM sqlite_schema WHERE name IN ('Ossz', 'Ossz_tmp', "
+      "'Ossz__DATTOLIG', 'Ossz_tmp__DATTOLIG')");
+  bytes_[100 + 8] = char(0xFF);  // a cell pointer of page 1 aimed at nothing
+  bytes_[100 + 9] = char(0xFF);
+  write();
+  const QByteArray damaged = bytes_;
+  EXPECT_THROW(repairDatabaseFile(dbPath(), plan()), StorageError);
+  EXPECT_EQ(read(dbPath()), damaged);
+  EXPECT_EQ(read(dir_.filePath("Tarkolin_serult.db")), damaged);
+}
+
 // Bytes, pages and ends of a file damaged at random from a fixed seed, each judged against the
 // sound file: no row with values it did not have, in any table; every row that lies whole on a
 // leaf the damage left as it was is kept; the counts are true; no table that lost a row is

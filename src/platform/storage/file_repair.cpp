@@ -486,6 +486,9 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       // A table the schema does not name at all, in a schema that reads whole, was never in
       // the file: it is made anew, empty, and nothing of it is lost.
       if (!named && schemaWhole) t.gaps.clear();
+      // Otherwise, where neither its pages nor an index that reads whole show it and no page
+      // that no table could take may hold its rows, it is made anew, empty (a state every table
+      // of the program may be in), its loss unknown; where such pages exist, see below.
       t.mended = true;
     }
     for (std::uint32_t p : t.treePages) ++claims[p];
@@ -667,19 +670,24 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       tables[fit.front()].mended = true;
     } else {
       out.unplacedRows += cells;
-      // Each table whose rows these could be cannot say its loss exactly.
+      // Each table whose rows these could be cannot say its loss exactly; a table whose own
+      // tree read whole, with no range missing, has every leaf of its own and none of these.
       for (std::size_t ti : shape) {
+        if (tables[ti].gaps.empty() && !tables[ti].rootGap) continue;
         tables[ti].uncertain += cells;
         tables[ti].mended = true;
       }
     }
   }
 
-  // A table of the plan whose entry the damaged schema lost, and that neither its pages nor an
-  // index that reads whole show, cannot be told from one that was lost whole: the damaged file
-  // stays, and its restore is offered.
+  // A table of the plan whose entry the damaged schema lost, that neither its pages nor an
+  // index that reads whole show, and whose rows may be among the pages no table could take,
+  // cannot be told from one that was lost whole: the damaged file stays, and its restore is
+  // offered. With no such rows in the file it is made anew, empty.
   for (const TablePart &t : tables) {
-    if (!t.rootGap || !t.roots.empty() || !t.placed.empty() || t.gaps.empty() || t.trusted()) continue;
+    if (!t.rootGap || !t.roots.empty() || !t.placed.empty() || t.gaps.empty() || t.trusted() ||
+        t.uncertain == 0)
+      continue;
     throw failed(QStringLiteral("a(z) %1 tábla nem található a sérült fájlban.").arg(t.plan->name));
   }
 

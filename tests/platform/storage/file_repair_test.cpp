@@ -489,10 +489,10 @@ TEST_F(FileRepairTest, TheMendedFileIsBuiltFromTheProgramsSchema) {
 }
 
 // Tables missing from the damaged file's list of tables. Where that list reads whole, a table
-// it lacks is made anew (its rows found by their pages); where it does not, a table that
-// nothing in the file shows cannot be told from one lost whole: the damaged file stays as it
-// was, with its copy kept.
-TEST_F(FileRepairTest, EveryTableOfThePlanIsInTheMendedFileOrTheFileStays) {
+// it lacks is made anew (its rows found by their pages). Where it does not, a table that
+// nothing in the file shows cannot be told from one lost whole: it is made anew, empty, its
+// loss said to be unknown, rather than the whole diary refused.
+TEST_F(FileRepairTest, EveryTableOfThePlanIsInTheMendedFile) {
   for (const bool listDamaged : {false, true}) {
     SCOPED_TRACE(listDamaged ? "the list of tables damaged" : "the list of tables whole");
     build(200, 20);
@@ -504,19 +504,20 @@ TEST_F(FileRepairTest, EveryTableOfThePlanIsInTheMendedFileOrTheFileStays) {
     }
     write();
     const QByteArray damaged = bytes_;
-    if (listDamaged) {
-      try {
-        repairDatabaseFile(dbPath(), plan());
-        FAIL() << "mended without a table of the plan";
-      } catch (const StorageError &e) {
-        EXPECT_TRUE(e.message().contains("nem javítható")) << e.message().toStdString();
-      }
-      EXPECT_EQ(read(dbPath()), damaged);
-      EXPECT_EQ(read(dir_.filePath("Tarkolin_serult.db")), damaged);
-      continue;
-    }
     const FileRepair r = repairDatabaseFile(dbPath(), plan());
+    EXPECT_EQ(read(dir_.filePath("Tarkolin_serult.db")), damaged);
     EXPECT_TRUE(r.tables.at("Jegyzet").mended);
+    const RepairReport &empty = r.tables.at("Ures");
+    EXPECT_EQ(empty.saved, 0);
+    if (listDamaged) {
+      EXPECT_TRUE(empty.mended);
+      EXPECT_TRUE(empty.rebuilt);
+      EXPECT_FALSE(empty.lostKnown);
+      EXPECT_EQ(empty.lost, 0);
+    } else {
+      EXPECT_TRUE(empty.lostKnown);
+      EXPECT_EQ(empty.lost, 0);
+    }
     openMended();
     for (const QString &t : kTables) {
       SCOPED_TRACE(t.toStdString());
@@ -525,6 +526,23 @@ TEST_F(FileRepairTest, EveryTableOfThePlanIsInTheMendedFileOrTheFileStays) {
     }
     db_.close();
   }
+}
+
+// Two tables of one shape lost from a damaged list of tables, with their indexes: the rows on
+// their pages could be either's, so the file is not replaced by one where both come back
+// empty; the damaged file stays as it was beside its copy, for the restore.
+TEST_F(FileRepairTest, RowsThatNoTableOfTheirShapeCanBeToldToHoldKeepTheFile) {
+  build(200, 20);
+  alterRaw(
+      "PRAGMA writable_schema = ON; DELETE FROM sqlite_schema WHERE name IN ('Ossz', 'Ossz_tmp', "
+      "'Ossz__DATTOLIG', 'Ossz_tmp__DATTOLIG')");
+  bytes_[100 + 8] = char(0xFF);  // a cell pointer of page 1 aimed at nothing
+  bytes_[100 + 9] = char(0xFF);
+  write();
+  const QByteArray damaged = bytes_;
+  EXPECT_THROW(repairDatabaseFile(dbPath(), plan()), StorageError);
+  EXPECT_EQ(read(dbPath()), damaged);
+  EXPECT_EQ(read(dir_.filePath("Tarkolin_serult.db")), damaged);
 }
 
 // Bytes, pages and ends of a file damaged at random from a fixed seed, each judged against the

@@ -2,6 +2,7 @@
 // repair counts what it saved and what it lost, keeps a copy of the damaged file first, and a
 // start that cannot open the file offers the repair or a restore instead of ending.
 #include "archive_fixture.h"
+#include "watchdog.h"
 
 #include "archive/backup_log.h"
 #include "archive/maintenance_forms.h"
@@ -642,33 +643,6 @@ Snapshot readableById(const QString &path, const Snapshot &before) {
   sqlite3_close_v2(db);
   return out;
 }
-
-// Fails the test run when the guarded work has not ended in time, rather than hanging it.
-class Watchdog {
- public:
-  Watchdog(int seconds, const char *what)
-      : thread_([this, seconds, what] {
-          std::unique_lock lock(mutex_);
-          if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
-            std::fprintf(stderr, "%s did not end within %d seconds\n", what, seconds);
-            std::abort();
-          }
-        }) {}
-  ~Watchdog() {
-    {
-      const std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    ended_.notify_all();
-    thread_.join();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable ended_;
-  bool done_ = false;
-  std::thread thread_;
-};
 
 // The last leaf of many rows before the leaves of few (where the notes grow long).
 constexpr double kBeforeShortLeaves = -2;

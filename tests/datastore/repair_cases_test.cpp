@@ -13,6 +13,7 @@
 #include "platform/storage/storage_error.h"
 #include "qstring_print.h"
 #include "sample_diary.h"
+#include "watchdog.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -416,33 +417,6 @@ struct Outcome {
   QString error;  // what the repair threw
 };
 
-// Fails the test run when the repair has not ended in time, rather than hanging it.
-class Watchdog {
- public:
-  Watchdog(int seconds, std::string what)
-      : thread_([this, seconds, what = std::move(what)] {
-          std::unique_lock lock(mutex_);
-          if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
-            std::fprintf(stderr, "the repair of %s did not end within %d seconds\n", what.c_str(), seconds);
-            std::abort();
-          }
-        }) {}
-  ~Watchdog() {
-    {
-      const std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    ended_.notify_all();
-    thread_.join();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable ended_;
-  bool done_ = false;
-  std::thread thread_;
-};
-
 Outcome runRepair(const QString &dir, const QByteArray &damaged, const std::string &what) {
   Outcome out;
   out.dir = dir;
@@ -453,7 +427,7 @@ Outcome runRepair(const QString &dir, const QByteArray &damaged, const std::stri
     f.open(QIODevice::WriteOnly);
     f.write(damaged);
   }
-  const Watchdog watchdog(120, what);
+  const Watchdog watchdog(120, "the repair of " + what);
   try {
     out.repair = storage::repairDatabaseFile(path, datastore::schemaPlan(DbFile::Main));
   } catch (const storage::StorageError &e) {

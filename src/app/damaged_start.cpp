@@ -16,11 +16,8 @@
 #include <QFile>
 #include <QStringList>
 
-#include <sqlite3.h>
-
 #include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace app {
@@ -48,28 +45,11 @@ bool openEveryTable(QString *why) {
 // one cannot be opened, and is mended as a damaged file is; one whose list does not read
 // gives none (whether it is damaged is for the integrity check to say).
 QStringList missingTables(const QString &path, datastore::DbFile file) {
-  sqlite3 *db = nullptr;
-  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  std::set<QString> present;
-  bool listed = false;
-  if (rc == SQLITE_OK) {
-    sqlite3_stmt *s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_schema WHERE type = 'table'", -1, &s, nullptr) ==
-        SQLITE_OK) {
-      int step;
-      while ((step = sqlite3_step(s)) == SQLITE_ROW)
-        present.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
-                                         sqlite3_column_bytes(s, 0))
-                           .toLower());
-      listed = step == SQLITE_DONE;
-    }
-    sqlite3_finalize(s);
-  }
-  sqlite3_close_v2(db);
   QStringList missing;
-  if (!listed) return missing;
+  const std::optional<QStringList> present = storage::Database::tablesOfFile(path);
+  if (!present) return missing;
   for (const datastore::TableDef &t : datastore::tableSchema())
-    if (t.file == file && !present.contains(t.name.toLower())) missing << t.name;
+    if (t.file == file && !present->contains(t.name, Qt::CaseInsensitive)) missing << t.name;
   return missing;
 }
 

@@ -182,9 +182,12 @@ QStringList TDataModule2::reopenOrder(TableSequence sequence) {
 }
 
 void TDataModule2::openDatabase() {
-  // A damaged file is mended into the program's own schema, never into the damaged one's.
-  TdbDatabase1->setRepairPlan(QStringLiteral("main"), datastore::schemaPlan(datastore::DbFile::Main));
-  TdbDatabase1->setRepairPlan(datastore::logSchemaName(), datastore::schemaPlan(datastore::DbFile::Log));
+  // A damaged file is mended into the program's own schema, never into the damaged one's; the
+  // statements are written out only when a mend needs them, not at every start.
+  TdbDatabase1->setRepairPlan(QStringLiteral("main"),
+                              [] { return datastore::schemaPlan(datastore::DbFile::Main); });
+  TdbDatabase1->setRepairPlan(datastore::logSchemaName(),
+                              [] { return datastore::schemaPlan(datastore::DbFile::Log); });
   TdbDatabase1->open(location_, datastore::mainDatabaseFile(),
                      {{datastore::logSchemaName(), datastore::logDatabaseFile()}});
 }

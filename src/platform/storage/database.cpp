@@ -565,6 +565,25 @@ bool Database::fileIsDamaged(const QString &path) {
   return step == SQLITE_ROW || code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
+std::optional<QStringList> Database::tablesOfFile(const QString &path) {
+  sqlite3 *db = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  const SqliteHandle owned(db);
+  if (rc != SQLITE_OK) return std::nullopt;
+  sqlite3_stmt *s = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_schema WHERE type = 'table'", -1, &s, nullptr) !=
+      SQLITE_OK)
+    return std::nullopt;
+  const StmtPtr statement(s);
+  QStringList names;
+  int step;
+  while ((step = sqlite3_step(s)) == SQLITE_ROW)
+    names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
+                               sqlite3_column_bytes(s, 0));
+  if (step != SQLITE_DONE) return std::nullopt;
+  return names;
+}
+
 void Database::mendFile(const QString &schema) {
   if (!d_->db) throw StorageError(QStringLiteral("Az adatbázis nincs megnyitva."));
   const char *name = sqlite3_db_filename(d_->db, schema.toUtf8().constData());
@@ -585,7 +604,7 @@ void Database::mendFile(const QString &schema) {
     why = QStringLiteral("A(z) %1 adatbázis szerkezete nem ismert, ezért nem javítható.").arg(schema);
   } else {
     try {
-      repair = repairDatabaseFile(path, plan->second);
+      repair = repairDatabaseFile(path, plan->second());
     } catch (const StorageError &e) {
       why = e.message();
     }
@@ -624,8 +643,12 @@ void Database::keepRepairReports(const QString &schema, const FileRepair &repair
   mendNotes_.push_back({repair.damagedCopy, repair.unplacedRows});
 }
 
+void Database::setRepairPlan(const QString &schema, std::function<QStringList()> plan) {
+  repairPlans_[schema] = std::move(plan);
+}
+
 void Database::setRepairPlan(const QString &schema, const QStringList &planSql) {
-  repairPlans_[schema] = planSql;
+  setRepairPlan(schema, [planSql] { return planSql; });
 }
 
 std::vector<Database::MendNote> Database::takeMendNotes() {

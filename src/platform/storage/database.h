@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -57,9 +58,13 @@ class Database : public QObject {
   // True when SQLite finds the file damaged (its pages do not read as a sound database); a
   // file that is only locked, missing or unreadable is not.
   static bool fileIsDamaged(const QString &path);
+  // The names of the tables a file's list of tables holds, or nothing when that list does not
+  // read whole.
+  static std::optional<QStringList> tablesOfFile(const QString &path);
   // The program's own schema for the file attached as `schema` (its CREATE TABLE and CREATE
   // INDEX statements): a mend of that file builds it anew from these, never from the damaged
-  // file's own. Kept over a close.
+  // file's own. Kept over a close; built only when a mend needs it.
+  void setRepairPlan(const QString &schema, std::function<QStringList()> plan);
   void setRepairPlan(const QString &schema, const QStringList &planSql);
   // What the mends of this run did beyond any one table: the copy each kept and the rows it
   // could give to no table; taken once.
@@ -105,7 +110,7 @@ class Database : public QObject {
   QString mainFile_;
   std::vector<AttachedFile> attached_;
   std::function<void(qint64, qint64)> reindexProgress_;
-  std::map<QString, QStringList> repairPlans_;
+  std::map<QString, std::function<QStringList()>> repairPlans_;
   std::vector<MendNote> mendNotes_;
   QString reindexProblem_;
 };

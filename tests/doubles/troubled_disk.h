@@ -4,6 +4,10 @@
 
 #include "platform/shell/whole_file.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -36,5 +40,16 @@ class RefusingFolder : public shell::WholeFileDisk {
  public:
   int open(QSaveFile &) override { return EACCES; }
 };
+
+// What a troubled write left: the names in a folder (hidden ones too, so a temporary file
+// left behind is seen) and a file's bytes (empty when there is none).
+inline QStringList filesIn(const QString &folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+inline QByteArray bytesOf(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 }  // namespace shell_test

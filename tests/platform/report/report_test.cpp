@@ -610,14 +610,8 @@ TEST_F(ReportFixture, PaintedTextsKeepTheirAlignmentAndFixedBoxes) {
 
 namespace {
 
-QStringList filesIn(const QString &folder) {
-  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-QByteArray bytesOf(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using shell_test::bytesOf;
+using shell_test::filesIn;
 
 // A PDF that a reader takes whole: its header at the start, its end mark at the end.
 bool isWholePdf(const QByteArray &bytes) {

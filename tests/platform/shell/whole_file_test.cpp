@@ -14,14 +14,8 @@
 
 namespace {
 
-QStringList filesIn(const QString &folder) {
-  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-QByteArray bytesOf(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using shell_test::bytesOf;
+using shell_test::filesIn;
 
 // Each case writes 100 kB over an old file or none: what is under the name afterwards is the
 // new content or else exactly the old one (or nothing), and no other file is left.

@@ -1,6 +1,11 @@
 #include "catchlog/catch_rules.h"
 
+#include "platform/forms/date_picker.h"
 #include "platform/forms/typed_time.h"
+
+#include <QStringList>
+
+#include <optional>
 
 namespace catchlog {
 
@@ -22,7 +27,89 @@ bool timeFormatOk(const QString &trimmed) {
   return !trimmed.endsWith(QLatin1Char(':')) && onlyDigitsAndColons(trimmed);
 }
 
+// Skips what stands between the parts of a trip key: blanks, at most one "-", blanks.
+qsizetype afterSeparator(const QString &typed, qsizetype at) {
+  while (at < typed.size() && typed.at(at) == QLatin1Char(' ')) ++at;
+  if (at < typed.size() && typed.at(at) == QLatin1Char('-')) ++at;
+  while (at < typed.size() && typed.at(at) == QLatin1Char(' ')) ++at;
+  return at;
+}
+
+// Whether a time typed so far can still become one the time rule takes: zeros for the keys
+// still to come make it one.
+bool timeMayGrow(const QString &time) {
+  for (const char *rest : {"", "0", "00", "000", "0000", ":00"})
+    if (forms::storedTimeText(time + QLatin1String(rest))) return true;
+  return false;
+}
+
+// A time typed so far (one that may still grow) in the form it has in the key: a whole one as
+// the time rule stores it; a colon after one digit gives the hour its zero, a third digit
+// without a colon starts the minutes, and a first digit that no hour of two digits starts
+// with is the whole hour.
+QString timeSearchKey(const QString &time) {
+  if (const std::optional<QString> stored = forms::storedTimeText(time)) return *stored;
+  if (time.size() >= 2 && time.at(1) == QLatin1Char(':')) return QLatin1Char('0') + time;
+  if (time.size() == 3 && !time.contains(QLatin1Char(':')))
+    return time.left(2) + QLatin1Char(':') + time.mid(2);
+  if (time.size() == 1 && time.at(0) > QLatin1Char('2')) return QLatin1Char('0') + time;
+  return time;
+}
+
+// A catch search text cut into its date and the (at most two) times typed after it.
+struct TripSearchText {
+  QString date;
+  QStringList times;
+  // The text from the time on that can give no time, when there is one.
+  std::optional<QString> wrongTime;
+};
+
+TripSearchText cutTripSearch(const QString &typed) {
+  TripSearchText out;
+  const qsizetype dateEnd = forms::leadingDateLength(typed);
+  out.date = typed.left(dateEnd);
+  qsizetype at = dateEnd;
+  qsizetype lastStart = dateEnd;
+  while (!typed.mid(at).trimmed().isEmpty()) {
+    const qsizetype start = afterSeparator(typed, at);
+    if (out.times.size() == 2) {
+      // Nothing follows the end time.
+      out.wrongTime = typed.mid(lastStart).trimmed();
+      break;
+    }
+    qsizetype stop = start;
+    while (stop < typed.size() && typed.at(stop) != QLatin1Char(' ') && typed.at(stop) != QLatin1Char('-'))
+      ++stop;
+    const QString time = typed.mid(start, stop - start);
+    // The last time may still grow; one that more follows is whole.
+    const bool last = typed.mid(stop).trimmed().isEmpty();
+    if (last ? !timeMayGrow(time) : !forms::storedTimeText(time)) {
+      out.wrongTime = typed.mid(start).trimmed();
+      break;
+    }
+    out.times << time;
+    lastStart = start;
+    at = stop;
+  }
+  return out;
+}
+
 }  // namespace
+
+QString tripSearchKey(const QString &typed) {
+  const TripSearchText text = cutTripSearch(typed);
+  if (text.times.isEmpty()) return forms::leadingDateSearchKey(typed);
+  QString key = forms::dateSearchKey(text.date, true);
+  for (const QString &time : text.times) key += QStringLiteral(" - ") + timeSearchKey(time);
+  return key;
+}
+
+QString tripSearchRefusal(const QString &typed) {
+  const QString dateRefusal = forms::leadingDateSearchRefusal(typed);
+  if (!dateRefusal.isEmpty()) return dateRefusal;
+  const TripSearchText text = cutTripSearch(typed);
+  return text.wrongTime ? forms::typedTimeRefusal(*text.wrongTime) : QString();
+}
 
 QString TripKey(const QDate &date, const QString &startTime, const QString &endTime) {
   return DateText(date) + QStringLiteral(" - ") + startTime.trimmed() + QStringLiteral(" - ") + endTime;

@@ -34,6 +34,16 @@ TripTimeProblem checkStoreTimes(const QString &startTime, const QString &endTime
 // The message of a problem (empty for None).
 QString tripTimeMessage(TripTimeProblem problem);
 
+// What a catch search text searches for among the trip keys: the date it starts with as the
+// typed-date rule gives it, and the times after it (a blank or " - " before each) as the
+// entry's time rule stores them ("9:30", "0930" and "09:30" give "09:30"); a part typed so far
+// in the form it will have in the key.
+QString tripSearchKey(const QString &typed);
+// The message of a catch search text that can give no trip key any more: the date's, or the
+// time rule's for a time that no further key can make a time (a time followed by more must be
+// whole); empty while the text gives a key or still may. Caption "Dátum:".
+QString tripSearchRefusal(const QString &typed);
+
 // Decimal entries of the "999,9" masks, trimmed: empty is the comma alone (or nothing).
 bool isEmptyDecimalEntry(const QString &text);
 // Digits and commas only, not ending with a comma; ",5" reads 0,5.

@@ -1,6 +1,7 @@
 #include "catchlog/catch_search_form.h"
 
 #include "catchlog/catch_browse_form.h"
+#include "catchlog/catch_rules.h"
 #include "platform/forms/date_picker.h"
 
 TForm56 *Form56 = nullptr;
@@ -31,10 +32,11 @@ dbctrls::SearchWindowParams catchSearchParams() {
                {QStringLiteral("EGYEB"), QStringLiteral("Egyéb"), 100},
                {QStringLiteral("ELL"), QStringLiteral("Ell. / Halőr volt"), 90}};
   p.viewForm = []() -> forms::TFormBase * { return Form64; };
-  // The key starts with the stored date: "2024.5.12" typed finds 2024.05.12.
-  p.searchKey = &forms::leadingDateSearchKey;
-  // A text that gives no date finds no trip: it says so, and the trip shown stays.
-  p.searchRefusal = &forms::leadingDateSearchRefusal;
+  // The key starts with the stored date and the start time as the entry stores them:
+  // "2024.5.12 9:30" typed finds 2024.05.12 - 09:30.
+  p.searchKey = &catchlog::tripSearchKey;
+  // A text that gives no date or no time finds no trip: it says so, and the trip shown stays.
+  p.searchRefusal = &catchlog::tripSearchRefusal;
   p.refusalCaption = forms::DatePicker::kCaption;
   return p;
 }

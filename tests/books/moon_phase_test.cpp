@@ -246,21 +246,28 @@ TEST_F(MoonSearch, ADateTypedWithoutItsLeadingZerosFindsItsDay) {
 }
 
 // Each form of a typed date lands on its day; a text that gives no date says so once, and the
-// day the user stood on stays.
+// grid stays on the day it showed before the key that made the text wrong: the one the user
+// chose, or the one the text typed so far had found.
 TEST_F(MoonSearch, ATypedTextLandsOnItsDayOrSaysItGivesNone) {
   struct Case {
     const char *typed;
-    const char *day;      // nullptr: the day from before stays
+    const char *day;      // where the grid stands after the typing
     const char *message;  // nullptr: none
   } cases[] = {
       {"2026. 05. 18.", "2026.05.18", nullptr},
       {"2026.05.18", "2026.05.18", nullptr},
       {"2026.5.18", "2026.05.18", nullptr},
       {"20260518", "2026.05.18", nullptr},
-      {"2026-05-18", nullptr, "Hibás dátum: 2026- (helyes formátum: éééé.hh.nn) !!!"},
-      {"2026.13.01", nullptr, "Hibás dátum: 2026.13 (helyes formátum: éééé.hh.nn) !!!"},
-      {"2026.02.30", nullptr, "Nem létező dátum: 2026.02.30 !!!"},
-      {"holdtolte", nullptr, "Hibás dátum: h (helyes formátum: éééé.hh.nn) !!!"},
+      // "2026" found the first day of the year.
+      {"2026-05-18", "2026.01.01", "Hibás dátum: 2026- (helyes formátum: éééé.hh.nn) !!!"},
+      // "2026.1" found the first of October.
+      {"2026.13.01", "2026.10.01", "Hibás dátum: 2026.13 (helyes formátum: éééé.hh.nn) !!!"},
+      // "2026.02.3" found the first day after February.
+      {"2026.02.30", "2026.03.01", "Nem létező dátum: 2026.02.30 !!!"},
+      // "2026.05.3" found the 30th.
+      {"2026.05.32", "2026.05.30", "Nem létező dátum: 2026.05.32 !!!"},
+      // Wrong from its first key: the day the user chose stays.
+      {"holdtolte", "1900.01.04", "Hibás dátum: h (helyes formátum: éééé.hh.nn) !!!"},
   };
   whileShowing(Form139, [&] {
     for (const Case &c : cases) {
@@ -274,8 +281,8 @@ TEST_F(MoonSearch, ATypedTextLandsOnItsDayOrSaysItGivesNone) {
       ASSERT_EQ(currentDay(), "1900.01.04");
       clickAndType(Form139->Edit1, ClickAt::PastText, QString::fromLatin1(c.typed));
       EXPECT_EQ(Form139->Edit1->text(), QString::fromLatin1(c.typed));
-      EXPECT_EQ(currentDay(), c.day ? c.day : "1900.01.04");
-      EXPECT_EQ(grid->cellText(grid->currentIndex().row(), 0), c.day ? c.day : "1900.01.04");
+      EXPECT_EQ(currentDay(), c.day);
+      EXPECT_EQ(grid->cellText(grid->currentIndex().row(), 0), c.day);
       if (c.message) {
         ASSERT_EQ(messages.count(), 1u);
         EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
@@ -285,4 +292,31 @@ TEST_F(MoonSearch, ATypedTextLandsOnItsDayOrSaysItGivesNone) {
       }
     }
   });
+}
+
+// A day chosen in the grid after the search found another one is where a text gone wrong
+// leaves the grid; mending the text searches again.
+TEST_F(MoonSearch, ATextGoneWrongLeavesTheGridOnTheDayTheUserChose) {
+  whileShowing(Form139, [&] {
+    dbctrls::DbGrid *grid = Form139->DBGrid1;
+    clickAndType(Form139->Edit1, ClickAt::PastText, QStringLiteral("2026.05.1"));
+    ASSERT_EQ(currentDay(), "2026.05.10");
+    // The user chooses the day two rows further up, then goes on typing.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(grid->model()->index(grid->currentIndex().row() - 2, 1)).center());
+    ASSERT_EQ(currentDay(), "2026.05.08");
+    clickAndType(Form139->Edit1, ClickAt::PastText, QStringLiteral("x9"));
+    EXPECT_EQ(Form139->Edit1->text(), "2026.05.1x9");
+    EXPECT_EQ(currentDay(), "2026.05.08");
+    EXPECT_EQ(grid->cellText(grid->currentIndex().row(), 0), "2026.05.08");
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last().text,
+              QString::fromUtf8("Hibás dátum: 2026.05.1x (helyes formátum: éééé.hh.nn) !!!"));
+    // Two keys back the text gives a date again and the search goes on from it.
+    QTest::keyClick(Form139->Edit1, Qt::Key_Backspace);
+    QTest::keyClick(Form139->Edit1, Qt::Key_Backspace);
+    QTest::keyClicks(Form139->Edit1, "8");
+    EXPECT_EQ(currentDay(), "2026.05.18");
+  });
+  EXPECT_EQ(messages.count(), 1u);
 }

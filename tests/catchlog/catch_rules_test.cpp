@@ -53,6 +53,74 @@ TEST(CatchRules, DateTextsAndTripKeyIgnoreTheLocale) {
   EXPECT_EQ(DateText(QDate(987, 12, 31)), "0987.12.31");
 }
 
+// A catch search text: its date as the typed-date rule gives it, its times as the entry's time
+// rule stores them, each part typed so far in the form it will have in the trip key.
+TEST(CatchRules, ATripSearchTextSearchesForTheKeyItsDateAndTimesGive) {
+  struct Case {
+    const char *typed, *key;
+  } cases[] = {
+      {"2023.07.15 - 09:30", "2023.07.15 - 09:30"},
+      {"2023.07.15 - 9:30", "2023.07.15 - 09:30"},
+      {"2023.7.15 - 9:30", "2023.07.15 - 09:30"},
+      {"2023.07.15 09:30", "2023.07.15 - 09:30"},
+      {"2023.07.15 - 0930", "2023.07.15 - 09:30"},
+      {"2023. 07. 15. 9:30", "2023.07.15 - 09:30"},
+      {"2023. 07. 15. - 0930", "2023.07.15 - 09:30"},
+      {"20230715 0930", "2023.07.15 - 09:30"},
+      {"2023.7.15-9:30", "2023.07.15 - 09:30"},
+      {"2023.7.15 9:30 - 11:00", "2023.07.15 - 09:30 - 11:00"},
+      {"2023.7.15 9:30 1100", "2023.07.15 - 09:30 - 11:00"},
+      {"2023.7.15 - 9:30 - 1", "2023.07.15 - 09:30 - 1"},
+      // Typed so far.
+      {"2023.7", "2023.07"},
+      {"2023.07.15", "2023.07.15"},
+      {"2023.07.15 ", "2023.07.15 "},
+      {"2023.07.15 -", "2023.07.15 - "},
+      {"2023.07.15 - 1", "2023.07.15 - 1"},
+      {"2023.07.15 - 12", "2023.07.15 - 12"},
+      {"2023.07.15 - 9", "2023.07.15 - 09"},
+      {"2023.07.15 - 9:", "2023.07.15 - 09:"},
+      {"2023.07.15 - 9:3", "2023.07.15 - 09:3"},
+      {"2023.07.15 - 093", "2023.07.15 - 09:3"},
+      {"2023.07.15 - 12:4", "2023.07.15 - 12:4"},
+      {"2023.07.15 - 9:30 ", "2023.07.15 - 09:30"},
+      {"2023.07.15 - 9:30 -", "2023.07.15 - 09:30 - "},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(tripSearchKey(QString::fromLatin1(c.typed)), QString::fromLatin1(c.key)) << c.typed;
+    EXPECT_EQ(tripSearchRefusal(QString::fromLatin1(c.typed)), QString()) << c.typed;
+  }
+}
+
+// A text is refused as soon as no further key can make it a trip key: a date that cannot be,
+// or a time the time rule cannot read, named with the time's format.
+TEST(CatchRules, ATripSearchTextThatCanGiveNoTimeIsRefused) {
+  const QString time = QStringLiteral("Hibás időpont: %1 (helyes formátum: óó:pp) !!!");
+  struct Case {
+    const char *typed;
+    QString refusal;
+  } cases[] = {
+      {"2023.07.15 - 9.30", time.arg("9.30")},
+      {"2023.07.15 - 9.", time.arg("9.")},
+      {"2023.07.15 - 12345", time.arg("12345")},
+      {"2023.07.15 - 9:300", time.arg("9:300")},
+      {"2023.07.15 - 123:4", time.arg("123:4")},
+      {"2023.07.15 - :30", time.arg(":30")},
+      {"2023.07.15x", time.arg("x")},
+      {"2023.07.15 reggel", time.arg("reggel")},
+      {"2023.07.15 - -", time.arg("-")},
+      {"2023.07.15 - 9 -", time.arg("9 -")},
+      {"2023.07.15 - 9:3 - 11:00", time.arg("9:3 - 11:00")},
+      {"2023.07.15 - 9:30 - 11.", time.arg("11.")},
+      {"2023.07.15 9:30 11:00 x", time.arg("11:00 x")},
+      {"2023.08.32", QStringLiteral("Nem létező dátum: 2023.08.32 !!!")},
+      {"2023.02.30 - 9:30", QStringLiteral("Nem létező dátum: 2023.02.30 !!!")},
+      {"2023.7 - 9:30", QStringLiteral("Hibás dátum: 2023.7 - 9:30 (helyes formátum: éééé.hh.nn) !!!")},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(tripSearchRefusal(QString::fromLatin1(c.typed)), c.refusal) << c.typed;
+}
+
 TEST(CatchRules, MoonPhaseText) {
   EXPECT_EQ(MoonPhaseText(100, true), "100%");
   EXPECT_EQ(MoonPhaseText(0, false), "0%");

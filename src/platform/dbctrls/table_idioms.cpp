@@ -133,12 +133,10 @@ storage::Table *SearchForm::table() const {
 void SearchForm::search(const QString &text) {
   storage::Table *t = table();
   if (!t || !t->isActive()) return;
-  const storage::Bookmark here = t->bookmark();
-  if (here.rowId != placed_) before_ = here;
   const QString refusal = parts_.refusal ? parts_.refusal(text) : QString();
   if (!refusal.isEmpty()) {
-    if (before_.isValid() && t->bookmark().rowId != before_.rowId) t->gotoBookmark(before_);
-    placed_ = t->bookmark().rowId;
+    // The table is not moved: it stays on the row the grid showed before the key that made
+    // the text wrong, whether the user chose it or an earlier text found it.
     // Each further key of a text gone wrong would say the same again.
     if (!refused_) {
       refused_ = true;
@@ -148,11 +146,9 @@ void SearchForm::search(const QString &text) {
   }
   refused_ = false;
   IncrementalSearch(*t, parts_.indexName, parts_.searchKey ? parts_.searchKey(text) : text, parts_.caption);
-  placed_ = t->bookmark().rowId;
 }
 
 void SearchForm::FormShow() {
-  placed_ = -1;
   refused_ = false;
   storage::Table *t = table();
   if (!t) return;

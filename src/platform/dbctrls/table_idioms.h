@@ -85,8 +85,9 @@ class SearchForm {
     // searches for the typed date in its stored form.
     std::function<QString(const QString &typed)> searchKey;
     // What a text that can give no key says (empty while it gives one or still may): the
-    // table goes back to where it stood before the search moved it, and the message, with
-    // refusalCaption, shows once until the text gives a key again. None: every text searches.
+    // table stays on the row it stands on, the one the grid showed before the key that made
+    // the text wrong, and the message, with refusalCaption, shows once until the text gives
+    // a key again. None: every text searches.
     std::function<QString(const QString &typed)> refusal;
     QString refusalCaption;
   };
@@ -101,10 +102,6 @@ class SearchForm {
   storage::Table *table() const;
   void search(const QString &text);
   Parts parts_;
-  // Where the user left the table before the search moved it, and the record the search
-  // last put it on (a different current record means the user moved it since).
-  storage::Bookmark before_;
-  std::int64_t placed_ = -1;
   bool refused_ = false;
 };
 

@@ -71,21 +71,6 @@ bool partMayBe(const QString &part, bool closed, bool twoDigits, int value) {
   return two.startsWith(part) || (!twoDigits && one.startsWith(part));
 }
 
-// The length of the date a search text starts with: digits, points and the blanks right after
-// a point; when something follows, the blanks the date ends on belong to it (" - 06:00").
-qsizetype leadingDateEnd(const QString &typed) {
-  qsizetype end = 0;
-  while (end < typed.size()) {
-    const QChar c = typed.at(end);
-    const bool blankAfterPoint = c == QLatin1Char(' ') && end > 0 && typed.at(end - 1) == QLatin1Char('.');
-    if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.') && !blankAfterPoint) break;
-    ++end;
-  }
-  if (end < typed.size())
-    while (end > 0 && typed.at(end - 1) == QLatin1Char(' ')) --end;
-  return end;
-}
-
 const QString kSearchRefusal = QStringLiteral("Hibás dátum: %1 (helyes formátum: éééé.hh.nn) !!!");
 
 }  // namespace
@@ -152,8 +137,25 @@ QString dateSearchKey(const QString &typed, bool ended) {
   return parts.join(QLatin1Char('.'));
 }
 
+qsizetype leadingDateLength(const QString &typed) {
+  qsizetype end = 0;
+  int points = 0;
+  while (end < typed.size()) {
+    const QChar c = typed.at(end);
+    // The blank after the point that closes the day ("2026. 05. 18. 06:00") is no part of it.
+    const bool blankAfterPoint =
+        c == QLatin1Char(' ') && end > 0 && typed.at(end - 1) == QLatin1Char('.') && points < 3;
+    if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.') && !blankAfterPoint) break;
+    if (c == QLatin1Char('.')) ++points;
+    ++end;
+  }
+  if (end < typed.size())
+    while (end > 0 && typed.at(end - 1) == QLatin1Char(' ')) --end;
+  return end;
+}
+
 QString leadingDateSearchKey(const QString &typed) {
-  const qsizetype end = leadingDateEnd(typed);
+  const qsizetype end = leadingDateLength(typed);
   if (end == 0) return typed;
   const QString rest = typed.mid(end);
   return dateSearchKey(typed.left(end), !rest.isEmpty()) + rest;
@@ -201,7 +203,7 @@ QString dateSearchRefusal(const QString &typed) {
 }
 
 QString leadingDateSearchRefusal(const QString &typed) {
-  const qsizetype end = leadingDateEnd(typed);
+  const qsizetype end = leadingDateLength(typed);
   // Blanks alone after the date: nothing follows it yet.
   if (typed.mid(end).trimmed().isEmpty()) return dateSearchRefusal(typed);
   const QString date = typed.left(end);

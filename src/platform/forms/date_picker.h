@@ -44,6 +44,11 @@ std::optional<QString> storedDateText(const QString &typed);
 // unless the date is ended (something else follows it in the search text).
 QString dateSearchKey(const QString &typed, bool ended = false);
 
+// The length of the date a search text starts with ("2026.5.8 - 06:00" -> 8): digits, points
+// and the blanks right after a point inside the date; when something follows, the blanks the
+// date ends on belong to that.
+qsizetype leadingDateLength(const QString &typed);
+
 // A search text that starts with a date ("2026.5.8 - 06:00"): the date as dateSearchKey
 // gives it, the rest as typed.
 QString leadingDateSearchKey(const QString &typed);

@@ -105,6 +105,19 @@ TEST(DatePicker, EveryFormOfATypedDateGivesTheSameDate) {
   for (const auto &c : searches) EXPECT_EQ(dateSearchKey(QString::fromLatin1(c.typed)), c.key) << c.typed;
   EXPECT_EQ(leadingDateSearchKey(QStringLiteral("2024.5.2 - 06:00")), QStringLiteral("2024.05.02 - 06:00"));
   EXPECT_EQ(leadingDateSearchKey(QStringLiteral("2024.5.1")), QStringLiteral("2024.05.1"));
+  // The date a search text starts with ends before the blanks that lead to what follows; the
+  // blank after the point that closes the day is no part of it.
+  struct Leading {
+    const char *typed;
+    qsizetype length;
+  } leading[] = {
+      {"2024.5.2 - 06:00", 8},     {"2024. 05. 02. - 06:00", 13},
+      {"2024. 05. 02. 06:00", 13}, {"2024. 05. 02.", 13},
+      {"2024. 05. ", 10},          {"20240502 0600", 8},
+      {"2024.05.02x", 10},         {"x", 0},
+  };
+  for (const auto &c : leading)
+    EXPECT_EQ(leadingDateLength(QString::fromLatin1(c.typed)), c.length) << c.typed;
 
   struct MonthDayCase {
     const char *typed, *stored;  // nullptr: refused

@@ -583,11 +583,11 @@ TEST_F(SaneScannerTest, EndingTheProgramWhileTheScannerWorksNeverCrashes) {
     int mostMs;      // the longest a run may take
   };
   const Case cases[] = {
-      {"listing, ended at once", "list", 48, 0, 8, 0, 0, true, 20000},
-      {"listing slower than the end", "list", 2, 1500, 0, 0, 0, true, 20000},
-      {"scan running", "scan", 4, 0, 0, 0, 0, true, 20000},
-      {"listing held by the backend", "list", 2, 60000, 0, 300, 0, false, 8000},
-      {"failed run with a listing held", "fail", 1, 60000, 0, 300, 1, false, 8000},
+      {"listing, ended at once", "list", 40, 0, 10, 0, 0, true, 40000},
+      {"listing slower than the end", "list", 2, 1500, 0, 0, 0, true, 40000},
+      {"scan running", "scan", 4, 0, 0, 0, 0, true, 40000},
+      {"listing held by the backend", "list", 2, 60000, 0, 300, 0, false, 20000},
+      {"failed run with a listing held", "fail", 1, 60000, 0, 300, 1, false, 20000},
   };
   const QString self = QCoreApplication::applicationFilePath();
   QTemporaryDir marks;

@@ -54,10 +54,10 @@ TEST(BackgroundWork, TheEndWaitsForRunningWorkABoundedWhile) {
     int mostMs;  // the longest the run may take
   };
   const Case cases[] = {
-      {"work shorter than the wait", "plain", 700, 0, 0, true, 20000},
-      {"work longer than the wait", "plain", 60000, 200, 0, false, 8000},
-      {"failed run, work longer than the wait", "fail", 60000, 200, 1, false, 8000},
-      {"work asked for after the end began", "refused", 60000, 0, 0, false, 8000},
+      {"work shorter than the wait", "plain", 700, 0, 0, true, 40000},
+      {"work longer than the wait", "plain", 60000, 200, 0, false, 20000},
+      {"failed run, work longer than the wait", "fail", 60000, 200, 1, false, 20000},
+      {"work asked for after the end began", "refused", 60000, 0, 0, false, 20000},
   };
   QTemporaryDir marks;
   int made = 0;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -726,9 +727,8 @@ struct PageChoice {
   int pages;      // of the long list below, reckoned from the paper's printable height
 };
 
-// The preview's page set-up dialog opened from its tool bar: the paper picked from its list,
-// optionally turned to landscape, and the dialog accepted.
-void choosePaper(QWidget *preview, const QString &paper, bool landscape) {
+// The preview's page set-up dialog opened from its tool bar, set up by `fill` and accepted.
+void inPageSetUp(QWidget *preview, const std::function<void(QWidget *dialog)> &fill) {
   QWidget *setUp = print_steps::toolButton(preview, "Oldalbeállítás");
   ASSERT_TRUE(setUp);
   bool shown = false;
@@ -736,18 +736,38 @@ void choosePaper(QWidget *preview, const QString &paper, bool landscape) {
       "QPageSetupDialog",
       [&](QWidget *dialog) {
         shown = true;
-        print_steps::pickFromList(dialog->findChild<QComboBox *>("pageSizeCombo"), paper);
-        if (landscape) {
-          auto *turn = dialog->findChild<QWidget *>("landscape");
-          ASSERT_TRUE(turn);
-          QTest::mouseClick(turn, Qt::LeftButton, {}, QPoint(8, turn->height() / 2));
-        }
+        fill(dialog);
         auto *buttons = dialog->findChild<QDialogButtonBox *>();
         ASSERT_TRUE(buttons);
         QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
       },
       [&] { QTest::mouseClick(setUp, Qt::LeftButton); });
   ASSERT_TRUE(shown);
+}
+
+// In the page set-up: the paper picked from its list, optionally turned to landscape.
+void choosePaper(QWidget *preview, const QString &paper, bool landscape) {
+  inPageSetUp(preview, [&](QWidget *dialog) {
+    print_steps::pickFromList(dialog->findChild<QComboBox *>("pageSizeCombo"), paper);
+    if (landscape) {
+      auto *turn = dialog->findChild<QWidget *>("landscape");
+      ASSERT_TRUE(turn);
+      QTest::mouseClick(turn, Qt::LeftButton, {}, QPoint(8, turn->height() / 2));
+    }
+  });
+}
+
+// In the page set-up: the margins in millimetres, the top one typed anew.
+void chooseTopMargin(QWidget *preview, const QString &mm) {
+  inPageSetUp(preview, [&](QWidget *dialog) {
+    print_steps::pickFromList(dialog->findChild<QComboBox *>("unitCombo"), "Milliméter (mm)");
+    auto *top = dialog->findChild<QAbstractSpinBox *>("topMargin");
+    ASSERT_TRUE(top);
+    QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(8, top->height() / 2));
+    QTest::keyClick(top, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(top, mm);
+    QTest::keyClick(top, Qt::Key_Tab);
+  });
 }
 
 std::vector<PageChoice> pageChoices() {
@@ -768,6 +788,11 @@ std::vector<PageChoice> pageChoices() {
        [](QWidget *preview) { choosePaper(preview, "A5", false); },
        {419.528, 595.276},
        2},
+      // 297 - 100 - 10 mm high: 707 pixels, 20 rows a page.
+      {"A4 with a top margin of 100 mm from the page set-up",
+       [](QWidget *preview) { chooseTopMargin(preview, "100"); },
+       {595.276, 841.89},
+       3},
       // 195.9 mm high: 740 pixels, 21 rows a page.
       {"Letter landscape from the page set-up",
        [](QWidget *preview) { choosePaper(preview, "Letter / ANSI A", true); },

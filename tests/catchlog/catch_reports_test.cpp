@@ -2,12 +2,16 @@
 #include "datastore/data_module.h"
 #include "platform/report/preview.h"
 #include "platform/storage/cursor_guard.h"
+#include "print_preview_steps.h"
 #include "program_folder.h"
 #include "qstring_print.h"
 
 #include <gtest/gtest.h>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <memory>
 
@@ -162,6 +166,49 @@ TEST_F(CatchReports, PdfOfTheFishReportReadsBack) {
   for (const char *t :
        {"Süllő", "3,25", "55", "Balaton", "Fotó állomány", "- Orvanta - https://www.tarkolin.example -"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
+}
+
+// The fish report of a trip with 30 fish, turned to landscape in the preview window and
+// printed from it to a PDF: every fish, the totals and every page's footer are on the paper.
+TEST_F(CatchReports, FishReportTurnedToLandscapeInThePreviewPrintsEveryFishTotalAndFooter) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext missing";
+  QTranslator hungarian;
+  ASSERT_TRUE(hungarian.load("qtbase_hu", QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  QCoreApplication::installTranslator(&hungarian);
+  addTrip("2024.05.01", "05:00", "10:00", "Balaton");
+  constexpr int kFish = 30;
+  for (int i = 1; i <= kFish; ++i)
+    addDetail(*dm->tbl_F_Halak, k1,
+              {{"HAL", QString("Ponty %1").arg(i, 2, 10, QChar('0'))}, {"DARAB", 1}, {"SULY", 1.5}});
+  addDetail(*dm->tbl_F_halak_ossz, k1, {{"HSZ", kFish}, {"HS", 45.25}, {"NHSZ", kFish}, {"NHS", 45.25}});
+  TQuickReport75 r(*dm);
+  const QString pdf = folder.file("fekvo.pdf");
+  bool shown = false;
+  print_steps::whenModalShows(
+      "QPrintPreviewDialog",
+      [&](QWidget *preview) {
+        shown = true;
+        QWidget *landscape = print_steps::toolButton(preview, "Fekvő");
+        ASSERT_TRUE(landscape);
+        QTest::mouseClick(landscape, Qt::LeftButton);
+        print_steps::printPreviewToFile(preview, pdf);
+        if (preview->isVisible()) preview->close();
+      },
+      [&] { r.Preview(); });
+  QCoreApplication::removeTranslator(&hungarian);
+  ASSERT_TRUE(shown);
+  const QStringList pages = print_steps::pdfPageTexts(pdf);
+  // 718 pixels a page: the trip and 12 fish, then 14 more, then 4 and the notes with the totals.
+  ASSERT_EQ(pages.size(), 3);
+  const QString all = pages.join('\n');
+  for (int i = 1; i <= kFish; ++i)
+    EXPECT_EQ(all.count(QString("Ponty %1").arg(i, 2, 10, QChar('0'))), 1) << "fish " << i;
+  for (const char *t : {"Halak száma összesen:", "Halak súlya összesen:", "45,25", "Egyéb - A:"})
+    EXPECT_TRUE(pages.last().contains(QString::fromUtf8(t))) << t;
+  for (int p = 0; p < pages.size(); ++p) {
+    EXPECT_TRUE(pages[p].contains(QRegularExpression(QString("\\b%1\\s*\\. oldal").arg(p + 1)))) << p + 1;
+    EXPECT_TRUE(pages[p].contains("- Orvanta - https://www.tarkolin.example -")) << p + 1;
+  }
 }
 
 }  // namespace

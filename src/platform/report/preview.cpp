@@ -28,15 +28,22 @@ class PrintPreview : public Previewer {
     Printer &printer = sharedPrinter();
     QPagedPaintDevice &device = printer.device();
     setUpPage(device);
-    // Laid out for the printer the preview and the print share; again when the user has
-    // chosen another resolution meanwhile (a printer's logical resolution is its resolution).
-    std::vector<Page> pages = report.layout(producedAt, &device);
-    int laidAt = device.logicalDpiX();
+    // Laid out for the printer the preview and the print share, and again whenever what is
+    // painted on has another page layout or resolution than the pages were laid out for: the
+    // user may turn the page, choose another paper or margins in the preview or in the print
+    // dialog, or print to a PDF of another resolution; pages laid out for one page lose rows
+    // and footers on another.
+    std::vector<Page> pages;
+    QPageLayout laidFor;
+    int laidAt = 0;
+    const auto layOutFor = [&](QPagedPaintDevice &p) {
+      pages = report.layout(producedAt, &p);
+      laidFor = p.pageLayout();
+      laidAt = p.logicalDpiX();
+    };
+    layOutFor(device);
     const auto paint = [&](QPagedPaintDevice &p) {
-      if (p.logicalDpiX() != laidAt) {
-        pages = report.layout(producedAt, &p);
-        laidAt = p.logicalDpiX();
-      }
+      if (p.logicalDpiX() != laidAt || p.pageLayout() != laidFor) layOutFor(p);
       return ReportTemplate::paint(p, pages);
     };
     // A print to a file is the printer's pages as a PDF, written whole; when it cannot be,

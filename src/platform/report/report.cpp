@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -247,6 +248,24 @@ class Measure {
   QHash<Key, Fit> wraps_;
 };
 
+// The printable area of the device's page in page units, and how those are drawn on it. Only
+// a printer or PDF writer has a page of its own; anything else gets the template's A4 page.
+struct PageArea {
+  int height = ReportTemplate::kPageHeight;
+  double scale = 1.0;
+};
+
+PageArea pageAreaOf(const QPaintDevice *device) {
+  const auto *paged = dynamic_cast<const QPagedPaintDevice *>(device);
+  if (!paged) return {};
+  const QRectF mm = paged->pageLayout().paintRect(QPageLayout::Millimeter);
+  const double width = mm.width() / 25.4 * 96, height = mm.height() / 25.4 * 96;
+  PageArea area;
+  if (qRound(width) < ReportTemplate::kPageWidth) area.scale = width / ReportTemplate::kPageWidth;
+  area.height = std::max(1, qRound(height / area.scale));
+  return area;
+}
+
 QString fieldText(storage::DataSet *ds, const QString &field) {
   if (!ds || !ds->isActive() || ds->isEmpty()) return {};
   return displayText(*ds, field);
@@ -268,7 +287,7 @@ PageItem textItem(const QRect &rect, const QString &text, const Element &e, doub
 class Layouter {
  public:
   Layouter(ReportTemplate &t, QDateTime producedAt, const QPaintDevice *device)
-      : t_(t), producedAt_(std::move(producedAt)), measure_(device) {
+      : t_(t), producedAt_(std::move(producedAt)), measure_(device), area_(pageAreaOf(device)) {
     for (const Band &b : t.bands()) {
       switch (b.kind) {
         case BandKind::PageHeader:
@@ -328,10 +347,11 @@ class Layouter {
     for (ds->first(); !ds->eof(); ds->next()) place(band, ds, false);
   }
 
-  int footerTop() const { return ReportTemplate::kPageHeight - (footer_ ? footer_->height : 0); }
+  int footerTop() const { return area_.height - (footer_ ? footer_->height : 0); }
 
   void startPage() {
     page_ = Page{};
+    page_.scale = area_.scale;
     ++pageNo_;
     y_ = 0;
     if (header_ && (pageNo_ == 1 || !header_->firstPageOnly))
@@ -423,6 +443,7 @@ class Layouter {
   ReportTemplate &t_;
   QDateTime producedAt_;
   Measure measure_;
+  PageArea area_;
   const Band *header_ = nullptr;
   const Band *footer_ = nullptr;
   const Band *detail_ = nullptr;
@@ -448,6 +469,13 @@ class PagePainter {
 
   void paint(const Page &page) {
     fontKey_ = -1;
+    // A page shrunk to fit narrower paper: texts were measured at the device's resolution,
+    // so drawing them all smaller keeps every line in its box.
+    const bool shrunk = page.scale != 1.0;
+    if (shrunk) {
+      painter_.save();
+      painter_.scale(page.scale, page.scale);
+    }
     for (const PageItem &item : page.items) {
       const QRectF r(item.rect.x() * scale_, item.rect.y() * scale_, item.rect.width() * scale_,
                      item.rect.height() * scale_);
@@ -464,6 +492,7 @@ class PagePainter {
           break;
       }
     }
+    if (shrunk) painter_.restore();
   }
 
  private:

@@ -109,6 +109,9 @@ struct PageItem {
 
 struct Page {
   std::vector<PageItem> items;
+  // How the page's units are drawn on the paper: 1 unless the paper's printable area is
+  // narrower than the template, when the whole page is drawn smaller to keep every column.
+  double scale = 1.0;
   // Texts of the page in order, for tests and checks.
   QStringList texts() const;
 };
@@ -125,7 +128,8 @@ class ReportTemplate : public QObject {
  public:
   explicit ReportTemplate(const QString &name, QObject *parent = nullptr);
 
-  // A4 portrait with 10 mm margins: 718 by 1047 pixels of printable area at 96 dpi.
+  // A4 portrait with 10 mm margins: 718 by 1047 pixels of printable area at 96 dpi. The
+  // bands are this wide; a page's height is that of the paper laid out for (see layout).
   static constexpr int kPageWidth = 718;
   static constexpr int kPageHeight = 1047;
 
@@ -151,7 +155,10 @@ class ReportTemplate : public QObject {
   // Walks the master data set as it stands (filter, index unless a walk index is set) from
   // its first record and puts its position back afterwards. Texts are cut and wrapped with
   // the metrics of the device the pages will be painted on (a 96-dpi screen when none is
-  // given), so that what is laid out is what is painted.
+  // given), so that what is laid out is what is painted. On a printer or PDF writer the pages
+  // are as tall as its page layout's printable area (orientation, paper size, margins); a
+  // paper narrower than the bands has every page drawn smaller to fit (Page::scale). Lay the
+  // report out again whenever that page layout or the resolution changes.
   std::vector<Page> layout(const QDateTime &producedAt, const QPaintDevice *device = nullptr);
   std::vector<Page> layout();  // produced now, by the clock seam, for the screen
 

@@ -3,6 +3,7 @@
 #include "platform/scanner/sane_frames.h"
 #include "platform/scanner/sane_library.h"
 #include "platform/scanner/scan_options_dialog.h"
+#include "platform/shell/background_work.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -16,7 +17,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace scanner {
 
@@ -28,7 +28,9 @@ std::mutex g_saneMutex;
 int g_saneUsers = 0;
 
 // Called only after acquireSane() succeeded, so the library is there.
-const SaneLibrary &sane() { return *saneLibrary(); }
+const SaneLibrary &sane() {
+  return *saneLibrary();
+}
 
 bool acquireSane() {
   std::lock_guard lock(g_saneMutex);
@@ -137,11 +139,13 @@ SaneFrame::Format frameFormat(SANE_Frame f) {
 }
 
 // The whole scan, run in the worker thread: every frame up to the last, then the picture.
-// The caller ends the scan with sane_cancel afterwards, whatever the outcome.
-SaneScanner::ScanResult runScan(SANE_Handle h, const std::atomic<bool> &cancel) {
+// The caller ends the scan with sane_cancel afterwards, whatever the outcome. A scan stops at
+// its next read when it is cancelled or the program ends.
+SaneScanner::ScanResult runScan(SANE_Handle h, const std::atomic<bool> &cancelled) {
+  const auto cancel = [&] { return cancelled || shell::backgroundWorkEnding(); };
   const auto fail = [&](int status) {
     SaneScanner::ScanResult r;
-    r.cancelled = cancel || status == SANE_STATUS_CANCELLED;
+    r.cancelled = cancel() || status == SANE_STATUS_CANCELLED;
     r.status = r.cancelled ? 0 : status;
     return r;
   };
@@ -149,7 +153,7 @@ SaneScanner::ScanResult runScan(SANE_Handle h, const std::atomic<bool> &cancel) 
   std::vector<SANE_Byte> buffer(64 * 1024);
   qint64 total = 0;
   for (int pass = 0; pass < 3; ++pass) {
-    if (cancel) return fail(SANE_STATUS_CANCELLED);
+    if (cancel()) return fail(SANE_STATUS_CANCELLED);
     SANE_Status st = sane().start(h);
     if (st != SANE_STATUS_GOOD) return fail(st);
     SANE_Parameters p;
@@ -168,7 +172,7 @@ SaneScanner::ScanResult runScan(SANE_Handle h, const std::atomic<bool> &cancel) 
       SANE_Int length = 0;
       st = sane().read(h, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
       // A cancelled read may end in any status, EOF included: the data are incomplete.
-      if (cancel) return fail(SANE_STATUS_CANCELLED);
+      if (cancel()) return fail(SANE_STATUS_CANCELLED);
       if (st == SANE_STATUS_EOF) break;
       if (st != SANE_STATUS_GOOD) return fail(st);
       total += length;
@@ -178,7 +182,7 @@ SaneScanner::ScanResult runScan(SANE_Handle h, const std::atomic<bool> &cancel) 
     frames.push_back(std::move(frame));
     if (p.last_frame) break;
   }
-  if (cancel) return fail(SANE_STATUS_CANCELLED);
+  if (cancel()) return fail(SANE_STATUS_CANCELLED);
 
   SaneScanner::ScanResult r;
   r.image = assembleFrames(frames);
@@ -188,9 +192,9 @@ SaneScanner::ScanResult runScan(SANE_Handle h, const std::atomic<bool> &cancel) 
 
 }  // namespace
 
-// What a scan's worker shares with the window thread. The worker is detached and holds this
-// by a shared pointer, so the window thread never waits on a thread that may be stuck in a
-// backend, and a scanner may give up on its worker.
+// What a scan's worker shares with the window thread. The worker is background work (see
+// shell/background_work.h: the program's end waits for it, a window never does) and holds
+// this by a shared pointer, so a scanner may give up on a worker stuck in a backend.
 struct SaneScanner::ScanJob {
   SANE_Handle handle = nullptr;
   std::atomic<bool> cancel{false};
@@ -214,8 +218,8 @@ struct SaneScanner::ScanJob {
   }
 };
 
-// What a listing worker shares with the window thread; like a scan's worker it is detached,
-// so a scanner never waits for a backend that probes the network.
+// What a listing worker shares with the window thread; like a scan's worker it is background
+// work, so a scanner never waits for a backend that probes the network.
 struct SaneScanner::ListJob {
   std::mutex mutex;              // guards owner
   SaneScanner *owner = nullptr;  // null once the scanner is gone
@@ -281,7 +285,7 @@ void SaneScanner::startListing() {
   auto job = std::make_shared<ListJob>();
   job->owner = this;
   listJob_ = job;
-  std::thread([job] {
+  const bool started = shell::startBackgroundWork([job] {
     std::vector<Device> found;
     const SANE_Device **list = nullptr;
     if (sane().getDevices(&list, SANE_FALSE) == SANE_STATUS_GOOD && list) {
@@ -301,7 +305,12 @@ void SaneScanner::startListing() {
             Qt::QueuedConnection);
     }
     releaseSane();
-  }).detach();
+  });
+  if (!started) {  // the program is ending: no list
+    releaseSane();
+    QMetaObject::invokeMethod(
+        this, [this, job] { sourcesListed(job, {}); }, Qt::QueuedConnection);
+  }
 }
 
 void SaneScanner::sourcesListed(const std::shared_ptr<ListJob> &job, std::vector<Device> devices) {
@@ -484,7 +493,7 @@ void SaneScanner::Acquire() {
   job_ = std::make_shared<ScanJob>();
   job_->handle = static_cast<SANE_Handle>(handle_);
   job_->owner = this;
-  std::thread([job = job_] {
+  const bool started = shell::startBackgroundWork([job = job_] {
     ScanResult result = runScan(job->handle, job->cancel);
     job->post([job, result](SaneScanner *s) { s->scanOutcome(job, result); });
     sane().cancel(job->handle);  // every scan is ended, whatever its outcome, so the next may start
@@ -499,7 +508,14 @@ void SaneScanner::Acquire() {
     // The scanner gave up waiting and is gone: closing its device and SANE falls to us.
     sane().close(job->handle);
     releaseSane();
-  }).detach();
+  });
+  if (!started) {  // the program is ending: no scan
+    job_.reset();
+    scanning_ = false;
+    reported_ = true;
+    clearError();
+    postScanEnd(2);
+  }
 }
 
 void SaneScanner::cancelAcquire() {

@@ -1,14 +1,14 @@
 // The network module: the only code that links the network layer (see modules.h).
 #include "platform/shell/network_module.h"
 
+#include "platform/shell/background_work.h"
+
 #include <QHostInfo>
 #include <QNetworkInformation>
 
 #include <chrono>
 #include <future>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 
 extern "C" Q_DECL_EXPORT int tarkolinReachability() {
@@ -20,18 +20,15 @@ extern "C" Q_DECL_EXPORT int tarkolinReachability() {
 }
 
 extern "C" Q_DECL_EXPORT bool tarkolinLookUp(const QString &host, int milliseconds) {
-  // The resolver may wait far longer than a window should: it answers on its own thread,
-  // and a late answer is dropped with the thread that waited for it.
+  // The resolver may wait far longer than a window should: it answers on a thread of its
+  // own (background work, which the program's end waits for), and a late answer is dropped.
   auto answer = std::make_shared<std::promise<bool>>();
   std::future<bool> resolved = answer->get_future();
-  try {
-    std::thread([host, answer] {
-      const QHostInfo info = QHostInfo::fromName(host);
-      answer->set_value(info.error() == QHostInfo::NoError && !info.addresses().isEmpty());
-    }).detach();
-  } catch (const std::system_error &) {
+  if (!shell::startBackgroundWork([host, answer] {
+        const QHostInfo info = QHostInfo::fromName(host);
+        answer->set_value(info.error() == QHostInfo::NoError && !info.addresses().isEmpty());
+      }))
     return false;
-  }
   return resolved.wait_for(std::chrono::milliseconds(milliseconds)) == std::future_status::ready &&
          resolved.get();
 }

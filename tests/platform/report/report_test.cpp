@@ -6,12 +6,14 @@
 #include "platform/shell/whole_file.h"
 #include "platform/storage/database.h"
 #include "platform/storage/table.h"
+#include "print_preview_steps.h"
 #include "qstring_print.h"
 #include "recording_previewer.h"
 #include "troubled_disk.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -42,6 +44,9 @@
 #include <memory>
 
 using namespace report;
+using print_steps::printButton;
+using print_steps::printToFileIn;
+using print_steps::whenModalShows;
 
 namespace {
 
@@ -433,24 +438,6 @@ TEST_F(ReportFixture, WithoutATitleThePreviewIsNamedAfterThePrintingWindow) {
   EXPECT_EQ(rec.shown[0].title, QString("Halételek receptjei:"));
 }
 
-// Runs open, which blocks in a modal window, and hands that window to handle (which closes
-// it) once it shows. By class name: the print module's windows are not linked here.
-void whenModalShows(const char *className, const std::function<void(QWidget *)> &handle,
-                    const std::function<void()> &open) {
-  QTimer poll;
-  poll.setInterval(10);
-  int ticks = 0;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (++ticks > 500) poll.stop();
-    QWidget *dialog = QApplication::activeModalWidget();
-    if (!dialog || !dialog->inherits(className)) return;
-    poll.stop();
-    handle(dialog);
-  });
-  poll.start();
-  open();
-}
-
 TEST_F(ReportFixture, ThePreviewWindowIsTitledWithTheReportsTitle) {
   addMaster("a", 1, true);
   auto t = makeTemplate();
@@ -683,44 +670,6 @@ TEST_F(ReportFixture, APdfIsWrittenWholeOrNotThere) {
   }
 }
 
-namespace {
-
-// The tool bar button of the preview window that prints: the last one.
-QWidget *printButton(QWidget *preview) {
-  auto *bar = preview->findChild<QToolBar *>();
-  return bar && !bar->actions().isEmpty() ? bar->widgetForAction(bar->actions().last()) : nullptr;
-}
-
-// In the print dialog: the file printer chosen from the list, the file's name typed into its
-// field and the dialog's print button pressed, as a user does; Qt's question whether to
-// replace an old file is answered yes.
-void printToFileIn(QWidget *dialog, const QString &path, bool &askedToReplace) {
-  auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-  ASSERT_TRUE(printers);
-  QTest::mouseClick(printers, Qt::LeftButton);
-  QWidget *list = printers->view();
-  ASSERT_TRUE(list->isVisible());
-  QTest::keyClick(list, Qt::Key_End);
-  QTest::keyClick(list, Qt::Key_Return);
-  ASSERT_EQ(printers->currentText(), QString("Nyomtatás fájlba (PDF)"));
-  auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-  ASSERT_TRUE(name && name->isEnabled());
-  QTest::mouseClick(name, Qt::LeftButton);
-  QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(name, path);
-  auto *buttons = dialog->findChild<QDialogButtonBox *>();
-  ASSERT_TRUE(buttons);
-  whenModalShows(
-      "QMessageBox",
-      [&](QWidget *box) {
-        askedToReplace = true;
-        QTest::mouseClick(static_cast<QMessageBox *>(box)->button(QMessageBox::Yes), Qt::LeftButton);
-      },
-      [&] { QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton); });
-}
-
-}  // namespace
-
 // Printed to a file from the preview window as a user prints: the file is whole or the old
 // one (or none) is there, and a failure names the file and why and keeps the preview open.
 TEST_F(ReportFixture, PrintingToAFileFromThePreviewIsWholeOrSaysWhyAndStays) {
@@ -764,6 +713,172 @@ TEST_F(ReportFixture, PrintingToAFileFromThePreviewIsWholeOrSaysWhyAndStays) {
       EXPECT_EQ(messages.last().caption, QString("Hiba történt:"));
     }
     expectFolderAfter(c, folder.path(), path);
+  }
+  QCoreApplication::removeTranslator(&hungarian);
+}
+
+namespace {
+
+// Page set-ups a user makes in the preview window before printing.
+struct PageChoice {
+  const char *what;
+  std::function<void(QWidget *preview)> choose;
+  QSizeF points;  // the PDF's page, width by height
+  int pages;      // of the long list below, reckoned from the paper's printable height
+};
+
+// The preview's page set-up dialog opened from its tool bar, set up by `fill` and accepted.
+void inPageSetUp(QWidget *preview, const std::function<void(QWidget *dialog)> &fill) {
+  QWidget *setUp = print_steps::toolButton(preview, "Oldalbeállítás");
+  ASSERT_TRUE(setUp);
+  bool shown = false;
+  whenModalShows(
+      "QPageSetupDialog",
+      [&](QWidget *dialog) {
+        shown = true;
+        fill(dialog);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_TRUE(buttons);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+      },
+      [&] { QTest::mouseClick(setUp, Qt::LeftButton); });
+  ASSERT_TRUE(shown);
+}
+
+// In the page set-up: the paper picked from its list, optionally turned to landscape.
+void choosePaper(QWidget *preview, const QString &paper, bool landscape) {
+  inPageSetUp(preview, [&](QWidget *dialog) {
+    print_steps::pickFromList(dialog->findChild<QComboBox *>("pageSizeCombo"), paper);
+    if (landscape) {
+      auto *turn = dialog->findChild<QWidget *>("landscape");
+      ASSERT_TRUE(turn);
+      QTest::mouseClick(turn, Qt::LeftButton, {}, QPoint(8, turn->height() / 2));
+    }
+  });
+}
+
+// In the page set-up: the margins in millimetres, the top one typed anew.
+void chooseTopMargin(QWidget *preview, const QString &mm) {
+  inPageSetUp(preview, [&](QWidget *dialog) {
+    print_steps::pickFromList(dialog->findChild<QComboBox *>("unitCombo"), "Milliméter (mm)");
+    auto *top = dialog->findChild<QAbstractSpinBox *>("topMargin");
+    ASSERT_TRUE(top);
+    QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(8, top->height() / 2));
+    QTest::keyClick(top, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(top, mm);
+    QTest::keyClick(top, Qt::Key_Tab);
+  });
+}
+
+std::vector<PageChoice> pageChoices() {
+  return {
+      // 1047 pixels high: 31 rows of 30 between header and footer, then 14 and the summary.
+      {"A4 portrait, as the preview opens", [](QWidget *) {}, {595.276, 841.89}, 2},
+      {"A4 landscape from the tool bar",
+       [](QWidget *preview) {
+         QWidget *landscape = print_steps::toolButton(preview, "Fekvő");
+         ASSERT_TRUE(landscape);
+         QTest::mouseClick(landscape, Qt::LeftButton);
+       },
+       // 718 pixels high: 20 rows a page.
+       {841.89, 595.276},
+       3},
+      // 128 mm wide: drawn at 484/718 of the size, so 190 mm hold 1066 pixels, 32 rows.
+      {"A5 from the page set-up",
+       [](QWidget *preview) { choosePaper(preview, "A5", false); },
+       {419.528, 595.276},
+       2},
+      // 297 - 100 - 10 mm high: 707 pixels, 20 rows a page.
+      {"A4 with a top margin of 100 mm from the page set-up",
+       [](QWidget *preview) { chooseTopMargin(preview, "100"); },
+       {595.276, 841.89},
+       3},
+      // 195.9 mm high: 740 pixels, 21 rows a page.
+      {"Letter landscape from the page set-up",
+       [](QWidget *preview) { choosePaper(preview, "Letter / ANSI A", true); },
+       {792, 612},
+       3},
+  };
+}
+
+}  // namespace
+
+// A report longer than a page, previewed on the page the user sets up and printed from the
+// preview into a PDF: every row, the summary and every page's footer are on the paper, the
+// PDF has the pages the preview showed, and a page too narrow for the columns keeps them all.
+TEST_F(ReportFixture, EveryRowTotalAndFooterIsOnThePageTheUserSetUp) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+      QStandardPaths::findExecutable("pdfinfo").isEmpty())
+    GTEST_SKIP() << "pdftotext or pdfinfo missing";
+  QTranslator hungarian;
+  ASSERT_TRUE(hungarian.load("qtbase_hu", QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  QCoreApplication::installTranslator(&hungarian);
+  constexpr int kRows = 45;
+  for (int i = 1; i <= kRows; ++i)
+    addMaster(QString("sor %1").arg(i, 2, 10, QChar('0')), 1000 + i + 0.25, true);
+  // Header 50, rows of 30 with a number at the right edge, the summary, the page footer.
+  ReportTemplate t("Hosszú lista");
+  t.setDataSet(master.get());
+  t.bands() = {band(BandKind::PageHeader, 50, {label(8, 8, "Fejléc")}),
+               band(BandKind::Detail, 30,
+                    {label(8, 6, "Sor:", kRegular), dataField(60, 6, "KEY", 200),
+                     dataField(598, 6, "NUM", 120, kRegular, Align::Right)}),
+               band(BandKind::Summary, 40,
+                    {label(8, 10, "Mindösszesen:"), label(598, 10, "45 sor", kBold, 120, Align::Right)}),
+               standardPageFooter()};
+  QPdfWriter a4(dir.filePath("a4.pdf"));
+  a4.setResolution(300);
+  a4.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                               QPageLayout::Millimeter));
+  ASSERT_EQ(t.layout(when, &a4).size(), 2u);  // as a PDF of the report is laid out
+
+  for (const PageChoice &c : pageChoices()) {
+    SCOPED_TRACE(c.what);
+    const QString pdf = dir.filePath("lista.pdf");
+    QFile::remove(pdf);
+    int shownPages = -1;
+    bool shown = false;
+    whenModalShows(
+        "QPrintPreviewDialog",
+        [&](QWidget *preview) {
+          shown = true;
+          c.choose(preview);
+          QTest::qWait(50);
+          shownPages = print_steps::previewPageCount(preview);
+          print_steps::printPreviewToFile(preview, pdf);
+          if (preview->isVisible()) preview->close();
+        },
+        [&] { t.Preview(); });
+    ASSERT_TRUE(shown);
+    const QSizeF size = print_steps::pdfPageSize(pdf);
+    EXPECT_NEAR(size.width(), c.points.width(), 1);
+    EXPECT_NEAR(size.height(), c.points.height(), 1);
+    const QStringList pages = print_steps::pdfPageTexts(pdf);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(shownPages, pages.size()) << "the preview shows the pages that are printed";
+    EXPECT_EQ(pages.size(), c.pages);
+    // Each row once, whole, in order.
+    const QString all = pages.join('\n');
+    int last = -1;
+    for (int i = 1; i <= kRows; ++i) {
+      const QRegularExpression row(QString("sor %1\\s+%2,25\\b").arg(i, 2, 10, QChar('0')).arg(1000 + i));
+      const auto found = row.globalMatch(all);
+      int at = -1, count = 0;
+      for (auto it = found; it.hasNext(); ++count) at = it.next().capturedStart();
+      EXPECT_EQ(count, 1) << "row " << i;
+      EXPECT_GT(at, last) << "row " << i;
+      last = at;
+    }
+    EXPECT_TRUE(pages.last().contains("Mindösszesen:"));
+    EXPECT_TRUE(pages.last().contains("45 sor"));
+    for (int p = 0; p < pages.size(); ++p) {
+      SCOPED_TRACE(p + 1);
+      const QRegularExpression pageNo(QString("\\b%1\\s*\\. oldal").arg(p + 1));
+      EXPECT_TRUE(pages[p].contains(pageNo)) << pages[p].toStdString();
+      EXPECT_TRUE(pages[p].contains(QRegularExpression("\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d")));
+      EXPECT_TRUE(pages[p].contains("Tarkolin"));
+      EXPECT_TRUE(pages[p].contains("- Orvanta - https://www.tarkolin.example -"));
+    }
   }
   QCoreApplication::removeTranslator(&hungarian);
 }

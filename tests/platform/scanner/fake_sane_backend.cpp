@@ -1,12 +1,14 @@
 // A SANE backend for the scanner tests, loaded by SANE's dll backend as "fakescan": one
 // device that scans a small grey picture, with options that make sane_start or sane_read
 // fail with a chosen status, or sane_cancel take its time; FAKESCAN_LIST_DELAY_MS slows
-// its listing. It has no threads of its own, so
+// its listing; FAKESCAN_EXIT_MARK names a file that sane_exit appends a line to. It has no
+// threads of its own, so
 // each failure comes exactly when asked for.
 #include <sane/sane.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -55,7 +57,13 @@ SANE_Status sane_fakescan_init(SANE_Int *version, SANE_Auth_Callback) {
   return SANE_STATUS_GOOD;
 }
 
-void sane_fakescan_exit() {}
+void sane_fakescan_exit() {
+  if (const char *mark = std::getenv("FAKESCAN_EXIT_MARK"))
+    if (std::FILE *f = std::fopen(mark, "a")) {
+      std::fputs("exit\n", f);
+      std::fclose(f);
+    }
+}
 
 // FAKESCAN_LIST_DELAY_MS makes the listing as slow as a network probe.
 SANE_Status sane_fakescan_get_devices(const SANE_Device ***list, SANE_Bool) {

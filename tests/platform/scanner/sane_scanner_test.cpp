@@ -1,11 +1,15 @@
 #include "platform/scanner/sane_scanner.h"
 
 #include "platform/scanner/scan_options_dialog.h"
+#include "platform/shell/background_work.h"
 #include "qstring_print.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -19,10 +23,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace scanner;
 
@@ -533,3 +539,94 @@ TEST_F(SaneScannerTest, OptionsDialogCancelScansNothing) {
 }
 
 }  // namespace
+
+// ---- The program's end while the scanner works ----
+
+// A run of this test program of its own, started by the test below: a window with its
+// scanner, the work the case names going on in it, and the program ended at once.
+TEST_F(SaneScannerTest, ChildEndsWhileTheScannerWorks) {
+  const QByteArray work = qgetenv("TARKOLIN_QUIT_CHILD");
+  if (work.isEmpty()) GTEST_SKIP() << "run by EndingTheProgramWhileTheScannerWorksNeverCrashes";
+  if (qEnvironmentVariableIsSet("TARKOLIN_QUIT_WAIT_MS"))
+    shell::setBackgroundWorkWait(
+        std::chrono::milliseconds(qEnvironmentVariableIntValue("TARKOLIN_QUIT_WAIT_MS")));
+  QWidget window;
+  window.show();
+  if (work == "scan") {
+    SaneScanner *s = openTestDevice("Grid", "Gray", &window).release();  // the window owns it
+    makeSlow(*s);
+    s->Acquire();
+    QTest::qWait(50);
+    EXPECT_TRUE(s->isScanning());
+  } else {
+    auto *s = new SaneScanner(&window);
+    s->refreshSources();
+    EXPECT_TRUE(s->isListing());
+  }
+  if (work == "fail") ADD_FAILURE() << "a failed run, as asked";
+}
+
+// The scanner window opened and the program ended at once, many times over: every run ends
+// with its own status and no crash; a listing or scan still running is waited for, so SANE
+// itself is ended before the process; a listing the backend holds on to beyond the wait
+// does not hold the end back.
+TEST_F(SaneScannerTest, EndingTheProgramWhileTheScannerWorksNeverCrashes) {
+  struct Case {
+    const char *what;
+    const char *work;  // TARKOLIN_QUIT_CHILD
+    int runs;
+    int listDelayMs;  // how long the fake backend takes to list, plus run * stepMs: the
+    int stepMs;       // ends of the runs fall all over the end of the program
+    int waitMs;       // the bound of the end's wait; 0: the program's own
+    int exitCode;
+    bool saneEnded;  // sane_exit ran before the process ended
+    int mostMs;      // the longest a run may take
+  };
+  const Case cases[] = {
+      {"listing, ended at once", "list", 40, 0, 10, 0, 0, true, 40000},
+      {"listing slower than the end", "list", 2, 1500, 0, 0, 0, true, 40000},
+      {"scan running", "scan", 4, 0, 0, 0, 0, true, 40000},
+      {"listing held by the backend", "list", 2, 60000, 0, 300, 0, false, 20000},
+      {"failed run with a listing held", "fail", 1, 60000, 0, 300, 1, false, 20000},
+  };
+  const QString self = QCoreApplication::applicationFilePath();
+  QTemporaryDir marks;
+  int marksMade = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    constexpr int kAtOnce = 4;
+    for (int first = 0; first < c.runs; first += kAtOnce) {
+      std::vector<std::unique_ptr<QProcess>> children;
+      std::vector<QElapsedTimer> clocks;
+      std::vector<QString> markFiles;
+      for (int run = first; run < std::min(c.runs, first + kAtOnce); ++run) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TARKOLIN_QUIT_CHILD", c.work);
+        env.insert("FAKESCAN_LIST_DELAY_MS", QString::number(c.listDelayMs + run * c.stepMs));
+        const QString mark = QDir(marks.path()).filePath(QString("mark-%1").arg(++marksMade));
+        env.insert("FAKESCAN_EXIT_MARK", mark);
+        if (c.waitMs > 0) env.insert("TARKOLIN_QUIT_WAIT_MS", QString::number(c.waitMs));
+        auto child = std::make_unique<QProcess>();
+        child->setProcessEnvironment(env);
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        clocks.emplace_back().start();
+        child->start(self, {"--gtest_filter=SaneScannerTest.ChildEndsWhileTheScannerWorks"});
+        children.push_back(std::move(child));
+        markFiles.push_back(mark);
+      }
+      for (std::size_t i = 0; i < children.size(); ++i) {
+        QProcess &child = *children[i];
+        SCOPED_TRACE(testing::Message() << "run " << first + int(i));
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const qint64 took = clocks[i].elapsed();
+        const QByteArray output = child.readAll();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(child.exitCode(), c.exitCode) << output.toStdString();
+        EXPECT_LT(took, c.mostMs);
+        QFile mark(markFiles[i]);
+        const QByteArray ended = mark.open(QIODevice::ReadOnly) ? mark.readAll() : QByteArray();
+        EXPECT_EQ(ended, c.saneEnded ? QByteArray("exit\n") : QByteArray());
+      }
+    }
+  }
+}

@@ -136,17 +136,34 @@ void TForm146::BitBtn2Click() {
       showState(false);
       return;
     }
-    if (!books::isFilterRelation(ComboBox1->currentText())) {
+    const QString relation = ComboBox1->currentText();
+    if (!books::isFilterRelation(relation)) {
       forms::showMessage(QStringLiteral("Hibás a reláció !!!"), books::kAttention);
-      return;
+      return showFilterInForce(*t);
     }
     const QString fish = DBLookupComboBox1->keyValue();
     if (fish.isEmpty()) {
       forms::showMessage(QStringLiteral("Jellemző hal nevének megadása kötelező !!!"), books::kAttention);
-      return;
+      return showFilterInForce(*t);
     }
-    showState(books::switchFilterOn(*t, books::fishFilterText(ComboBox1->currentText(), fish)));
+    const QString text = books::fishFilterText(relation, fish);
+    const bool on = books::switchFilterOn(*t, text);
+    if (on && t->filter() == text)
+      applied_ = {relation, fish, text};
+    else
+      showFilterInForce(*t);
+    showState(on);
   });
+}
+
+void TForm146::showFilterInForce(const storage::DataSet &t) {
+  // With no filter in force, or one this window did not set, what was chosen stays to be
+  // mended; Label3 tells the state.
+  if (!t.filtered() || t.filter() != applied_.text) return;
+  ComboBox1->setCurrentIndex(ComboBox1->findText(applied_.relation, Qt::MatchExactly));
+  ComboBox1->setEditText(applied_.relation);
+  DBLookupComboBox1->setKeyValue(applied_.fish);
+  RadioButton1->setChecked(true);
 }
 
 void TForm146::BitBtn1Click() {

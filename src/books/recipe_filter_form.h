@@ -61,6 +61,16 @@ class TForm146 : public forms::TFormBase {
  private:
   // Label3 and the browser's count after the filter changed.
   void showState(bool on);
+  // After a refused relation, fish or text: the relation and the fish of the filter in force.
+  void showFilterInForce(const storage::DataSet &t);
+
+  // The relation and the fish of the filter this window last switched on, and its text.
+  struct Applied {
+    QString relation;
+    QString fish;
+    QString text;
+  };
+  Applied applied_;
 };
 
 extern TForm146 *Form146;

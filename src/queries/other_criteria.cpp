@@ -8,8 +8,6 @@
 #include "platform/storage/transaction.h"
 #include "queries/export_rules.h"
 
-#include <QRegularExpression>
-
 #include <vector>
 
 namespace queries {
@@ -53,19 +51,15 @@ ReadRow readRow(const CriteriaRowText &row) {
   return r;
 }
 
+// A number is read as every filter reads one: "2,5", "2.5", " 3 ".
 bool valueFits(ValueKind kind, const QString &value) {
-  // A weight is read by the filter as a decimal number: "5," or ",5" would break the run.
-  static const QRegularExpression count(QStringLiteral("^[0-9]+$"));
-  static const QRegularExpression weight(QStringLiteral("^[0-9]+(,[0-9]+)?$"));
-  switch (kind) {
-    case ValueKind::Text:
-      return true;
-    case ValueKind::Count:
-      return count.match(value.trimmed()).hasMatch();
-    case ValueKind::Weight:
-      return weight.match(value.trimmed()).hasMatch();
-  }
-  return false;
+  double number = 0;
+  return kind == ValueKind::Text || storage::parseFloat(value, &number);
+}
+
+// "(2. sor)": where the refused row stands.
+QString rowPlace(std::size_t index) {
+  return QStringLiteral(" (%1. sor)").arg(index + 1);
 }
 
 }  // namespace
@@ -97,21 +91,45 @@ QStringList BuildCriteriaPreview(const CriteriaRows &rows) {
   return lines;
 }
 
-bool ValidateOtherCriteria(const CriteriaRows &rows) {
+QString criteriaRefusal(const CriteriaRows &rows) {
   bool anyFilled = false;
-  for (const CriteriaRowText &row : rows) {
-    const ReadRow r = readRow(row);
-    if (!r.criterion && r.op.isEmpty() && r.value.isEmpty()) continue;
+  QString unknownAlone;  // the first caption outside the list standing alone in its row
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ReadRow r = readRow(rows[i]);
+    const QString typed = rows[i].criterion.trimmed();
+    if (!r.criterion && r.op.isEmpty() && r.value.isEmpty()) {
+      // Such a row is passed over by the check (the run uses it and no trip meets it).
+      if (!typed.isEmpty() && unknownAlone.isEmpty())
+        unknownAlone = QStringLiteral("ismeretlen feltétel: %1").arg(typed) + rowPlace(i);
+      continue;
+    }
     anyFilled = true;
-    if (!r.criterion || r.op.isEmpty() || r.value.isEmpty()) return true;
-    if (!valueFits(r.criterion->kind, r.value)) return true;
+    if (!r.criterion) {
+      if (typed.isEmpty()) return QStringLiteral("hiányzó feltétel") + rowPlace(i);
+      return QStringLiteral("ismeretlen feltétel: %1").arg(typed) + rowPlace(i);
+    }
+    const QString caption = QString::fromUtf8(r.criterion->caption);
+    if (r.op.isEmpty())
+      return QStringLiteral("hiányzó vagy hibás összehasonlító jel a(z) %1 feltétel után").arg(caption) +
+             rowPlace(i);
+    if (r.value.isEmpty())
+      return QStringLiteral("hiányzó érték a(z) %1 feltétel után").arg(caption) + rowPlace(i);
+    if (!valueFits(r.criterion->kind, r.value))
+      return QStringLiteral("a(z) %1 feltétel számmal hasonlítható össze (pl. 2,5 vagy 2.5), nem ezzel: '%2'")
+                 .arg(caption, r.value) +
+             rowPlace(i);
   }
-  return !anyFilled;
+  if (anyFilled) return {};
+  return unknownAlone.isEmpty() ? QStringLiteral("nincs megadott feltétel") : unknownAlone;
+}
+
+bool ValidateOtherCriteria(const CriteriaRows &rows) {
+  return !criteriaRefusal(rows).isEmpty();
 }
 
 QString detailFilterText(const OtherCriterion &criterion, const QString &op, const QString &value) {
-  const QString v = criterion.kind == ValueKind::Text ? storage::filterLiteral(value) : value;
-  return QString::fromLatin1(criterion.field) + u' ' + op + u' ' + v;
+  const QString v = criterion.kind == ValueKind::Text ? value : value.trimmed();
+  return QString::fromLatin1(criterion.field) + u' ' + op + u' ' + storage::filterLiteral(v);
 }
 
 QString markedTripsFilter() {

@@ -46,13 +46,16 @@ using CriteriaRows = std::array<CriteriaRowText, 5>;
 // recognised operator and value are all given.
 QStringList BuildCriteriaPreview(const CriteriaRows &rows);
 
-// True when the rows cannot be run: a started row lacks a known criterion, a known operator
-// or a value, a number holds anything but digits (a weight: digits with at most one comma
-// between them), or no row is filled at all.
+// Why the rows cannot be run, empty when they can: no row is filled, or the first started
+// row that lacks a known criterion, a known operator or a value, or whose number is not one
+// as the filters read numbers ("2,5" and "2.5" alike, blanks around it; storage::parseFloat).
+QString criteriaRefusal(const CriteriaRows &rows);
+// True when the rows cannot be run (criteriaRefusal gives a reason).
 bool ValidateOtherCriteria(const CriteriaRows &rows);
 
-// The filter text of a row on its detail table: "HAL = 'Ponty'", "SULY > 2,5". Operator and
-// value go in as typed; a single quote inside a text value is doubled.
+// The filter text of a row on its detail table: "HAL = 'Ponty'", "SULY > '2.5'". The operator
+// goes in as typed, the value as a quoted literal (a quote inside doubled), which the filter
+// reads as a number for a number field; a number's blanks around it are dropped.
 QString detailFilterText(const OtherCriterion &criterion, const QString &op, const QString &value);
 
 enum class CriteriaLogic { And, Or };

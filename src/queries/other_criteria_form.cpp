@@ -297,8 +297,11 @@ void TForm93::RadioButton1Click() {
 void TForm93::BitBtn2Click() {
   guarded([this] {
     const queries::CriteriaRows rows = rowTexts();
-    if (queries::ValidateOtherCriteria(rows))
-      return forms::showMessage(QStringLiteral("Hibás a szűrési feltétel !!!"), kAttention);
+    if (QString reason = queries::criteriaRefusal(rows); !reason.isEmpty()) {
+      // Why, as a line of its own under the window's words, as the other filter windows say it.
+      reason[0] = reason[0].toUpper();
+      return forms::showMessage(QStringLiteral("Hibás a szűrési feltétel !!!\n") + reason, kAttention);
+    }
     if (efilt())
       return forms::showMessage(
           QStringLiteral("Szűrési feltétel már be van állítva (előbb törölni kell) !!!"), kAttention);

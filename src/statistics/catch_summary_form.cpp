@@ -299,9 +299,14 @@ void TForm151::BitBtn2Click() {
 }
 
 void TForm151::collect() {
-  const QString from = MaskEdit1->text();
-  const QString to = MaskEdit2->text();
-  if (!statistics::CheckDateRange(from, to)) return;
+  const std::optional<statistics::DateRange> range =
+      statistics::CheckDateRange(MaskEdit1->text(), MaskEdit2->text());
+  if (!range) return;
+  // The fields show the days as they were read, and the chart titles name them so.
+  MaskEdit1->setText(range->from);
+  MaskEdit2->setText(range->to);
+  const QString &from = range->from;
+  const QString &to = range->to;
   const forms::HourglassCursor hourglass;
   // One collection per showing; a statement that fails gives the button back for another try.
   BitBtn2->setEnabled(false);

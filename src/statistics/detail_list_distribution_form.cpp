@@ -147,9 +147,13 @@ void DetailListDistributionForm::FormClose() {
 }
 
 void DetailListDistributionForm::collect() {
-  const QString from = MaskEdit1->text();
-  const QString to = MaskEdit2->text();
-  if (!CheckDateRange(from, to)) return;
+  const std::optional<DateRange> range = CheckDateRange(MaskEdit1->text(), MaskEdit2->text());
+  if (!range) return;
+  // The fields show the days as they were read, and the chart titles name them so.
+  MaskEdit1->setText(range->from);
+  MaskEdit2->setText(range->to);
+  const QString &from = range->from;
+  const QString &to = range->to;
   occurrenceTotal_ = collectWalk(QStringLiteral("TIZED"), occurrenceTotal_,
                                  [&] { walkTrips(from.trimmed(), to.trimmed()); });
 }

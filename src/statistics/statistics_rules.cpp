@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/forms/date_picker.h"
 #include "platform/forms/messages.h"
 #include "platform/storage/field.h"
 
@@ -31,14 +32,24 @@ bool isCompleteDateText(const QString &text) {
   return true;
 }
 
-bool dateRangeTextsValid(const QString &from, const QString &to) {
-  return isCompleteDateText(from) && isCompleteDateText(to);
+std::optional<QString> rangeDateText(const QString &text) {
+  if (isCompleteDateText(text)) return text.trimmed();
+  QString shown = text;
+  shown.remove(QLatin1Char(' '));
+  return forms::storedDateText(shown);
 }
 
-bool CheckDateRange(const QString &from, const QString &to) {
-  if (dateRangeTextsValid(from, to)) return true;
-  forms::showMessage(kBadDateRange, kBadDateRangeCaption);
-  return false;
+std::optional<DateRange> dateRangeTexts(const QString &from, const QString &to) {
+  const std::optional<QString> f = rangeDateText(from);
+  const std::optional<QString> t = rangeDateText(to);
+  if (!f || !t) return std::nullopt;
+  return DateRange{*f, *t};
+}
+
+std::optional<DateRange> CheckDateRange(const QString &from, const QString &to) {
+  std::optional<DateRange> range = dateRangeTexts(from, to);
+  if (!range) forms::showMessage(kBadDateRange + u'\n' + kDateRangeFormat, kBadDateRangeCaption);
+  return range;
 }
 
 std::optional<int> sharePercent(const Amount &value, const Amount &total) {

@@ -19,17 +19,29 @@ namespace statistics {
 using Amount = std::variant<std::int64_t, double>;
 
 inline const QString kBadDateRange = QStringLiteral("Hibás formátumú a horgászat dátuma !!!");
+// The line under kBadDateRange that names the form a date is typed in.
+inline const QString kDateRangeFormat = QStringLiteral("(helyes formátum: éééé.hh.nn)");
 inline const QString kBadDateRangeCaption = QStringLiteral("Hiba történt:");
 inline const QString kNotPossible = QStringLiteral("Az eljárás nem hajtható végre !!!");
 inline const QString kPieCaption = QStringLiteral("Egészhez viszonyítás:");
 inline const QString kBarCaption = QStringLiteral("Figyelem:");
 
-// A date field's text as typed into the "9999.99.99" mask is usable when, trimmed, it has at
+// A date field's text as typed into the "9999.99.99" mask is complete when, trimmed, it has at
 // least 10 characters and only digits and points. Calendar validity and order are not asked.
 bool isCompleteDateText(const QString &text);
-bool dateRangeTextsValid(const QString &from, const QString &to);
-// The shared check of the two date fields: false after showing the refusal.
-bool CheckDateRange(const QString &from, const QString &to);
+// The day a date field gives, as the trips store their dates ("yyyy.MM.dd"): a complete text
+// as it stands (compared as text, whatever its calendar says), otherwise the date the typed-date
+// rule reads in what the field shows, its unfilled places left out ("2022.5 .1 " and
+// "2022.05.1 " give "2022.05.01"), when that day exists; nothing else.
+std::optional<QString> rangeDateText(const QString &text);
+struct DateRange {
+  QString from;
+  QString to;
+};
+std::optional<DateRange> dateRangeTexts(const QString &from, const QString &to);
+// The shared check of the two date fields: the range, or nothing after showing the refusal
+// (kBadDateRange and kDateRangeFormat below it).
+std::optional<DateRange> CheckDateRange(const QString &from, const QString &to);
 
 // value × 100 / total rounded half to even; none when the total is 0 (there is no share). Whole
 // numbers form value × 100 exactly before the division.

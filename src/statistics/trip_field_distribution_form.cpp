@@ -462,9 +462,13 @@ void TripFieldDistributionForm::FormShow() {
 }
 
 void TripFieldDistributionForm::collect() {
-  const QString from = MaskEdit1->text();
-  const QString to = MaskEdit2->text();
-  if (!CheckDateRange(from, to)) return;
+  const std::optional<DateRange> range = CheckDateRange(MaskEdit1->text(), MaskEdit2->text());
+  if (!range) return;
+  // The fields show the days as they were read, and the chart titles name them so.
+  MaskEdit1->setText(range->from);
+  MaskEdit2->setText(range->to);
+  const QString &from = range->from;
+  const QString &to = range->to;
   const bool ticked = member_.option != TripFieldOption::None && CheckBox1->isChecked();
   QString optionValue;
   if (ticked && member_.option == TripFieldOption::Place) {

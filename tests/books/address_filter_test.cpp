@@ -336,7 +336,7 @@ TEST_F(AddressFilter, RowsPreviewAndSwitchLastForTheRun) {
   whileShownActive(Form133, [] { EXPECT_EQ(Form133->Label2->text(), kOn); });
 }
 
-TEST_F(AddressFilter, ARefusedTextSaysWhyKeepsTheFilterThatWasOnAndKeepsTheInputs) {
+TEST_F(AddressFilter, ARefusedTextSaysWhyKeepsTheFilterThatWasOnAndShowsItAgain) {
   addFive();
   const QStringList before = storedRowsText();
   struct Case {
@@ -396,10 +396,11 @@ TEST_F(AddressFilter, ARefusedTextSaysWhyKeepsTheFilterThatWasOnAndKeepsTheInput
       EXPECT_EQ(Form133->Label2->text(), kOn) << c.what;
       EXPECT_EQ(Form129->Label2->text(), "2") << c.what;
       EXPECT_EQ(Form130->Label2->text(), "2") << c.what;
-      // What the user typed stays.
-      EXPECT_EQ(Form133->Memo1->toPlainText(), memo) << c.what;
-      EXPECT_EQ(Form133->fieldBox(0)->currentText(), QString::fromUtf8(c.field)) << c.what;
-      EXPECT_EQ(Form133->valueEdit(0)->text(), QString::fromUtf8(c.value)) << c.what;
+      // The window shows the filter in force again, as it was set: by its text alone.
+      EXPECT_EQ(Form133->Memo1->toPlainText(), "TELEP = 'Szeged'") << c.what;
+      EXPECT_EQ(Form133->fieldBox(0)->currentText(), "") << c.what;
+      EXPECT_EQ(Form133->valueEdit(0)->text(), "") << c.what;
+      EXPECT_EQ(Form133->fieldBox(1)->currentText(), "") << c.what;
       EXPECT_TRUE(Form133->RadioButton1->isChecked()) << c.what;
       EXPECT_EQ(storedRowsText(), before) << c.what;
     }

@@ -115,6 +115,53 @@ TEST_F(RecipeBook, ARelationOrFishThatIsNotGivenLeavesTheFilterAsItWas) {
   });
 }
 
+// A relation or fish refused while a filter is on: once the message is answered the window
+// shows the relation and fish of the filter in force again, and so it does when opened again.
+TEST_F(RecipeBook, ARefusedRelationOrFishLeavesTheWindowShowingTheFilterInForce) {
+  struct Case {
+    const char *relation;
+    const char *fish;
+    const char *message;
+  };
+  const Case cases[] = {{"=<", "Ponty", "Hibás a reláció !!!"},
+                        {">=", "", "Jellemző hal nevének megadása kötelező !!!"}};
+  const auto open = [] { click(Form144->SpeedButton2); };
+  const auto showsInForce = [] {
+    EXPECT_EQ(Form146->ComboBox1->currentText(), "=");
+    EXPECT_EQ(Form146->DBLookupComboBox1->keyValue(), "Harcsa");
+    EXPECT_TRUE(Form146->RadioButton1->isChecked());
+    EXPECT_EQ(Form146->Label3->text(), "Bekapcsolva");
+  };
+  inBrowser([&] {
+    setFishFilter("=", "Harcsa");
+    ASSERT_EQ(Form144->Label2->text(), "1");
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.relation);
+      messages_.clear();
+      whileShown(Form146, open, [&] {
+        showsInForce();
+        QLineEdit *relation = Form146->ComboBox1->lineEdit();
+        clickField(relation, ClickAt::PastText);
+        QTest::keyClick(relation, Qt::Key_End);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(relation, Qt::Key_Backspace);
+        typeText(relation, QString::fromLatin1(c.relation));
+        if (*c.fish)
+          choose(Form146->DBLookupComboBox1, QString::fromLatin1(c.fish));
+        else
+          Form146->DBLookupComboBox1->clearChoice();
+        click(Form146->BitBtn2);
+        ASSERT_EQ(messages_.count(), 1u);
+        EXPECT_EQ(messages_.last().text, QString::fromUtf8(c.message));
+        showsInForce();
+      });
+      whileShown(Form146, open, showsInForce);
+      EXPECT_EQ(recipes().filter(), "JHAL='Harcsa'");
+      EXPECT_TRUE(recipes().filtered());
+      EXPECT_EQ(Form144->Label2->text(), "1");
+    }
+  });
+}
+
 TEST_F(RecipeBook, AFilterTextTheStorageRefusesIsReportedAndLeavesTheFilterAsItWas) {
   recipes().setFilter("JHAL='Harcsa'");
   recipes().setFiltered(true);

@@ -211,7 +211,7 @@ TEST_F(MasterFilterProgram, AHandEditedPreviewIsAppliedFromThePreviewAndLostOnEn
 }
 
 // Texts the storage refuses: the message with its reason, the filter that was on still on,
-// and the window as the user left it.
+// and the window showing that filter again.
 struct Refused {
   const char *what;
   std::vector<dbctrls::FilterRowTexts> rows;
@@ -245,7 +245,6 @@ TEST_F(MasterFilterProgram, ARefusedTextSaysWhyAndLeavesTheFilterThatWasOn) {
                 for (int i = 0; i < int(c.rows.size()); ++i)
                   fillFilterRow(*Form76, i, c.rows[i].field, c.rows[i].op, c.rows[i].value, c.rows[i].logic);
                 click(Form76->RadioButton1);
-                const QString preview = Form76->Memo1->toPlainText();
                 click(Form76->BitBtn2);
                 ASSERT_EQ(messages_.count(), 1u);
                 const QStringList lines = messages_.last().text.split(u'\n');
@@ -258,8 +257,12 @@ TEST_F(MasterFilterProgram, ARefusedTextSaysWhyAndLeavesTheFilterThatWasOn) {
                 EXPECT_EQ(fish().recordCount(), 1);
                 EXPECT_EQ(Form58->Label2->text(), "1");
                 EXPECT_EQ(Form76->Label2->text(), "Bekapcsolva");
-                EXPECT_EQ(Form76->Memo1->toPlainText(), preview);
-                EXPECT_EQ(Form76->fieldBox(0)->currentText(), c.rows[0].field);
+                // Set outside the window, the filter in force shows by its text alone.
+                EXPECT_EQ(Form76->Memo1->toPlainText(), "NEV = 'Amur'");
+                for (int i = 0; i < int(c.rows.size()); ++i) {
+                  EXPECT_EQ(Form76->fieldBox(i)->currentText(), "");
+                  EXPECT_EQ(Form76->valueEdit(i)->text(), "");
+                }
                 EXPECT_TRUE(Form76->RadioButton1->isChecked());
               });
           EXPECT_EQ(Form58->Label2->text(), "1");

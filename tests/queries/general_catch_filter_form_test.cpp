@@ -187,7 +187,7 @@ TEST_F(GeneralCatchFilter, EveryCaptionReachesAFieldOfTheCatchLog) {
 }
 
 // A refused text says why under the window's own words; the filter that was on stays on,
-// and so do its labels and counts.
+// and so do its labels and counts, and the window shows that filter again.
 TEST_F(GeneralCatchFilter, RefusedTextsSayWhyAndLeaveTheFilterThatWasOn) {
   struct Case {
     const char *why;
@@ -236,10 +236,10 @@ TEST_F(GeneralCatchFilter, RefusedTextsSayWhyAndLeaveTheFilterThatWasOn) {
       messages.clear();
       EXPECT_EQ(Form92->Label2->text(), "Bekapcsolva");
       EXPECT_EQ(Form64->Label2->text(), "2");
-      // The rows, the preview and the switch as the user left them.
-      EXPECT_EQ(Form92->fieldBox(0)->currentText(), c.rows[0][0]);
-      EXPECT_EQ(Form92->valueEdit(0)->text(), c.rows[0][2]);
-      EXPECT_EQ(Form92->Memo1->toPlainText(), QString::fromUtf8(c.preview));
+      // The window shows the filter in force: set elsewhere, it has no rows here, only its text.
+      EXPECT_EQ(Form92->fieldBox(0)->currentText(), "");
+      EXPECT_EQ(Form92->valueEdit(0)->text(), "");
+      EXPECT_EQ(Form92->Memo1->toPlainText(), "HHELY = 'Duna'");
       EXPECT_TRUE(Form92->RadioButton1->isChecked());
     });
     EXPECT_TRUE(dm->tbl_F->filtered());
@@ -524,6 +524,80 @@ TEST_F(GeneralCatchFilterTimes, ATimeTypedInAnyFormLetsTheTripsOfThatTimeThrough
       EXPECT_EQ(Form64->Label2->text(), QString::number(c.passing));
     });
     EXPECT_EQ(passing().size(), c.passing);
+  }
+}
+
+// A value refused while a filter is on: once the refusal is answered the window shows the
+// filter in force again, and so it does when opened again; that filter is what the log lets
+// through. With no filter on, the refused text stays to be mended beside "Kikapcsolva".
+TEST_F(GeneralCatchFilterTimes, ARefusedValueLeavesTheWindowShowingTheFilterInForce) {
+  CatchWindows::addTrip(key("2024.07.03", "07:30", "11:00"), QStringLiteral("Duna"));
+  CatchWindows::addTrip(key("2024.07.04", "09:15", "12:00"), QStringLiteral("Duna"));
+  // Counted apart from the filter: the trips that start at 07:30 or later.
+  int fromHalfSeven = 0;
+  {
+    storage::Table all(dm->TdbDatabase1, "Fogas");
+    all.open();
+    for (all.first(); !all.eof(); all.next())
+      if (all.fieldByName("TOL").asString() >= QStringLiteral("07:30")) ++fromHalfSeven;
+  }
+  ASSERT_EQ(fromHalfSeven, 3);
+  const QString refusal =
+      QStringLiteral("Hibás a szűrési feltétel !!!\nHibás időpont: 6 (helyes formátum: óó:pp) !!!");
+
+  for (const bool onBefore : {true, false}) {
+    SCOPED_TRACE(onBefore ? "a filter on before" : "no filter on before");
+    messages.clear();
+    // What the window shows: the row, the preview, the switch and the state.
+    const auto shows = [&](const QString &value, const QString &preview, const QString &state) {
+      EXPECT_EQ(Form92->fieldBox(0)->currentText(), QStringLiteral("Időpont - tól"));
+      EXPECT_EQ(Form92->operatorBox(0)->currentText(), QStringLiteral(">="));
+      EXPECT_EQ(Form92->valueEdit(0)->text(), value);
+      EXPECT_EQ(Form92->Memo1->toPlainText(), preview);
+      EXPECT_TRUE(Form92->RadioButton1->isChecked());
+      EXPECT_EQ(Form92->Label2->text(), state);
+    };
+    const int all = dm->tbl_F->recordCount();
+    throughTheBrowse([&] {
+      click(Form92->BitBtn3);
+      if (onBefore) {
+        clickRow(0, QStringLiteral("Időpont - tól"), QStringLiteral(">="), QStringLiteral("7:30"));
+        click(Form92->BitBtn2);
+        ASSERT_EQ(messages.count(), 0u);
+        shows("7:30", "TOL >= '07:30' ", "Bekapcsolva");
+        EXPECT_EQ(Form64->Label2->text(), QString::number(fromHalfSeven));
+        // The value mended to "6", key by key.
+        clickField(Form92->valueEdit(0), ClickAt::PastText);
+        for (int i = 0; i < 4; ++i) QTest::keyClick(Form92->valueEdit(0), Qt::Key_Backspace);
+        typeText(Form92->valueEdit(0), QStringLiteral("6"));
+        click(Form92->RadioButton1);
+      } else {
+        clickRow(0, QStringLiteral("Időpont - tól"), QStringLiteral(">="), QStringLiteral("6"));
+      }
+      EXPECT_EQ(Form92->Memo1->toPlainText(), QStringLiteral("TOL >= '6' "));
+      click(Form92->BitBtn2);
+      ASSERT_EQ(messages.count(), 1u);
+      EXPECT_EQ(messages.last().text, refusal);
+      EXPECT_EQ(messages.last().caption, QStringLiteral("Szűrő beállítása:"));
+      if (onBefore) {
+        shows("7:30", "TOL >= '07:30' ", "Bekapcsolva");
+        EXPECT_EQ(Form64->Label2->text(), QString::number(fromHalfSeven));
+      } else {
+        shows("6", "TOL >= '6' ", "Kikapcsolva");
+        EXPECT_EQ(Form64->Label2->text(), QString::number(all));
+      }
+    });
+    // Opened again.
+    throughTheBrowse([&] {
+      if (onBefore)
+        shows("7:30", "TOL >= '07:30' ", "Bekapcsolva");
+      else
+        shows("6", "TOL >= '6' ", "Kikapcsolva");
+    });
+    EXPECT_EQ(dm->tbl_F->filtered(), onBefore);
+    EXPECT_EQ(passing().size(), onBefore ? fromHalfSeven : all);
+    // Switched off for the next case.
+    dm->tbl_F->setFiltered(false);
   }
 }
 

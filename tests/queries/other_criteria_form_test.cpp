@@ -56,6 +56,29 @@ class OtherCriteriaFilter : public CatchWindows {
     Form93->BitBtn1->setFocus();  // leaving the row shows the preview
   }
 
+  // A row as a user fills it with the mouse and the keys: a click into the criterion, the
+  // caption typed, Enter, the operator picked with the arrow keys, Enter, the value typed; a
+  // click on "És" leaves the row.
+  void clickRow(int row, const QString &criterion, const QString &op, const QString &value) {
+    if (QApplication::activeWindow() != Form93) {
+      QApplication::setActiveWindow(Form93);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Form93));
+    }
+    clickField(Form93->criterionBox(row)->lineEdit(), ClickAt::PastText);
+    ASSERT_EQ(QApplication::focusWidget(), Form93->criterionBox(row));
+    typeText(Form93->criterionBox(row), criterion);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QComboBox *ops = Form93->operatorBox(row);
+    ASSERT_EQ(QApplication::focusWidget(), ops);
+    QTest::keyClick(ops, Qt::Key_Home);
+    for (int i = 0; i < ops->count() && ops->currentText() != op; ++i) QTest::keyClick(ops, Qt::Key_Down);
+    ASSERT_EQ(ops->currentText(), op);
+    QTest::keyClick(ops, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), Form93->valueEdit(row));
+    typeText(Form93->valueEdit(row), value);
+    click(Form93->RadioButton1);
+  }
+
   void expectShown(const QString &text) {
     ASSERT_GT(messages.count(), 0u);
     EXPECT_EQ(messages.last().text, text);
@@ -168,11 +191,27 @@ TEST_F(OtherCriteriaFilter, BadRowsAndASecondRunAreRefusedAndChangeNothing) {
     const char *message;
   };
   const Case cases[] = {
-      {"an empty form", {"", "", ""}, false, "Hibás a szűrési feltétel !!!"},
-      {"a weight with a point", {"Fogott hal súlya", ">", "2.5"}, false, "Hibás a szűrési feltétel !!!"},
-      {"commas only", {"Fogott hal súlya", ">", ",,,"}, false, "Hibás a szűrési feltétel !!!"},
-      {"a count with a comma", {"Halak száma összesen", "=", "1,5"}, false, "Hibás a szűrési feltétel !!!"},
-      {"no operator", {"Csali", "", "giliszta"}, false, "Hibás a szűrési feltétel !!!"},
+      {"an empty form", {"", "", ""}, false, "Hibás a szűrési feltétel !!!\nNincs megadott feltétel"},
+      {"a weight with its unit",
+       {"Fogott hal súlya", ">", "2.5kg"},
+       false,
+       "Hibás a szűrési feltétel !!!\nA(z) Fogott hal súlya feltétel számmal hasonlítható össze (pl. 2,5 "
+       "vagy 2.5), nem ezzel: '2.5kg' (1. sor)"},
+      {"commas only",
+       {"Fogott hal súlya", ">", ",,,"},
+       false,
+       "Hibás a szűrési feltétel !!!\nA(z) Fogott hal súlya feltétel számmal hasonlítható össze (pl. 2,5 "
+       "vagy 2.5), nem ezzel: ',,,' (1. sor)"},
+      {"a count with two commas",
+       {"Halak száma összesen", "=", "1,5,"},
+       false,
+       "Hibás a szűrési feltétel !!!\nA(z) Halak száma összesen feltétel számmal hasonlítható össze (pl. "
+       "2,5 vagy 2.5), nem ezzel: '1,5,' (1. sor)"},
+      {"no operator",
+       {"Csali", "", "giliszta"},
+       false,
+       "Hibás a szűrési feltétel !!!\nHiányzó vagy hibás összehasonlító jel a(z) Csali feltétel után (1. "
+       "sor)"},
       {"the filter is on",
        {"Csali", "=", "giliszta"},
        true,
@@ -195,6 +234,58 @@ TEST_F(OtherCriteriaFilter, BadRowsAndASecondRunAreRefusedAndChangeNothing) {
     EXPECT_EQ(dm->tbl_F->filter(), "HHELY = 'Duna'");
     EXPECT_TRUE(dm->tbl_F->filtered());
     EXPECT_EQ(fields.v_efilt, c.alreadyOn);
+  }
+}
+
+// A number is typed as every filter window takes it, with a point or a comma: each form marks
+// the trips counted straight from the fish rows.
+TEST_F(OtherCriteriaFilter, ANumberWithAPointOrACommaMarksTheSameTrips) {
+  addDetail(*dm->tbl_F_Halak, noFish, {{"HAL", "Keszeg"}, {"DARAB", "1"}, {"SULY", "2,5"}, {"HOSSZ", "40"}});
+  addDetail(*dm->tbl_F_Halak, twoMethods,
+            {{"HAL", "Ponty"}, {"DARAB", "1"}, {"SULY", "2,6"}, {"HOSSZ", "41"}});
+  addDetail(*dm->tbl_F_Halak, carpAndPike,
+            {{"HAL", "Amur"}, {"DARAB", "1"}, {"SULY", "0,5"}, {"HOSSZ", "55"}});
+  // The trips with a fish row that passes, read from the rows without the filter.
+  const auto counted = [&](const char *field, const std::function<bool(double)> &passes) {
+    QStringList trips;
+    storage::Table fish(dm->TdbDatabase1, "Fogas_halak");
+    fish.open();
+    for (fish.first(); !fish.eof(); fish.next()) {
+      const QString trip = fish.fieldByName("DATTOLIG").asString();
+      if (!fish.fieldByName(field).isNull() && passes(fish.fieldByName(field).asFloat()) &&
+          !trips.contains(trip))
+        trips << trip;
+    }
+    trips.sort();
+    return trips;
+  };
+  const QStringList heavier = counted("SULY", [](double w) { return w > 2.5; });
+  const QStringList atLeast = counted("SULY", [](double w) { return w >= 2.5; });
+  const QStringList longer = counted("HOSSZ", [](double l) { return l > 40.5; });
+  ASSERT_EQ(heavier, QStringList({carpAndPike, twoMethods}));
+  ASSERT_EQ(atLeast, QStringList({carpAndPike, noFish, twoMethods}));
+  ASSERT_EQ(longer, QStringList({carpAndPike, twoMethods}));
+  struct Case {
+    const char *criterion, *op, *value;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"Fogott hal súlya", ">", "2.5", heavier},           {"Fogott hal súlya", ">", "2,5", heavier},
+      {"Fogott hal súlya", ">=", "2.5", atLeast},          {"Fogott hal súlya", ">=", " 2,5 ", atLeast},
+      {"Fogott hal hossza", ">", "40,5", longer},          {"Fogott hal hossza", ">", "40.5", longer},
+      {"Halak súlya összesen", ">", "7.5", {carpAndPike}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.criterion) + " " + c.op + " " + c.value);
+    whileShowing(Form93, [&] {
+      clickRow(0, QString::fromUtf8(c.criterion), QString::fromLatin1(c.op), QString::fromLatin1(c.value));
+      click(Form93->BitBtn2);
+      EXPECT_EQ(messages.count(), 0u);
+      EXPECT_EQ(Form93->Label2->text(), QString::number(c.expected.size()));
+      EXPECT_EQ(marked(), c.expected);
+      EXPECT_EQ(dm->tbl_F->recordCount(), c.expected.size());
+      click(Form93->BitBtn3);
+    });
   }
 }
 

@@ -29,12 +29,15 @@ TEST(OtherCriteria, ValidationRefusesWhatCannotRunAndAcceptsTheRest) {
       {"a weight with a comma", rows({{"Fogott hal súlya", ">", "2,5"}}), false},
       {"a weight with blanks around it", rows({{"Halak súlya összesen", ">", " 2,5 "}}), false},
       {"a whole weight", rows({{"Nemes halak súlya összesen", ">=", "3"}}), false},
-      {"a weight with a point", rows({{"Fogott hal súlya", ">", "2.5"}}), true},
-      {"a weight ending in a comma", rows({{"Fogott hal súlya", ">", "5,"}}), true},
-      {"a weight starting with a comma", rows({{"Fogott hal súlya", ">", ",5"}}), true},
+      {"a weight with a point", rows({{"Fogott hal súlya", ">", "2.5"}}), false},
+      {"a weight ending in a comma", rows({{"Fogott hal súlya", ">", "5,"}}), false},
+      {"a weight starting with a comma", rows({{"Fogott hal súlya", ">", ",5"}}), false},
       {"commas only", rows({{"Egyéb halak súlya összesen", ">", ",,,"}}), true},
       {"two commas", rows({{"Fogott hal súlya", ">", "1,2,3"}}), true},
-      {"a count with a comma", rows({{"Fogott hal hossza", ">", "2,5"}}), true},
+      {"a point and a comma", rows({{"Fogott hal súlya", ">", "1.2,3"}}), true},
+      {"a weight with its unit", rows({{"Fogott hal súlya", ">", "2,5 kg"}}), true},
+      {"a length with a comma", rows({{"Fogott hal hossza", ">", "40,5"}}), false},
+      {"a length with a point", rows({{"Fogott hal hossza", ">", "40.5"}}), false},
       {"a count of blanks", rows({{"Halak száma összesen", "=", "  "}}), true},
       {"a count", rows({{"Halak száma összesen", "=", "0"}}), false},
       {"no operator", rows({{"Fogott hal neve", "", "Ponty"}}), true},
@@ -62,15 +65,46 @@ TEST(OtherCriteria, PreviewListsTheCompleteRowsAsTheyWereTyped) {
   EXPECT_TRUE(queries::BuildCriteriaPreview(rows({})).isEmpty());
 }
 
-TEST(OtherCriteria, DetailFilterQuotesTextsAndLeavesNumbersBare) {
+// The reason names the row, its criterion and what was expected there.
+TEST(OtherCriteria, ARefusalSaysWhyAndWhere) {
+  struct Case {
+    CriteriaRows rows;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {rows({}), "nincs megadott feltétel"},
+      {rows({{"Valami", "", ""}}), "ismeretlen feltétel: Valami (1. sor)"},
+      {rows({{"Csali", "=", "giliszta"}, {"Hal", "=", "Ponty"}}), "ismeretlen feltétel: Hal (2. sor)"},
+      {rows({{"", "=", "5"}}), "hiányzó feltétel (1. sor)"},
+      {rows({{"Csali", "=<", "giliszta"}}),
+       "hiányzó vagy hibás összehasonlító jel a(z) Csali feltétel után (1. sor)"},
+      {rows({{"Csali", "=", "giliszta"}, {"Fogott hal neve", "=", ""}}),
+       "hiányzó érték a(z) Fogott hal neve feltétel után (2. sor)"},
+      {rows({{"Fogott hal súlya", ">", "2,5 kg"}}),
+       "a(z) Fogott hal súlya feltétel számmal hasonlítható össze (pl. 2,5 vagy 2.5), nem ezzel: '2,5 kg' "
+       "(1. sor)"},
+      {rows({{"Csali", "=", "giliszta"}, {}, {"Halak száma összesen", "=", "  "}}),
+       "a(z) Halak száma összesen feltétel számmal hasonlítható össze (pl. 2,5 vagy 2.5), nem ezzel: '  ' "
+       "(3. sor)"},
+      {rows({{"Fogott hal súlya", ">", "2.5"}, {"Fogott hal hossza", "<=", " 40,5 "}}), ""},
+  };
+  for (const Case &c : cases) {
+    const QString reason = queries::criteriaRefusal(c.rows);
+    EXPECT_EQ(reason, QString::fromUtf8(c.reason));
+    EXPECT_EQ(queries::ValidateOtherCriteria(c.rows), !reason.isEmpty()) << reason.toStdString();
+  }
+}
+
+TEST(OtherCriteria, DetailFilterQuotesEveryValue) {
   const auto *name = queries::findOtherCriterion("Fogott hal neve");
   const auto *weight = queries::findOtherCriterion("Fogott hal súlya");
   const auto *total = queries::findOtherCriterion("Egyéb halak száma összesen");
   ASSERT_TRUE(name && weight && total);
   EXPECT_EQ(queries::detailFilterText(*name, "=", "Ponty"), "HAL = 'Ponty'");
   EXPECT_EQ(queries::detailFilterText(*name, "<>", "O'Brien"), "HAL <> 'O''Brien'");
-  EXPECT_EQ(queries::detailFilterText(*weight, ">", "2,5"), "SULY > 2,5");
-  EXPECT_EQ(queries::detailFilterText(*total, "=", " 3 "), "EHSZ =  3 ");
+  EXPECT_EQ(queries::detailFilterText(*weight, ">", "2,5"), "SULY > '2,5'");
+  EXPECT_EQ(queries::detailFilterText(*weight, ">", "2.5"), "SULY > '2.5'");
+  EXPECT_EQ(queries::detailFilterText(*total, "=", " 3 "), "EHSZ = '3'");
   EXPECT_EQ(queries::otherCriterionCaptions().size(), 14);
   EXPECT_EQ(queries::findOtherCriterion("fogott hal neve"), nullptr);
 }

@@ -33,6 +33,11 @@ class CatchSummary : public StatisticsProgram {
       out << l->text();
     return out;
   }
+  // The window takes the keys, as it does for a user who works in it.
+  static void activate() {
+    QApplication::setActiveWindow(Form151);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form151));
+  }
   static QAction *popupItem(const char *name) {
     return Form151->PopupMenu1->findChild<QAction *>(QString::fromLatin1(name));
   }
@@ -125,12 +130,71 @@ TEST_F(CatchSummary, RangesWithoutFishGiveZeroEverywhereAndTheChartsRefuse) {
   }
 }
 
+// A day is typed into the date fields in any form the filters take, after a click into the
+// field: each gives the range of that day, and the fields then show the day as it was read. A
+// text that gives no day is refused with the form a date is typed in.
+TEST_F(CatchSummary, ADayTypedInAnyFormOfTheFiltersGivesTheSameRange) {
+  addTrip("2022.04.30", "06:00", {{"Csuka", 1, 4.0, true}});
+  addTrip("2022.05.01", "06:00", {{"Ponty", 2, 3.0, true}});
+  addTrip("2022.05.15", "06:00", {{"Keszeg", 3, 0.5, false}});
+  addTrip("2022.06.01", "06:00", {{"Harcsa", 1, 9.0, true}});
+  struct Case {
+    const char *from, *to;
+  };
+  const Case cases[] = {{"2022.05.01", "2022.05.31"},
+                        {"2022.5.1", "2022.5.31"},
+                        {"2022. 05. 01.", "2022. 05. 31."},
+                        {"2022.5.1.", "20220531"},
+                        {"20220501", "2022.05.31"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " - " + c.to);
+    messages_.clear();
+    inSummary([&] {
+      activate();
+      for (const auto &[field, text] :
+           {std::pair{Form151->MaskEdit1.get(), c.from}, std::pair{Form151->MaskEdit2.get(), c.to}}) {
+        clickField(field, ClickAt::PastText);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        typeText(field, QString::fromLatin1(text));
+      }
+      click(Form151->BitBtn2);
+      EXPECT_EQ(messages_.count(), 0u);
+      // The two trips of May: Ponty 2 fish of 3 kg, Keszeg 3 fish of 0,5 kg.
+      EXPECT_EQ(gridRows(Form151->DBGrid1), QStringList({"Keszeg|3|0,5", "Ponty|2|3"}));
+      EXPECT_EQ(Form151->Label4->text(), "2");
+      EXPECT_EQ(values().first(), "5");
+      EXPECT_EQ(Form151->MaskEdit1->text(), "2022.05.01");
+      EXPECT_EQ(Form151->MaskEdit2->text(), "2022.05.31");
+    });
+  }
+
+  // Texts that give no day: the message names the form.
+  for (const char *bad : {"2022.5", "2022.13.1", "2022.2.30", "22.05.01"}) {
+    SCOPED_TRACE(bad);
+    messages_.clear();
+    inSummary([&] {
+      activate();
+      clickField(Form151->MaskEdit1, ClickAt::PastText);
+      typeText(Form151->MaskEdit1, QString::fromLatin1(bad));
+      clickField(Form151->MaskEdit2, ClickAt::PastText);
+      typeText(Form151->MaskEdit2, QStringLiteral("2022.05.31"));
+      click(Form151->BitBtn2);
+      ASSERT_EQ(messages_.count(), 1u);
+      EXPECT_EQ(messages_.last().text,
+                "Hibás formátumú a horgászat dátuma !!!\n(helyes formátum: éééé.hh.nn)");
+      EXPECT_EQ(messages_.last().caption, "Hiba történt:");
+      EXPECT_TRUE(Form151->BitBtn2->isEnabled());
+      EXPECT_EQ(Form151->Label4->text(), "0");
+    });
+  }
+}
+
 TEST_F(CatchSummary, AnIncompleteDateIsRefusedAndNothingChanges) {
   addTrip("2024.05.01", "06:00", {{"Ponty", 1, 1.0, true}});
   inSummary([&] {
     collect("2024050", "20240531");
     ASSERT_EQ(messages_.count(), 1u);
-    EXPECT_EQ(messages_.last().text, "Hibás formátumú a horgászat dátuma !!!");
+    EXPECT_EQ(messages_.last().text, "Hibás formátumú a horgászat dátuma !!!\n(helyes formátum: éééé.hh.nn)");
     EXPECT_EQ(messages_.last().caption, "Hiba történt:");
     EXPECT_TRUE(Form151->BitBtn2->isEnabled());
     EXPECT_EQ(Form151->Label4->text(), "0");

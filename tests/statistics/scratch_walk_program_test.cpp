@@ -240,9 +240,9 @@ TEST_F(ScratchWalkProgram, BadDatesAReversedRangeAndChartsWithoutRows) {
     EXPECT_EQ(messages_.shown[1].text, "Az eljárás nem hajtható végre !!!");
     EXPECT_EQ(messages_.shown[1].caption, "Figyelem:");
     messages_.clear();
-    collect(Form119, "2024051", "20240531");
+    collect(Form119, "202405", "20240531");
     ASSERT_EQ(messages_.count(), 1u);
-    EXPECT_EQ(messages_.last().text, "Hibás formátumú a horgászat dátuma !!!");
+    EXPECT_EQ(messages_.last().text, "Hibás formátumú a horgászat dátuma !!!\n(helyes formátum: éééé.hh.nn)");
     EXPECT_EQ(messages_.last().caption, "Hiba történt:");
     EXPECT_TRUE(Form119->BitBtn2->isEnabled());
     EXPECT_EQ(Form119->Label2->text(), "0%");

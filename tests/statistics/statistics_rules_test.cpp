@@ -8,35 +8,46 @@
 
 using namespace statistics;
 
-TEST(CheckDateRange, AcceptsOnlyCompletelyFilledDateFields) {
+// A date field is read as it is shown: complete, it stands as typed; otherwise the typed-date
+// rule reads it with the mask's unfilled places left out, and the day it gives is the key.
+TEST(CheckDateRange, TakesCompleteFieldsAndTheTypedDateRulesForms) {
   const struct {
     const char *from;
     const char *to;
-    bool accepted;
+    const char *fromKey;  // nullptr: refused
+    const char *toKey;
   } cases[] = {
-      {"2024.05.01", "2024.05.31", true},
-      {"2024.05.01", "2024.13.45", true},  // neither the calendar nor
-                                           // the order is asked
-      {"2024.06.01", "2024.05.01", true},
-      {" 2024.05.01 ", "2024.05.01", true},  // blanks around the text
-                                             // are dropped
-      {"2024.05. 1", "2024.05.31", false},   // a blank left in the field
-      {"2024.05.01", "2024.05.0", false},    // too short
-      {"    .  .  ", "2024.05.31", false},   // the bare mask
-      {"2024.05.01", "    .  .  ", false},
-      {"2024-05-01", "2024.05.31", false},
-      {"", "", false},
+      {"2024.05.01", "2024.05.31", "2024.05.01", "2024.05.31"},
+      {"2024.05.01", "2024.13.45", "2024.05.01", "2024.13.45"},  // a complete field is compared as text:
+                                                                 // neither calendar nor order is asked
+      {"2024.06.01", "2024.05.01", "2024.06.01", "2024.05.01"},
+      {" 2024.05.01 ", "2024.05.01", "2024.05.01", "2024.05.01"},  // blanks around the text are dropped
+      {"2024.5 .1 ", "2024.5 .31", "2024.05.01", "2024.05.31"},    // "2024.5.1" typed into the mask
+      {"2024.05. 1", "2024.05.1 ", "2024.05.01", "2024.05.01"},
+      {"2024.5.1.", "2024. 05. 31.", "2024.05.01", "2024.05.31"},  // as the filters take them
+      {"20240501", "2024.05.31", "2024.05.01", "2024.05.31"},
+      {"2024.05.0 ", "2024.05.31", nullptr, nullptr},  // day 0
+      {"2024.2 .30", "2024.05.31", nullptr, nullptr},  // a day that does not exist
+      {"2024.05.  ", "2024.05.31", nullptr, nullptr},  // no day
+      {"    .  .  ", "2024.05.31", nullptr, nullptr},  // the bare mask
+      {"2024.05.01", "    .  .  ", nullptr, nullptr},
+      {"2024-05-01", "2024.05.31", nullptr, nullptr},
+      {"", "", nullptr, nullptr},
   };
   for (const auto &c : cases) {
     forms::ScriptedMessages messages;
     forms::ScopedMessages scoped(messages);
     const QString from = QString::fromUtf8(c.from), to = QString::fromUtf8(c.to);
-    EXPECT_EQ(CheckDateRange(from, to), c.accepted) << c.from << " / " << c.to;
-    if (c.accepted) {
+    const std::optional<DateRange> range = CheckDateRange(from, to);
+    ASSERT_EQ(range.has_value(), c.fromKey != nullptr) << c.from << " / " << c.to;
+    if (range) {
+      EXPECT_EQ(range->from, QString::fromLatin1(c.fromKey)) << c.from;
+      EXPECT_EQ(range->to, QString::fromLatin1(c.toKey)) << c.to;
       EXPECT_EQ(messages.count(), 0u);
     } else {
       ASSERT_EQ(messages.count(), 1u) << c.from << " / " << c.to;
-      EXPECT_EQ(messages.last().text, QStringLiteral("Hibás formátumú a horgászat dátuma !!!"));
+      EXPECT_EQ(messages.last().text,
+                QStringLiteral("Hibás formátumú a horgászat dátuma !!!\n(helyes formátum: éééé.hh.nn)"));
       EXPECT_EQ(messages.last().caption, QStringLiteral("Hiba történt:"));
     }
   }

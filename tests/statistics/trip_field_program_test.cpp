@@ -296,14 +296,15 @@ TEST_F(TripFieldProgram, UnfilledDatesAreRefusedAndNothingChanges) {
       const char *from;
       const char *to;
     };
-    // A day typed as one digit leaves a blank; an empty field is all blanks.
-    for (const Case &c : {Case{"2024051", "20240531"}, Case{"20240501", ""}}) {
+    // A month without its day gives no day; an empty field is all blanks.
+    for (const Case &c : {Case{"202405", "20240531"}, Case{"20240501", ""}}) {
       Form109->MaskEdit1->setText(QString());
       Form109->MaskEdit2->setText(QString());
       messages_.clear();
       collect(Form109, QString::fromLatin1(c.from), QString::fromLatin1(c.to));
       ASSERT_EQ(messages_.count(), 1u) << c.from << " " << c.to;
-      EXPECT_EQ(messages_.last().text, "Hibás formátumú a horgászat dátuma !!!");
+      EXPECT_EQ(messages_.last().text,
+                "Hibás formátumú a horgászat dátuma !!!\n(helyes formátum: éééé.hh.nn)");
       EXPECT_EQ(messages_.last().caption, "Hiba történt:");
       EXPECT_TRUE(Form109->BitBtn2->isEnabled());
       EXPECT_EQ(Form109->Label4->text(), "0");

@@ -289,20 +289,45 @@ void FilterWindow::BitBtn2Click() {
     if (params_.beforeApply && !params_.beforeApply()) return;
     storage::DataSet *t = table();
     if (!t) return;
-    const QString text = joinFilterPreview(Memo1->toPlainText());
+    const QString preview = Memo1->toPlainText();
+    const QString text = joinFilterPreview(preview);
     const bool on = RadioButton1->isChecked();
     try {
       t->replaceFilter(text, on);
     } catch (const storage::StorageError &e) {
-      // The filter that was on stays on, and the counts with it; the rows, the preview and
-      // the switch stay as the user left them, to be mended.
+      // The filter that was on stays on, and the counts with it; once the refusal is
+      // answered, the window shows that filter again.
       Label2->setText(t->filtered() ? kOn : kOff);
       forms::showMessage(filterRefusal(e), kRefusedCaption);
+      showFilterInForce(*t);
       return;
     }
+    applied_ = {rowTexts(), preview, text, on};
     Label2->setText(on ? kOn : kOff);
     showCounts();
   });
+}
+
+void FilterWindow::showFilterInForce(const storage::DataSet &t) {
+  // With no filter in force the refused text stays to be mended; the label says "Kikapcsolva".
+  if (!t.filtered()) return;
+  // A filter set by another window has no rows here: its text alone shows in the preview.
+  const bool own = applied_.on && applied_.text == t.filter();
+  const auto showText = [](QComboBox *box, const QString &text) {
+    box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    box->setEditText(text);
+  };
+  for (int i = 0; i < params_.rows; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const FilterRowTexts shown = own && at < applied_.rows.size() ? applied_.rows[at] : FilterRowTexts{};
+    const Row &r = row(i);
+    showText(r.field, shown.field);
+    showText(r.op, shown.op);
+    r.value->setText(shown.value);
+    showText(r.logic, shown.logic);
+  }
+  Memo1->setPlainText(own ? applied_.preview : t.filter());
+  RadioButton1->setChecked(true);
 }
 
 void FilterWindow::BitBtn3Click() {

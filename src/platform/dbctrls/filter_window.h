@@ -117,9 +117,21 @@ class FilterWindow : public forms::TFormBase {
   void showCounts();
   // The row's parts, a date or time value in its stored form.
   FilterRowParts rowParts(const FilterRowTexts &row, const FilterFields &fields) const;
+  // After a refused text: the rows, the preview and the switch show the filter in force.
+  void showFilterInForce(const storage::DataSet &t);
+
+  // What the window showed when it last set the table's filter: its rows, its preview and
+  // the switch, and the text the table was given.
+  struct Applied {
+    std::vector<FilterRowTexts> rows;
+    QString preview;
+    QString text;
+    bool on = false;
+  };
 
   FilterWindowParams params_;
   std::vector<Row> rows_;
+  Applied applied_;
 };
 
 }  // namespace dbctrls

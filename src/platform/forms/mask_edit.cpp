@@ -186,6 +186,17 @@ QString fitNumberToMask(const QString &number, const QString &platformMask) {
 
 namespace {
 
+// Whether the mask is a date's ("9999.99.99", "99.99"): it has a fixed point and no comma.
+bool writesDate(const QString &platformMask) {
+  bool point = false;
+  for (const auto &p : shownPlaces(platformMask)) {
+    if (p.slot != Slot::Fixed) continue;
+    if (p.ch == QLatin1Char(',')) return false;
+    if (p.ch == QLatin1Char('.')) point = true;
+  }
+  return point;
+}
+
 // The fixed character typed at the cursor: the characters typed into the run of places
 // before it move right against it, the places they leave are filled with fill (or stay
 // blank when nothing was typed), and the cursor goes behind it.
@@ -290,6 +301,15 @@ void MaskEdit::keyPressEvent(QKeyEvent *e) {
 void MaskEdit::keyTyped(QKeyEvent *e) {
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) alignWholeParts();
   const QString typed = e->text();
+  // A date is written with a blank after each point and a point at its end ("2026. 05. 18."),
+  // as the typed-date rule reads it: such a blank and such a point are passed over, not laid
+  // into a place of the month or the day.
+  if (writesDate(mask_) && !hasSelectedText() &&
+      ((typed == QLatin1String(" ") && justPassed(QLatin1Char('.'), cursorPosition())) ||
+       (typed == QLatin1String(".") && cursorPosition() >= displayText().size()))) {
+    e->accept();
+    return;
+  }
   if ((typed == QLatin1String(",") || typed == QLatin1String(":")) && !hasSelectedText()) {
     const auto entry = typed == QLatin1String(",") ? commaTyped(blankedText(), mask_, cursorPosition())
                                                    : colonTyped(blankedText(), mask_, cursorPosition());

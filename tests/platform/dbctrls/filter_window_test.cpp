@@ -120,7 +120,7 @@ TEST_F(FilterWindowTest, TypedRowsFilterTheTableAndTheShowingCountWindowOnly) {
 }
 
 // A refused text says why, under the window's own words, and the filter that was on stays on
-// with its text and its counts.
+// with its text and its counts; the window then shows that filter again.
 TEST_F(FilterWindowTest, ARefusedTextSaysWhyAndLeavesTheFilterThatWasOn) {
   struct Case {
     const char *why;
@@ -144,6 +144,8 @@ TEST_F(FilterWindowTest, ARefusedTextSaysWhyAndLeavesTheFilterThatWasOn) {
   click(w.BitBtn2);
   ASSERT_EQ(messages_.count(), 0u);
   ASSERT_EQ(shown_.label->text(), "1");
+  const QString applied = w.Memo1->toPlainText();
+  ASSERT_EQ(applied, "NEV = 'Ponty' ");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.why);
     messages_.clear();
@@ -170,8 +172,13 @@ TEST_F(FilterWindowTest, ARefusedTextSaysWhyAndLeavesTheFilterThatWasOn) {
     EXPECT_EQ(w.Label2->text(), "Bekapcsolva");
     EXPECT_EQ(shown_.label->text(), "1");
     EXPECT_EQ(hidden_.label->text(), "-");
-    // The preview and the switch as the user left them.
-    EXPECT_EQ(w.Memo1->toPlainText(), preview);
+    // The window shows the filter in force again: its row, its preview and its switch.
+    EXPECT_NE(w.Memo1->toPlainText(), preview);
+    EXPECT_EQ(w.Memo1->toPlainText(), applied);
+    EXPECT_EQ(w.fieldBox(0)->currentText(), "Név");
+    EXPECT_EQ(w.operatorBox(0)->currentText(), "=");
+    EXPECT_EQ(w.valueEdit(0)->text(), "Ponty");
+    EXPECT_EQ(w.logicBox(0)->currentText(), "");
     EXPECT_TRUE(w.RadioButton1->isChecked());
   }
 }

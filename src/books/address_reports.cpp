@@ -91,7 +91,8 @@ TQuickReport199::TQuickReport199(TDataModule2 &dm, QObject *parent)
   }
   const int memoCaption = kTop + books::kLeiras * kLine;
   b.elements.push_back(label(8, memoCaption, captionOf(books::kLeiras)));
-  // The description's box reaches down to the footer.
+  // The description's box reaches down to the footer of an A4 portrait page; on a shorter
+  // page (landscape, smaller paper) the lines it holds continue on the next page.
   const int memoTop = memoCaption + kLine;
   const int footerHeight = report::standardPageFooter().height;
   const int memoHeight = kPageHeight - kHeaderHeight - footerHeight - memoTop - 8;

@@ -15,6 +15,7 @@
 #include "platform/dbctrls/db_lookup_combo_box.h"
 #include "platform/dbctrls/db_navigator.h"
 #include "platform/report/preview.h"
+#include "print_preview_steps.h"
 #include "qstring_print.h"
 #include "recording_previewer.h"
 #include "unscripted.h"
@@ -24,12 +25,17 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <functional>
 #include <stdexcept>
@@ -292,6 +298,88 @@ TEST_F(AddressBook, TheListReportFollowsFilterAndIndex) {
   QStringList filtered;
   for (const auto &page : previewer.shown[1].pages) filtered << page.texts();
   EXPECT_EQ(printedNames(filtered, names), QStringList({"Cecil", "Ödön", "Ádám", "Zoltán"}));
+}
+
+// An address whose description fills its box on the A4 portrait page, printed from the record
+// view's preview on a shorter page: every line of it reaches the paper once, in order, and the
+// footer closes the last page; on A4 portrait it stays the one page it was made for.
+TEST_F(AddressBook, ALongDescriptionIsPrintedWholeOnEveryPaperTheUserSetsUp) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext missing";
+  QTranslator hungarian;
+  ASSERT_TRUE(hungarian.load("qtbase_hu", QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  QCoreApplication::installTranslator(&hungarian);
+  QStringList lines;
+  for (int i = 1; i <= 36; ++i)
+    lines << QString("Leírás %1. sora: a stég a nádas mögött").arg(i, 2, 10, QChar('0'));
+  addAddress("Béla", {{"TELEP", "Szeged"}, {"LEIRAS", lines.join("\r\n")}});
+  cimtar().first();
+
+  struct Paper {
+    const char *what;
+    std::function<void(QWidget *preview)> choose;
+    int pages;  // 0: more than one
+  };
+  const Paper papers[] = {
+      {"A4 portrait, as the preview opens", [](QWidget *) {}, 1},
+      {"A4 landscape from the tool bar",
+       [](QWidget *preview) {
+         QWidget *landscape = print_steps::toolButton(preview, "Fekvő");
+         ASSERT_TRUE(landscape);
+         QTest::mouseClick(landscape, Qt::LeftButton);
+       },
+       0},
+      {"A5 landscape from the page set-up",
+       [](QWidget *preview) { print_steps::choosePaper(preview, "A5", true); }, 0},
+      {"Letter landscape from the page set-up",
+       [](QWidget *preview) { print_steps::choosePaper(preview, "Letter / ANSI A", true); }, 0},
+  };
+  // The print dialog's file name is typed key by key: a folder of plain letters.
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  for (const Paper &paper : papers) {
+    SCOPED_TRACE(paper.what);
+    const QString pdf = QDir(out.path()).filePath("cim.pdf");
+    QFile::remove(pdf);
+    int shownPages = -1;
+    whileShown(Form129, [&] {
+      EXPECT_EQ(Form129->DBEdit1->text(), "Béla");
+      bool shown = false;
+      print_steps::whenModalShows(
+          "QPrintPreviewDialog",
+          [&](QWidget *preview) {
+            shown = true;
+            paper.choose(preview);
+            QTest::qWait(50);
+            shownPages = print_steps::previewPageCount(preview);
+            print_steps::printPreviewToFile(preview, pdf);
+            if (preview->isVisible()) preview->close();
+          },
+          [&] { click(Form129->SpeedButton2); });
+      EXPECT_TRUE(shown);
+    });
+    const QStringList pages = print_steps::pdfPageTexts(pdf);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(shownPages, pages.size()) << "the preview shows the pages that are printed";
+    if (paper.pages > 0) {
+      EXPECT_EQ(pages.size(), paper.pages);
+    } else {
+      EXPECT_GT(pages.size(), 1);
+    }
+    const QString all = pages.join('\n');
+    int last = -1;
+    for (const QString &line : lines) {
+      EXPECT_EQ(all.count(line), 1) << line.toStdString();
+      const int at = static_cast<int>(all.indexOf(line));
+      EXPECT_GT(at, last) << line.toStdString();
+      last = std::max(last, at);
+    }
+    EXPECT_EQ(all.count("Tárolt címtár adat"), 1);
+    EXPECT_TRUE(pages.first().contains("Béla"));
+    EXPECT_TRUE(pages.last().contains("Tarkolin"));
+    EXPECT_TRUE(pages.last().contains(QRegularExpression(QString("\\b%1\\s*\\. oldal").arg(pages.size()))));
+  }
+  QCoreApplication::removeTranslator(&hungarian);
+  EXPECT_EQ(storedRows("Cimtar_Tmp"), 0);
 }
 
 TEST_F(AddressBook, AListOfManyAddressesHasItsTitleOnTheFirstPageAndItsFooterOnTheLast) {

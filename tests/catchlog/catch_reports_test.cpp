@@ -7,6 +7,7 @@
 #include "qstring_print.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -209,6 +210,83 @@ TEST_F(CatchReports, FishReportTurnedToLandscapeInThePreviewPrintsEveryFishTotal
     EXPECT_TRUE(pages[p].contains(QRegularExpression(QString("\\b%1\\s*\\. oldal").arg(p + 1)))) << p + 1;
     EXPECT_TRUE(pages[p].contains("- Orvanta - https://www.tarkolin.example -")) << p + 1;
   }
+}
+
+// The general data of a trip whose notes fill their box on the A4 portrait page, previewed on
+// a shorter page and printed from the preview: every line of the notes, the totals and the
+// footer of every page are on the paper; on A4 portrait it stays one page.
+TEST_F(CatchReports, GeneralDataNotesPrintWholeOnEveryPaperTheUserSetsUp) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext missing";
+  QTranslator hungarian;
+  ASSERT_TRUE(hungarian.load("qtbase_hu", QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  QCoreApplication::installTranslator(&hungarian);
+  addTrip("2024.05.01", "05:00", "10:00", "Tisza, Szolnok");
+  QStringList notes;
+  for (int i = 1; i <= 34; ++i)
+    notes << QString("Megjegyzés %1. sora: szél a gát felől").arg(i, 2, 10, QChar('0'));
+  storage::Table &f = *dm->tbl_F;
+  f.first();
+  f.edit();
+  f.fieldByName("EGYEBALT").setAsString(notes.join("\r\n"));
+  f.post();
+  addDetail(*dm->tbl_F_halak_ossz, k1, {{"HSZ", 3}, {"HS", 4.75}, {"NHSZ", 1}, {"NHS", 2.5}});
+  TQuickReport72 r(*dm);
+
+  struct Paper {
+    const char *what;
+    std::function<void(QWidget *preview)> choose;
+    int pages;  // 0: more than one
+  };
+  const Paper papers[] = {
+      {"A4 portrait, as the preview opens", [](QWidget *) {}, 1},
+      {"A4 landscape from the tool bar",
+       [](QWidget *preview) {
+         QWidget *landscape = print_steps::toolButton(preview, "Fekvő");
+         ASSERT_TRUE(landscape);
+         QTest::mouseClick(landscape, Qt::LeftButton);
+       },
+       0},
+      {"A5 landscape from the page set-up",
+       [](QWidget *preview) { print_steps::choosePaper(preview, "A5", true); }, 0},
+  };
+  for (const Paper &paper : papers) {
+    SCOPED_TRACE(paper.what);
+    const QString pdf = folder.file("altalanos.pdf");
+    QFile::remove(pdf);
+    bool shown = false;
+    print_steps::whenModalShows(
+        "QPrintPreviewDialog",
+        [&](QWidget *preview) {
+          shown = true;
+          paper.choose(preview);
+          print_steps::printPreviewToFile(preview, pdf);
+          if (preview->isVisible()) preview->close();
+        },
+        [&] { r.Preview(); });
+    ASSERT_TRUE(shown);
+    const QStringList pages = print_steps::pdfPageTexts(pdf);
+    ASSERT_FALSE(pages.isEmpty());
+    if (paper.pages > 0) {
+      EXPECT_EQ(pages.size(), paper.pages);
+    } else {
+      EXPECT_GT(pages.size(), 1);
+    }
+    const QString all = pages.join('\n');
+    int last = -1;
+    for (const QString &line : notes) {
+      EXPECT_EQ(all.count(line), 1) << line.toStdString();
+      const int at = static_cast<int>(all.indexOf(line));
+      EXPECT_GT(at, last) << line.toStdString();
+      last = std::max(last, at);
+    }
+    EXPECT_GT(all.indexOf("Halak száma összesen:"), last);
+    EXPECT_TRUE(pages.last().contains("4,75"));
+    for (int p = 0; p < pages.size(); ++p) {
+      EXPECT_TRUE(pages[p].contains(QRegularExpression(QString("\\b%1\\s*\\. oldal").arg(p + 1)))) << p + 1;
+      EXPECT_TRUE(pages[p].contains("- Orvanta - https://www.tarkolin.example -")) << p + 1;
+    }
+  }
+  QCoreApplication::removeTranslator(&hungarian);
 }
 
 }  // namespace

@@ -83,6 +83,36 @@ inline void pickFromList(QComboBox *combo, const QString &text) {
   ASSERT_EQ(combo->currentText(), text);
 }
 
+// The preview's page set-up dialog opened from its tool bar, set up by `fill` and accepted.
+inline void inPageSetUp(QWidget *preview, const std::function<void(QWidget *dialog)> &fill) {
+  QWidget *setUp = print_steps::toolButton(preview, "Oldalbeállítás");
+  ASSERT_TRUE(setUp);
+  bool shown = false;
+  whenModalShows(
+      "QPageSetupDialog",
+      [&](QWidget *dialog) {
+        shown = true;
+        fill(dialog);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_TRUE(buttons);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+      },
+      [&] { QTest::mouseClick(setUp, Qt::LeftButton); });
+  ASSERT_TRUE(shown);
+}
+
+// In the page set-up: the paper picked from its list, optionally turned to landscape.
+inline void choosePaper(QWidget *preview, const QString &paper, bool landscape) {
+  inPageSetUp(preview, [&](QWidget *dialog) {
+    print_steps::pickFromList(dialog->findChild<QComboBox *>("pageSizeCombo"), paper);
+    if (landscape) {
+      auto *turn = dialog->findChild<QWidget *>("landscape");
+      ASSERT_TRUE(turn);
+      QTest::mouseClick(turn, Qt::LeftButton, {}, QPoint(8, turn->height() / 2));
+    }
+  });
+}
+
 // In the print dialog: the file printer chosen from the list, the file's name typed into its
 // field and the dialog's print button pressed, as a user does; Qt's question whether to
 // replace an old file is answered yes.

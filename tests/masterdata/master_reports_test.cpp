@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -326,6 +328,63 @@ TEST_F(MasterReports, SmallPictureStaysAtItsOwnSizeInTheMiddleOfItsBox) {
   ASSERT_EQ(pics.size(), 1u);  // FOTOA is empty
   EXPECT_EQ(pics[0]->rect, QRect(216 + (185 - 100) / 2, kHeader + 776 + (145 - 50) / 2, 100, 50));
   EXPECT_EQ(pics[0]->image, small);
+}
+
+// A place whose description fills its box on the A4 portrait page, laid out for shorter pages:
+// every line of the description once and in order, the photos after it, and nothing below a
+// page's footer; on A4 portrait it is one page as before.
+TEST_F(MasterReports, ADescriptionAndPhotosOnAShorterPageGoOnOverTheNextPage) {
+  QStringList lines;
+  for (int i = 1; i <= 34; ++i) lines << QString("Leírás %1. sora: a part köves").arg(i, 2, 10, QChar('0'));
+  add(*dm->tbl_T_Horgaszhely, {{"NEV", "Kisköre"},
+                               {"LEIR", lines.join("\r\n")},
+                               {"FOTOA", QVariant::fromValue(coordinateImage(100, 50))},
+                               {"FOTOB", QVariant::fromValue(coordinateImage(120, 60))}});
+  TQuickReport67 r(*dm);
+  const std::pair<const char *, QPageLayout> papers[] = {
+      {"A4 portrait", QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                  QPageLayout::Millimeter)},
+      {"A4 landscape", QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                   QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)},
+      {"A5 landscape", QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape,
+                                   QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)},
+  };
+  for (const auto &[what, layout] : papers) {
+    SCOPED_TRACE(what);
+    QPdfWriter pdf(folder.file("hely.pdf"));
+    pdf.setResolution(300);
+    pdf.setPageLayout(layout);
+    const auto pages = r.layout(when, &pdf);
+    if (layout.orientation() == QPageLayout::Portrait) {
+      EXPECT_EQ(pages.size(), 1u);
+    } else {
+      EXPECT_GT(pages.size(), 1u);
+    }
+    QStringList printed;
+    std::size_t lastLinePage = 0;
+    int photos = 0;
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+      // The footer's rule marks where the page's own room ends.
+      int footerTop = -1;
+      for (const report::PageItem &i : pages[n].items)
+        if (i.kind == report::PageItem::Rule) footerTop = i.rect.y();
+      ASSERT_GT(footerTop, 0) << "page " << n + 1;
+      for (const report::PageItem &i : pages[n].items) {
+        if (i.rect.y() >= footerTop) continue;  // the footer
+        EXPECT_LE(i.rect.bottom(), footerTop) << i.text.toStdString() << " page " << n + 1;
+        if (i.text.startsWith("Leírás ")) {
+          printed << i.text.split('\n');
+          lastLinePage = n;
+        }
+        if (i.kind == report::PageItem::Picture) {
+          ++photos;
+          EXPECT_GE(n, lastLinePage);
+        }
+      }
+    }
+    EXPECT_EQ(printed, lines);
+    EXPECT_EQ(photos, 2);
+  }
 }
 
 // ---- texts that do not fit --------------------------------------------------------------------

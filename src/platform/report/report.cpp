@@ -376,14 +376,96 @@ class Layouter {
 
   void place(const Band &band, storage::DataSet *ds, bool empty, bool mayBreak = true) {
     if (mayBreak && y_ + band.height > footerTop() && y_ > contentTop_) newPage();
-    if (band.topRule) {
-      PageItem rule;
-      rule.kind = PageItem::Rule;
-      rule.rect = QRect(0, y_, ReportTemplate::kPageWidth, 1);
-      page_.items.push_back(std::move(rule));
+    if (band.topRule) rule(y_);
+    if (mayBreak && y_ + band.height > footerTop()) {
+      placeAcrossPages(band, ds, empty);
+      return;
     }
     for (const Element &e : band.elements) emitElement(e, ds, empty);
     y_ += band.height;
+  }
+
+  void rule(int y) {
+    PageItem rule;
+    rule.kind = PageItem::Rule;
+    rule.rect = QRect(0, y, ReportTemplate::kPageWidth, 1);
+    page_.items.push_back(std::move(rule));
+  }
+
+  // A band taller than a whole page's room, as a box sized for an A4 portrait page is on
+  // landscape or smaller paper. Its elements go down the page in order; one that would reach
+  // past the footer's top goes on the next page with those below it, and a memo's lines are
+  // shared out between the pages. A memo holds the lines its whole box holds, as on the page
+  // it was made for; only the empty rest of a box is left out.
+  void placeAcrossPages(const Band &band, storage::DataSet *ds, bool empty) {
+    std::vector<const Element *> order;
+    for (const Element &e : band.elements) order.push_back(&e);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Element *a, const Element *b) { return a->y < b->y; });
+    int origin = y_;  // where the band's top edge lies, reckoned on the current page
+    for (const Element *e : order) {
+      if (e->kind == ElementKind::Memo) {
+        origin = placeMemoAcrossPages(*e, ds, empty, origin);
+        continue;
+      }
+      const int top = origin + e->y;
+      if (top + elementHeight(*e) > footerTop() && top > contentTop_) {
+        newPage();
+        origin = y_ - e->y;
+      }
+      y_ = origin;
+      emitElement(*e, ds, empty);
+    }
+    y_ = std::min(origin + band.height, footerTop());
+  }
+
+  int elementHeight(const Element &e) {
+    if (e.kind == ElementKind::Picture) return e.height;
+    return static_cast<int>(std::ceil(measure_.lineHeight(e.style)));
+  }
+
+  // Places a memo box whose top lies at origin + e.y, continuing its lines on as many pages
+  // as they need; returns the origin that puts the box's bottom edge where it ended.
+  int placeMemoAcrossPages(const Element &e, storage::DataSet *ds, bool empty, int origin) {
+    const QString value = empty ? QString() : fieldText(ds, e.field);
+    const Measure::Fit fit = measure_.wrappedLines(value, e.style, e.width, e.height);
+    const QStringList lines = fit.text.isEmpty() ? QStringList() : fit.text.split(QLatin1Char('\n'));
+    const double lineHeight = measure_.lineHeight(e.style);
+    const auto memoItem = [&](int top, int height, qsizetype from, qsizetype count) {
+      page_.items.push_back(textItem(QRect(e.x, top, e.width, height), lines.mid(from, count).join('\n'), e,
+                                     fit.width, measure_.dpi()));
+    };
+    int top = origin + e.y;
+    int height = e.height;  // of the box still to place
+    qsizetype next = 0;     // the first line not yet placed
+    bool first = true;
+    for (;;) {
+      const int room = footerTop() - top;
+      if (height <= room) {
+        if (first || next < lines.size()) memoItem(top, height, next, lines.size() - next);
+        break;
+      }
+      int fits = static_cast<int>(room / lineHeight);
+      if (fits <= 0 && top > contentTop_) {  // not a line's room left: the box starts on the next page
+        newPage();
+        top = y_;
+        continue;
+      }
+      fits = std::max(fits, 1);
+      if (first || next < lines.size()) memoItem(top, room, next, fits);
+      first = false;
+      next = std::min(lines.size(), next + fits);
+      if (next >= lines.size()) {
+        // Every line is placed; what follows the box keeps its place below it.
+        height -= room;
+        top += room;
+        break;
+      }
+      height = std::max(height - room, static_cast<int>(std::ceil((lines.size() - next) * lineHeight)));
+      newPage();
+      top = y_;
+    }
+    return top + height - (e.y + e.height);
   }
 
   void emitElement(const Element &e, storage::DataSet *bandData, bool empty) {

@@ -157,8 +157,8 @@ class ReportTemplate : public QObject {
   // the metrics of the device the pages will be painted on (a 96-dpi screen when none is
   // given), so that what is laid out is what is painted. On a printer or PDF writer the pages
   // are as tall as its page layout's printable area (orientation, paper size, margins); a
-  // paper narrower than the bands has every page drawn smaller to fit (Page::scale). Lay the
-  // report out again whenever that page layout or the resolution changes.
+  // paper narrower than the bands has every page drawn smaller (Page::scale); a band taller than
+  // a page goes on over the next ones. Lay out again whenever that page layout or resolution changes.
   std::vector<Page> layout(const QDateTime &producedAt, const QPaintDevice *device = nullptr);
   std::vector<Page> layout();  // produced now, by the clock seam, for the screen
 

@@ -44,6 +44,8 @@
 #include <memory>
 
 using namespace report;
+using print_steps::choosePaper;
+using print_steps::inPageSetUp;
 using print_steps::printButton;
 using print_steps::printToFileIn;
 using print_steps::whenModalShows;
@@ -343,6 +345,80 @@ TEST_F(ReportFixture, FixedBoxesCutTheirTextAndMemosWrapAndCut) {
   }
   EXPECT_TRUE(sawKey);
   EXPECT_TRUE(sawMemo);
+}
+
+// A band as tall as an A4 portrait page (a memo box reaching down to the footer), laid out
+// for shorter pages: the memo's lines continue on the next pages, each line once and in order,
+// nothing below a page's footer, and what follows the box comes after its last line. On A4
+// portrait and on paper that holds the band it stays one page as it was made.
+TEST_F(ReportFixture, AMemoTallerThanThePageContinuesOnTheNextPages) {
+  constexpr int kLines = 45;
+  QStringList lines;
+  for (int i = 1; i <= kLines; ++i) lines << QString("jegyzet sor %1").arg(i, 2, 10, QChar('0'));
+  addMaster("egyetlen", 1, true, lines.join("\r\n"));
+  auto t = makeTemplate();
+  t->bands().erase(t->bands().begin() + 2);  // no items
+  // Header 50, footer 40: 957 of room on A4 portrait, this band takes 950 of it.
+  t->bands()[1].height = 950;
+  t->bands()[1].elements.push_back(memoBox(8, 40, "NOTE", 600, 880));
+  t->bands()[1].elements.push_back(label(8, 925, "A jegyzet vége"));
+
+  struct Paper {
+    const char *what;
+    QPageSize size;
+    QPageLayout::Orientation orientation;
+    int pages;  // 0: more than one
+  };
+  const Paper papers[] = {
+      {"A4 portrait", QPageSize(QPageSize::A4), QPageLayout::Portrait, 1},
+      {"A4 landscape", QPageSize(QPageSize::A4), QPageLayout::Landscape, 0},
+      {"A5 portrait, drawn smaller", QPageSize(QPageSize::A5), QPageLayout::Portrait, 1},
+      {"A5 landscape", QPageSize(QPageSize::A5), QPageLayout::Landscape, 0},
+      {"Letter landscape", QPageSize(QPageSize::Letter), QPageLayout::Landscape, 0},
+  };
+  for (const Paper &paper : papers) {
+    SCOPED_TRACE(paper.what);
+    QPdfWriter pdf(dir.filePath("tall.pdf"));
+    pdf.setResolution(300);
+    pdf.setPageLayout(
+        QPageLayout(paper.size, paper.orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    const auto pages = t->layout(when, &pdf);
+    if (paper.pages > 0) {
+      ASSERT_EQ(pages.size(), std::size_t(paper.pages));
+    } else {
+      ASSERT_GT(pages.size(), 1u);
+    }
+    QStringList printed;
+    std::size_t endPage = 0, lastLinePage = 0;
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+      // The footer's rule marks where the page's own room ends.
+      int footerTop = -1;
+      for (const PageItem &i : pages[n].items)
+        if (i.kind == PageItem::Rule) footerTop = i.rect.y();
+      ASSERT_GT(footerTop, 0) << "page " << n + 1;
+      for (const PageItem &i : pages[n].items) {
+        if (i.rect.y() >= footerTop) continue;  // the footer
+        if (i.text.startsWith("jegyzet sor")) {
+          const QStringList here = i.text.split('\n');
+          printed << here;
+          lastLinePage = n;
+          // The lines drawn one below the other, the last one above the footer.
+          const double lineHeight =
+              QFontMetricsF(reportFont(kRegular), &pdf).height() * 96.0 / pdf.logicalDpiY();
+          EXPECT_LE(i.rect.y() + here.size() * lineHeight, footerTop + 0.5) << "page " << n + 1;
+        } else if (i.kind == PageItem::Text) {
+          EXPECT_LE(i.rect.bottom(), footerTop) << i.text.toStdString() << " page " << n + 1;
+        }
+        if (i.text == "A jegyzet vége") endPage = n;
+      }
+    }
+    EXPECT_EQ(printed, lines);
+    EXPECT_GE(endPage, lastLinePage);
+    EXPECT_EQ(countText(pages[0], "egyetlen"), 1);
+    int ends = 0;
+    for (const Page &p : pages) ends += countText(p, "A jegyzet vége");
+    EXPECT_EQ(ends, 1);
+  }
 }
 
 // One record of a filtered table, its quote doubled in the filter; the filter, the position
@@ -726,36 +802,6 @@ struct PageChoice {
   QSizeF points;  // the PDF's page, width by height
   int pages;      // of the long list below, reckoned from the paper's printable height
 };
-
-// The preview's page set-up dialog opened from its tool bar, set up by `fill` and accepted.
-void inPageSetUp(QWidget *preview, const std::function<void(QWidget *dialog)> &fill) {
-  QWidget *setUp = print_steps::toolButton(preview, "Oldalbeállítás");
-  ASSERT_TRUE(setUp);
-  bool shown = false;
-  whenModalShows(
-      "QPageSetupDialog",
-      [&](QWidget *dialog) {
-        shown = true;
-        fill(dialog);
-        auto *buttons = dialog->findChild<QDialogButtonBox *>();
-        ASSERT_TRUE(buttons);
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-      },
-      [&] { QTest::mouseClick(setUp, Qt::LeftButton); });
-  ASSERT_TRUE(shown);
-}
-
-// In the page set-up: the paper picked from its list, optionally turned to landscape.
-void choosePaper(QWidget *preview, const QString &paper, bool landscape) {
-  inPageSetUp(preview, [&](QWidget *dialog) {
-    print_steps::pickFromList(dialog->findChild<QComboBox *>("pageSizeCombo"), paper);
-    if (landscape) {
-      auto *turn = dialog->findChild<QWidget *>("landscape");
-      ASSERT_TRUE(turn);
-      QTest::mouseClick(turn, Qt::LeftButton, {}, QPoint(8, turn->height() / 2));
-    }
-  });
-}
 
 // In the page set-up: the margins in millimetres, the top one typed anew.
 void chooseTopMargin(QWidget *preview, const QString &mm) {

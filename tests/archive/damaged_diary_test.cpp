@@ -913,6 +913,7 @@ TEST_P(DiaryWithAShortPageCount, IsOfferedTheRepairAndNoLivePageIsOverwritten) {
       });
   ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
   expectRepairOffered(boxes_, datastore::mainDatabaseFile(), QStringLiteral("Az adatbázis fájl sérült"));
+  ASSERT_GE(boxes_.count(), 2u);
   if (repair) {
     EXPECT_TRUE(boxes_.last().text.startsWith("A sérült adatbázis helyreállítása véget ért"))
         << boxes_.last().text.toStdString();

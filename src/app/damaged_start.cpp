@@ -1,13 +1,12 @@
 #include "app/damaged_start.h"
 
-#include "app/repair_progress.h"
-
 #include "archive/maintenance_forms.h"
 #include "archive/restore_form.h"
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
 #include "datastore/schema.h"
 #include "platform/forms/messages.h"
+#include "platform/forms/repair_progress.h"
 #include "platform/storage/database.h"
 #include "platform/storage/file_repair.h"
 #include "platform/storage/storage_error.h"
@@ -87,7 +86,7 @@ bool repairAtStart(const QString &folder, const QStringList &damaged,
       const QStringList plan = datastore::schemaPlan(
           file == datastore::logDatabaseFile() ? datastore::DbFile::Log : datastore::DbFile::Main);
       std::optional<storage::FileRepair> repair;
-      RepairProgressWindow(file).run(
+      forms::RepairProgressWindow(file).run(
           [&] { repair = storage::repairDatabaseFile(QDir(folder).filePath(file), plan, copies.at(file)); });
       mended.emplace_back(file, std::move(*repair));
     } catch (const storage::StorageError &e) {

@@ -4,6 +4,7 @@
 #include "platform/forms/app_errors.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"
+#include "platform/forms/repair_progress.h"
 #include "platform/storage/database.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
@@ -13,9 +14,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <new>
 
 TForm201 *Form201 = nullptr;
 TForm202 *Form202 = nullptr;
@@ -132,6 +136,7 @@ QStringList mendNoteLines(const QStringList &linesSoFar, bool withCopy, int *err
 GroupRun runGroup(Maintenance kind, storage::Table &table, const MaintenanceGroup &group) {
   GroupRun run;
   run.lines << startLine(group);
+  QString cause;
   try {
     const storage::Table::RepairReport report = runGroupOperation(kind, table, group);
     const QString detail = repairDetailLine(table.tableName(), report);
@@ -141,11 +146,22 @@ GroupRun runGroup(Maintenance kind, storage::Table &table, const MaintenanceGrou
     // else went well; a loss that cannot be counted is never reported as a repair that went well.
     run.errors = repairErrors(report);
     run.failed = run.errors > 0;
+  } catch (const storage::StorageError &e) {
+    run.errors = 1;
+    run.failed = true;
+    cause = e.cause();
+  } catch (const std::bad_alloc &) {
+    run.errors = 1;
+    run.failed = true;
+    cause = QStringLiteral("Nincs elég memória a művelethez.");
   } catch (const std::exception &) {
     run.errors = 1;
     run.failed = true;
+    cause = QStringLiteral("Váratlan hiba történt.");
   }
   if (run.failed) run.lines << errorLine(group);
+  // A repair that could not be done says why, under its error line.
+  if (kind == Maintenance::Repair && !cause.isEmpty()) run.lines << cause;
   return run;
 }
 
@@ -207,13 +223,32 @@ void MaintenanceForm::BitBtn2Click() {
 
 void MaintenanceForm::run() {
   int errors = 0;
-  if (kind_ == Maintenance::Repair && DataModule2) DataModule2->TdbDatabase1->startRepairRun();
+  storage::Database *database = DataModule2 ? DataModule2->TdbDatabase1 : nullptr;
+  if (kind_ == Maintenance::Repair && database) {
+    database->startRepairRun();
+    // A damaged file is mended as at start: on a thread of its own, under the window that says
+    // so, while this window keeps painting.
+    database->setMendRunner([](const QString &fileName, const std::function<void()> &work) {
+      forms::RepairProgressWindow(fileName).run(work);
+    });
+  }
+  const auto unhook = qScopeGuard([database] {
+    if (database) database->setMendRunner({});
+  });
   for (const MaintenanceGroup &g : groups_) {
     storage::Table &table = groupTable(g);
     const GroupRun groupRun = runGroup(kind_, table, g);
     for (const QString &line : groupRun.lines) Memo1->appendPlainText(line);
     errors += groupRun.errors;
-    table.refresh();
+    try {
+      table.refresh();
+    } catch (const storage::StorageError &e) {
+      // The run ends here with the refresh's error, told in the memo's words: the cause,
+      // without the statement or the database's own text.
+      if (kind_ != Maintenance::Repair || e.cause() == e.message()) throw;
+      throw storage::StorageError(
+          QStringLiteral("A(z) %1 tábla nem olvasható: %2").arg(table.tableName(), e.cause()), e.cause());
+    }
     if (!groupRun.failed) Memo1->appendPlainText(successLine(g));
     QCoreApplication::processEvents();
   }

@@ -21,13 +21,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "app/repair_progress.h"
 #include "archive/backup_log.h"
 #include "catchlog/catch_entry_form.h"
 #include "kavrik_fixture.h"
 #include "look_check.h"
 #include "modal_steps.h"
 #include "platform/forms/deferred_icon_style.h"
+#include "platform/forms/repair_progress.h"
 #include "platform/shell/hungarian.h"
 #include "queries/other_criteria_form.h"
 #include "sample_diary.h"
@@ -229,7 +229,7 @@ TEST_F(LookTest, EveryWindowReadsWholeAndFitsTheScreen) {
   }
   // The window of a repair at start, which shows before the program's own windows do.
   {
-    app::RepairProgressWindow repair(datastore::mainDatabaseFile());
+    forms::RepairProgressWindow repair(datastore::mainDatabaseFile());
     repair.window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(repair.window()));
     inspectWindow(repair.window(), QStringLiteral("RepairProgress"));

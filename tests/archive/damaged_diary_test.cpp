@@ -856,4 +856,104 @@ TEST_F(DamagedDiary, ADamagedBackupLogIsMendedFromItsOwnCopy) {
   EXPECT_EQ(DataModule2->tbl_M_naplo->recordCount(), saved);
 }
 
+// ---- a header whose page count leaves pages of the file out ------------------------------
+
+struct ShortCount {
+  const char *name;
+  bool repair;  // the repair taken, else declined for the restore
+};
+
+class DiaryWithAShortPageCount : public DamagedDiary, public ::testing::WithParamInterface<ShortCount> {};
+
+// The header gives fewer pages than the file holds, in the form SQLite believes (its
+// "version-valid-for" number equal to the change counter): the start takes the file for damaged
+// before anything writes to it and offers the repair and the restore; whichever way out is
+// taken, no page past the count is written over: every trip is there and stays there while new
+// ones are added.
+TEST_P(DiaryWithAShortPageCount, IsOfferedTheRepairAndNoLivePageIsOverwritten) {
+  const bool repair = GetParam().repair;
+  const QString archivePath = outside(QStringLiteral("mentés.zip"));
+  if (!repair) {
+    backUp(archivePath);
+    ASSERT_EQ(boxes_.last().text, archive::kBackupDone);
+    boxes_.clear();
+  }
+  const Snapshot before = snapshot(DataModule2->TdbDatabase1->handle());
+  ASSERT_EQ(before.at("Fogas").size(), std::size_t(kTrips));
+  if (repair) {
+    boxes_.answerYes();
+  } else {
+    boxes_.answerNo();
+    boxes_.answerYes();
+  }
+  bool restored = false;
+  changeAndRestart(
+      [&] {
+        QFile f(file(datastore::mainDatabaseFile()));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray head = f.read(100);
+        ASSERT_EQ(head.mid(24, 4), head.mid(92, 4)) << "SQLite would not believe the count";
+        const int pageSize = (std::uint8_t(head[16]) << 8) | std::uint8_t(head[17]);
+        const auto pages = std::uint32_t(f.size() / pageSize);
+        ASSERT_GT(pages, 20u);
+        const std::uint32_t count = pages - 4;
+        const char bytes[4] = {char(count >> 24), char(count >> 16), char(count >> 8), char(count)};
+        ASSERT_TRUE(f.seek(28));
+        ASSERT_EQ(f.write(bytes, 4), 4);
+      },
+      [&] {
+        if (repair) return;
+        whenShown(Form123, [&] {
+          restored = true;
+          dialogs_.choose(archivePath);
+          QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
+          QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
+          QTest::mouseClick(Form123->BitBtn1, Qt::LeftButton);
+        });
+      });
+  ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
+  expectRepairOffered(boxes_, datastore::mainDatabaseFile(), QStringLiteral("Az adatbázis fájl sérült"));
+  ASSERT_GE(boxes_.count(), 2u);
+  if (repair) {
+    EXPECT_TRUE(boxes_.last().text.startsWith("A sérült adatbázis helyreállítása véget ért"))
+        << boxes_.last().text.toStdString();
+  } else {
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(boxes_.last().text, "Adatvisszaállítás véget ért !!!");
+  }
+  // The file as it was found is kept, once.
+  EXPECT_EQ(QDir(folder_).entryList({"Tarkolin_serult*"}), QStringList{"Tarkolin_serult.db"});
+  EXPECT_EQ(readBytes(file("Tarkolin_serult.db")), damaged_);
+
+  sqlite3 *live = DataModule2->TdbDatabase1->handle();
+  const Snapshot now = snapshot(live);
+  for (const auto &[table, rows] : before) {
+    // The start empties the scratch tables.
+    if (table.endsWith("_tmp", Qt::CaseInsensitive)) continue;
+    ASSERT_TRUE(now.contains(table)) << table.toStdString();
+    EXPECT_TRUE(now.at(table) == rows)
+        << table.toStdString() << ": " << now.at(table).size() << " rows of " << rows.size();
+  }
+  // New trips go to new pages, not over the ones in use.
+  ASSERT_EQ(sqlite3_exec(live,
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                         "INSERT INTO Fogas (DATTOLIG, HHELY) SELECT printf('2031.01.01 %05d', i), "
+                         "printf('új hely %05d', i) FROM n",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(live);
+  EXPECT_EQ(scalar("SELECT integrity_check AS V FROM pragma_integrity_check"), "ok");
+  const Snapshot after = snapshot(live);
+  for (const auto &[id, fields] : before.at("Fogas")) {
+    const auto now = after.at("Fogas").find(id);
+    ASSERT_TRUE(now != after.at("Fogas").end()) << "trip " << id << " lost";
+    EXPECT_EQ(now->second, fields) << "trip " << id;
+  }
+  EXPECT_EQ(after.at("Fogas").size(), std::size_t(kTrips + 300));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DiaryWithAShortPageCount,
+                         ::testing::Values(ShortCount{"Repair", true}, ShortCount{"Restore", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -1,4 +1,5 @@
 // The re-index and repair windows inside the whole program, and their group lists.
+#include "full_sqlite_disk.h"
 #include "kavrik_fixture.h"
 
 #include "archive/maintenance_forms.h"
@@ -7,12 +8,14 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
 #include <sqlite3.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace {
@@ -224,7 +227,7 @@ TEST_F(Maintenance, ARepairThatFailsAndARefreshThatRaisesEndTheRunWithTheRefresh
   open("Helyrellts1", Form202, [&] {
     QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
     const QStringList lines = memo(Form202);
-    // Everything before Stat_tmp, its start and error lines, and nothing after.
+    // Everything before Stat_tmp, its start and error lines and why it failed, and nothing after.
     QStringList expected;
     for (const MaintenanceGroup &g : archive::repairGroups()) {
       expected << archive::startLine(g);
@@ -234,7 +237,9 @@ TEST_F(Maintenance, ARepairThatFailsAndARefreshThatRaisesEndTheRunWithTheRefresh
       }
       expected << archive::successLine(g);
     }
-    EXPECT_EQ(lines, expected);
+    ASSERT_EQ(lines.size(), expected.size() + 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.mid(0, expected.size()) == expected) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), "A tábla vagy az index nem található az adatbázis fájlban.");
     EXPECT_FALSE(Form202->Memo1->toPlainText().contains("Fellépett hibák száma"));
     EXPECT_FALSE(Form202->BitBtn2->isEnabled());
     ASSERT_EQ(messages_.count(), 1u);
@@ -289,6 +294,8 @@ class DamagedRepair : public Maintenance {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   std::vector<std::pair<qint64, int>> zeroed_;  // offset and size of each damaged page
+  // Stands until the program's connection through it has been closed.
+  std::unique_ptr<FullSqliteDisk> fullDisk_;
 };
 
 // The memo tells every damage a table's repair met and nothing of a table that was whole.
@@ -374,7 +381,8 @@ TEST_F(DamagedRepair, LostRowsAreNamedAndCountedAndTheDamagedFileIsKept) {
 TEST_F(DamagedRepair, ADamagedFreeListNamesNoTableButTheCopyKept) {
   exec(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5002) "
-      "INSERT INTO Fogas(DATTOLIG, HHELY) SELECT printf('2020.01.01 %05d', i), printf('hely %05d', i) FROM n");
+      "INSERT INTO Fogas(DATTOLIG, HHELY) SELECT printf('2020.01.01 %05d', i), printf('hely %05d', i) FROM "
+      "n");
   exec("DELETE FROM Fogas WHERE rowid > 2000");
   const int freePages = scalar("SELECT freelist_count AS V FROM pragma_freelist_count").toInt();
   ASSERT_GT(freePages, 10);
@@ -420,6 +428,140 @@ TEST_F(DamagedRepair, AnIndexWithADamagedPageIsBuiltAnewAndNoRowIsLost) {
   ASSERT_TRUE(trips.findKey("2020.01.01 02501"));
   EXPECT_EQ(trips.fieldByName("HHELY").asString(), "hely 02501");
 }
+
+// Watches the window that says a file is being mended: what it says, and what is the active
+// modal window while the repair window's run goes on.
+class MendWatch : public QObject {
+ public:
+  MendWatch() {
+    poll_.setInterval(2);
+    connect(&poll_, &QTimer::timeout, this, [this] {
+      ++ticks;
+      auto *dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+      if (dialog && dialog->objectName() == "RepairProgress") ++ticksUnderProgress;
+    });
+    qApp->installEventFilter(this);
+    poll_.start();
+  }
+  ~MendWatch() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject *object, QEvent *event) override {
+    auto *dialog = qobject_cast<QProgressDialog *>(object);
+    if (dialog && dialog->objectName() == "RepairProgress" && event->type() == QEvent::Show) {
+      ++shows;
+      title = dialog->windowTitle();
+      label = dialog->labelText();
+      busy = dialog->minimum() == 0 && dialog->maximum() == 0;
+      modal = dialog->windowModality() == Qt::ApplicationModal;
+    }
+    return false;
+  }
+  int ticks = 0, ticksUnderProgress = 0, shows = 0;
+  QString title, label;
+  bool busy = false, modal = false;
+
+ private:
+  QTimer poll_;
+};
+
+// The damaged file is mended on a thread of its own under the window that says so, as at
+// start: that window is the active one while the work goes on, and this one's events go on.
+TEST_F(DamagedRepair, TheFileIsMendedUnderTheRepairWindowWhileEventsGoOn) {
+  damage("Fogas", {0.3, 0.6});
+  open("Helyrellts1", Form202, [&] {
+    QStringList lines;
+    {
+      MendWatch watch;
+      QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
+      lines = memo(Form202);
+      EXPECT_EQ(watch.shows, 1);
+      EXPECT_EQ(watch.title, "Adatbázis javítása:");
+      EXPECT_TRUE(watch.label.startsWith("Az adatbázis javítása folyamatban (Tarkolin.db)..."))
+          << watch.label.toStdString();
+      EXPECT_TRUE(watch.busy);
+      EXPECT_TRUE(watch.modal);
+      EXPECT_GT(watch.ticksUnderProgress, 0) << watch.ticks << " ticks in all";
+    }
+    // Gone once the work is done; the memo tells what it did, as before.
+    EXPECT_EQ(QApplication::activeModalWidget(), Form202);
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (w->objectName() == "RepairProgress") EXPECT_FALSE(w->isVisible());
+    const int saved = storedRows("Fogas");
+    EXPECT_EQ(lines
+                  .filter(QStringLiteral("A(z) Fogas tábla sérült volt: %1 rekord megmentve, %2 rekord nem "
+                                         "menthető. A sérült állomány másolata: %3")
+                              .arg(saved)
+                              .arg(5002 - saved)
+                              .arg(file("Tarkolin_serult.db")))
+                  .size(),
+              1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("Fellépett hibák száma: %1").arg(5002 - saved));
+  });
+}
+
+// Words of SQLite's own, which a user is never shown.
+bool speaksSqlite(const QString &text) {
+  for (const char *word : {"malformed", "database or disk", "disk image", "INSERT", "CREATE", "REINDEX",
+                           "SELECT", "sqlite", "constraint"})
+    if (text.contains(QLatin1String(word), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+struct FullDiskCase {
+  const char *name;
+  double firstDamage;  // share of Fogas's leaves
+  bool refreshMeetsDamage;
+};
+
+class FullDiskRepair : public DamagedRepair, public ::testing::WithParamInterface<FullDiskCase> {};
+
+// A disk without room for the mended file: every table that could not be repaired says why
+// under its error line, in Hungarian (for the damaged file the start's words), and nothing
+// quotes a statement or SQLite's own words, not even the refresh that meets the damage left and
+// ends the run; the damaged file and its copy stay as they were.
+TEST_P(FullDiskRepair, EachFailedTableSaysWhyInHungarian) {
+  const FullDiskCase &c = GetParam();
+  damage("Fogas", {c.firstDamage, 0.6});
+  const QByteArray damaged = readFile(file(datastore::mainDatabaseFile()));
+  fullDisk_ = std::make_unique<FullSqliteDisk>();
+  QStringList lines;
+  open("Helyrellts1", Form202, [&] {
+    QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
+    lines = memo(Form202);
+  });
+  EXPECT_GT(fullDisk_->refusedWrites, 0);
+  fullDisk_->full = false;  // room again, for the program's end
+
+  QStringList expected;
+  for (const MaintenanceGroup &g : archive::repairGroups()) {
+    const QString table = QString::fromLatin1(g.table);
+    expected << archive::startLine(g) << archive::errorLine(g)
+             << (table == "M_naplo"
+                     ? QStringLiteral("Megtelt a lemez, az adatok nem menthetők.")
+                     : QStringLiteral(
+                           "A sérült adatbázis fájl (Tarkolin.db) nem javítható: nincs elég hely a lemezen"));
+    if (c.refreshMeetsDamage && table == "Fogas") break;
+  }
+  if (c.refreshMeetsDamage) {
+    ASSERT_EQ(messages_.count(), 1u);
+    EXPECT_EQ(messages_.last().text,
+              "A(z) Fogas tábla nem olvasható: Az adatbázis fájl sérült, a táblák javítása vagy egy mentés "
+              "visszatöltése segíthet.");
+  } else {
+    expected << QString() << QString() << archive::errorCountLine(40);
+    EXPECT_EQ(messages_.count(), 0u);
+  }
+  EXPECT_TRUE(lines == expected) << lines.join('\n').toStdString();
+  for (const QString &line : lines) EXPECT_FALSE(speaksSqlite(line)) << line.toStdString();
+  for (const auto &box : messages_.shown) EXPECT_FALSE(speaksSqlite(box.text)) << box.text.toStdString();
+  EXPECT_EQ(readFile(file(datastore::mainDatabaseFile())), damaged);
+  EXPECT_EQ(readFile(file("Tarkolin_serult.db")), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, FullDiskRepair,
+                         ::testing::Values(FullDiskCase{"PagesTheRefreshDoesNotRead", 0.3, false},
+                                           FullDiskCase{"TheFirstPageTheRefreshReads", 0.0, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Maintenance, AnotherShowingStartsAfreshAndOneRunPerShowing) {
   open("Helyrellts1", Form202, [&] {

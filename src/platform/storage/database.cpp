@@ -2,6 +2,7 @@
 
 #include "platform/storage/collation.h"
 #include "platform/storage/dataset.h"
+#include "platform/storage/file_header.h"
 #include "platform/storage/file_repair.h"
 #include "platform/storage/sqlite_handle.h"
 #include "platform/storage/storage_internal.h"
@@ -112,36 +113,75 @@ QString shortStatement(const QString &sql) {
   return one.size() <= kShown ? one : one.left(kShown) + QStringLiteral("…");
 }
 
-QString failureMessage(int rc, const QString &what, const QString &detail) {
-  const QString where = shortStatement(what);
-  QString plain;
+namespace {
+
+// The sentence for the causes a user can act on; empty for the others.
+QString plainCause(int rc) {
   switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      plain = QStringLiteral("Az adatbázist egy másik program használja, próbálja újra később.");
-      break;
+      return QStringLiteral("Az adatbázist egy másik program használja, próbálja újra később.");
     case SQLITE_READONLY:
-      plain = QStringLiteral("Az adatbázis csak olvasható, nem lehet beleírni.");
-      break;
+      return QStringLiteral("Az adatbázis csak olvasható, nem lehet beleírni.");
     case SQLITE_FULL:
-      plain = QStringLiteral("Megtelt a lemez, az adatok nem menthetők.");
-      break;
+      return QStringLiteral("Megtelt a lemez, az adatok nem menthetők.");
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-      plain = QStringLiteral(
+      return QStringLiteral(
           "Az adatbázis fájl sérült, a táblák javítása vagy egy mentés visszatöltése segíthet.");
-      break;
     case SQLITE_IOERR:
-      plain = QStringLiteral("Lemezhiba az adatbázis olvasása vagy írása közben.");
-      break;
+      return QStringLiteral("Lemezhiba az adatbázis olvasása vagy írása közben.");
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-      plain = QStringLiteral("Az adatbázis fájl nem érhető el.");
-      break;
+      return QStringLiteral("Az adatbázis fájl nem érhető el.");
     default:
-      return QStringLiteral("Adatbázis hiba (%1): %2").arg(where, shortStatement(detail));
+      return {};
   }
+}
+
+}  // namespace
+
+QString failureMessage(int rc, const QString &what, const QString &detail) {
+  const QString where = shortStatement(what);
+  const QString plain = plainCause(rc);
+  if (plain.isEmpty()) return QStringLiteral("Adatbázis hiba (%1): %2").arg(where, shortStatement(detail));
   return QStringLiteral("%1 (%2: %3)").arg(plain, where, shortStatement(detail));
+}
+
+QString failureCause(int rc, const QString &detail) {
+  if (QString plain = plainCause(rc); !plain.isEmpty()) return plain;
+  // A general error says what is missing only in SQLite's own words, which stay the same.
+  if ((rc & 0xff) == SQLITE_ERROR) {
+    if (detail.startsWith(QLatin1String("no such table")))
+      return QStringLiteral("A tábla nem található az adatbázis fájlban.");
+    if (detail.startsWith(QLatin1String("no such index")))
+      return QStringLiteral("Az index nem található az adatbázis fájlban.");
+    if (detail.startsWith(QLatin1String("unable to identify the object to be reindexed")))
+      return QStringLiteral("A tábla vagy az index nem található az adatbázis fájlban.");
+    if (detail.startsWith(QLatin1String("no such column")))
+      return QStringLiteral("A tábla egy mezője nem található az adatbázis fájlban.");
+  }
+  switch (rc & 0xff) {
+    case SQLITE_NOMEM:
+      return QStringLiteral("Nincs elég memória a művelethez.");
+    case SQLITE_CONSTRAINT:
+      return QStringLiteral("Az adatok ütköznek egy index vagy egy mező szabályával.");
+    case SQLITE_TOOBIG:
+      return QStringLiteral("Egy adat túl nagy az adatbázis számára.");
+    case SQLITE_INTERRUPT:
+    case SQLITE_ABORT:
+      return QStringLiteral("A művelet megszakadt.");
+    case SQLITE_SCHEMA:
+      return QStringLiteral("Az adatbázis szerkezete közben megváltozott.");
+    case SQLITE_ERROR:
+      return QStringLiteral("Az adatbázis nem tudta végrehajtani a műveletet.");
+    default:
+      return QStringLiteral("Adatbázis hiba (hibakód: %1).").arg(rc & 0xff);
+  }
+}
+
+StorageError sqliteFailure(int rc, const QString &what, const QString &detail) {
+  return StorageError(failureMessage(rc, what, detail), failureCause(rc, detail));
 }
 
 // ---- Database::Impl ----
@@ -151,8 +191,7 @@ void Database::Impl::requireOpen() const {
 }
 
 void Database::Impl::fail(const QString &what) const {
-  throw StorageError(
-      failureMessage(sqlite3_extended_errcode(db), what, QString::fromUtf8(sqlite3_errmsg(db))));
+  throw sqliteFailure(sqlite3_extended_errcode(db), what, QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 void Database::Impl::check(int rc, const QString &what) const {
@@ -178,7 +217,7 @@ void Database::Impl::exec(const QString &sql) {
   if (rc != SQLITE_OK) {
     const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
     sqlite3_free(err);
-    throw StorageError(failureMessage(rc, sql, msg));
+    throw sqliteFailure(rc, sql, msg);
   }
 }
 
@@ -420,10 +459,10 @@ void Database::open(const QString &folder, const QString &mainFile,
   const int rc = sqlite3_open_v2(QFile::encodeName(mainPath).constData(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   d_->db = db;
-  auto abandon = [&](const QString &msg) {
+  auto abandon = [&](const QString &msg, const QString &cause = {}) {
     sqlite3_close_v2(d_->db);
     d_->db = nullptr;
-    throw StorageError(msg);
+    throw StorageError(msg, cause);
   };
   if (rc != SQLITE_OK)
     abandon(QStringLiteral("Az adatbázis fájl nem nyitható meg: %1 (%2)")
@@ -441,8 +480,22 @@ void Database::open(const QString &folder, const QString &mainFile,
     // A lock held by another program says nothing about the file's health.
     if ((prc & 0xff) == SQLITE_BUSY || (prc & 0xff) == SQLITE_LOCKED)
       abandon(QStringLiteral("Az adatbázist egy másik program használja, próbálja újra később: %1 (%2)")
-                  .arg(path, detail));
-    abandon(QStringLiteral("Az adatbázis fájl sérült vagy nem adatbázis: %1 (%2)").arg(path, detail));
+                  .arg(path, detail),
+              failureCause(prc));
+    abandon(QStringLiteral("Az adatbázis fájl sérült vagy nem adatbázis: %1 (%2)").arg(path, detail),
+            failureCause(SQLITE_CORRUPT));
+  };
+  // Once the probe has read the file (and SQLite has rolled back what a broken-off write left),
+  // and before anything writes to it: a header whose page count SQLite believes but which leaves
+  // pages of the file out would have new pages written over those.
+  auto requireWholePageCount = [&](const QString &path) {
+    if (const std::optional<ShortPageCount> shortCount = pageCountShortOfFile(path))
+      abandon(QStringLiteral("Az adatbázis fájl sérült: %1 (a fejlécében álló lapszám, %2, kevesebb a fájl "
+                             "%3 lapjánál)")
+                  .arg(path)
+                  .arg(shortCount->headerPages)
+                  .arg(shortCount->filePages),
+              failureCause(SQLITE_CORRUPT));
   };
   // The program writes from its first window on: a file that SQLite could open only for
   // reading is refused here rather than at the first post.
@@ -452,6 +505,7 @@ void Database::open(const QString &folder, const QString &mainFile,
       abandon(QStringLiteral("Az adatbázis fájl csak olvasható, a program nem tud beleírni: %1").arg(path));
   };
   probe(QStringLiteral("main"), mainPath);
+  requireWholePageCount(mainPath);
   requireWritable(QStringLiteral("main"), mainPath);
   if (sqlite3_exec(db, "PRAGMA main.journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
     abandon(QStringLiteral("Az adatbázis fájl nem írható: %1").arg(mainPath));
@@ -473,8 +527,10 @@ void Database::open(const QString &folder, const QString &mainFile,
     sqlite3_finalize(s);
     if (arc != SQLITE_DONE)
       abandon(QStringLiteral("Az adatbázis fájl nem csatolható: %1 (%2)")
-                  .arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
+                  .arg(path, QString::fromUtf8(sqlite3_errmsg(db))),
+              failureCause(arc));
     probe(a.schema, path);
+    requireWholePageCount(path);
     requireWritable(a.schema, path);
     sqlite3_exec(
         db,
@@ -561,7 +617,8 @@ bool Database::fileIsDamaged(const QString &path) {
   }
   const int code = sqlite3_extended_errcode(db) & 0xff;
   sqlite3_finalize(s);
-  if (sound) return false;
+  // Pages that read whole under a header whose page count leaves some of them out.
+  if (sound) return pageCountShortOfFile(path).has_value();
   return step == SQLITE_ROW || code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
@@ -604,7 +661,12 @@ void Database::mendFile(const QString &schema) {
     why = QStringLiteral("A(z) %1 adatbázis szerkezete nem ismert, ezért nem javítható.").arg(schema);
   } else {
     try {
-      repair = repairDatabaseFile(path, plan->second());
+      const QStringList planSql = plan->second();
+      const auto work = [&] { repair = repairDatabaseFile(path, planSql); };
+      if (mendRunner_)
+        mendRunner_(QFileInfo(path).fileName(), work);
+      else
+        work();
     } catch (const StorageError &e) {
       why = e.message();
     }
@@ -612,7 +674,8 @@ void Database::mendFile(const QString &schema) {
   try {
     open(folder, mainFile, attached);
   } catch (const StorageError &e) {
-    throw StorageError(why.isEmpty() ? e.message() : why);
+    if (why.isEmpty()) throw;
+    throw StorageError(why);
   }
   d_->repairReports = std::move(pending);
   d_->failedMends = std::move(failed);
@@ -620,15 +683,19 @@ void Database::mendFile(const QString &schema) {
     keepRepairReports(schema, *repair);
   else
     d_->failedMends.insert(schema, why);
+  QString cause;
   for (const QPointer<DataSet> &set : wereOpen) {
     if (!set) continue;
     try {
       set->setActive(true);
     } catch (const StorageError &e) {
-      if (why.isEmpty()) why = e.message();
+      if (why.isEmpty()) {
+        why = e.message();
+        cause = e.cause();
+      }
     }
   }
-  if (!why.isEmpty()) throw StorageError(why);
+  if (!why.isEmpty()) throw StorageError(why, cause);
 }
 
 void Database::startRepairRun() {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -55,7 +56,8 @@ class Database : public QObject {
   // "<name>_serult.<suffix>" (numbered when that is taken); the path of the copy, or empty
   // when none could be made.
   static QString keepDamagedCopy(const QString &path);
-  // True when SQLite finds the file damaged (its pages do not read as a sound database); a
+  // True when SQLite finds the file damaged (its pages do not read as a sound database, or its
+  // header gives a page count that SQLite believes and that leaves pages of the file out); a
   // file that is only locked, missing or unreadable is not.
   static bool fileIsDamaged(const QString &path);
   // The names of the tables a file's list of tables holds, or nothing when that list does not
@@ -79,6 +81,12 @@ class Database : public QObject {
   // repairTable. Throws StorageError (also when no plan was given for it); the files are open
   // again either way.
   void mendFile(const QString &schema);
+  // Where a mend's work on the file runs (the reading of the damaged copy and the writing of the
+  // mended file, which use no connection of this database): the runner is given the file's name
+  // and the work, runs it (on a thread of its own under a window that says so, say) and throws
+  // what it threw. Unset, the work runs in place.
+  using MendRunner = std::function<void(const QString &fileName, const std::function<void()> &work)>;
+  void setMendRunner(MendRunner runner) { mendRunner_ = std::move(runner); }
   // A run of repairs starts: what an earlier run left (reports not asked for, a mend that
   // failed) is forgotten, so that a damaged file is mended (and copied) once per run.
   void startRepairRun();
@@ -110,6 +118,7 @@ class Database : public QObject {
   QString mainFile_;
   std::vector<AttachedFile> attached_;
   std::function<void(qint64, qint64)> reindexProgress_;
+  MendRunner mendRunner_;
   std::map<QString, std::function<QStringList()>> repairPlans_;
   std::vector<MendNote> mendNotes_;
   QString reindexProblem_;

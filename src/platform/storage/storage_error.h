@@ -10,13 +10,17 @@ namespace storage {
 
 class StorageError : public std::runtime_error {
  public:
-  explicit StorageError(const QString &message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
+  explicit StorageError(const QString &message, const QString &cause = {})
+      : std::runtime_error(message.toStdString()), message_(message), cause_(cause) {}
   // The message as the user should read it.
   const QString &message() const noexcept { return message_; }
+  // Why it failed, in Hungarian and without the statement or the database's own English words,
+  // for a line that already says what failed; the message where none shorter was given.
+  const QString &cause() const noexcept { return cause_.isEmpty() ? message_ : cause_; }
 
  private:
   QString message_;
+  QString cause_;
 };
 
 // A value that cannot be converted to a field's type (for example "12a" into an integer

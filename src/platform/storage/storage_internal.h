@@ -51,6 +51,11 @@ QString shortStatement(const QString &sql);
 // user can act on (another program, read-only file, full disk, damage), the SQLite text
 // only as a short detail after what failed.
 QString failureMessage(int rc, const QString &what, const QString &detail);
+// The Hungarian sentence for what SQLite's result code (and, for a general error, its text)
+// says, for every code: the cause of a failure without the statement or SQLite's own text.
+QString failureCause(int rc, const QString &detail = {});
+// A failed SQLite call as an error: its message (failureMessage) and its cause (failureCause).
+StorageError sqliteFailure(int rc, const QString &what, const QString &detail);
 // Every connection of the layer: extended result codes, no double-quoted string literals,
 // a busy timeout and the HU collation.
 void configureConnection(sqlite3 *db);

@@ -912,7 +912,13 @@ void Table::setActive(bool on) {
   Impl &d = *d_;
   if (!on) {
     if (state() == DataSetState::Edit || state() == DataSetState::Insert) d.buf.clear();
-    d.dropStatements();
+    try {
+      d.dropStatements();
+    } catch (const StorageError &) {
+      // The position could not be read back from a damaged page: a table that closes keeps
+      // none, and its other statements go all the same (the live one is already let go).
+      d.dropStatements();
+    }
     if (d.db) d.db->tableClosed(this, d.schema.get());
     d.has = false;
     d.rowid = -1;
@@ -1660,8 +1666,11 @@ Table::RepairReport Table::repairTable() {
         t->impl().markPending(Impl::Pending::First, Impl::Flags::Start);
       }
   }
-  auto failed = [&](const QString &why) {
-    return StorageError(QStringLiteral("A(z) %1 tábla helyreállítása nem sikerült: %2").arg(tableName_, why));
+  // The table is named in the message; the cause stays as it was, for a line that names it.
+  auto failed = [&](const StorageError &e) {
+    return StorageError(
+        QStringLiteral("A(z) %1 tábla helyreállítása nem sikerült: %2").arg(tableName_, e.message()),
+        e.cause());
   };
   const QString key = schema->schema + QLatin1Char('.') + schema->name.toLower();
   // A mend of the whole file earlier in this run already did this table's part.
@@ -1673,18 +1682,19 @@ Table::RepairReport Table::repairTable() {
       return {};
     }
   } catch (const StorageError &e) {
-    throw failed(e.message());
+    throw failed(e);
   }
   // Damage anywhere in the file: the file is mended as a whole, from a copy of it as it was
   // found, before anything writes to it.
   if (const auto it = db.failedMends.constFind(schema->schema); it != db.failedMends.constEnd())
-    throw failed(*it);
+    throw failed(StorageError(*it));
   if (db.txDepth > 0 || !sqlite3_get_autocommit(db.db))
-    throw failed(QStringLiteral("tranzakció közben nem javítható."));
+    throw failed(StorageError(QStringLiteral("tranzakció közben nem javítható."),
+                              QStringLiteral("Tranzakció közben nem javítható.")));
   try {
     db.q->mendFile(schema->schema);
   } catch (const StorageError &e) {
-    throw failed(e.message());
+    throw failed(e);
   }
   return db.repairReports.take(key);  // nothing to say when the mend left this table as it was
 }

@@ -1,4 +1,4 @@
-#include "app/repair_progress.h"
+#include "platform/forms/repair_progress.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -8,10 +8,11 @@
 #include <exception>
 #include <memory>
 
-namespace app {
+namespace forms {
 
 RepairProgressWindow::RepairProgressWindow(const QString &fileName) {
-  // At start no window of the program shows yet: this one stands on its own.
+  // It stands on its own: at start no window of the program shows yet, and later it is modal
+  // over every window.
   dialog_ = new QProgressDialog;
   dialog_->setObjectName(QStringLiteral("RepairProgress"));
   dialog_->setWindowTitle(QStringLiteral("Adatbázis javítása:"));
@@ -59,4 +60,4 @@ void RepairProgressWindow::run(const std::function<void()> &work) {
   if (failure) std::rethrow_exception(failure);
 }
 
-}  // namespace app
+}  // namespace forms

@@ -1,5 +1,6 @@
-// The window that says a damaged database file is being mended at start, shown for as long as
-// the repair runs; the repair runs on a thread of its own so that the window paints.
+// The window that says a damaged database file is being mended (at start, or from the repair
+// window), shown for as long as the repair runs; the repair runs on a thread of its own so that
+// the window paints.
 #pragma once
 
 #include <QPointer>
@@ -8,7 +9,7 @@
 
 #include <functional>
 
-namespace app {
+namespace forms {
 
 class RepairProgressWindow {
  public:
@@ -29,4 +30,4 @@ class RepairProgressWindow {
   QPointer<QProgressDialog> dialog_;
 };
 
-}  // namespace app
+}  // namespace forms

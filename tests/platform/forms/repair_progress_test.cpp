@@ -1,6 +1,6 @@
 // The repair's window at start: it paints while the work runs on its own thread, closes when
 // the work ends, and hands on what the work threw.
-#include "app/repair_progress.h"
+#include "platform/forms/repair_progress.h"
 #include "platform/storage/storage_error.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ class PaintWatch : public QObject {
 };
 
 TEST(RepairProgressWindow, PaintsWhileTheWorkRunsAndClosesWhenItEnds) {
-  app::RepairProgressWindow progress(QStringLiteral("Tarkolin.db"));
+  forms::RepairProgressWindow progress(QStringLiteral("Tarkolin.db"));
   QProgressDialog *window = progress.window();
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(window->isVisible());
@@ -59,7 +59,7 @@ TEST(RepairProgressWindow, PaintsWhileTheWorkRunsAndClosesWhenItEnds) {
 }
 
 TEST(RepairProgressWindow, AFailedWorkIsSaidByItsOwnErrorAndTheWindowCloses) {
-  app::RepairProgressWindow progress(QStringLiteral("M_naplo.db"));
+  forms::RepairProgressWindow progress(QStringLiteral("M_naplo.db"));
   try {
     progress.run(
         [] { throw storage::StorageError(QStringLiteral("A sérült adatbázis fájl nem javítható.")); });

@@ -1,0 +1,38 @@
+#include "platform/storage/file_header.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace storage {
+
+namespace {
+
+std::uint32_t be32(const QByteArray &b, int at) {
+  const auto *p = reinterpret_cast<const unsigned char *>(b.constData()) + at;
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+}  // namespace
+
+std::optional<ShortPageCount> pageCountShortOfFile(const QByteArray &header, std::int64_t fileSize) {
+  if (header.size() < 100 || std::memcmp(header.constData(), "SQLite format 3\0", 16) != 0)
+    return std::nullopt;
+  const auto *h = reinterpret_cast<const unsigned char *>(header.constData());
+  std::int64_t pageSize = (std::int64_t(h[16]) << 8) | h[17];
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return std::nullopt;
+  const std::uint32_t pages = be32(header, 28);
+  if (pages == 0 || be32(header, 24) != be32(header, 92)) return std::nullopt;
+  if (std::int64_t(pages) * pageSize >= fileSize) return std::nullopt;
+  return ShortPageCount{pages, (fileSize + pageSize - 1) / pageSize};
+}
+
+std::optional<ShortPageCount> pageCountShortOfFile(const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  const std::int64_t size = f.size();
+  return pageCountShortOfFile(f.read(100), size);
+}
+
+}  // namespace storage

@@ -165,10 +165,21 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
     if (plan.tables.empty())
       throw StorageError(QStringLiteral("nincs megadva, milyen táblákat kell tartalmaznia."));
     pages = std::make_unique<PageSource>(out.damagedCopy);
-    survey = findRoots(plan, *pages);
-    findOrphans(survey, *pages);
-    weighWitnesses(survey, *pages);
-    placePages(survey, *pages);
+    // The lists and the kinds of values each table holds, as its first reading shows them,
+    // weigh which leaves are whose; an empty root leaf the rest of the file contradicts is
+    // refused, and the pages weighed again.
+    const std::vector<TableValues> evidence = readValues(findRoots(plan, *pages), *pages);
+    std::set<std::size_t> refused;
+    for (;;) {
+      survey = findRoots(plan, *pages, refused, &evidence);
+      survey.values = readValues(survey, *pages);
+      findOrphans(survey, *pages);
+      weighWitnesses(survey, *pages);
+      placePages(survey, *pages);
+      const std::set<std::size_t> contradicted = contradictedEmptyRoots(survey);
+      if (contradicted.empty()) break;
+      refused.insert(contradicted.begin(), contradicted.end());
+    }
     requireFound(survey);
   } catch (const StorageError &e) {
     throw failed(e.message());

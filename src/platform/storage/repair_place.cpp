@@ -9,6 +9,16 @@ namespace {
 
 const pages::IndexWalk kNoIndex{};
 
+// A leaf holds records whose row ids lie outside the range its parents give it: the page is
+// not the one its parent had (another tree's, or one written over it), not a page of the
+// tree with a few bad cells.
+bool outsideItsRange(PageSource &pages, const Leaf &leaf) {
+  if (!leaf.badCells) return false;
+  const Leaf *all = pages.leaf(leaf.page);
+  return all && std::any_of(all->rows.begin(), all->rows.end(),
+                            [&](const auto &row) { return row.first <= leaf.lo || row.first > leaf.hi; });
+}
+
 }  // namespace
 
 const std::vector<std::pair<std::int64_t, Record>> &Witness::entries() const {
@@ -59,10 +69,16 @@ bool TablePart::holeFor(const Leaf &leaf) const {
 
 // The file's schema only says where each table of the plan begins; a root is believed when
 // the records under it are that table's rows.
-Survey findRoots(const Plan &plan, PageSource &pages) {
+Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t> &refused,
+                 const std::vector<TableValues> *evidence) {
   Survey s;
   s.plan = &plan;
   s.tables.resize(plan.tables.size());
+  for (std::size_t ti = 0; ti < plan.tables.size(); ++ti) {
+    s.tables[ti].plan = &plan.tables[ti];
+    s.byFields[plan.tables[ti].kinds.size()].push_back(ti);
+  }
+  if (evidence) s.values = *evidence;
   const auto &schema = pages.schema();
   std::map<std::uint32_t, int> owners;  // leaf: the believed trees that take it as their own
   auto &claims = s.claims;
@@ -72,7 +88,6 @@ Survey findRoots(const Plan &plan, PageSource &pages) {
   for (std::uint32_t p : pages.table(1).pages) ++claims[p];
   for (std::size_t ti = 0; ti < s.tables.size(); ++ti) {
     TablePart &t = s.tables[ti];
-    t.plan = &plan.tables[ti];
     bool named = false;
     for (const pages::SchemaEntry &e : schema) {
       if (e.type == QLatin1String("table") && e.name.compare(t.plan->name, Qt::CaseInsensitive) == 0) {
@@ -104,12 +119,15 @@ Survey findRoots(const Plan &plan, PageSource &pages) {
         if (!leaf) continue;
         if (leaf->rows.empty() && leaf->malformed.empty() && !leaf->badCells) continue;  // an empty root
         empty = false;
-        if (leafFits(*t.plan, *leaf))
+        if (leafFits(*t.plan, *leaf) && !outsideItsRange(pages, *leaf) && !s.foreignByValues(ti, *leaf))
           own.push_back(place);
         else
           gaps.push_back({place.lo, place.hi});  // another table's page, or one that no longer reads
       }
       if (own.empty() && !empty) continue;
+      // An empty root leaf the rest of the file contradicts is not this table's.
+      if (empty && refused.contains(ti)) continue;
+      t.emptyRoot = empty;
       t.believed = true;
       t.leaves = std::move(own);
       t.gaps = std::move(gaps);
@@ -146,8 +164,6 @@ Survey findRoots(const Plan &plan, PageSource &pages) {
     });
 
   for (TablePart &t : s.tables) t.gapIndex = merged(t.gaps);
-  for (std::size_t ti = 0; ti < s.tables.size(); ++ti)
-    s.byFields[s.tables[ti].plan->kinds.size()].push_back(ti);
   return s;
 }
 
@@ -233,6 +249,7 @@ void weighWitnesses(Survey &s, PageSource &pages) {
     for (std::size_t ui : s.byFields[tables[ti].plan->kinds.size()]) {
       const TablePart &u = tables[ui];
       if (ui == ti || u.ownRows.empty() || !u.trusted() || !fits(*u.plan, r)) continue;
+      if (s.rowMisfits(ui, r) && !s.rowMisfits(ti, r)) continue;  // its values are not that table's
       if (std::all_of(u.witnesses.begin(), u.witnesses.end(), [&](const Witness &w) {
             return !w.trusted || (w.byRow.contains(rowid) && !w.contradicts(rowid, r.fields));
           }))
@@ -311,14 +328,29 @@ void placePages(Survey &s, PageSource &pages) {
         if (most(shaped)) shape.push_back(ti);
       }
     }
+    // Tables of one shape, row ids and keys are told apart by what the rows hold; a page whose
+    // values another table's columns take and this one's do not is not this one's.
+    const auto byValues = [&](std::vector<std::size_t> &tablesOf) {
+      if (tablesOf.size() > 1)
+        if (const auto told = s.toldByValues(tablesOf, *leaf)) tablesOf = {*told};
+      if (tablesOf.size() == 1 && s.foreignByValues(tablesOf.front(), *leaf)) tablesOf.clear();
+    };
+    byValues(fit);
     const bool byHole = fit.empty() && pages.freeListWhole();
-    if (byHole) fit = hole;
+    if (byHole) {
+      fit = hole;
+      byValues(fit);
+    }
     if (fit.size() == 1) {
       tables[fit.front()].placed.push_back(page);
       if (byHole) tables[fit.front()].placedInHole.insert(page);
       tables[fit.front()].mended = true;
     } else {
       s.unplacedRows += cells;
+      std::vector<std::size_t> holders;
+      for (std::size_t ti : shape)
+        if (!s.judge(ti, *leaf).misfit()) holders.push_back(ti);
+      s.unplacedShapes.push_back(std::move(holders));
       // Each table whose rows these could be cannot say its loss exactly; a table whose own
       // tree read whole, with no range missing, has every leaf of its own and none of these.
       for (std::size_t ti : shape) {
@@ -328,6 +360,33 @@ void placePages(Survey &s, PageSource &pages) {
       }
     }
   }
+}
+
+std::set<std::size_t> contradictedEmptyRoots(const Survey &s) {
+  std::set<std::size_t> out;
+  for (std::size_t ti = 0; ti < s.tables.size(); ++ti)
+    if (s.tables[ti].emptyRoot && !s.tables[ti].placed.empty()) out.insert(ti);  // its rows are elsewhere
+  // Leaves of its shape that no table could take: where a table of that shape lacks part of
+  // its tree, they may be its; else the empty roots are what is wrong, those of tables whose
+  // index names rows first.
+  for (const std::vector<std::size_t> &holders : s.unplacedShapes) {
+    std::vector<std::size_t> empty, named;
+    bool held = false;
+    for (std::size_t ti : holders) {
+      const TablePart &t = s.tables[ti];
+      if (!t.emptyRoot) {
+        held = held || t.rootGap || !t.gaps.empty();
+        continue;
+      }
+      empty.push_back(ti);
+      if (std::any_of(t.witnesses.begin(), t.witnesses.end(),
+                      [](const Witness &w) { return w.walk && w.walk->whole && !w.walk->entries.empty(); }))
+        named.push_back(ti);
+    }
+    if (held) continue;
+    for (std::size_t ti : named.empty() ? empty : named) out.insert(ti);
+  }
+  return out;
 }
 
 // A table of the plan whose entry the damaged schema lost, that neither its pages nor an

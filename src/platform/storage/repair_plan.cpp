@@ -3,6 +3,7 @@
 #include "platform/storage/repair_steps.h"
 
 #include <QByteArrayView>
+#include <QRegularExpression>
 
 namespace storage::repair {
 
@@ -25,7 +26,16 @@ unsigned kindsOf(const QString &declared) {
 Plan readPlan(const QStringList &planSql) {
   Plan plan;
   Connection db(QStringLiteral(":memory:"));
+  // Notes: a column's values chosen from another table's column.
+  static const QRegularExpression note(QStringLiteral(R"(^--\s*list\s+(\w+)\.(\w+)\s+(\w+)\.(\w+)\s*$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  std::vector<QStringList> notes;
   for (const QString &sql : planSql) {
+    if (sql.trimmed().startsWith(QLatin1String("--"))) {
+      if (const auto m = note.match(sql.trimmed()); m.hasMatch())
+        notes.push_back({m.captured(1), m.captured(2), m.captured(3), m.captured(4)});
+      continue;
+    }
     const QString head = sql.trimmed().left(40).simplified().toUpper();
     (head.startsWith(QLatin1String("CREATE INDEX")) || head.startsWith(QLatin1String("CREATE UNIQUE INDEX"))
          ? plan.indexSql
@@ -67,6 +77,24 @@ Plan readPlan(const QStringList &planSql) {
       t.indexes.push_back(std::move(i));
     }
     plan.tables.push_back(std::move(t));
+  }
+  const auto find = [&](const QString &table, const QString &column, std::size_t *ti, int *ci) {
+    for (std::size_t i = 0; i < plan.tables.size(); ++i)
+      if (plan.tables[i].name.compare(table, Qt::CaseInsensitive) == 0) {
+        for (int c = 0; c < plan.tables[i].columns.size(); ++c)
+          if (plan.tables[i].columns[c].compare(column, Qt::CaseInsensitive) == 0) {
+            *ti = i;
+            *ci = c;
+            return true;
+          }
+      }
+    return false;
+  };
+  for (const QStringList &n : notes) {
+    std::size_t table = 0, list = 0;
+    int column = 0, listColumn = 0;
+    if (find(n[0], n[1], &table, &column) && find(n[2], n[3], &list, &listColumn) && table != list)
+      plan.tables[table].lists.push_back({column, list, listColumn});
   }
   return plan;
 }

@@ -14,9 +14,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -46,11 +48,19 @@ struct PlanIndex {
   std::vector<int> columns;  // the table's columns it holds, in order
 };
 
+// A column whose values the program chooses from a column of another table of the plan.
+struct PlanList {
+  int column = 0;
+  std::size_t table = 0;  // the list's table, by the plan's order
+  int listColumn = 0;
+};
+
 struct PlanTable {
   QString name;
   QStringList columns;
   std::vector<unsigned> kinds;
   std::vector<PlanIndex> indexes;
+  std::vector<PlanList> lists;
 };
 
 struct Plan {
@@ -58,8 +68,8 @@ struct Plan {
   std::vector<PlanTable> tables;
 };
 
-// The plan's tables, columns and indexes as SQLite reads its statements; throws StorageError
-// when a statement does not read.
+// The plan's tables, columns and indexes as SQLite reads its statements, and the lists its
+// notes name (see repairDatabaseFile); throws StorageError when a statement does not read.
 Plan readPlan(const QStringList &planSql);
 
 // A record is one of the table's rows only with the table's fields, each of a kind the
@@ -122,6 +132,35 @@ class PageSource {
   bool tableLeavesRead_ = false;
 };
 
+// ---- what the rows hold ------------------------------------------------------------------
+
+// What the values of a table's column are known to be: the list the program chooses them from
+// (as the damaged copy holds it), and the kinds of character the rows on its own pages show.
+struct ColumnValues {
+  bool listed = false;     // the plan names a list for it
+  bool listWhole = false;  // and its table's tree read whole: a value not in it is not this column's
+  std::set<QByteArray> list;
+  // Of the table's own leaves, how many show each kind of character in this column.
+  std::array<int, 4> classLeaves{};
+};
+struct TableValues {
+  std::vector<ColumnValues> columns;
+  std::set<std::uint32_t> leaves;  // the own leaves counted in classLeaves
+  std::int64_t rows = 0;           // the rows on them
+};
+// The kinds of character in a text, as bits: digits, letters, spaces, anything else.
+unsigned characterClasses(const QByteArray &text);
+// What a leaf's values say of one table: how many of its records fit the table's shape but
+// hold a value its columns never take, and whether the table has any evidence of its values
+// at all. An own leaf of the table is held against the table's other leaves only.
+struct ValueVerdict {
+  int rows = 0;     // records of the table's shape
+  int misfits = 0;  // of them, holding a value its columns do not take
+  bool evidence = false;
+  bool fits() const { return evidence && rows > 0 && misfits == 0; }
+  bool misfit() const { return evidence && rows > 0 && 2 * misfits > rows; }
+};
+
 // ---- what the file holds of each table ------------------------------------------------
 
 // An index of the damaged file, held against its table's rows.
@@ -159,6 +198,7 @@ struct TablePart {
   std::vector<std::uint32_t> placed;     // leaves no tree of it reaches, found to be its own
   std::set<std::uint32_t> placedInHole;  // of them, those found by a hole among its rows
   bool mended = false;
+  bool emptyRoot = false;      // believed on a root that is an empty leaf
   std::int64_t uncertain = 0;  // rows on pages of its shape that could be given to no table
   bool rootGap = false;        // the whole tree is out of reach: its rows can only be found by their pages
 
@@ -179,11 +219,31 @@ struct Survey {
   std::map<std::size_t, std::vector<std::size_t>> byFields;  // field count: tables
   std::vector<std::uint32_t> candidates;                     // table leaves no tree holds, off the free list
   int unplacedRows = 0;  // rows on candidates that could be given to no table for certain
+  // For each candidate left unplaced, the tables whose shape (and values) most of its rows fit.
+  std::vector<std::vector<std::size_t>> unplacedShapes;
+  std::vector<TableValues> values;  // by table; empty until read
+
+  ValueVerdict judge(std::size_t table, const Leaf &leaf) const;
+  // The values of a leaf fit exactly one of these tables' and no other's: that table.
+  std::optional<std::size_t> toldByValues(const std::vector<std::size_t> &tables, const Leaf &leaf) const;
+  // The leaf's values do not fit the table, and fit another table of its shape.
+  bool foreignByValues(std::size_t table, const Leaf &leaf) const;
+  // A record of the table's shape holds a value its columns do not take.
+  bool rowMisfits(std::size_t table, const ReadRecord &r) const;
 };
 
 // Finding roots: each table's root is the one its entry names whose records are its rows; its
-// indexes are read; a leaf two trees take is neither's.
-Survey findRoots(const Plan &plan, PageSource &pages);
+// indexes are read; a leaf two trees take is neither's. A leaf whose row ids lie outside the
+// range its parents give it, or whose values the evidence shows to be another table's, is not
+// taken as the tree's own. `refused`: tables whose empty root leaf the file contradicts.
+Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t> &refused = {},
+                 const std::vector<TableValues> *evidence = nullptr);
+// What the rows hold: the lists of the plan read from their tables' own leaves, and the kinds
+// of character each table's own leaves show.
+std::vector<TableValues> readValues(const Survey &s, PageSource &pages);
+// The tables whose empty root leaf the file contradicts: rows of theirs found elsewhere, or
+// leaves of their shape that no other table could hold.
+std::set<std::size_t> contradictedEmptyRoots(const Survey &s);
 // The table leaves no tree holds (nor a table of the file the plan lacks, nor the free list).
 void findOrphans(Survey &s, PageSource &pages);
 // The witnesses: which indexes read whole and agree with the rows on their table's own pages.

@@ -206,6 +206,22 @@ void weighWitnesses(Survey &s, PageSource &pages) {
         if (entries[e].second.size() != w.plan->columns.size() ||
             !w.byRow.emplace(entries[e].first, e).second)
           w.whole = false;
+      // Every subtree of the table's tree held a row (a page below a root is never empty): an
+      // index that names no row where a subtree was lost does not name every row. So an
+      // index root written over with one of its own leaves reads as a whole, smaller index.
+      if (w.whole && !t.rootGap) {
+        std::vector<std::int64_t> ids;
+        ids.reserve(w.byRow.size());
+        for (const auto &[rowid, at] : w.byRow) ids.push_back(rowid);
+        std::sort(ids.begin(), ids.end());
+        for (const Gap &g : t.gaps) {  // each apart: a lost subtree each
+          const auto first = std::upper_bound(ids.begin(), ids.end(), g.lo);
+          if (first == ids.end() || (g.hi != Gap::kOpen && *first > g.hi)) {
+            w.whole = false;
+            break;
+          }
+        }
+      }
       if (!w.whole) w.byRow.clear();
     }
     // Where an entry and a row disagree, the one out of the index's order is the damaged

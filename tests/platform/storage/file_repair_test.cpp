@@ -584,6 +584,35 @@ TEST_F(FileRepairTest, AnEmptyLeafOfAnotherTableIsNoWholeTreeOfATableThatHeldRow
   db_.close();
 }
 
+// An index whose root was written over with its first leaf reads whole, but names no row of
+// the subtrees a cut took from its table: it proves no count.
+TEST_F(FileRepairTest, AnIndexRootWrittenOverWithItsLeafProvesNoCount) {
+  build(4000, 40);
+  const std::vector<int> indexLeaves = pages("Ossz__DATTOLIG", "leaf");
+  const std::vector<int> leaves = pages("Ossz", "leaf");
+  ASSERT_GT(indexLeaves.size(), 3u);
+  ASSERT_GT(leaves.size(), 6u);
+  const int indexRoot = root("Ossz__DATTOLIG");
+  bytes_.replace(at(indexRoot), pageSize_, bytes_.mid(at(indexLeaves.front()), pageSize_));
+  // The cut leaves Ossz its first leaves: rows the copied leaf names.
+  const int cutAt = leaves[0] + 1;
+  bytes_.truncate(at(cutAt));
+  std::set<std::int64_t> kept;
+  for (int leaf : leaves)
+    if (leaf < cutAt)
+      for (std::int64_t id : rowIdsOn(bytes_, leaf)) kept.insert(id);
+  const FileRepair r = repair();
+  const RepairReport &ossz = r.tables.at("Ossz");
+  EXPECT_TRUE(ossz.mended);
+  EXPECT_EQ(ossz.saved, int(kept.size()));
+  if (ossz.lostKnown) {
+    EXPECT_EQ(ossz.saved + ossz.lost, 4000);
+  } else if (ossz.lostAtMost >= 0) {
+    EXPECT_GE(ossz.saved + ossz.lostAtMost, 4000);
+  }
+  EXPECT_LE(ossz.saved + ossz.lost, 4000);
+}
+
 // Tables of one shape whose rows have the same row ids and keys (a trip's method and its
 // tackle), told apart by the lists the program chooses their values from.
 class SameShapeRepairTest : public FileRepairTest {

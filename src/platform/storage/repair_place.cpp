@@ -182,8 +182,15 @@ void findOrphans(Survey &s, PageSource &pages) {
         foreignRoots.insert(e.rootPage).second)
       for (const LeafPlace &l : pages.table(e.rootPage).leaves) held.insert(l.page);
   s.candidates.clear();
-  for (std::uint32_t page : pages.tableLeafPages())
-    if (!held.contains(page) && !pages.freePages().contains(page)) s.candidates.push_back(page);
+  s.maybeFree.clear();
+  for (std::uint32_t page : pages.tableLeafPages()) {
+    if (held.contains(page)) continue;
+    if (pages.freePages().contains(page)) {
+      if (pages.freeListWhole()) continue;
+      s.maybeFree.insert(page);
+    }
+    s.candidates.push_back(page);
+  }
 }
 
 // Which indexes are witnesses: those that read whole and agree with the rows on the table's
@@ -275,6 +282,7 @@ void weighWitnesses(Survey &s, PageSource &pages) {
   };
   std::map<std::size_t, std::pair<std::int64_t, std::int64_t>> tally;  // table: rows, rows not witnessed
   for (std::uint32_t page : s.candidates) {
+    if (s.maybeFree.contains(page)) continue;
     const Leaf *leaf = pages.leaf(page);
     if (!leaf) continue;
     for (const auto &[rowid, r] : leaf->rows) {
@@ -352,6 +360,10 @@ void placePages(Survey &s, PageSource &pages) {
       if (tablesOf.size() == 1 && s.foreignByValues(tablesOf.front(), *leaf)) tablesOf.clear();
     };
     byValues(fit);
+    if (s.maybeFree.contains(page)) {
+      // A page a damaged free list names is a table's only by an index that reads whole.
+      if (fit.size() != 1 || !tables[fit.front()].trusted()) continue;
+    }
     const bool byHole = fit.empty() && pages.freeListWhole();
     if (byHole) {
       fit = hole;

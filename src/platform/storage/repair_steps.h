@@ -218,6 +218,9 @@ struct Survey {
   std::map<std::uint32_t, int> claims;  // page: the trees (and the free list) that reach it
   std::map<std::size_t, std::vector<std::size_t>> byFields;  // field count: tables
   std::vector<std::uint32_t> candidates;                     // table leaves no tree holds, off the free list
+  // Of them, those a free list that does not read whole names: they may hold deleted rows, and
+  // go only where an index that reads whole names their rows.
+  std::set<std::uint32_t> maybeFree;
   int unplacedRows = 0;  // rows on candidates that could be given to no table for certain
   // For each candidate left unplaced, the tables whose shape (and values) most of its rows fit.
   std::vector<std::vector<std::size_t>> unplacedShapes;

@@ -613,6 +613,45 @@ TEST_F(FileRepairTest, AnIndexRootWrittenOverWithItsLeafProvesNoCount) {
   EXPECT_LE(ossz.saved + ossz.lost, 4000);
 }
 
+// A free list that does not read whole names a live leaf whose parent was lost: the leaf's
+// rows, which the whole index names, are kept; the free list does not take the page.
+TEST_F(FileRepairTest, AFreeListThatDoesNotReadWholeTakesNoLeafTheIndexNames) {
+  build(4000, 700);
+  alterRaw("DELETE FROM Jegyzet WHERE rowid > 1000");  // free pages
+  const std::uint32_t trunk = std::uint32_t(u16(32)) << 16 | std::uint32_t(u16(34));
+  ASSERT_GT(trunk, 0u);
+  ASSERT_GT(u16(at(int(trunk)) + 6), 0) << "the trunk names free pages";
+  // A leaf of Fogas below an interior page that is not the root, and that page.
+  const std::vector<int> inner = pages("Fogas", "internal");
+  const int top = root("Fogas");
+  const int parent = inner[0] == top ? inner[1] : inner[0];
+  const qsizetype head = at(parent);
+  const int leaf = int(std::uint32_t(u16(cell(parent, 0))) << 16 | std::uint32_t(u16(cell(parent, 0) + 2)));
+  ASSERT_EQ(bytes_[at(leaf)], char(0x0D));
+  std::set<std::int64_t> orphaned;
+  for (int i = 0; i <= cells(parent); ++i) {
+    const qsizetype p = i < cells(parent) ? cell(parent, i) : head + 8;
+    const int child = int(std::uint32_t(u16(p)) << 16 | std::uint32_t(u16(p + 2)));
+    for (std::int64_t id : rowIdsOn(bytes_, child)) orphaned.insert(id);
+  }
+  ASSERT_GT(orphaned.size(), std::size_t(cells(parent)));
+  zeroPage(parent);
+  // The trunk names the leaf, and the header counts one page more than the list names.
+  pointTo(at(int(trunk)) + 8, std::uint32_t(leaf));
+  pointTo(36, (std::uint32_t(u16(36)) << 16 | std::uint32_t(u16(38))) + 1);
+  const FileRepair r = repair();
+  const RepairReport &fogas = r.tables.at("Fogas");
+  EXPECT_TRUE(fogas.mended);
+  EXPECT_EQ(fogas.saved, 4000);
+  EXPECT_TRUE(fogas.lostKnown);
+  EXPECT_EQ(fogas.lost, 0);
+  openMended();
+  EXPECT_EQ(count("Fogas"), 4000);
+  EXPECT_EQ(strange("Fogas"), 0);
+  EXPECT_EQ(missing("Fogas"), 0);
+  db_.close();
+}
+
 // Tables of one shape whose rows have the same row ids and keys (a trip's method and its
 // tackle), told apart by the lists the program chooses their values from.
 class SameShapeRepairTest : public FileRepairTest {

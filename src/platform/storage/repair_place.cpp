@@ -67,6 +67,48 @@ bool TablePart::holeFor(const Leaf &leaf) const {
   return first == ownRows.end() || *first > leaf.rows.rbegin()->first;
 }
 
+namespace {
+
+// A table entry the plan lacks (its name damaged) whose tree holds rows of a plan table that
+// has no entry, and of no other such table, is that table's entry: tables are found by their
+// pages and values, not by their names alone.
+std::optional<std::uint32_t> adoptedRoot(const Survey &s, std::size_t ti, PageSource &pages) {
+  const auto &schema = pages.schema();
+  const auto inPlan = [&](const QString &name) {
+    return std::any_of(s.plan->tables.begin(), s.plan->tables.end(),
+                       [&](const PlanTable &p) { return p.name.compare(name, Qt::CaseInsensitive) == 0; });
+  };
+  const auto hasEntry = [&](const PlanTable &p) {
+    return std::any_of(schema.begin(), schema.end(), [&](const pages::SchemaEntry &e) {
+      return e.type == QLatin1String("table") && e.name.compare(p.name, Qt::CaseInsensitive) == 0;
+    });
+  };
+  // The tree under a root holds the table's rows: every leaf of it that has rows fits.
+  const auto holds = [&](std::size_t table, std::uint32_t root) {
+    const pages::TableWalk &walk = pages.table(root);
+    int fitting = 0;
+    for (const LeafPlace &place : walk.leaves) {
+      const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi);
+      if (!leaf || leaf->rows.empty()) continue;
+      if (!leafFits(s.plan->tables[table], *leaf)) return false;
+      ++fitting;
+    }
+    return fitting > 0;
+  };
+  std::optional<std::uint32_t> found;
+  for (const pages::SchemaEntry &e : schema) {
+    if (e.type != QLatin1String("table") || e.rootPage < 1 || inPlan(e.name) || !holds(ti, e.rootPage))
+      continue;
+    for (std::size_t ui = 0; ui < s.plan->tables.size(); ++ui)
+      if (ui != ti && !hasEntry(s.plan->tables[ui]) && holds(ui, e.rootPage)) return std::nullopt;
+    if (found && *found != e.rootPage) return std::nullopt;
+    found = e.rootPage;
+  }
+  return found;
+}
+
+}  // namespace
+
 // The file's schema only says where each table of the plan begins; a root is believed when
 // the records under it are that table's rows.
 Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t> &refused,
@@ -97,6 +139,11 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
           t.roots.push_back(e.rootPage);
       }
     }
+    if (!named)
+      if (const auto root = adoptedRoot(s, ti, pages)) {
+        named = true;
+        t.roots.push_back(*root);
+      }
     for (const PlanIndex &i : t.plan->indexes) {
       Witness w;
       w.plan = &i;

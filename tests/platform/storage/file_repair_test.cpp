@@ -652,6 +652,28 @@ TEST_F(FileRepairTest, AFreeListThatDoesNotReadWholeTakesNoLeafTheIndexNames) {
   db_.close();
 }
 
+// One bit of a table's name changed in the list of tables: the entry the plan lacks, whose
+// pages hold that table's rows, is the table's entry.
+TEST_F(FileRepairTest, AnEntryWhoseNameLostABitIsFoundByItsPages) {
+  build(300, 20);
+  alterRaw(
+      "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET name = 'Fogaq', tbl_name = 'Fogaq' WHERE name = "
+      "'Fogas'");
+  const FileRepair r = repair();
+  EXPECT_FALSE(r.tables.contains("Fogaq"));
+  const RepairReport &fogas = r.tables.at("Fogas");
+  EXPECT_EQ(fogas.lost, 0);
+  EXPECT_TRUE(fogas.lostKnown);
+  EXPECT_EQ(r.unplacedRows, 0);
+  openMended();
+  for (const QString &t : kTables) {
+    SCOPED_TRACE(t.toStdString());
+    EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 300);
+    EXPECT_EQ(strange(t), 0);
+  }
+  db_.close();
+}
+
 // Tables of one shape whose rows have the same row ids and keys (a trip's method and its
 // tackle), told apart by the lists the program chooses their values from.
 class SameShapeRepairTest : public FileRepairTest {

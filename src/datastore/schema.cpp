@@ -339,13 +339,30 @@ QStringList createIndexSql(const TableDef &table, const QString &schemaName) {
 }
 
 QStringList schemaPlan(DbFile file) {
-  QStringList tables, indexes;
+  QStringList tables, indexes, notes;
+  // A trip's methods, tackle, groundbait, baits and fish are chosen from the lists: tables of
+  // one shape are told apart by them in a damaged file.
+  static const char *const kChosen[][4] = {
+      {"Fogas_hmodsz", "HMODSZER", "T_Hmodszer", "NEV"},
+      {"Fogas_hmodsz_tmp", "HMODSZER", "T_Hmodszer", "NEV"},
+      {"Fogas_felsz", "FELSZ", "T_Felsz", "NEV"},
+      {"Fogas_felsz_tmp", "FELSZ", "T_Felsz", "NEV"},
+      {"Fogas_eanyag", "EANYAG", "T_Eanyag", "NEV"},
+      {"Fogas_eanyag_tmp", "EANYAG", "T_Eanyag", "NEV"},
+      {"Fogas_csali", "CSALI", "T_Csali", "NEV"},
+      {"Fogas_csali_tmp", "CSALI", "T_Csali", "NEV"},
+      {"Fogas_halak", "HAL", "T_Hal", "NEV"},
+      {"Fogas_halak_tmp", "HAL", "T_Hal", "NEV"},
+  };
   for (const TableDef &t : tableSchema()) {
     if (t.file != file) continue;
     tables << createTableSql(t);
     indexes << createIndexSql(t);
+    for (const auto &c : kChosen)
+      if (t.name == QLatin1String(c[0]))
+        notes << QStringLiteral("-- list %1.%2 %3.%4").arg(c[0], c[1], c[2], c[3]);
   }
-  return tables + indexes;
+  return tables + indexes + notes;
 }
 
 }  // namespace datastore

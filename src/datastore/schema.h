@@ -67,7 +67,9 @@ QString createTableSql(const TableDef &table, const QString &schemaName = QStrin
 QStringList createIndexSql(const TableDef &table, const QString &schemaName = QStringLiteral("main"));
 
 // The program's own schema for one of its files, as the repair builds it anew: the CREATE TABLE
-// and CREATE INDEX statements (schema "main") of every table the program keeps in that file.
+// and CREATE INDEX statements (schema "main") of every table the program keeps in that file,
+// then a note ("-- list <table>.<column> <table>.<column>", which SQLite runs as nothing) for
+// each column whose values the entry forms choose from a list of the diary's own.
 QStringList schemaPlan(DbFile file);
 
 }  // namespace datastore

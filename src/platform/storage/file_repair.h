@@ -44,6 +44,10 @@ struct FileRepair {
   int unplacedRows = 0;  // rows on pages that could be given to no table for certain: in the copy
 };
 
+// A plan line that is an SQL comment of the form "-- list <table>.<column> <table>.<column>" is
+// no statement: it says the first column's values are chosen from the second's, as the program's
+// entry forms choose them, so that tables of one shape can be told apart by what their rows hold.
+//
 // Mends the damaged database file at path, which no connection may have open: keeps one copy
 // of it beside it (Database::keepDamagedCopy) before anything else, reads only that copy, and
 // builds a new file from the plan (the program's CREATE TABLE and CREATE INDEX statements for

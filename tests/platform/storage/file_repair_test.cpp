@@ -545,6 +545,252 @@ TEST_F(FileRepairTest, RowsThatNoTableOfTheirShapeCanBeToldToHoldKeepTheFile) {
   EXPECT_EQ(read(dir_.filePath("Tarkolin_serult.db")), damaged);
 }
 
+// A root number turned onto another table's empty leaf, in a file cut short: the empty leaf
+// is not taken for the whole of a table whose rows lie on pages of their own shape, and the
+// table whose root it is keeps it.
+TEST_F(FileRepairTest, AnEmptyLeafOfAnotherTableIsNoWholeTreeOfATableThatHeldRows) {
+  build(4000, 700);
+  const int ures = root("Ures");
+  alterRaw(QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = %1 WHERE name = "
+                          "'Fogas'")
+               .arg(ures)
+               .toUtf8()
+               .constData());
+  // The cut takes Fogas's last leaves and pages of its index with them.
+  const std::vector<int> leaves = pages("Fogas", "leaf");
+  const int cutAt = leaves[leaves.size() * 6 / 10];
+  bytes_.truncate(at(cutAt));
+  std::set<std::int64_t> before;  // the rows on the leaves the cut left whole
+  for (int leaf : leaves)
+    if (leaf < cutAt)
+      for (std::int64_t id : rowIdsOn(bytes_, leaf)) before.insert(id);
+  ASSERT_GT(before.size(), 1000u);
+  ASSERT_LT(before.size(), 4000u);
+  const FileRepair r = repair();
+  const RepairReport &fogas = r.tables.at("Fogas");
+  EXPECT_TRUE(fogas.mended);
+  EXPECT_EQ(fogas.saved, int(before.size()));
+  // Rows were lost: no count that says otherwise.
+  if (fogas.lostKnown) {
+    EXPECT_EQ(fogas.saved + fogas.lost, 4000);
+  } else if (fogas.lostAtMost >= 0) {
+    EXPECT_GE(fogas.saved + fogas.lostAtMost, 4000);
+  }
+  EXPECT_FALSE(r.tables.at("Ures").mended);
+  openMended();
+  EXPECT_EQ(count("Fogas"), int(before.size()));
+  EXPECT_EQ(strange("Fogas"), 0);
+  EXPECT_EQ(count("Ures"), 0);
+  db_.close();
+}
+
+// An index whose root was written over with its first leaf reads whole, but names no row of
+// the subtrees a cut took from its table: it proves no count.
+TEST_F(FileRepairTest, AnIndexRootWrittenOverWithItsLeafProvesNoCount) {
+  build(4000, 40);
+  const std::vector<int> indexLeaves = pages("Ossz__DATTOLIG", "leaf");
+  const std::vector<int> leaves = pages("Ossz", "leaf");
+  ASSERT_GT(indexLeaves.size(), 3u);
+  ASSERT_GT(leaves.size(), 6u);
+  const int indexRoot = root("Ossz__DATTOLIG");
+  bytes_.replace(at(indexRoot), pageSize_, bytes_.mid(at(indexLeaves.front()), pageSize_));
+  // The cut leaves Ossz its first leaves: rows the copied leaf names.
+  const int cutAt = leaves[0] + 1;
+  bytes_.truncate(at(cutAt));
+  std::set<std::int64_t> kept;
+  for (int leaf : leaves)
+    if (leaf < cutAt)
+      for (std::int64_t id : rowIdsOn(bytes_, leaf)) kept.insert(id);
+  const FileRepair r = repair();
+  const RepairReport &ossz = r.tables.at("Ossz");
+  EXPECT_TRUE(ossz.mended);
+  EXPECT_EQ(ossz.saved, int(kept.size()));
+  if (ossz.lostKnown) {
+    EXPECT_EQ(ossz.saved + ossz.lost, 4000);
+  } else if (ossz.lostAtMost >= 0) {
+    EXPECT_GE(ossz.saved + ossz.lostAtMost, 4000);
+  }
+  EXPECT_LE(ossz.saved + ossz.lost, 4000);
+}
+
+// A free list that does not read whole names a live leaf whose parent was lost: the leaf's
+// rows, which the whole index names, are kept; the free list does not take the page.
+TEST_F(FileRepairTest, AFreeListThatDoesNotReadWholeTakesNoLeafTheIndexNames) {
+  build(4000, 700);
+  alterRaw("DELETE FROM Jegyzet WHERE rowid > 1000");  // free pages
+  const std::uint32_t trunk = std::uint32_t(u16(32)) << 16 | std::uint32_t(u16(34));
+  ASSERT_GT(trunk, 0u);
+  ASSERT_GT(u16(at(int(trunk)) + 6), 0) << "the trunk names free pages";
+  // A leaf of Fogas below an interior page that is not the root, and that page.
+  const std::vector<int> inner = pages("Fogas", "internal");
+  const int top = root("Fogas");
+  const int parent = inner[0] == top ? inner[1] : inner[0];
+  const qsizetype head = at(parent);
+  const int leaf = int(std::uint32_t(u16(cell(parent, 0))) << 16 | std::uint32_t(u16(cell(parent, 0) + 2)));
+  ASSERT_EQ(bytes_[at(leaf)], char(0x0D));
+  std::set<std::int64_t> orphaned;
+  for (int i = 0; i <= cells(parent); ++i) {
+    const qsizetype p = i < cells(parent) ? cell(parent, i) : head + 8;
+    const int child = int(std::uint32_t(u16(p)) << 16 | std::uint32_t(u16(p + 2)));
+    for (std::int64_t id : rowIdsOn(bytes_, child)) orphaned.insert(id);
+  }
+  ASSERT_GT(orphaned.size(), std::size_t(cells(parent)));
+  zeroPage(parent);
+  // The trunk names the leaf, and the header counts one page more than the list names.
+  pointTo(at(int(trunk)) + 8, std::uint32_t(leaf));
+  pointTo(36, (std::uint32_t(u16(36)) << 16 | std::uint32_t(u16(38))) + 1);
+  const FileRepair r = repair();
+  const RepairReport &fogas = r.tables.at("Fogas");
+  EXPECT_TRUE(fogas.mended);
+  EXPECT_EQ(fogas.saved, 4000);
+  EXPECT_TRUE(fogas.lostKnown);
+  EXPECT_EQ(fogas.lost, 0);
+  openMended();
+  EXPECT_EQ(count("Fogas"), 4000);
+  EXPECT_EQ(strange("Fogas"), 0);
+  EXPECT_EQ(missing("Fogas"), 0);
+  db_.close();
+}
+
+// One bit of a table's name changed in the list of tables: the entry the plan lacks, whose
+// pages hold that table's rows, is the table's entry.
+TEST_F(FileRepairTest, AnEntryWhoseNameLostABitIsFoundByItsPages) {
+  build(300, 20);
+  alterRaw(
+      "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET name = 'Fogaq', tbl_name = 'Fogaq' WHERE name = "
+      "'Fogas'");
+  const FileRepair r = repair();
+  EXPECT_FALSE(r.tables.contains("Fogaq"));
+  const RepairReport &fogas = r.tables.at("Fogas");
+  EXPECT_EQ(fogas.lost, 0);
+  EXPECT_TRUE(fogas.lostKnown);
+  EXPECT_EQ(r.unplacedRows, 0);
+  openMended();
+  for (const QString &t : kTables) {
+    SCOPED_TRACE(t.toStdString());
+    EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 300);
+    EXPECT_EQ(strange(t), 0);
+  }
+  db_.close();
+}
+
+// Tables of one shape whose rows have the same row ids and keys (a trip's method and its
+// tackle), told apart by the lists the program chooses their values from.
+class SameShapeRepairTest : public FileRepairTest {
+ public:
+  static QStringList listPlan() {
+    return {
+        "CREATE TABLE Modszer (NEV TEXT COLLATE HU)",
+        "CREATE TABLE Felsz (NEV TEXT COLLATE HU)",
+        "CREATE TABLE Fmodszer (DATTOLIG TEXT COLLATE HU, HMODSZER TEXT COLLATE HU)",
+        "CREATE TABLE Ffelsz (DATTOLIG TEXT COLLATE HU, FELSZ TEXT COLLATE HU)",
+        "CREATE INDEX Fmodszer__DATTOLIG ON Fmodszer (DATTOLIG)",
+        "CREATE INDEX Ffelsz__DATTOLIG ON Ffelsz (DATTOLIG)",
+        "-- list Fmodszer.HMODSZER Modszer.NEV",
+        "-- list Ffelsz.FELSZ Felsz.NEV",
+    };
+  }
+  static constexpr int kRows = 3000;
+  void buildTrips() {
+    db_.close();
+    for (const QString &f : QDir(dir_.path()).entryList(QDir::Files)) QFile::remove(dir_.filePath(f));
+    const QString n =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+            .arg(kRows);
+    QStringList ddl = listPlan().mid(0, 6);
+    ddl << "INSERT INTO Modszer (NEV) VALUES ('Úszózás'), ('Fenekezés'), ('Pergetés')"
+        << "INSERT INTO Felsz (NEV) VALUES ('Match bot'), ('Feeder bot'), ('Merítőszák')"
+        << n + "INSERT INTO Fmodszer (DATTOLIG, HMODSZER) SELECT printf('2015.01.%05d', i), CASE i % 3 WHEN "
+               "0 "
+               "THEN 'Úszózás' WHEN 1 THEN 'Fenekezés' ELSE 'Pergetés' END FROM n"
+        << n + "INSERT INTO Ffelsz (DATTOLIG, FELSZ) SELECT printf('2015.01.%05d', i), CASE i % 3 WHEN 0 "
+               "THEN "
+               "'Match bot' WHEN 1 THEN 'Feeder bot' ELSE 'Merítőszák' END FROM n";
+    createFile("Tarkolin.db", ddl);
+    db_.open(dir_.path(), "Tarkolin.db");
+    pageSize_ = scalar("PRAGMA page_size").toInt();
+    db_.close();
+    QFile::remove(soundPath());
+    ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
+    bytes_ = read(dbPath());
+  }
+  FileRepair repairTrips() {
+    write();
+    return repairDatabaseFile(dbPath(), listPlan());
+  }
+  void swapPages(int a, int b) {
+    const QByteArray first = bytes_.mid(at(a), pageSize_);
+    bytes_.replace(at(a), pageSize_, bytes_.mid(at(b), pageSize_));
+    bytes_.replace(at(b), pageSize_, first);
+  }
+};
+
+TEST_F(SameShapeRepairTest, PagesOfTablesOfOneShapeGoToTheTableWhoseListTheirValuesAreFrom) {
+  struct Case {
+    const char *name;
+    std::function<void(SameShapeRepairTest &)> damage;
+    bool exact;         // the indexes read whole: the counts are exact
+    QStringList whole;  // tables the damage did not touch
+  };
+  const std::vector<Case> cases = {
+      {"a leaf of each swapped",
+       [](SameShapeRepairTest &t) {
+         const std::vector<int> m = t.pages("Fmodszer", "leaf"), f = t.pages("Ffelsz", "leaf");
+         ASSERT_GT(m.size(), 4u);
+         ASSERT_GT(f.size(), 4u);
+         t.swapPages(m[3], f[3]);
+       },
+       true,
+       {}},
+      {"the root number of one turned onto the other's root",
+       [](SameShapeRepairTest &t) {
+         t.alterRaw(
+             QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = %1 WHERE "
+                            "name = 'Fmodszer'")
+                 .arg(t.root("Ffelsz"))
+                 .toUtf8()
+                 .constData());
+       },
+       true,
+       {"Ffelsz"}},
+      {"both roots and a leaf of both indexes zeroed",
+       [](SameShapeRepairTest &t) {
+         for (const char *table : {"Fmodszer", "Ffelsz"}) {
+           t.zeroPage(t.root(table));
+           t.zeroPage(t.pages(QStringLiteral("%1__DATTOLIG").arg(table), "leaf")[1]);
+         }
+       },
+       false,
+       {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    buildTrips();
+    c.damage(*this);
+    const FileRepair r = repairTrips();
+    EXPECT_EQ(r.unplacedRows, 0);
+    for (const QString &t : QStringList{"Fmodszer", "Ffelsz"}) {
+      SCOPED_TRACE(t.toStdString());
+      const RepairReport &report = r.tables.at(t);
+      EXPECT_EQ(report.mended, !c.whole.contains(t));
+      if (report.mended) {
+        EXPECT_EQ(report.saved, kRows);
+      }
+      if (c.exact) {
+        EXPECT_TRUE(report.lostKnown);
+        EXPECT_EQ(report.lost, 0);
+      }
+    }
+    openMended();
+    for (const QString &t : QStringList{"Modszer", "Felsz", "Fmodszer", "Ffelsz"}) {
+      SCOPED_TRACE(t.toStdString());
+      EXPECT_EQ(strange(t), 0);
+      EXPECT_EQ(missing(t), 0);
+    }
+    db_.close();
+  }
+}
+
 // Bytes, pages and ends of a file damaged at random from a fixed seed, each judged against the
 // sound file: no row with values it did not have, in any table; every row that lies whole on a
 // leaf the damage left as it was is kept; the counts are true; no table that lost a row is

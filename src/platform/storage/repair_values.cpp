@@ -1,0 +1,168 @@
+// What the rows hold, as evidence of which table a page is: the lists the program chooses a
+// column's values from, and the kinds of character a table's own rows show in each column.
+#include "platform/storage/repair_steps.h"
+
+namespace storage::repair {
+
+namespace {
+
+constexpr unsigned kDigit = 1, kLetter = 2, kSpace = 4, kOther = 8;
+constexpr int kClasses = 4;
+
+// A table's own leaves, those of them not counted, and what the rest show per column.
+struct Profile {
+  std::vector<unsigned> classes;  // per column; meaningful where known
+  bool known = false;
+};
+
+Profile profileOf(const PlanTable &t, const TableValues &v, const Leaf *except) {
+  Profile p;
+  p.classes.assign(v.columns.size(), 0);
+  std::vector<unsigned> mine(v.columns.size(), 0);
+  const bool self = except && v.leaves.contains(except->page);
+  if (self)
+    for (const auto &[rowid, r] : except->rows)
+      if (fits(t, r))
+        for (std::size_t c = 0; c < r.fields.size() && c < mine.size(); ++c)
+          if (r.fields[c].kind == Cell::Text) mine[c] |= characterClasses(r.fields[c].bytes);
+  p.known = v.leaves.size() > (self ? 1u : 0u);
+  for (std::size_t c = 0; c < v.columns.size(); ++c)
+    for (int b = 0; b < kClasses; ++b)
+      if (v.columns[c].classLeaves[b] - ((mine[c] >> b) & 1) > 0) p.classes[c] |= 1u << b;
+  return p;
+}
+
+// A record of the table's shape holds a value the table's columns do not take.
+bool misfits(const TableValues &v, const Profile &p, const ReadRecord &r) {
+  for (std::size_t c = 0; c < r.fields.size() && c < v.columns.size(); ++c) {
+    const Cell &cell = r.fields[c];
+    if (cell.kind != Cell::Text) continue;
+    const ColumnValues &cv = v.columns[c];
+    if (cv.listWhole && !cv.list.contains(cell.bytes)) return true;
+    if (p.known && (characterClasses(cell.bytes) & ~p.classes[c])) return true;
+  }
+  return false;
+}
+
+bool hasEvidence(const TableValues &v, const Profile &p) {
+  return p.known ||
+         std::any_of(v.columns.begin(), v.columns.end(), [](const ColumnValues &c) { return c.listWhole; });
+}
+
+}  // namespace
+
+unsigned characterClasses(const QByteArray &text) {
+  unsigned out = 0;
+  for (const char ch : text) {
+    const auto c = uchar(ch);
+    if (c >= '0' && c <= '9')
+      out |= kDigit;
+    else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80)
+      out |= kLetter;
+    else if (c == ' ')
+      out |= kSpace;
+    else
+      out |= kOther;
+  }
+  return out;
+}
+
+std::vector<TableValues> readValues(const Survey &s, PageSource &pages) {
+  std::vector<TableValues> out(s.tables.size());
+  for (std::size_t ti = 0; ti < s.tables.size(); ++ti) {
+    const TablePart &t = s.tables[ti];
+    TableValues &v = out[ti];
+    v.columns.resize(std::size_t(t.plan->columns.size()));
+    for (const LeafPlace &place : t.leaves) {
+      const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi);
+      if (!leaf) continue;
+      std::vector<unsigned> shown(v.columns.size(), 0);
+      bool any = false;
+      for (const auto &[rowid, r] : leaf->rows) {
+        if (!fits(*t.plan, r)) continue;
+        any = true;
+        ++v.rows;
+        for (std::size_t c = 0; c < r.fields.size(); ++c)
+          if (r.fields[c].kind == Cell::Text) shown[c] |= characterClasses(r.fields[c].bytes);
+      }
+      if (!any) continue;
+      v.leaves.insert(place.page);
+      for (std::size_t c = 0; c < shown.size(); ++c)
+        for (int b = 0; b < kClasses; ++b)
+          if (shown[c] & (1u << b)) ++v.columns[c].classLeaves[b];
+    }
+  }
+  // A list is whole when its table's tree read whole, every leaf of it with every cell.
+  for (std::size_t ti = 0; ti < s.tables.size(); ++ti)
+    for (const PlanList &l : s.tables[ti].plan->lists) {
+      ColumnValues &cv = out[ti].columns[std::size_t(l.column)];
+      const TablePart &list = s.tables[l.table];
+      cv.listed = true;
+      cv.listWhole = list.believed && !list.rootGap && list.gaps.empty();
+      for (const LeafPlace &place : list.leaves) {
+        const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi);
+        if (!leaf || leaf->badCells || !leaf->malformed.empty() || !leaf->accounted) {
+          cv.listWhole = false;
+          if (!leaf) continue;
+        }
+        for (const auto &[rowid, r] : leaf->rows) {
+          if (!fits(*list.plan, r)) {
+            cv.listWhole = false;
+            continue;
+          }
+          const Cell &value = r.fields[std::size_t(l.listColumn)];
+          if (value.kind == Cell::Text) cv.list.insert(value.bytes);
+        }
+      }
+    }
+  return out;
+}
+
+ValueVerdict Survey::judge(std::size_t table, const Leaf &leaf) const {
+  ValueVerdict verdict;
+  if (table >= values.size()) return verdict;
+  const PlanTable &t = *tables[table].plan;
+  const TableValues &v = values[table];
+  const Profile p = profileOf(t, v, &leaf);
+  verdict.evidence = hasEvidence(v, p);
+  if (!verdict.evidence) return verdict;
+  for (const auto &[rowid, r] : leaf.rows) {
+    if (!fits(t, r)) continue;
+    ++verdict.rows;
+    if (misfits(v, p, r)) ++verdict.misfits;
+  }
+  return verdict;
+}
+
+bool Survey::rowMisfits(std::size_t table, const ReadRecord &r) const {
+  if (table >= values.size() || !fits(*tables[table].plan, r)) return false;
+  const Profile p = profileOf(*tables[table].plan, values[table], nullptr);
+  return misfits(values[table], p, r);
+}
+
+std::optional<std::size_t> Survey::toldByValues(const std::vector<std::size_t> &among,
+                                                const Leaf &leaf) const {
+  std::optional<std::size_t> told;
+  for (std::size_t ti : among) {
+    const ValueVerdict v = judge(ti, leaf);
+    if (v.fits()) {
+      if (told) return std::nullopt;
+      told = ti;
+    } else if (!v.misfit()) {
+      return std::nullopt;  // nothing shows the page is not this table's
+    }
+  }
+  return told;
+}
+
+bool Survey::foreignByValues(std::size_t table, const Leaf &leaf) const {
+  if (!judge(table, leaf).misfit()) return false;
+  const std::size_t fields = tables[table].plan->kinds.size();
+  const auto it = byFields.find(fields);
+  if (it == byFields.end()) return false;
+  for (std::size_t ui : it->second)
+    if (ui != table && leafFits(*tables[ui].plan, leaf) && judge(ui, leaf).fits()) return true;
+  return false;
+}
+
+}  // namespace storage::repair

@@ -59,22 +59,25 @@ std::int64_t localSize(std::int64_t size, bool table, std::int64_t u) {
 // in none); 10 and 11 are reserved; from 12 on, blobs and texts of (t - 12) / 2 bytes.
 constexpr std::int64_t kFixedWidth[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
 
-// The start of a record (its header within the `have` bytes at p) gives a record of `size`
-// bytes: header and body end together.
-bool recordStartFits(const unsigned char *p, std::int64_t have, std::int64_t size) {
+// Whether the start of a record (the `have` bytes at p) gives a record of `size` bytes, its
+// header and body ending together; Unknown when its header runs past those bytes.
+enum class RecordStart { Fits, Misfit, Unknown };
+RecordStart recordStart(const unsigned char *p, std::int64_t have, std::int64_t size) {
   std::int64_t headerSize = 0;
   const int n = varint(p, p + have, &headerSize);
-  if (!n || headerSize < n || headerSize > have) return false;
+  if (!n) return RecordStart::Unknown;
+  if (headerSize < n || headerSize > size) return RecordStart::Misfit;
+  if (headerSize > have) return RecordStart::Unknown;
   std::int64_t body = 0;
   for (const unsigned char *type = p + n; type < p + headerSize;) {
     std::int64_t t = 0;
     const int len = varint(type, p + headerSize, &t);
-    if (!len || t < 0 || t == 10 || t == 11) return false;
+    if (!len || t < 0 || t == 10 || t == 11) return RecordStart::Misfit;
     type += len;
     body += t < 10 ? kFixedWidth[t] : (t - 12) / 2;
-    if (body > size) return false;
+    if (body > size) return RecordStart::Misfit;
   }
-  return headerSize + body == size;
+  return headerSize + body == size ? RecordStart::Fits : RecordStart::Misfit;
 }
 
 bool isBtreeKind(std::uint8_t type) {
@@ -282,9 +285,10 @@ void FileImage::markSharedChains() {
       const int start = off + skip + a + b;
       if (size <= 0 || size > bytes_.size()) continue;
       const std::int64_t local = localSize(size, table, u);
-      // Only a cell that begins a record of its size leads to a chain: bytes that merely look
-      // like a cell name no page.
-      if (local == size || start + local + 4 > p.avail || !recordStartFits(p.data + start, local, size))
+      // Only a cell that may begin a record of its size leads to a chain: bytes that merely
+      // look like a cell name no page.
+      if (local == size || start + local + 4 > p.avail ||
+          recordStart(p.data + start, local, size) == RecordStart::Misfit)
         continue;
       std::uint32_t next = be32(p.data + start + local);
       // A byte-for-byte copy of the cell that led to the same chain (a page written over
@@ -346,6 +350,8 @@ bool FileImage::payload(const Page &p, int offset, std::int64_t size, bool table
   out->clear();
   out->append(reinterpret_cast<const char *>(p.data + offset), int(local));
   if (!spills) return true;
+  // A record whose header already shows it is malformed is not worth its chain.
+  if (recordStart(p.data + offset, local, size) == RecordStart::Misfit) return false;
   std::uint32_t next = be32(p.data + offset + local);
   std::set<std::uint32_t> seen;
   while (out->size() < size) {

@@ -396,6 +396,48 @@ TEST(PageReaderTest, ManyCellsLeadingIntoOneChainAreAllCutThere) {
   }
 }
 
+// A page written over another with a copy of a leaf holds its rows again, and their chains
+// with them: one copy is the same row twice, its chain read whole; with more copies each would
+// have the chain read again, and the chain is taken as shared.
+TEST(PageReaderTest, OneCopyOfALeafKeepsItsChainsAndMoreShareThem) {
+  QTemporaryDir dir;
+  Made m = make(dir, {.rows = 200, .longEvery = 50, .longLength = 3000});
+  const auto holds = [&](int leaf, std::int64_t rowid) {
+    for (int i = 0; i < m.cells(leaf); ++i) {
+      const qsizetype c = m.at(leaf) + m.u16(m.pointer(leaf, i));
+      int n = 0;
+      readVarint(m.bytes, c, &n);
+      if (readVarint(m.bytes, c + n, &n) == rowid) return true;
+    }
+    return false;
+  };
+  // The leaf of row 50, and leaves without a long row to write it over.
+  int own = 0;
+  std::vector<int> others;
+  for (int leaf : m.leaves) {
+    if (holds(leaf, 50)) own = leaf;
+    if (!holds(leaf, 50) && !holds(leaf, 100) && !holds(leaf, 150) && !holds(leaf, 200))
+      others.push_back(leaf);
+  }
+  ASSERT_GT(own, 0);
+  ASSERT_GE(others.size(), 2u);
+  const QByteArray page = m.bytes.mid(m.at(own), m.pageSize);
+  const auto readOwn = [&] {
+    const FileImage image(m.bytes);
+    Leaf leaf;
+    EXPECT_TRUE(image.readLeaf(std::uint32_t(own), 0, Gap::kOpen, &leaf));
+    return leaf.rows.contains(50) ? leaf.rows.at(50) : ReadRecord{};
+  };
+  m.bytes.replace(m.at(others[0]), m.pageSize, page);
+  const ReadRecord once = readOwn();
+  EXPECT_TRUE(once.cut.empty());
+  EXPECT_EQ(once.fields, m.rows.at(50));
+  m.bytes.replace(m.at(others[1]), m.pageSize, page);
+  const ReadRecord twice = readOwn();
+  EXPECT_EQ(twice.cut, std::vector<int>{2});
+  EXPECT_TRUE(m.rows.at(50)[2].bytes.startsWith(twice.fields[2].bytes));
+}
+
 // The header's page size, reserved bytes and encoding, each changed while every page is intact:
 // what the pages show is taken, and every row reads as SQLite reads it.
 TEST(PageReaderTest, HeaderValuesThePagesContradictAreTakenFromThePages) {

@@ -1,0 +1,130 @@
+// Each table's rows as the repair keeps them, what it saved and lost, and what its memo says.
+#include "platform/storage/repair_steps.h"
+
+namespace storage::repair {
+
+TableRows chooseRows(TablePart &t, PageSource &pages) {
+  const PlanTable &pt = *t.plan;
+  TableRows out;
+  // Own leaves that lost cells, or may have: their range and the cells that did not read.
+  std::vector<std::pair<Gap, int>> looseLeaves;
+  auto take = [&](const Leaf &leaf, bool own, bool inHole) {
+    if (own && (leaf.badCells || !leaf.accounted)) {
+      looseLeaves.push_back({{leaf.lo, leaf.hi}, leaf.badCells});
+      t.mended = true;
+    }
+    if (!leaf.ordered) t.mended = true;
+    // A page found by its records has no parent to bound its row ids: a malformed cell
+    // names a row of its own only inside the range its rows span.
+    for (std::int64_t id : leaf.malformed)
+      if (own || (!leaf.rows.empty() && id > leaf.rows.begin()->first && id < leaf.rows.rbegin()->first))
+        out.damaged.insert(id);
+    for (const auto &[rowid, r] : leaf.rows) {
+      bool good = own ? fits(pt, r) : t.claims(rowid, r, inHole);
+      for (const Witness &w : t.witnesses)
+        if (good && w.trusted && w.contradicts(rowid, r.fields)) good = false;
+      if (!good) {
+        out.damaged.insert(rowid);
+      } else if (out.ids.insert(rowid).second) {
+        out.rows.emplace_back(rowid, &r);
+        for (int i : r.cut) out.cutFields.push_back({rowid, pt.columns.value(i)});
+      }
+    }
+  };
+  for (const LeafPlace &place : t.leaves)
+    if (const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi)) take(*leaf, true, false);
+  for (std::uint32_t page : t.placed)
+    if (const Leaf *leaf = pages.leaf(page)) take(*leaf, false, t.placedInHole.contains(page));
+  for (std::int64_t rowid : out.ids) out.damaged.erase(rowid);
+  // A cell that did not read held a row only where its leaf's range has room for one (a
+  // cell count damaged upward shows cells that never were); a leaf whose cells do not fill
+  // its space may have lost as many as its range has room for.
+  for (const auto &[g, bad] : looseLeaves) {
+    if (g.hi == Gap::kOpen) {
+      out.badCells += bad;
+      out.looseCells = -1;
+      continue;
+    }
+    const std::int64_t taken =
+        savedIn(out.ids, g) + std::distance(out.damaged.upper_bound(g.lo), out.damaged.upper_bound(g.hi));
+    const std::int64_t room = std::max<std::int64_t>(0, g.hi - g.lo - taken);
+    out.badCells += std::min<std::int64_t>(bad, room);
+    if (out.looseCells >= 0) out.looseCells += room;
+  }
+  std::sort(
+      out.cutFields.begin(), out.cutFields.end(),
+      [](const RepairReport::CutField &a, const RepairReport::CutField &b) { return a.rowId < b.rowId; });
+  return out;
+}
+
+// An index that reads whole names every row the table held; otherwise the rows lost lie in
+// the ranges that did not read (a subtree lost held at least one row, as a b-tree page below
+// the root is never empty), in the cells that did not read (one row each) and among the
+// damaged rows, and the index entries still name some of them.
+void census(const TablePart &t, const std::set<std::int64_t> &rows, std::int64_t badCells,
+            std::int64_t looseCells, RepairReport *r) {
+  r->saved = int(rows.size());
+  for (const Witness &w : t.witnesses)
+    if (w.trusted &&
+        std::all_of(rows.begin(), rows.end(), [&](std::int64_t id) { return w.byRow.contains(id); })) {
+      int lost = 0;
+      for (const auto &[rowid, at] : w.byRow)
+        if (!rows.contains(rowid)) ++lost;
+      r->lost = lost;
+      r->lostKnown = true;
+      return;
+    }
+  const auto isDamaged = [&](std::int64_t rowid) {
+    return std::binary_search(r->damagedRows.begin(), r->damagedRows.end(), rowid);
+  };
+  std::set<std::int64_t> named;
+  for (const Witness &w : t.witnesses)
+    if (!w.foreign)
+      for (const auto &[rowid, key] : w.entries())
+        if (!rows.contains(rowid) && !isDamaged(rowid) && inGap(t.gapIndex, rowid)) named.insert(rowid);
+  std::int64_t emptyGaps = 0;
+  for (const Gap &g : t.gaps)
+    if (!(g.lo == 0 && g.hi == Gap::kOpen) && savedIn(rows, g) == 0 &&
+        std::upper_bound(r->damagedRows.begin(), r->damagedRows.end(), g.lo) ==
+            std::upper_bound(r->damagedRows.begin(), r->damagedRows.end(), g.hi))
+      ++emptyGaps;
+  const std::int64_t damaged = qsizetype(r->damagedRows.size());
+  const std::int64_t known = badCells + damaged;
+  const std::int64_t lower = std::max<std::int64_t>(qsizetype(named.size()) + damaged, known + emptyGaps);
+  std::int64_t upper = looseCells < 0 ? -1 : damaged + looseCells;
+  for (const Gap &g : t.gapIndex) {
+    if (upper < 0) break;
+    if (g.hi == Gap::kOpen) {
+      upper = -1;
+      break;
+    }
+    upper += g.hi - g.lo - savedIn(rows, g);
+  }
+  if (upper >= 0) upper = std::max(upper + t.uncertain, lower);
+  r->lost = int(std::min<std::int64_t>(lower, INT32_MAX));
+  r->lostKnown = upper == lower;
+  r->lostAtMost = !r->lostKnown && upper >= 0 ? int(std::min<std::int64_t>(upper, INT32_MAX)) : -1;
+}
+
+RepairReport reportTable(const TablePart &t, const TableRows &rows, const QString &damagedCopy) {
+  RepairReport report;
+  report.damagedRows.assign(rows.damaged.begin(), rows.damaged.end());
+  report.cutFields = rows.cutFields;
+  census(t, rows.ids, rows.badCells, rows.looseCells, &report);
+  // An index is built anew unless it reads whole and names exactly the rows saved.
+  for (const Witness &w : t.witnesses) {
+    const bool same = w.trusted && w.byRow.size() == rows.ids.size();
+    if (!same) report.rebuiltIndexes << w.plan->shortName;
+  }
+  report.rebuilt = t.mended || !t.gaps.empty() || !rows.damaged.empty() || !report.cutFields.empty() ||
+                   report.lost > 0 || !report.lostKnown;
+  report.mended = report.rebuilt || !report.rebuiltIndexes.isEmpty();
+  if (report.rebuilt) report.rebuiltIndexes.clear();
+  if (report.mended)
+    report.damagedCopy = damagedCopy;
+  else
+    report.saved = 0;
+  return report;
+}
+
+}  // namespace storage::repair

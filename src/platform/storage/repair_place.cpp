@@ -1,0 +1,346 @@
+// Finding each table's pages in the damaged copy: its root, its indexes as witnesses, and the
+// leaves no tree holds placed by their records.
+#include "platform/storage/repair_steps.h"
+#include "platform/storage/storage_error.h"
+
+namespace storage::repair {
+
+namespace {
+
+const pages::IndexWalk kNoIndex{};
+
+}  // namespace
+
+const std::vector<std::pair<std::int64_t, Record>> &Witness::entries() const {
+  return (walk ? walk : &kNoIndex)->entries;
+}
+
+Record Witness::keyOf(const Record &r) const {
+  Record key;
+  for (int c : plan->columns) key.push_back(std::size_t(c) < r.size() ? r[std::size_t(c)] : Cell{});
+  return key;
+}
+
+// Where the row's key could stand at its entry's place as well, nothing shows which of the two
+// is damaged.
+bool Witness::contradicts(std::int64_t rowid, const Record &r) const {
+  const auto it = byRow.find(rowid);
+  if (it == byRow.end()) return false;
+  const Record &entry = entries()[it->second].second;
+  const Record key = keyOf(r);
+  return !(entry == key) && inOrderAt(it->second, entry) && !inOrderAt(it->second, key);
+}
+
+bool Witness::inOrderAt(std::size_t at, const Record &key) const {
+  const auto &e = entries();
+  return (at == 0 || compareKeys(e[at - 1].second, key) <= 0) &&
+         (at + 1 >= e.size() || compareKeys(key, e[at + 1].second) <= 0);
+}
+
+bool TablePart::trusted() const {
+  return std::any_of(witnesses.begin(), witnesses.end(), [](const Witness &w) { return w.trusted; });
+}
+
+bool TablePart::claims(std::int64_t rowid, const ReadRecord &r, bool anyHole) const {
+  if (!fits(*plan, r) || ownRows.contains(rowid)) return false;
+  if (trusted()) {
+    for (const Witness &w : witnesses)
+      if (w.trusted && (!w.byRow.contains(rowid) || w.contradicts(rowid, r.fields))) return false;
+    return true;
+  }
+  return anyHole || inGap(gapIndex, rowid);
+}
+
+bool TablePart::holeFor(const Leaf &leaf) const {
+  if (leaf.rows.empty()) return false;
+  const auto first = ownRows.upper_bound(leaf.rows.begin()->first);
+  return first == ownRows.end() || *first > leaf.rows.rbegin()->first;
+}
+
+// The file's schema only says where each table of the plan begins; a root is believed when
+// the records under it are that table's rows.
+Survey findRoots(const Plan &plan, PageSource &pages) {
+  Survey s;
+  s.plan = &plan;
+  s.tables.resize(plan.tables.size());
+  const auto &schema = pages.schema();
+  std::map<std::uint32_t, int> owners;  // leaf: the believed trees that take it as their own
+  auto &claims = s.claims;
+  // A free list that does not read whole is the damaged part: it claims no page.
+  if (pages.freeListWhole())
+    for (std::uint32_t p : pages.freePages()) ++claims[p];
+  for (std::uint32_t p : pages.table(1).pages) ++claims[p];
+  for (std::size_t ti = 0; ti < s.tables.size(); ++ti) {
+    TablePart &t = s.tables[ti];
+    t.plan = &plan.tables[ti];
+    bool named = false;
+    for (const pages::SchemaEntry &e : schema) {
+      if (e.type == QLatin1String("table") && e.name.compare(t.plan->name, Qt::CaseInsensitive) == 0) {
+        named = true;
+        // An entry twice names its root once.
+        if (e.rootPage >= 1 && std::find(t.roots.begin(), t.roots.end(), e.rootPage) == t.roots.end())
+          t.roots.push_back(e.rootPage);
+      }
+    }
+    for (const PlanIndex &i : t.plan->indexes) {
+      Witness w;
+      w.plan = &i;
+      for (const pages::SchemaEntry &e : schema)
+        if (e.type == QLatin1String("index") && e.name.compare(i.name, Qt::CaseInsensitive) == 0 &&
+            e.rootPage >= 1)
+          w.root = e.rootPage;
+      if (w.root) w.walk = &pages.index(w.root);
+      if (w.walk)
+        for (std::uint32_t p : w.walk->pages) ++claims[p];
+      t.witnesses.push_back(std::move(w));
+    }
+    for (std::uint32_t root : t.roots) {
+      const pages::TableWalk &walk = pages.table(root);
+      std::vector<LeafPlace> own;
+      std::vector<Gap> gaps = walk.gaps;
+      bool empty = walk.rootIsLeaf;
+      for (const LeafPlace &place : walk.leaves) {
+        const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi);
+        if (!leaf) continue;
+        if (leaf->rows.empty() && leaf->malformed.empty() && !leaf->badCells) continue;  // an empty root
+        empty = false;
+        if (leafFits(*t.plan, *leaf))
+          own.push_back(place);
+        else
+          gaps.push_back({place.lo, place.hi});  // another table's page, or one that no longer reads
+      }
+      if (own.empty() && !empty) continue;
+      t.believed = true;
+      t.leaves = std::move(own);
+      t.gaps = std::move(gaps);
+      t.treePages = walk.pages;
+      if (!walk.ordered) t.mended = true;
+      break;
+    }
+    if (!t.believed) {
+      t.rootGap = true;
+      t.gaps = {{0, Gap::kOpen}};
+      // A table the schema does not name at all, in a schema that reads whole, was never in
+      // the file: it is made anew, empty, and nothing of it is lost.
+      if (!named && pages.schemaWhole()) t.gaps.clear();
+      // Otherwise, where neither its pages nor an index that reads whole show it and no page
+      // that no table could take may hold its rows, it is made anew, empty (a state every table
+      // of the program may be in), its loss unknown; where such pages exist, see placePages.
+      t.mended = true;
+    }
+    for (std::uint32_t p : t.treePages) ++claims[p];
+    for (const LeafPlace &l : t.leaves) ++owners[l.page];
+  }
+
+  // A leaf that two trees take as their own is neither's until its records tell.
+  for (TablePart &t : s.tables)
+    std::erase_if(t.leaves, [&](const LeafPlace &l) {
+      if (owners[l.page] == 1) {
+        if (pages.freeListWhole() && pages.freePages().contains(l.page))
+          t.mended = true;  // the free list names a page in use
+        return false;
+      }
+      t.gaps.push_back({l.lo, l.hi});
+      t.mended = true;
+      return true;
+    });
+
+  for (TablePart &t : s.tables) t.gapIndex = merged(t.gaps);
+  for (std::size_t ti = 0; ti < s.tables.size(); ++ti)
+    s.byFields[s.tables[ti].plan->kinds.size()].push_back(ti);
+  return s;
+}
+
+// A table of the file that the plan does not have (one SQLite keeps, or one left from
+// elsewhere) holds its leaves too: its rows are not lost. A page the free list names held rows
+// that were deleted: it goes to no table.
+void findOrphans(Survey &s, PageSource &pages) {
+  std::set<std::uint32_t> held = pages.table(1).pages;
+  for (const TablePart &t : s.tables)
+    for (const LeafPlace &l : t.leaves) held.insert(l.page);
+  std::set<std::uint32_t> foreignRoots;
+  for (const pages::SchemaEntry &e : pages.schema())
+    if (e.type == QLatin1String("table") && e.rootPage >= 1 &&
+        std::none_of(s.plan->tables.begin(), s.plan->tables.end(),
+                     [&](const PlanTable &p) { return p.name.compare(e.name, Qt::CaseInsensitive) == 0; }) &&
+        foreignRoots.insert(e.rootPage).second)
+      for (const LeafPlace &l : pages.table(e.rootPage).leaves) held.insert(l.page);
+  s.candidates.clear();
+  for (std::uint32_t page : pages.tableLeafPages())
+    if (!held.contains(page) && !pages.freePages().contains(page)) s.candidates.push_back(page);
+}
+
+// Which indexes are witnesses: those that read whole and agree with the rows on the table's
+// own pages. An index that disagrees with many of them is itself the damaged part.
+void weighWitnesses(Survey &s, PageSource &pages) {
+  auto &tables = s.tables;
+  std::vector<std::size_t> rootless;  // tables with a whole index but no rows of their own pages
+  for (std::size_t ti = 0; ti < tables.size(); ++ti) {
+    TablePart &t = tables[ti];
+    for (Witness &w : t.witnesses) {
+      w.whole = w.root && w.walk->whole && !w.plan->columns.empty();
+      if (w.walk)
+        for (std::uint32_t p : w.walk->pages)
+          if (s.claims[p] > 1) {
+            w.whole = false;
+            w.foreign = true;
+          }
+      const auto &entries = w.entries();
+      for (std::size_t e = 0; w.whole && e < entries.size(); ++e)
+        if (entries[e].second.size() != w.plan->columns.size() ||
+            !w.byRow.emplace(entries[e].first, e).second)
+          w.whole = false;
+      if (!w.whole) w.byRow.clear();
+    }
+    // Where an entry and a row disagree, the one out of the index's order is the damaged
+    // one; when the row could stand there as well, nothing shows the row is wrong, and the
+    // index is not believed over it. An index that does not name a row of the table's own
+    // pages is not whole.
+    std::vector<std::size_t> disagree(t.witnesses.size());
+    std::vector<char> namesAll(t.witnesses.size(), 1);
+    for (const LeafPlace &place : t.leaves) {
+      const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi);
+      if (!leaf) continue;
+      for (const auto &[rowid, r] : leaf->rows) {
+        if (!fits(*t.plan, r)) continue;
+        t.ownRows.insert(rowid);
+        for (std::size_t i = 0; i < t.witnesses.size(); ++i) {
+          const Witness &w = t.witnesses[i];
+          if (!w.whole || !namesAll[i]) continue;
+          if (!w.byRow.contains(rowid))
+            namesAll[i] = 0;
+          else if (w.contradicts(rowid, r.fields))
+            ++disagree[i];
+        }
+      }
+    }
+    for (std::size_t i = 0; i < t.witnesses.size(); ++i)
+      t.witnesses[i].trusted =
+          t.witnesses[i].whole && namesAll[i] && disagree[i] <= 1 + t.ownRows.size() / 10;
+    // A table whose own pages gave no row while its index names some (or whose root was
+    // lost) has nothing of its own to hold the index against.
+    if (t.ownRows.empty() && t.trusted() &&
+        (t.rootGap || std::any_of(t.witnesses.begin(), t.witnesses.end(),
+                                  [](const Witness &w) { return w.trusted && !w.byRow.empty(); })))
+      rootless.push_back(ti);
+  }
+  if (rootless.empty()) return;
+  // An index of a table whose own pages gave nothing is held against the rows of its shape on
+  // the leaves no tree holds: it witnesses only when it names them (nearly) all as they are.
+  // A row another table's index witnesses, that index held against that table's own rows,
+  // is that table's.
+  const auto witnessedElsewhere = [&](std::size_t ti, std::int64_t rowid, const ReadRecord &r) {
+    for (std::size_t ui : s.byFields[tables[ti].plan->kinds.size()]) {
+      const TablePart &u = tables[ui];
+      if (ui == ti || u.ownRows.empty() || !u.trusted() || !fits(*u.plan, r)) continue;
+      if (std::all_of(u.witnesses.begin(), u.witnesses.end(), [&](const Witness &w) {
+            return !w.trusted || (w.byRow.contains(rowid) && !w.contradicts(rowid, r.fields));
+          }))
+        return true;
+    }
+    return false;
+  };
+  std::map<std::size_t, std::pair<std::int64_t, std::int64_t>> tally;  // table: rows, rows not witnessed
+  for (std::uint32_t page : s.candidates) {
+    const Leaf *leaf = pages.leaf(page);
+    if (!leaf) continue;
+    for (const auto &[rowid, r] : leaf->rows) {
+      // The tables whose index names the row as it is; a row two of them name is neither's
+      // for certain.
+      std::vector<std::size_t> fitting, naming;
+      for (std::size_t ti : rootless) {
+        const TablePart &t = tables[ti];
+        if (!fits(*t.plan, r)) continue;
+        fitting.push_back(ti);
+        if (std::all_of(t.witnesses.begin(), t.witnesses.end(), [&](const Witness &w) {
+              return !w.trusted || (w.byRow.contains(rowid) && !w.contradicts(rowid, r.fields));
+            }))
+          naming.push_back(ti);
+      }
+      for (std::size_t ti : fitting) {
+        auto &[rows, unwitnessed] = tally[ti];
+        ++rows;
+        const bool witnessed =
+            naming.size() == 1 && naming.front() == ti && !witnessedElsewhere(ti, rowid, r);
+        if (!witnessed) ++unwitnessed;
+      }
+    }
+  }
+  // An index that names rows while the table's own tree reads whole and empty, and none
+  // of these pages holds them, is not believed either.
+  for (std::size_t ti : rootless) {
+    const auto [rows, unwitnessed] = tally[ti];
+    if ((rows == 0 && !tables[ti].rootGap) || unwitnessed > 1 + rows / 100)
+      for (Witness &w : tables[ti].witnesses)
+        if (!w.byRow.empty()) {
+          w.trusted = false;
+          w.foreign = true;
+        }
+  }
+}
+
+// Every leaf of the file that no tree holds as its own is given to the one table whose rows
+// it holds for certain.
+void placePages(Survey &s, PageSource &pages) {
+  auto &tables = s.tables;
+  for (std::uint32_t page : s.candidates) {
+    const Leaf *leaf = pages.leaf(page);
+    if (!leaf) continue;
+    const int cells = int(leaf->rows.size() + leaf->malformed.size()) + leaf->badCells;
+    if (cells == 0) continue;
+    std::map<std::size_t, int> shapes;
+    for (const auto &row : leaf->rows) ++shapes[row.second.fields.size()];
+    // The tables whose rows the page holds for certain: first by the indexes or the gaps of
+    // the trees; else, when the free list reads whole (so the page is not a freed one), by a
+    // hole among the rows a table's own pages gave.
+    std::vector<std::size_t> fit, hole, shape;
+    for (const auto &[fields, n] : shapes) {
+      const auto it = s.byFields.find(fields);
+      if (it == s.byFields.end()) continue;
+      for (std::size_t ti : it->second) {
+        const TablePart &t = tables[ti];
+        int claimed = 0, holed = 0, shaped = 0;
+        for (const auto &[rowid, r] : leaf->rows) {
+          if (t.claims(rowid, r)) ++claimed;
+          if (t.claims(rowid, r, true)) ++holed;
+          if (fits(*t.plan, r)) ++shaped;
+        }
+        const auto most = [&](int k) { return k > 0 && 2 * k > int(leaf->rows.size()); };
+        if (most(claimed)) fit.push_back(ti);
+        if (most(holed) && !t.trusted() && t.holeFor(*leaf)) hole.push_back(ti);
+        if (most(shaped)) shape.push_back(ti);
+      }
+    }
+    const bool byHole = fit.empty() && pages.freeListWhole();
+    if (byHole) fit = hole;
+    if (fit.size() == 1) {
+      tables[fit.front()].placed.push_back(page);
+      if (byHole) tables[fit.front()].placedInHole.insert(page);
+      tables[fit.front()].mended = true;
+    } else {
+      s.unplacedRows += cells;
+      // Each table whose rows these could be cannot say its loss exactly; a table whose own
+      // tree read whole, with no range missing, has every leaf of its own and none of these.
+      for (std::size_t ti : shape) {
+        if (tables[ti].gaps.empty() && !tables[ti].rootGap) continue;
+        tables[ti].uncertain += cells;
+        tables[ti].mended = true;
+      }
+    }
+  }
+}
+
+// A table of the plan whose entry the damaged schema lost, that neither its pages nor an
+// index that reads whole show, and whose rows may be among the pages no table could take,
+// cannot be told from one that was lost whole: the damaged file stays, and its restore is
+// offered. With no such rows in the file it is made anew, empty.
+void requireFound(const Survey &s) {
+  for (const TablePart &t : s.tables) {
+    if (!t.rootGap || !t.roots.empty() || !t.placed.empty() || t.gaps.empty() || t.trusted() ||
+        t.uncertain == 0)
+      continue;
+    throw StorageError(QStringLiteral("a(z) %1 tábla nem található a sérült fájlban.").arg(t.plan->name));
+  }
+}
+
+}  // namespace storage::repair

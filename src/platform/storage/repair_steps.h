@@ -1,0 +1,254 @@
+// The steps of the whole-file repair (see repairDatabaseFile), each a unit of its own: the
+// plan, reading the damaged copy's pages, finding each table's root, the witnesses (indexes
+// held against the rows), placing the leaves no tree holds, choosing each table's rows, the
+// count, the memo and writing the mended file.
+#pragma once
+
+#include "platform/storage/file_repair.h"
+#include "platform/storage/page_reader.h"
+#include "platform/storage/sqlite_handle.h"
+#include "platform/storage/storage_internal.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace storage::repair {
+
+using pages::Cell;
+using pages::Gap;
+using pages::Leaf;
+using pages::LeafPlace;
+using pages::ReadRecord;
+using pages::Record;
+
+// ---- the plan ---------------------------------------------------------------------------
+
+// The kinds of value a column holds, as bits by Cell::Kind.
+constexpr unsigned bit(Cell::Kind k) {
+  return 1u << k;
+}
+// What the table layer stores in a column of this declared type.
+unsigned kindsOf(const QString &declared);
+
+struct PlanIndex {
+  QString name;              // as stored: <Table>__<INDEX>
+  QString shortName;         // as the memo names it
+  std::vector<int> columns;  // the table's columns it holds, in order
+};
+
+struct PlanTable {
+  QString name;
+  QStringList columns;
+  std::vector<unsigned> kinds;
+  std::vector<PlanIndex> indexes;
+};
+
+struct Plan {
+  QStringList tableSql, indexSql;  // the plan's statements, tables first
+  std::vector<PlanTable> tables;
+};
+
+// The plan's tables, columns and indexes as SQLite reads its statements; throws StorageError
+// when a statement does not read.
+Plan readPlan(const QStringList &planSql);
+
+// A record is one of the table's rows only with the table's fields, each of a kind the
+// program stores in its column; texts are whole UTF-8, as the program writes them.
+bool fits(const PlanTable &t, const ReadRecord &r);
+// The records of a leaf that are the table's rows; a leaf is the table's when most are.
+int fitting(const PlanTable &t, const Leaf &leaf);
+bool leafFits(const PlanTable &t, const Leaf &leaf);
+
+// Row id ranges as one sorted list of ranges apart; a row id looked up in them.
+std::vector<Gap> merged(std::vector<Gap> gaps);
+bool inGap(const std::vector<Gap> &ranges, std::int64_t rowid);
+// Rows in (lo, hi].
+std::int64_t savedIn(const std::set<std::int64_t> &rows, const Gap &g);
+
+// SQLite's order of two index keys (texts in the Hungarian order).
+int compareKeys(const Record &a, const Record &b);
+
+// ---- reading pages ------------------------------------------------------------------------
+
+// The damaged copy's pages, read once: each tree walked and each leaf decoded at most once,
+// whoever asks for it; the file is mapped, not copied.
+class PageSource {
+ public:
+  // Throws StorageError (the reason alone) when the copy does not open or its header is not a
+  // database file's.
+  explicit PageSource(const QString &copyPath);
+  // Over bytes already in memory (which must outlive it).
+  explicit PageSource(const QByteArray &bytes);
+
+  const pages::FileImage &image() const { return *image_; }
+  std::uint32_t pageSize() const { return image_->pageSize(); }
+  const std::vector<pages::SchemaEntry> &schema() const { return schema_; }
+  bool schemaWhole() const { return schemaWhole_; }
+  const std::set<std::uint32_t> &freePages() const { return freePages_; }
+  bool freeListWhole() const { return freeListWhole_; }
+
+  const pages::TableWalk &table(std::uint32_t root);
+  const pages::IndexWalk &index(std::uint32_t root);
+  // A table leaf with the row id range its parents give it; nullptr when the page is none.
+  const Leaf *leaf(std::uint32_t page, std::int64_t lo = 0, std::int64_t hi = Gap::kOpen);
+  // Lets a leaf's rows go once they are written.
+  void forget(std::uint32_t page, std::int64_t lo = 0, std::int64_t hi = Gap::kOpen);
+  const std::vector<std::uint32_t> &tableLeafPages();
+
+ private:
+  void open();
+
+  QFile file_;
+  QByteArray bytes_;
+  std::unique_ptr<pages::FileImage> image_;
+  std::vector<pages::SchemaEntry> schema_;
+  bool schemaWhole_ = false;
+  std::set<std::uint32_t> freePages_;
+  bool freeListWhole_ = false;
+  std::map<std::uint32_t, pages::TableWalk> tables_;
+  std::map<std::uint32_t, pages::IndexWalk> indexes_;
+  std::map<std::tuple<std::uint32_t, std::int64_t, std::int64_t>, std::unique_ptr<Leaf>> leaves_;
+  std::vector<std::uint32_t> tableLeaves_;
+  bool tableLeavesRead_ = false;
+};
+
+// ---- what the file holds of each table ------------------------------------------------
+
+// An index of the damaged file, held against its table's rows.
+struct Witness {
+  const PlanIndex *plan = nullptr;
+  std::uint32_t root = 0;  // 0: the file's schema does not name it
+  const pages::IndexWalk *walk = nullptr;
+  bool whole = false;    // every page and entry read, no row id twice, no page another's
+  bool trusted = false;  // whole, and it names the rows of the table's own pages
+  // Its pages are another tree's too, or the rows it names were found to be another
+  // table's: what it names is no evidence of this table's rows.
+  bool foreign = false;
+  std::unordered_map<std::int64_t, std::size_t> byRow;  // row id: its entry
+
+  const std::vector<std::pair<std::int64_t, Record>> &entries() const;
+  Record keyOf(const Record &r) const;
+  // The index shows the row is not what it was: it names the row with other key fields, its
+  // entry stands in order among its neighbours, and the row's key would not.
+  bool contradicts(std::int64_t rowid, const Record &r) const;
+  // A key stands in the index's order at the place of entry `at`, between its neighbours.
+  bool inOrderAt(std::size_t at, const Record &key) const;
+};
+
+// One table of the plan and what the damaged file holds of it.
+struct TablePart {
+  const PlanTable *plan = nullptr;
+  std::vector<std::uint32_t> roots;  // what the file's schema names as its root
+  bool believed = false;             // a root whose records are this table's
+  std::vector<LeafPlace> leaves;     // its tree's leaves whose records are its rows
+  std::vector<Gap> gaps;             // row id ranges of its tree that did not read
+  std::vector<Gap> gapIndex;         // the same merged, for look-ups
+  std::set<std::uint32_t> treePages;
+  std::vector<Witness> witnesses;
+  std::set<std::int64_t> ownRows;        // rows on its own pages that read
+  std::vector<std::uint32_t> placed;     // leaves no tree of it reaches, found to be its own
+  std::set<std::uint32_t> placedInHole;  // of them, those found by a hole among its rows
+  bool mended = false;
+  std::int64_t uncertain = 0;  // rows on pages of its shape that could be given to no table
+  bool rootGap = false;        // the whole tree is out of reach: its rows can only be found by their pages
+
+  bool trusted() const;
+  // A row found outside its tree is this table's for certain: it fits, and every index that
+  // reads whole names it with its key fields, or (with none) its row id lies in a gap of the
+  // tree (or, with `anyHole`, anywhere no row of the table was read).
+  bool claims(std::int64_t rowid, const ReadRecord &r, bool anyHole = false) const;
+  // The rows of a leaf lie in one hole of the rows read from the table's own pages.
+  bool holeFor(const Leaf &leaf) const;
+};
+
+// The tables and what the steps found out about the file's pages as a whole.
+struct Survey {
+  const Plan *plan = nullptr;
+  std::vector<TablePart> tables;        // by the plan's order
+  std::map<std::uint32_t, int> claims;  // page: the trees (and the free list) that reach it
+  std::map<std::size_t, std::vector<std::size_t>> byFields;  // field count: tables
+  std::vector<std::uint32_t> candidates;                     // table leaves no tree holds, off the free list
+  int unplacedRows = 0;  // rows on candidates that could be given to no table for certain
+};
+
+// Finding roots: each table's root is the one its entry names whose records are its rows; its
+// indexes are read; a leaf two trees take is neither's.
+Survey findRoots(const Plan &plan, PageSource &pages);
+// The table leaves no tree holds (nor a table of the file the plan lacks, nor the free list).
+void findOrphans(Survey &s, PageSource &pages);
+// The witnesses: which indexes read whole and agree with the rows on their table's own pages.
+void weighWitnesses(Survey &s, PageSource &pages);
+// Placing pages: every orphan leaf goes to the one table whose rows it holds for certain, or to
+// none (and is counted as unplaced, its tables' loss uncertain).
+void placePages(Survey &s, PageSource &pages);
+// Throws the reason when a table of the plan cannot be told from one lost whole.
+void requireFound(const Survey &s);
+
+// ---- the rows, the count, the memo ----------------------------------------------------
+
+// The rows chosen for one table, pointing into the page source's leaves.
+struct TableRows {
+  std::vector<std::pair<std::int64_t, const ReadRecord *>> rows;  // in the order they are written
+  std::set<std::int64_t> ids;                                     // their row ids
+  std::set<std::int64_t> damaged;                                 // row ids read but not kept
+  // badCells: rows that cells which did not read surely held; looseCells: at most how many
+  // rows the table's leaves that do not account for their space may have lost (-1: no bound).
+  std::int64_t badCells = 0, looseCells = 0;
+  std::vector<RepairReport::CutField> cutFields;  // by row id
+};
+TableRows chooseRows(TablePart &t, PageSource &pages);
+// The count: what was saved and lost, exactly or within bounds.
+void census(const TablePart &t, const std::set<std::int64_t> &rows, std::int64_t badCells,
+            std::int64_t looseCells, RepairReport *r);
+// The report of one table: its rows' count and what the memo says was mended.
+RepairReport reportTable(const TablePart &t, const TableRows &rows, const QString &damagedCopy);
+
+// ---- writing --------------------------------------------------------------------------
+
+// A connection to the database being built.
+class Connection {
+ public:
+  explicit Connection(const QString &path);
+  sqlite3 *get() const { return db_.get(); }
+  void close() { db_.reset(); }
+  // Throws StorageError: the full disk in words of its own, else what failed and why.
+  [[noreturn]] void fail(const QString &what) const;
+  void exec(const QString &sql);
+  StmtPtr prepare(const QString &sql);
+  QString text(sqlite3_stmt *s, int column) const;
+
+ private:
+  SqliteHandle db_;
+};
+
+// The mended file, built under a temporary name from the plan: the tables first, then each
+// table's rows, then the indexes from the rows saved; finish() leaves it whole and checked.
+// Throws StorageError; the temporary file is gone then.
+class MendedFile {
+ public:
+  MendedFile(const QString &temp, const Plan &plan, std::uint32_t pageSize);
+  ~MendedFile();
+  void write(const PlanTable &t, const TableRows &rows);
+  void finish();
+
+ private:
+  QString temp_;
+  const Plan &plan_;
+  std::unique_ptr<Connection> db_;
+  bool done_ = false;
+};
+
+// Flushes a file (or a folder's entries) to the disk.
+void syncFile(const QString &path);
+
+}  // namespace storage::repair

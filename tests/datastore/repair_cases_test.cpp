@@ -959,7 +959,18 @@ qint64 dividerWithRoom(const Diary &d, std::int64_t change) {
   return -1;
 }
 
+void moveDivider(const Diary &d, QByteArray &b, std::int64_t change) {
+  const qint64 at = dividerWithRoom(d, change);
+  ASSERT_GT(at, 0) << "no divider key with room for " << change;
+  int n = 0;
+  const std::int64_t moved = d.pages().varint(at, &n) + change;
+  b[at] = char(0x80 | (moved >> 7));
+  b[at + 1] = char(moved & 0x7f);
+}
+
 const RepairCase kRowsSqliteReads[] = {
+    {"DividerKeyRaisedBy20", [](const Diary &d, QByteArray &b) { moveDivider(d, b, 20); }},
+    {"DividerKeyLoweredBy20", [](const Diary &d, QByteArray &b) { moveDivider(d, b, -20); }},
     {"DividerKeysTwoBytesZeroed",
      [](const Diary &d, QByteArray &b) {
        const qint64 at = dividerWithRoom(d, 0);

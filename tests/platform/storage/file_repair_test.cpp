@@ -508,7 +508,13 @@ TEST_F(FileRepairTest, ARowSqliteReadsIsKeptOnce) {
          t.bytes_[pointers + 2 * 5] = t.bytes_[pointers + 2 * 4];
          t.bytes_[pointers + 2 * 5 + 1] = t.bytes_[pointers + 2 * 4 + 1];
        }},
+      {"a divider key raised by 20", "Fogas", divider("Fogas", [](std::int64_t k) { return k + 20; })},
+      {"a divider key lowered by 30", "Fogas", divider("Fogas", [](std::int64_t k) { return k - 30; })},
       {"a divider key's two bytes zeroed", "Fogas", divider("Fogas", [](std::int64_t) { return -1; })},
+      {"a divider key raised by 30 in a table without an index", "Jegyzet",
+       divider("Jegyzet", [](std::int64_t k) { return k + 30; })},
+      {"a divider key lowered by 20 in a table without an index", "Jegyzet",
+       divider("Jegyzet", [](std::int64_t k) { return k - 20; })},
       {"a divider key's two bytes zeroed in a table without an index", "Jegyzet",
        divider("Jegyzet", [](std::int64_t) { return -1; })},
   };
@@ -537,6 +543,87 @@ TEST_F(FileRepairTest, ARowSqliteReadsIsKeptOnce) {
       EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 1000 - (t == c.table ? int(gone.size()) : 0));
       EXPECT_EQ(strange(t), 0);
       EXPECT_EQ(missing(t, gone), 0);
+    }
+    db_.close();
+  }
+}
+
+// Divider keys moved within their neighbours, cell offsets raised by whole page sizes and cell
+// pointers overwritten with their neighbour's, at random from a fixed seed: SQLite reads every
+// row but those whose pointers were overwritten, and so does the repair, with the loss exact
+// where the table has an index.
+TEST_F(FileRepairTest, DividersAndPointersDamagedAtRandomCostOnlyTheHiddenCells) {
+  build(1500, 40);
+  const QByteArray sound = bytes_;
+  const QStringList damagedTables{"Fogas", "Ossz", "Jegyzet"};
+  std::map<QString, std::vector<int>> leaves;
+  for (const QString &t : damagedTables) leaves[t] = pages(t, "leaf");
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    bytes_ = sound;
+    std::map<QString, std::vector<std::int64_t>> gone;
+    std::set<int> overwritten;  // leaves with a pointer overwritten: one each
+    for (int k = 0, n = 1 + int(random() % 4); k < n; ++k) {
+      const QString table = damagedTables[int(random() % 3)];
+      const int leaf = leaves[table][random() % leaves[table].size()];
+      const int i = 1 + int(random() % std::uint32_t(cells(leaf) - 1));
+      const qsizetype pointer = at(leaf) + 8 + 2 * i;
+      switch (random() % 3) {
+        case 0: {
+          const int r = root(table);
+          ASSERT_EQ(std::uint8_t(bytes_[at(r)]), 0x05);
+          const int c = 1 + int(random() % std::uint32_t(cells(r) - 2));
+          std::int64_t before = 0, key = 0, after = 0;
+          varint(bytes_, cell(r, c - 1) + 4, &before);
+          const int length = varint(bytes_, cell(r, c) + 4, &key);
+          varint(bytes_, cell(r, c + 1) + 4, &after);
+          const std::int64_t moved = key + std::int64_t(random() % 81) - 40;
+          if (length != 2 || moved <= before || moved >= after || moved < 128) break;
+          bytes_[cell(r, c) + 4] = char(0x80 | (moved >> 7));
+          bytes_[cell(r, c) + 5] = char(moved & 0x7f);
+          break;
+        }
+        case 1: {
+          const int offset = u16(pointer) % pageSize_;
+          const int raised = offset + pageSize_ * int(random() % std::uint32_t((65536 - offset) / pageSize_));
+          bytes_[pointer] = char(raised >> 8);
+          bytes_[pointer + 1] = char(raised);
+          break;
+        }
+        case 2:
+          if (!overwritten.insert(leaf).second) break;
+          gone[table].push_back(rowIdsOn(sound, leaf)[std::size_t(i)]);
+          bytes_[pointer] = bytes_[pointer - 2];
+          bytes_[pointer + 1] = bytes_[pointer - 1];
+          break;
+      }
+    }
+    if (HasFatalFailure()) return;
+    const FileRepair r = repair();
+    EXPECT_EQ(r.unplacedRows, 0);
+    openMended();
+    for (const QString &t : kTables) {
+      SCOPED_TRACE(t.toStdString());
+      const std::vector<std::int64_t> lost = gone[t];
+      const RepairReport &report = r.tables.at(t);
+      EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 1500 - int(lost.size()));
+      EXPECT_EQ(strange(t), 0);
+      EXPECT_EQ(missing(t, lost), 0);
+      if (t == "Fogas" || t == "Ossz") {
+        EXPECT_TRUE(report.lostKnown);
+        EXPECT_EQ(report.lost, int(lost.size()));
+      } else {
+        EXPECT_LE(report.lost, int(lost.size()));
+        if (report.lostKnown) {
+          EXPECT_EQ(report.lost, int(lost.size()));
+        } else if (report.lostAtMost >= 0) {
+          EXPECT_GE(report.lostAtMost, int(lost.size()));
+        }
+      }
+      if (!lost.empty()) {
+        EXPECT_TRUE(report.mended);
+      }
     }
     db_.close();
   }

@@ -297,6 +297,28 @@ bool fitsColumn(const Value &v, datastore::FieldType type) {
   return false;
 }
 
+// The rows SQLite reads of a table of a (damaged) file, as far as it reads: a scan that meets
+// a page it cannot read gives what came before it.
+Rows sqliteReads(const QString &path, const datastore::TableDef &t) {
+  const Db db(path);
+  QByteArray sql = "SELECT rowid";
+  for (const datastore::FieldDef &f : t.fields) sql += ", " + quoted(f.name);
+  sql += " FROM main." + quoted(t.name);
+  sqlite3_stmt *s = nullptr;
+  Rows out;
+  if (sqlite3_prepare_v2(db.db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) return out;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    Values v;
+    for (int c = 1; c < sqlite3_column_count(s); ++c) {
+      const char *data = static_cast<const char *>(sqlite3_column_blob(s, c));
+      v.push_back({sqlite3_column_type(s, c), QByteArray(data, sqlite3_column_bytes(s, c))});
+    }
+    out.emplace(sqlite3_column_int64(s, 0), std::move(v));
+  }
+  sqlite3_finalize(s);
+  return out;
+}
+
 // ---- the sound diary, read once ------------------------------------------------------------
 
 struct RowPlace {
@@ -505,6 +527,8 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict) {
     if (bytesOf(path) != o.damaged) v << QStringLiteral("f) the repair failed and changed the damaged file");
     if (!headerDamaged)
       v << QStringLiteral("f) the repair gave up though the file's header reads: ") + o.error;
+    else if (o.damaged.size() == d.bytes.size() && o.damaged.mid(100) == d.bytes.mid(100))
+      v << QStringLiteral("f) the repair gave up though only the header was changed: ") + o.error;
     return v;
   }
   const storage::FileRepair &repair = *o.repair;
@@ -651,6 +675,21 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict) {
       v << QStringLiteral("c) %1 holds rows with values they did not have: %2").arg(table, some(wrong));
     if (!unfit.isEmpty())
       v << QStringLiteral("c) %1 holds values its columns never take: %2").arg(table, some(unfit));
+
+    // h) a row SQLite itself reads from the damaged file, with the values it had, is kept as it
+    // was (judged where every change was made on purpose: at random, SQLite may read a row of
+    // another table that happens to hold the same values).
+    if (strict) {
+      QStringList unread;
+      for (const auto &[id, values] : sqliteReads(copy, *t.def)) {
+        if (!t.rows.contains(id) || t.rows.at(id) != values) continue;
+        const auto got = now.find(id);
+        if (got == now.end() || !sameRow(id, got->second, nullptr)) unread << QString::number(id);
+      }
+      if (!unread.isEmpty())
+        v << QStringLiteral("h) %1 left out rows SQLite reads from the damaged file: %2")
+                 .arg(table, some(unread));
+    }
 
     // a) every row lying whole on an intact leaf is kept, in its own table, as it was; a row
     // whose long field lost a page that visibly is not there is kept with that field cut short.
@@ -902,6 +941,61 @@ const RepairCase kCases[] = {
      }},
 };
 
+// A divider key of two bytes on an interior page right above the leaves, in some table whose
+// leaves leave room for it to move by `change` between its neighbours; where it lies.
+qint64 dividerWithRoom(const Diary &d, std::int64_t change) {
+  const Pages pages = d.pages();
+  for (const auto &[name, t] : d.tables)
+    for (const Page *parent : leafParents(t.tree))
+      for (std::size_t i = 1; i + 1 < parent->childAt.size() - 1; ++i) {
+        int a = 0, b = 0, c = 0;
+        const std::int64_t before = pages.varint(parent->childAt[i - 1] + 4, &a);
+        const std::int64_t key = pages.varint(parent->childAt[i] + 4, &b);
+        const std::int64_t after = pages.varint(parent->childAt[i + 1] + 4, &c);
+        if (b == 2 && before < key + change && key + change < after && key + change > 127 &&
+            key + change < 16384)
+          return parent->childAt[i] + 4;
+      }
+  return -1;
+}
+
+void moveDivider(const Diary &d, QByteArray &b, std::int64_t change) {
+  const qint64 at = dividerWithRoom(d, change);
+  ASSERT_GT(at, 0) << "no divider key with room for " << change;
+  int n = 0;
+  const std::int64_t moved = d.pages().varint(at, &n) + change;
+  b[at] = char(0x80 | (moved >> 7));
+  b[at + 1] = char(moved & 0x7f);
+}
+
+const RepairCase kRowsSqliteReads[] = {
+    {"DividerKeyRaisedBy20", [](const Diary &d, QByteArray &b) { moveDivider(d, b, 20); }},
+    {"DividerKeyLoweredBy20", [](const Diary &d, QByteArray &b) { moveDivider(d, b, -20); }},
+    {"DividerKeysTwoBytesZeroed",
+     [](const Diary &d, QByteArray &b) {
+       const qint64 at = dividerWithRoom(d, 0);
+       ASSERT_GT(at, 0);
+       b[at] = b[at + 1] = 0;
+     }},
+    {"TwoPointersOfATripLeafToOneCell",
+     [](const Diary &d, QByteArray &b) {
+       const Page *leaf = leafAt(d.table("Fogas"), 0.5);
+       ASSERT_GT(leaf->cells.size(), 3u);
+       const qint64 pointers = cellPointers(d, leaf->number);
+       put16(b, pointers + 2 * 3, d.pages().u16(pointers + 2 * 2));
+     }},
+    {"CellPointerOfATripLeafPastThePageEnd",
+     [](const Diary &d, QByteArray &b) {
+       const Page *leaf = leafAt(d.table("Fogas"), 0.4);
+       const qint64 pointer = cellPointers(d, leaf->number) + 2;
+       put16(b, pointer, d.pages().u16(pointer) + 5 * kPageSize);
+     }},
+    {"PageSizeInTheHeaderDoubled", [](const Diary &, QByteArray &b) { put16(b, 16, 2 * kPageSize); }},
+    {"PageSizeInTheHeaderNoPowerOfTwo", [](const Diary &, QByteArray &b) { put16(b, 16, kPageSize + 24); }},
+    {"ReservedBytesInTheHeaderWhereThereAreNone", [](const Diary &, QByteArray &b) { b[20] = char(32); }},
+    {"EncodingInTheHeaderUtf16", [](const Diary &, QByteArray &b) { b[59] = char(2); }},
+};
+
 void PrintTo(const RepairCase &c, std::ostream *os) {
   *os << c.name;
 }
@@ -951,6 +1045,8 @@ TEST_P(RepairCases, EveryIntactRowIsKeptInItsOwnTableAndEveryLossIsSaid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, RepairCases, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RowsSqliteReads, RepairCases, ::testing::ValuesIn(kRowsSqliteReads),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // ---- damage at random ----------------------------------------------------------------------

@@ -1,8 +1,11 @@
 #include "platform/storage/page_reader.h"
 
-#include <QtEndian>
+#include <QByteArrayView>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 namespace storage::pages {
@@ -13,6 +16,8 @@ constexpr std::uint8_t kIndexInterior = 0x02;
 constexpr std::uint8_t kTableInterior = 0x05;
 constexpr std::uint8_t kIndexLeaf = 0x0A;
 constexpr std::uint8_t kTableLeaf = 0x0D;
+// An overflow page that more than one row's chain reaches.
+constexpr std::uint32_t kSharedChain = std::numeric_limits<std::uint32_t>::max();
 
 std::uint32_t be32(const unsigned char *p) {
   return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
@@ -40,7 +45,120 @@ int varint(const unsigned char *p, const unsigned char *end, std::int64_t *out) 
   return 0;
 }
 
+// How much of a payload of `size` bytes lies on its cell's own page; the rest is on overflow
+// pages. u is the usable page size.
+std::int64_t localSize(std::int64_t size, bool table, std::int64_t u) {
+  const std::int64_t maxLocal = table ? u - 35 : (u - 12) * 64 / 255 - 23;
+  if (size <= maxLocal) return size;
+  const std::int64_t minLocal = (u - 12) * 32 / 255 - 23;
+  const std::int64_t k = minLocal + (size - minLocal) % (u - 4);
+  return k <= maxLocal ? k : minLocal;
+}
+
+// The widths of a record's fields by serial type 0-9 (8 and 9 are the constants 0 and 1, stored
+// in none); 10 and 11 are reserved; from 12 on, blobs and texts of (t - 12) / 2 bytes.
+constexpr std::int64_t kFixedWidth[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+
+// Whether the start of a record (the `have` bytes at p) gives a record of `size` bytes, its
+// header and body ending together; Unknown when its header runs past those bytes.
+enum class RecordStart { Fits, Misfit, Unknown };
+RecordStart recordStart(const unsigned char *p, std::int64_t have, std::int64_t size) {
+  std::int64_t headerSize = 0;
+  const int n = varint(p, p + have, &headerSize);
+  if (!n) return RecordStart::Unknown;
+  if (headerSize < n || headerSize > size) return RecordStart::Misfit;
+  if (headerSize > have) return RecordStart::Unknown;
+  std::int64_t body = 0;
+  for (const unsigned char *type = p + n; type < p + headerSize;) {
+    std::int64_t t = 0;
+    const int len = varint(type, p + headerSize, &t);
+    if (!len || t < 0 || t == 10 || t == 11) return RecordStart::Misfit;
+    type += len;
+    body += t < 10 ? kFixedWidth[t] : (t - 12) / 2;
+    if (body > size) return RecordStart::Misfit;
+  }
+  return headerSize + body == size ? RecordStart::Fits : RecordStart::Misfit;
+}
+
+bool isBtreeKind(std::uint8_t type) {
+  return type == kTableLeaf || type == kTableInterior || type == kIndexLeaf || type == kIndexInterior;
+}
+
+// A whole page at `offset` of the file read under a page size, as SQLite writes one: a b-tree
+// page whose pointer array ends before its content area and whose cells all lie in that area.
+// contentOut, when given, receives where the content area starts.
+bool btreePageAt(const QByteArray &file, qint64 offset, std::int64_t size, int header,
+                 std::int64_t *contentOut = nullptr) {
+  if (offset + size > file.size()) return false;
+  const auto *d = reinterpret_cast<const unsigned char *>(file.constData()) + offset;
+  const std::uint8_t type = d[header];
+  if (!isBtreeKind(type)) return false;
+  const int headerSize = type == kTableLeaf || type == kIndexLeaf ? 8 : 12;
+  const int cells = be16(d + header + 3);
+  const std::int64_t pointersEnd = header + headerSize + 2 * cells;
+  std::int64_t content = be16(d + header + 5);
+  if (content == 0) content = 65536;
+  if (pointersEnd > content || content > size) return false;
+  for (int i = 0; i < cells; ++i) {
+    const int at = be16(d + header + headerSize + 2 * i);
+    if (at < content || at >= size) return false;
+  }
+  const int block = be16(d + header + 1);
+  if (block != 0 && (block < content || block + 4 > size)) return false;
+  if (contentOut) *contentOut = content;
+  return true;
+}
+
+// The reserved bytes a whole b-tree page of the given size implies: the bytes after its
+// content area's cells, free blocks and fragments (computed with u as the usable size, which
+// only matters for cells that spill); -1 when its cells or free blocks do not read.
+int reservedByLayout(const QByteArray &file, qint64 offset, std::int64_t size, int header, std::int64_t u) {
+  std::int64_t content = 0;
+  if (!btreePageAt(file, offset, size, header, &content)) return -1;
+  const auto *d = reinterpret_cast<const unsigned char *>(file.constData()) + offset;
+  const auto *end = d + size;
+  const std::uint8_t type = d[header];
+  const bool interior = type == kTableInterior || type == kIndexInterior;
+  const int cells = be16(d + header + 3);
+  std::int64_t used = 0;
+  for (int i = 0; i < cells; ++i) {
+    const int at = be16(d + header + (interior ? 12 : 8) + 2 * i);
+    const int skip = interior ? 4 : 0;
+    std::int64_t length = 0, rowid = 0;
+    const int a = varint(d + at + skip, end, &length);
+    if (!a) return -1;
+    if (type == kTableInterior) {
+      used += 4 + a;
+      continue;
+    }
+    int b = 0;
+    if (type == kTableLeaf && !(b = varint(d + at + a, end, &rowid))) return -1;
+    if (length < 0) return -1;
+    const std::int64_t local = localSize(length, type == kTableLeaf, u);
+    used += std::max<std::int64_t>(4, skip + a + b + local + (local < length ? 4 : 0));
+  }
+  std::int64_t free = d[header + 7];
+  std::int64_t previous = 0;
+  for (int block = be16(d + header + 1); block != 0; block = be16(d + block)) {
+    if (block <= previous || block + 4 > size) return -1;
+    free += be16(d + block + 2);
+    previous = block;
+  }
+  const std::int64_t reserved = size - content - used - free;
+  return reserved >= 0 && reserved <= 255 ? int(reserved) : -1;
+}
+
 }  // namespace
+
+bool headerPageCountAgrees(const QByteArray &first100, qint64 fileSize) {
+  if (first100.size() < 100) return false;
+  const auto *h = reinterpret_cast<const unsigned char *>(first100.constData());
+  const std::uint32_t size = be16(h + 16) == 1 ? 65536 : std::uint32_t(be16(h + 16));
+  if (size < 512 || size > 65536 || (size & (size - 1))) return false;
+  const std::uint32_t count = be32(h + 28);
+  if (count == 0 || be32(h + 92) != be32(h + 24)) return true;  // SQLite goes by the file's size
+  return qint64(count) * size == fileSize;
+}
 
 struct FileImage::Page {
   std::uint32_t number = 0;
@@ -50,24 +168,151 @@ struct FileImage::Page {
   std::uint8_t type = 0;
   int cells = 0;
   std::uint32_t right = 0;  // interior pages: the right-most child
-  int cellOffset(int i) const {
-    const int at = header + (type == kTableLeaf || type == kIndexLeaf ? 8 : 12) + 2 * i;
-    return be16(data + at);
-  }
+  int mask = 0xffff;        // a cell offset is read modulo the page size, as SQLite reads it
+  int headerSize() const { return type == kTableLeaf || type == kIndexLeaf ? 8 : 12; }
+  // Where the pointer array ends: no cell begins before it.
+  int pointersEnd() const { return header + headerSize() + 2 * cells; }
+  int cellOffset(int i) const { return be16(data + header + headerSize() + 2 * i) & mask; }
 };
 
 FileImage::FileImage(const QByteArray &bytes) : bytes_(bytes) {
   if (bytes_.size() < 100 || std::memcmp(bytes_.constData(), "SQLite format 3\0", 16) != 0) return;
+  if (!readLayout()) return;
+  markSharedChains();
+}
+
+bool FileImage::readLayout() {
   const auto *h = reinterpret_cast<const unsigned char *>(bytes_.constData());
-  const int size = be16(h + 16);
-  pageSize_ = size == 1 ? 65536 : std::uint32_t(size);
-  if (pageSize_ < 512 || pageSize_ > 65536 || (pageSize_ & (pageSize_ - 1))) return;
-  if (h[20] >= pageSize_ - 480) return;
-  usable_ = pageSize_ - h[20];
-  encoding_ = int(be32(h + 56));
-  if (encoding_ < 1 || encoding_ > 3) encoding_ = 1;
-  pageCount_ = std::uint32_t((bytes_.size() + pageSize_ - 1) / pageSize_);
+  // The page size: the header's, unless the pages read as b-tree pages under another one
+  // plainly more often (under a smaller size a page's cells lie past its end, under a larger
+  // one every other page is not where a page begins) and the first page reads under it.
+  const auto pagesUnder = [&](std::uint32_t size) {
+    int n = 0;
+    for (qint64 at = 0; at + size <= bytes_.size(); at += size)
+      if (btreePageAt(bytes_, at, size, at == 0 ? 100 : 0)) ++n;
+    return n;
+  };
+  const std::uint32_t said = be16(h + 16) == 1 ? 65536 : std::uint32_t(be16(h + 16));
+  const bool saidReads = said >= 512 && said <= 65536 && !(said & (said - 1));
+  const int saidScore = saidReads ? pagesUnder(said) : -1;
+  std::uint32_t size = saidReads ? said : 0;
+  int best = saidScore;
+  for (std::uint32_t candidate = 512; candidate <= 65536; candidate *= 2) {
+    if (candidate == said || !btreePageAt(bytes_, 0, candidate, 100)) continue;
+    const int n = pagesUnder(candidate);
+    if (n > best + std::max(1, n / 4) || (!saidReads && n > best)) {
+      best = n;
+      size = candidate;
+    }
+  }
+  if (size == 0) {
+    // Not one whole page reads: what the header says is all there is.
+    return false;
+  }
+  pageSize_ = size;
+
+  // The reserved bytes: what the content areas of the pages leave at their ends, unless the
+  // header's value fits as many pages.
+  const int saidReserved = h[20];
+  const auto fits = [&](int reserved) { return reserved >= 0 && std::int64_t(size) - reserved >= 480; };
+  const std::int64_t guess = std::int64_t(size) - (fits(saidReserved) ? saidReserved : 0);
+  std::map<int, int> votes;
+  for (qint64 at = 0; at + size <= bytes_.size(); at += size) {
+    const int r = reservedByLayout(bytes_, at, size, at == 0 ? 100 : 0, guess);
+    if (fits(r)) ++votes[r];
+  }
+  int reserved = fits(saidReserved) ? saidReserved : 0;
+  int reservedVotes = votes.contains(reserved) ? votes[reserved] : 0;
+  for (const auto &[r, n] : votes)
+    if (n > reservedVotes) {
+      reserved = r;
+      reservedVotes = n;
+    }
+  usable_ = size - std::uint32_t(reserved);
+  pageCount_ = std::uint32_t((bytes_.size() + size - 1) / size);
   valid_ = true;
+
+  // The encoding: the one under which the list of tables reads as such; the header's first.
+  const int saidEncoding = int(be32(h + 56));
+  std::vector<int> encodings{1, 2, 3};
+  if (saidEncoding >= 1 && saidEncoding <= 3) {
+    std::erase(encodings, saidEncoding);
+    encodings.insert(encodings.begin(), saidEncoding);
+  }
+  int bestEncoding = encodings.front(), bestEntries = -1;
+  for (int e : encodings) {
+    encoding_ = e;
+    int entries = 0;
+    for (const SchemaEntry &entry : schema()) {
+      static const QStringList kKinds{QStringLiteral("table"), QStringLiteral("index"),
+                                      QStringLiteral("view"), QStringLiteral("trigger")};
+      if (kKinds.contains(entry.type)) ++entries;
+    }
+    if (entries > bestEntries) {
+      bestEntries = entries;
+      bestEncoding = e;
+    }
+  }
+  encoding_ = bestEncoding;
+  headerContradicted_ = size != said || reserved != saidReserved || encoding_ != saidEncoding;
+  return true;
+}
+
+void FileImage::markSharedChains() {
+  chainOf_.assign(std::size_t(pageCount_) + 1, 0);
+  // A page the free list names keeps what it held when it was freed: its cells' chains may
+  // since be other rows' pages.
+  const std::set<std::uint32_t> freed = freePages();
+  // A chain's first page: the cell that leads there first, and how many copies of it did.
+  std::unordered_map<std::uint32_t, std::pair<QByteArrayView, int>> firstOf;
+  const std::int64_t u = usable_;
+  std::uint32_t chain = 0;
+  Page p;
+  for (std::uint32_t n = 1; n <= pageCount_; ++n) {
+    if (freed.contains(n) || !page(n, &p) || p.type == kTableInterior) continue;
+    const bool table = p.type == kTableLeaf;
+    const int skip = p.type == kIndexInterior ? 4 : 0;
+    const auto *end = p.data + p.avail;
+    std::set<int> offsets;
+    for (int i = 0; i < p.cells; ++i) {
+      const int off = p.cellOffset(i);
+      std::int64_t size = 0, rowid = 0;
+      int a = 0, b = 0;
+      if (!offsets.insert(off).second || off < p.pointersEnd() || off + skip >= p.avail ||
+          !(a = varint(p.data + off + skip, end, &size)) ||
+          (table && !(b = varint(p.data + off + skip + a, end, &rowid))))
+        continue;
+      const int start = off + skip + a + b;
+      if (size <= 0 || size > bytes_.size()) continue;
+      const std::int64_t local = localSize(size, table, u);
+      // Only a cell that may begin a record of its size leads to a chain: bytes that merely
+      // look like a cell name no page.
+      if (local == size || start + local + 4 > p.avail ||
+          recordStart(p.data + start, local, size) == RecordStart::Misfit)
+        continue;
+      std::uint32_t next = be32(p.data + start + local);
+      // A byte-for-byte copy of the cell that led to the same chain (a page written over
+      // another) is that row again, not a second one; once: more copies would have the chain
+      // read again for each.
+      const QByteArrayView cell(p.data + off, start + local + 4 - off);
+      const auto [known, fresh] = firstOf.try_emplace(next, cell, 1);
+      if (!fresh && known->second.first == cell && known->second.second++ < 2) continue;
+      ++chain;
+      for (std::int64_t left = size - local; left > 0; left -= u - 4) {
+        if (next < 1 || next > pageCount_) break;
+        std::uint32_t &owner = chainOf_[next];
+        if (owner == chain || owner == kSharedChain) break;
+        if (owner != 0) {
+          owner = kSharedChain;
+          break;
+        }
+        owner = chain;
+        const qint64 at = qint64(next - 1) * pageSize_;
+        if (at + 4 > bytes_.size()) break;
+        next = be32(reinterpret_cast<const unsigned char *>(bytes_.constData()) + at);
+      }
+    }
+  }
 }
 
 bool FileImage::page(std::uint32_t number, Page *p) const {
@@ -77,6 +322,7 @@ bool FileImage::page(std::uint32_t number, Page *p) const {
   p->data = reinterpret_cast<const unsigned char *>(bytes_.constData()) + start;
   p->avail = int(std::min<qint64>(usable_, bytes_.size() - start));
   p->header = number == 1 ? 100 : 0;
+  p->mask = int(pageSize_ - 1);
   if (p->avail < p->header + 8) return false;
   p->type = p->data[p->header];
   const bool interior = p->type == kTableInterior || p->type == kIndexInterior;
@@ -97,24 +343,20 @@ bool FileImage::payload(const Page &p, int offset, std::int64_t size, bool table
                         std::set<std::uint32_t> *pages, QByteArray *out, bool *cut) const {
   *cut = false;
   const std::int64_t u = usable_;
-  const std::int64_t maxLocal = table ? u - 35 : (u - 12) * 64 / 255 - 23;
-  const std::int64_t minLocal = (u - 12) * 32 / 255 - 23;
   if (size < 0 || size > std::int64_t(bytes_.size())) return false;
-  std::int64_t local = size;
-  if (size > maxLocal) {
-    const std::int64_t k = minLocal + (size - minLocal) % (u - 4);
-    local = k <= maxLocal ? k : minLocal;
-  }
+  const std::int64_t local = localSize(size, table, u);
   const bool spills = local < size;
   if (offset + local + (spills ? 4 : 0) > p.avail) return false;
   out->clear();
-  out->reserve(int(size));
   out->append(reinterpret_cast<const char *>(p.data + offset), int(local));
   if (!spills) return true;
+  // A record whose header already shows it is malformed is not worth its chain.
+  if (recordStart(p.data + offset, local, size) == RecordStart::Misfit) return false;
   std::uint32_t next = be32(p.data + offset + local);
   std::set<std::uint32_t> seen;
   while (out->size() < size) {
-    if (next < 1 || next > pageCount_ || !seen.insert(next).second) {
+    if (next < 1 || next > pageCount_ || !seen.insert(next).second ||
+        (!chainOf_.empty() && chainOf_[next] == kSharedChain)) {
       *cut = true;
       break;
     }
@@ -161,9 +403,6 @@ bool FileImage::decode(const QByteArray &payload, std::int64_t size, ReadRecord 
   std::int64_t headerSize = 0;
   const int n = varint(p, end, &headerSize);
   if (!n || headerSize < n || headerSize > payload.size()) return false;
-  // Serial types 0-9 have fixed widths (8 and 9 are the constants 0 and 1, stored in none);
-  // 10 and 11 are reserved; from 12 on, blobs and texts of (t - 12) / 2 bytes.
-  static constexpr std::int64_t kFixedWidth[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
   std::vector<std::int64_t> types;
   std::int64_t bodySize = 0;
   for (const unsigned char *type = p + n; type < p + headerSize;) {
@@ -250,7 +489,7 @@ TableWalk FileImage::walkTable(std::uint32_t root) const {
       for (int i = 0; i < p.cells; ++i) {
         const int off = p.cellOffset(i);
         std::int64_t key = 0;
-        const bool reads = off >= p.header + 12 && off + 4 < p.avail && varint(p.data + off + 4, end, &key);
+        const bool reads = off >= p.pointersEnd() && off + 4 < p.avail && varint(p.data + off + 4, end, &key);
         if (!reads || key <= lo || key > t.hi) {
           if (reads) walk.ordered = false;
           lost = true;
@@ -286,55 +525,65 @@ bool FileImage::readLeaf(std::uint32_t number, std::int64_t lo, std::int64_t hi,
   out->lo = lo;
   out->hi = hi;
   const auto *end = p.data + p.avail;
-  std::set<std::int64_t> onPage;
+  std::set<std::int64_t> onPage, outside;
+  std::set<int> offsets;
   std::int64_t previous = std::numeric_limits<std::int64_t>::min();
   // The bytes the cells take, for the page's own account of its space.
   std::int64_t used = 0;
+  int unread = 0;
   const std::int64_t u = usable_;
   for (int i = 0; i < p.cells; ++i) {
     const int off = p.cellOffset(i);
     std::int64_t size = 0, rowid = 0;
     int a = 0, b = 0;
-    if (off < p.header + 8 || off >= p.avail || !(a = varint(p.data + off, end, &size)) ||
+    if (off < p.pointersEnd() || off >= p.avail || !(a = varint(p.data + off, end, &size)) ||
         !(b = varint(p.data + off + a, end, &rowid))) {
+      ++out->badCells;
+      ++unread;
+      continue;
+    }
+    if (!offsets.insert(off).second) {
+      // A second pointer to a cell: the cell is one row, read once; the pointer stood for
+      // another cell, whose row is lost.
       ++out->badCells;
       continue;
     }
     if (size >= 0) {
-      const std::int64_t maxLocal = u - 35, minLocal = (u - 12) * 32 / 255 - 23;
-      std::int64_t local = size;
-      if (size > maxLocal) {
-        const std::int64_t k = minLocal + (size - minLocal) % (u - 4);
-        local = (k <= maxLocal ? k : minLocal) + 4;
-      }
-      used += a + b + std::max<std::int64_t>(local, 4 - a - b);
+      const std::int64_t local = localSize(size, true, u);
+      used += a + b + std::max<std::int64_t>(local + (local < size ? 4 : 0), 4 - a - b);
     }
-    if (rowid <= lo || rowid > hi) {
-      // Not a row id this page can hold: what the cell was cannot be told.
+    const bool inRange = rowid > lo && rowid <= hi;
+    if (!inRange) {
+      // Not a row id this page can hold: its bound or the cell is damaged. The record is
+      // kept apart, for the caller to weigh.
       ++out->badCells;
-      continue;
+    } else {
+      if (rowid <= previous) out->ordered = false;
+      previous = rowid;
     }
-    if (rowid <= previous) out->ordered = false;
-    previous = rowid;
-    if (!onPage.insert(rowid).second) {
+    if (!(inRange ? onPage : outside).insert(rowid).second) {
       // Two cells with one row id: which of them is the row cannot be told, and the other
       // was a row of another id.
-      if (out->rows.erase(rowid)) out->malformed.push_back(rowid);
-      ++out->badCells;
+      if (inRange) {
+        if (out->rows.erase(rowid)) out->malformed.push_back(rowid);
+        ++out->badCells;
+      } else {
+        out->outOfRange.erase(rowid);
+      }
       continue;
     }
     QByteArray body;
     ReadRecord r;
     bool cut = false;
     if (!payload(p, off + a + b, size, true, nullptr, &body, &cut) || !decode(body, size, &r)) {
-      out->malformed.push_back(rowid);
+      if (inRange) out->malformed.push_back(rowid);
       continue;
     }
-    out->rows.emplace(rowid, std::move(r));
+    (inRange ? out->rows : out->outOfRange).emplace(rowid, std::move(r));
   }
   // Cells, free blocks and fragments fill the content area exactly on a page as it was
   // written: a page that has bytes no cell accounts for lost cells from its count.
-  if (!out->badCells && p.avail == std::int64_t(usable_)) {
+  if (!unread && p.avail == std::int64_t(usable_)) {
     std::int64_t start = be16(p.data + p.header + 5);
     if (start == 0) start = 65536;
     std::int64_t free = p.data[p.header + 7];
@@ -402,7 +651,7 @@ IndexWalk FileImage::walkIndex(std::uint32_t root) const {
     if (interior) todo.push_back({p.right, -1, t.depth + 1});
     for (int i = p.cells - 1; i >= 0; --i) {
       const int off = p.cellOffset(i);
-      if (off < p.header + (interior ? 12 : 8) || off + (interior ? 4 : 0) >= p.avail) {
+      if (off < p.pointersEnd() || off + (interior ? 4 : 0) >= p.avail) {
         walk.whole = false;
         continue;
       }

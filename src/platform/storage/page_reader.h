@@ -48,11 +48,18 @@ struct Leaf {
   std::uint32_t page = 0;
   std::int64_t lo = 0, hi = Gap::kOpen;  // the row id range its parents give it
   std::map<std::int64_t, ReadRecord> rows;
+  // Records whose row id lies outside (lo, hi]: either the bound is wrong (a parent's divider
+  // key damaged) or the cell is not this tree's. They are among badCells too; the caller keeps
+  // one only where nothing else in the file holds its row id.
+  std::map<std::int64_t, ReadRecord> outOfRange;
   std::vector<std::int64_t> malformed;  // row ids whose records are malformed or twice on the page
-  int badCells = 0;  // cells whose row id did not read or lies outside the page's range: a row each at most
+  // Cells whose row id did not read or lies outside the page's range, and pointers that reach a
+  // cell another pointer reached (the cell such a pointer stood for is lost): a row each at most.
+  int badCells = 0;
   bool ordered = true;  // the cells are in row id order, as written
   // The page's cells, free blocks and fragments fill its content area as on a page written
-  // whole: false when cells may be missing from its count (or the page is cut short).
+  // whole: false when cells may be missing from its count, a cell did not read (or the page is
+  // cut short).
   bool accounted = false;
 };
 
@@ -84,13 +91,27 @@ struct SchemaEntry {
   std::uint32_t rootPage = 0;
 };
 
+// Whether the page count in a database file's header (its first 100 bytes) agrees with the
+// file's size. SQLite believes the header's count only while the version it was written for
+// equals the change counter (and it is not zero), and goes by the file's size otherwise; a count
+// it believes that is not the file's would have it read too few pages, or write new pages over
+// live ones. A believed count agrees only with a file of exactly that many whole pages. False
+// too when the header gives no page size.
+bool headerPageCountAgrees(const QByteArray &first100, qint64 fileSize);
+
 class FileImage {
  public:
-  // The file's bytes as they are, cut short or not.
+  // The file's bytes as they are, cut short or not. The page size, the reserved bytes at the
+  // end of each page and the text encoding are the header's unless the pages contradict them;
+  // then they are what the pages show.
   explicit FileImage(const QByteArray &bytes);
-  // False when the header is not a database file's header.
+  // False when the file is not a database file, or no page size reads it.
   bool valid() const { return valid_; }
   std::uint32_t pageSize() const { return pageSize_; }
+  std::uint32_t usableSize() const { return usable_; }
+  int encoding() const { return encoding_; }  // 1 UTF-8, 2 UTF-16le, 3 UTF-16be
+  // The header's page size, reserved bytes or encoding was contradicted by the pages.
+  bool headerContradicted() const { return headerContradicted_; }
 
   std::uint32_t pageCount() const { return pageCount_; }
 
@@ -112,8 +133,14 @@ class FileImage {
  private:
   struct Page;
   bool page(std::uint32_t number, Page *out) const;
+  // The page size, reserved bytes and encoding, the header's against the pages'.
+  bool readLayout();
+  // Which overflow pages more than one row's chain reaches.
+  void markSharedChains();
   // The payload of a cell; *cut is set when the overflow chain broke before its end (out
-  // then holds what read); false when even the local part does not read.
+  // then holds what read); false when even the local part does not read. A chain ends, cut,
+  // at a page another row's chain reaches as well: which of the rows the page was written for
+  // cannot be told.
   bool payload(const Page &p, int offset, std::int64_t size, bool table, std::set<std::uint32_t> *pages,
                QByteArray *out, bool *cut) const;
   // False when the record is malformed; size is the payload's full size.
@@ -125,6 +152,9 @@ class FileImage {
   std::uint32_t usable_ = 0;
   std::uint32_t pageCount_ = 0;  // pages that begin inside the file
   int encoding_ = 1;             // 1 UTF-8, 2 UTF-16le, 3 UTF-16be
+  bool headerContradicted_ = false;
+  // By page number: 0 no chain reaches it, kShared two or more, else the chain that does.
+  std::vector<std::uint32_t> chainOf_;
 };
 
 }  // namespace storage::pages

@@ -7,11 +7,20 @@ TableRows chooseRows(TablePart &t, PageSource &pages) {
   const PlanTable &pt = *t.plan;
   TableRows out;
   // Own leaves that lost cells, or may have: their range and the cells that did not read.
-  std::vector<std::pair<Gap, int>> looseLeaves;
+  struct Loose {
+    Gap range;
+    int bad;
+    bool accounted;
+  };
+  std::vector<Loose> looseLeaves;
+  // Records of own leaves whose row ids lie past the bounds their parents give: by row id, the
+  // record and its leaf's entry in looseLeaves.
+  std::map<std::int64_t, std::vector<std::pair<const ReadRecord *, std::size_t>>> apart;
   auto take = [&](const Leaf &leaf, bool own, bool inHole) {
     if (own && (leaf.badCells || !leaf.accounted)) {
-      looseLeaves.push_back({{leaf.lo, leaf.hi}, leaf.badCells});
+      looseLeaves.push_back({{leaf.lo, leaf.hi}, leaf.badCells, leaf.accounted});
       t.mended = true;
+      for (const auto &[rowid, r] : leaf.outOfRange) apart[rowid].emplace_back(&r, looseLeaves.size() - 1);
     }
     if (!leaf.ordered) t.mended = true;
     // A page found by its records has no parent to bound its row ids: a malformed cell
@@ -35,11 +44,27 @@ TableRows chooseRows(TablePart &t, PageSource &pages) {
     if (const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi)) take(*leaf, true, false);
   for (std::uint32_t page : t.placed)
     if (const Leaf *leaf = pages.leaf(page)) take(*leaf, false, t.placedInHole.contains(page));
+  // A row past its leaf's bounds (a divider key above it damaged) is one SQLite reads: it is
+  // kept where it fits, no other cell holds its row id, and every index that reads whole names
+  // it as it is; its cell is then no loss of its leaf.
+  for (const auto &[rowid, found] : apart) {
+    if (found.size() != 1 || out.ids.contains(rowid) || out.damaged.contains(rowid)) continue;
+    const ReadRecord &r = *found.front().first;
+    bool good = fits(pt, r);
+    for (const Witness &w : t.witnesses)
+      if (good && w.trusted && (!w.byRow.contains(rowid) || w.contradicts(rowid, r.fields))) good = false;
+    if (!good) continue;
+    out.ids.insert(rowid);
+    out.rows.emplace_back(rowid, &r);
+    for (int i : r.cut) out.cutFields.push_back({rowid, pt.columns.value(i)});
+    --looseLeaves[found.front().second].bad;
+  }
+  std::erase_if(looseLeaves, [](const Loose &l) { return l.bad <= 0 && l.accounted; });
   for (std::int64_t rowid : out.ids) out.damaged.erase(rowid);
   // A cell that did not read held a row only where its leaf's range has room for one (a
   // cell count damaged upward shows cells that never were); a leaf whose cells do not fill
   // its space may have lost as many as its range has room for.
-  for (const auto &[g, bad] : looseLeaves) {
+  for (const auto &[g, bad, accounted] : looseLeaves) {
     if (g.hi == Gap::kOpen) {
       out.badCells += bad;
       out.looseCells = -1;

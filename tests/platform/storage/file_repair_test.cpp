@@ -457,6 +457,273 @@ TEST_F(FileRepairTest, ALongFieldThatLostAPageIsKeptCutShort) {
   db_.close();
 }
 
+// Where the link from a table cell's own page to its first overflow page lies, and the
+// pages of its chain.
+struct Chain {
+  qsizetype link = -1;
+  std::vector<int> pages;
+};
+
+// A row SQLite reads is kept, once: a cell offset past the page's end is read modulo the page
+// size, as SQLite reads it; a cell that two pointers reach is one row, and the row whose pointer
+// was overwritten is the one lost; the rows past the bound a damaged divider key gives, on an
+// intact leaf, are kept where nothing else holds their row ids.
+TEST_F(FileRepairTest, ARowSqliteReadsIsKeptOnce) {
+  struct Case {
+    const char *name;
+    QString table;
+    std::function<void(FileRepairTest &, std::vector<std::int64_t> *)> damage;  // fills the rows it costs
+  };
+  // A divider key of two bytes in the middle of the table's root, changed.
+  const auto divider = [](const QString &table, std::function<std::int64_t(std::int64_t)> change) {
+    return [table, change](FileRepairTest &t, std::vector<std::int64_t> *) {
+      const int root = t.root(table);
+      ASSERT_EQ(std::uint8_t(t.bytes_[t.at(root)]), 0x05);
+      const qsizetype key = t.cell(root, t.cells(root) / 2) + 4;
+      std::int64_t was = 0;
+      ASSERT_EQ(varint(t.bytes_, key, &was), 2);
+      const std::int64_t now = change(was);
+      if (now < 0) {
+        t.bytes_[key] = t.bytes_[key + 1] = 0;
+        return;
+      }
+      t.bytes_[key] = char(0x80 | (now >> 7));
+      t.bytes_[key + 1] = char(now & 0x7f);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a cell offset past the page's end", "Fogas",
+       [](FileRepairTest &t, std::vector<std::int64_t> *) {
+         const int leaf = t.pages("Fogas", "leaf")[2];
+         const qsizetype pointer = t.at(leaf) + 8 + 2 * 3;
+         const int raised = t.u16(pointer) + 8 * t.pageSize_;
+         t.bytes_[pointer] = char(raised >> 8);
+         t.bytes_[pointer + 1] = char(raised);
+       }},
+      {"two pointers to one cell", "Fogas",
+       [](FileRepairTest &t, std::vector<std::int64_t> *gone) {
+         const int leaf = t.pages("Fogas", "leaf")[2];
+         const qsizetype pointers = t.at(leaf) + 8;
+         *gone = {t.rowIdsOn(t.bytes_, leaf)[5]};
+         t.bytes_[pointers + 2 * 5] = t.bytes_[pointers + 2 * 4];
+         t.bytes_[pointers + 2 * 5 + 1] = t.bytes_[pointers + 2 * 4 + 1];
+       }},
+      {"a divider key raised by 20", "Fogas", divider("Fogas", [](std::int64_t k) { return k + 20; })},
+      {"a divider key lowered by 30", "Fogas", divider("Fogas", [](std::int64_t k) { return k - 30; })},
+      {"a divider key's two bytes zeroed", "Fogas", divider("Fogas", [](std::int64_t) { return -1; })},
+      {"a divider key raised by 30 in a table without an index", "Jegyzet",
+       divider("Jegyzet", [](std::int64_t k) { return k + 30; })},
+      {"a divider key lowered by 20 in a table without an index", "Jegyzet",
+       divider("Jegyzet", [](std::int64_t k) { return k - 20; })},
+      {"a divider key's two bytes zeroed in a table without an index", "Jegyzet",
+       divider("Jegyzet", [](std::int64_t) { return -1; })},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    build(1000, 40);
+    std::vector<std::int64_t> gone;
+    c.damage(*this, &gone);
+    if (HasFatalFailure()) return;
+    const FileRepair r = repair();
+    const RepairReport &report = r.tables.at(c.table);
+    if (report.mended) {
+      EXPECT_EQ(report.saved, 1000 - int(gone.size()));
+    }
+    EXPECT_EQ(report.lost, int(gone.size()));
+    if (c.table == "Fogas") {
+      EXPECT_TRUE(report.lostKnown);  // the index reads whole
+    }
+    if (!gone.empty()) {
+      EXPECT_TRUE(report.mended);
+    }
+    EXPECT_EQ(r.unplacedRows, 0);
+    openMended();
+    for (const QString &t : kTables) {
+      SCOPED_TRACE(t.toStdString());
+      EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 1000 - (t == c.table ? int(gone.size()) : 0));
+      EXPECT_EQ(strange(t), 0);
+      EXPECT_EQ(missing(t, gone), 0);
+    }
+    db_.close();
+  }
+}
+
+// Divider keys moved within their neighbours, cell offsets raised by whole page sizes and cell
+// pointers overwritten with their neighbour's, at random from a fixed seed: SQLite reads every
+// row but those whose pointers were overwritten, and so does the repair, with the loss exact
+// where the table has an index.
+TEST_F(FileRepairTest, DividersAndPointersDamagedAtRandomCostOnlyTheHiddenCells) {
+  build(1500, 40);
+  const QByteArray sound = bytes_;
+  const QStringList damagedTables{"Fogas", "Ossz", "Jegyzet"};
+  std::map<QString, std::vector<int>> leaves;
+  for (const QString &t : damagedTables) leaves[t] = pages(t, "leaf");
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    bytes_ = sound;
+    std::map<QString, std::vector<std::int64_t>> gone;
+    std::set<int> overwritten;  // leaves with a pointer overwritten: one each
+    for (int k = 0, n = 1 + int(random() % 4); k < n; ++k) {
+      const QString table = damagedTables[int(random() % 3)];
+      const int leaf = leaves[table][random() % leaves[table].size()];
+      const int i = 1 + int(random() % std::uint32_t(cells(leaf) - 1));
+      const qsizetype pointer = at(leaf) + 8 + 2 * i;
+      switch (random() % 3) {
+        case 0: {
+          const int r = root(table);
+          ASSERT_EQ(std::uint8_t(bytes_[at(r)]), 0x05);
+          const int c = 1 + int(random() % std::uint32_t(cells(r) - 2));
+          std::int64_t before = 0, key = 0, after = 0;
+          varint(bytes_, cell(r, c - 1) + 4, &before);
+          const int length = varint(bytes_, cell(r, c) + 4, &key);
+          varint(bytes_, cell(r, c + 1) + 4, &after);
+          const std::int64_t moved = key + std::int64_t(random() % 81) - 40;
+          if (length != 2 || moved <= before || moved >= after || moved < 128) break;
+          bytes_[cell(r, c) + 4] = char(0x80 | (moved >> 7));
+          bytes_[cell(r, c) + 5] = char(moved & 0x7f);
+          break;
+        }
+        case 1: {
+          const int offset = u16(pointer) % pageSize_;
+          const int raised = offset + pageSize_ * int(random() % std::uint32_t((65536 - offset) / pageSize_));
+          bytes_[pointer] = char(raised >> 8);
+          bytes_[pointer + 1] = char(raised);
+          break;
+        }
+        case 2:
+          if (!overwritten.insert(leaf).second) break;
+          gone[table].push_back(rowIdsOn(sound, leaf)[std::size_t(i)]);
+          bytes_[pointer] = bytes_[pointer - 2];
+          bytes_[pointer + 1] = bytes_[pointer - 1];
+          break;
+      }
+    }
+    if (HasFatalFailure()) return;
+    const FileRepair r = repair();
+    EXPECT_EQ(r.unplacedRows, 0);
+    openMended();
+    for (const QString &t : kTables) {
+      SCOPED_TRACE(t.toStdString());
+      const std::vector<std::int64_t> lost = gone[t];
+      const RepairReport &report = r.tables.at(t);
+      EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 1500 - int(lost.size()));
+      EXPECT_EQ(strange(t), 0);
+      EXPECT_EQ(missing(t, lost), 0);
+      if (t == "Fogas" || t == "Ossz") {
+        EXPECT_TRUE(report.lostKnown);
+        EXPECT_EQ(report.lost, int(lost.size()));
+      } else {
+        EXPECT_LE(report.lost, int(lost.size()));
+        if (report.lostKnown) {
+          EXPECT_EQ(report.lost, int(lost.size()));
+        } else if (report.lostAtMost >= 0) {
+          EXPECT_GE(report.lostAtMost, int(lost.size()));
+        }
+      }
+      if (!lost.empty()) {
+        EXPECT_TRUE(report.mended);
+      }
+    }
+    db_.close();
+  }
+}
+
+// An overflow page belongs to one row: a chain turned into another row's chain cuts both rows'
+// notes where they meet, names both, and keeps neither with the other's text.
+TEST_F(FileRepairTest, AChainTurnedIntoAnotherRowsChainCutsBothRows) {
+  for (const int at : {0, 2}) {
+    SCOPED_TRACE(at);
+    build(50, 20);
+    db_.open(dir_.path(), "Tarkolin.db");
+    // Two notes of 13 kB, each of its own letter: three overflow pages each.
+    exec("UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'a') WHERE rowid = 7");
+    exec("UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'b') WHERE rowid = 9");
+    db_.close();
+    QFile::remove(soundPath());
+    ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
+    bytes_ = read(dbPath());
+    const auto chainOf = [&](std::int64_t rowid) {
+      Chain chain;
+      const qsizetype c = rowCell("Fogas", rowid);
+      std::int64_t size = 0;
+      varint(bytes_, c, &size);
+      const std::int64_t u = pageSize_, least = (u - 12) * 32 / 255 - 23;
+      std::int64_t local = least + (size - least) % (u - 4);
+      if (local > u - 35) local = least;
+      chain.link = recordOf(c) + local;
+      const auto u32 = [&](qsizetype p) { return std::uint32_t(u16(p)) << 16 | std::uint32_t(u16(p + 2)); };
+      for (std::uint32_t next = u32(chain.link); next; next = u32(this->at(int(next))))
+        chain.pages.push_back(int(next));
+      return chain;
+    };
+    const Chain seven = chainOf(7), nine = chainOf(9);
+    ASSERT_EQ(seven.pages.size(), 3u);
+    ASSERT_EQ(nine.pages.size(), 3u);
+    pointTo(seven.link, std::uint32_t(nine.pages[std::size_t(at)]));
+    const FileRepair r = repair();
+    const RepairReport &fogas = r.tables.at("Fogas");
+    EXPECT_TRUE(fogas.mended);
+    EXPECT_EQ(fogas.saved, 50);
+    EXPECT_EQ(fogas.lost, 0);
+    ASSERT_EQ(fogas.cutFields.size(), 2u);
+    EXPECT_EQ(fogas.cutFields[0].rowId, 7);
+    EXPECT_EQ(fogas.cutFields[1].rowId, 9);
+    for (const RepairReport::CutField &f : fogas.cutFields) EXPECT_EQ(f.field, "MEGJ");
+    openMended();
+    const QString kept7 = scalar("SELECT MEGJ FROM main.Fogas WHERE rowid = 7");
+    const QString kept9 = scalar("SELECT MEGJ FROM main.Fogas WHERE rowid = 9");
+    EXPECT_EQ(kept7, QString(kept7.size(), 'a'));
+    EXPECT_EQ(kept9, QString(kept9.size(), 'b'));
+    EXPECT_LT(kept7.size(), 13000);
+    EXPECT_LT(kept9.size(), 13000);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) FROM main.Fogas f JOIN s.Fogas g ON f.rowid = g.rowid WHERE f.MEGJ = g.MEGJ"),
+        "48");
+    db_.close();
+  }
+}
+
+// A page size, reserved-bytes value or encoding in the header that the pages contradict, with
+// every page intact: the pages tell what it was, and every row is kept.
+TEST_F(FileRepairTest, AHeaderValueThePagesContradictIsTakenFromThePages) {
+  struct Case {
+    const char *name;
+    int offset, value;
+  };
+  const std::vector<Case> cases = {
+      {"the page size halved", 16, -2},
+      {"the page size doubled", 16, 2},
+      {"the page size no power of two", 17, 0x35},
+      {"reserved bytes where there are none", 20, 64},
+      {"the encoding UTF-16le", 59, 2},
+      {"the encoding UTF-16be", 59, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    build(600, 40);
+    if (c.value == -2 || c.value == 2) {
+      const int size = c.value < 0 ? pageSize_ / 2 : pageSize_ * 2;
+      bytes_[16] = char(size >> 8);
+      bytes_[17] = char(size);
+    } else {
+      bytes_[c.offset] = char(c.value);
+    }
+    const FileRepair r = repair();
+    EXPECT_EQ(r.unplacedRows, 0);
+    openMended();
+    EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(scalar("PRAGMA page_size").toInt(), pageSize_);
+    for (const QString &t : kTables) {
+      SCOPED_TRACE(t.toStdString());
+      EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 600);
+      EXPECT_EQ(strange(t), 0);
+      EXPECT_EQ(r.tables.at(t).lost, 0);
+    }
+    db_.close();
+  }
+}
+
 // The mended file has the program's tables, columns and indexes whatever the damaged file's
 // schema text says; what the damaged file has beyond them is not carried over.
 TEST_F(FileRepairTest, TheMendedFileIsBuiltFromTheProgramsSchema) {

@@ -1,0 +1,608 @@
+// The reader of a file's own pages judged against SQLite: each file is made by SQLite, its rows
+// read through SQLite before the damage, and the damage made with a few lines of the test's own
+// that know where SQLite put the bytes; the reader then has to give every row SQLite would.
+#include "platform/storage/page_reader.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+
+namespace storage::pages {
+namespace {
+
+struct Options {
+  int pageSize = 1024;
+  int rows = 400;
+  int reserved = 0;
+  const char *encoding = "UTF-8";
+  int longEvery = 0;   // every so many rows has a text that spills onto overflow pages
+  int longLength = 0;  // of that many letters
+};
+
+// A file of one table T made by SQLite, with what SQLite reads of it.
+struct Made {
+  QByteArray bytes;
+  int pageSize = 0;
+  std::uint32_t root = 0;
+  std::map<std::int64_t, Record> rows;
+  std::vector<int> leaves, interiors, overflow;     // T's pages in key order
+  std::map<std::int64_t, std::vector<int>> chains;  // a long row's overflow pages, in order
+
+  qsizetype at(int page) const { return qsizetype(page - 1) * pageSize; }
+  int u16(qsizetype pos) const { return std::uint8_t(bytes[pos]) << 8 | std::uint8_t(bytes[pos + 1]); }
+  void put16(qsizetype pos, int v) {
+    bytes[pos] = char(v >> 8);
+    bytes[pos + 1] = char(v);
+  }
+  void put32(qsizetype pos, std::uint32_t v) {
+    put16(pos, int(v >> 16));
+    put16(pos + 2, int(v & 0xffff));
+  }
+  // Where cell pointer i of a page lies.
+  qsizetype pointer(int page, int i) const {
+    const qsizetype head = at(page) + (page == 1 ? 100 : 0);
+    const bool leaf = bytes[head] == 0x0D || bytes[head] == 0x0A;
+    return head + (leaf ? 8 : 12) + 2 * i;
+  }
+  int cells(int page) const { return u16(at(page) + (page == 1 ? 100 : 0) + 3); }
+};
+
+std::int64_t readVarint(const QByteArray &b, qsizetype pos, int *length) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 9; ++i) {
+    const auto c = std::uint8_t(b[pos + i]);
+    if (i == 8) {
+      *length = 9;
+      return std::int64_t((v << 8) | c);
+    }
+    v = (v << 7) | (c & 0x7f);
+    if (!(c & 0x80)) {
+      *length = i + 1;
+      return std::int64_t(v);
+    }
+  }
+  return 0;
+}
+
+void check(int rc, sqlite3 *db) {
+  ASSERT_TRUE(rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) << sqlite3_errmsg(db);
+}
+
+Made make(const QTemporaryDir &dir, const Options &o) {
+  Made m;
+  m.pageSize = o.pageSize;
+  const QString path = dir.filePath(QStringLiteral("t%1.db").arg(QDir(dir.path()).count()));
+  sqlite3 *db = nullptr;
+  sqlite3_open(QFile::encodeName(path).constData(), &db);
+  auto exec = [&](const QString &sql) {
+    check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db);
+  };
+  exec(QStringLiteral("PRAGMA page_size = %1").arg(o.pageSize));
+  exec(QStringLiteral("PRAGMA encoding = '%1'").arg(QString::fromLatin1(o.encoding)));
+  if (o.reserved) {
+    int n = o.reserved;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &n);
+  }
+  // The text last, so that a text cut short leaves the numbers before it whole.
+  exec(QStringLiteral("CREATE TABLE T (B INTEGER, C REAL, A TEXT)"));
+  exec(QStringLiteral(
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+           "INSERT INTO T (rowid, B, C, A) SELECT i, i * 3, i + 0.5, CASE WHEN %2 > 0 AND i % %2 = 0 "
+           "THEN i || ':' || replace(hex(zeroblob(%3)), '00', char(97 + i % 26, 0x151)) "
+           "ELSE 'sor ' || i END FROM n")
+           .arg(o.rows)
+           .arg(o.longEvery)
+           .arg(o.longLength / 3));
+  sqlite3_stmt *s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'T'", -1, &s, nullptr);
+  sqlite3_step(s);
+  m.root = std::uint32_t(sqlite3_column_int(s, 0));
+  sqlite3_finalize(s);
+  sqlite3_prepare_v2(db, "SELECT rowid, B, C, A FROM T", -1, &s, nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    Record r;
+    for (int c = 1; c <= 3; ++c) {
+      Cell cell;
+      switch (sqlite3_column_type(s, c)) {
+        case SQLITE_INTEGER:
+          cell.kind = Cell::Integer;
+          cell.integer = sqlite3_column_int64(s, c);
+          break;
+        case SQLITE_FLOAT:
+          cell.kind = Cell::Real;
+          cell.real = sqlite3_column_double(s, c);
+          break;
+        case SQLITE_TEXT:
+          cell.kind = Cell::Text;
+          cell.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
+                                  sqlite3_column_bytes(s, c));
+          break;
+        default:
+          break;
+      }
+      r.push_back(cell);
+    }
+    m.rows[sqlite3_column_int64(s, 0)] = r;
+  }
+  sqlite3_finalize(s);
+  sqlite3_prepare_v2(db, "SELECT pageno, pagetype FROM dbstat WHERE name = 'T' ORDER BY path", -1, &s,
+                     nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    const QByteArray type(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)));
+    (type == "leaf"       ? m.leaves
+     : type == "internal" ? m.interiors
+                          : m.overflow)
+        .push_back(sqlite3_column_int(s, 0));
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  m.bytes = f.readAll();
+  // The overflow chains of the long rows, followed from their cells.
+  const int usable = o.pageSize - o.reserved;
+  for (int leaf : m.leaves)
+    for (int i = 0; i < m.cells(leaf); ++i) {
+      qsizetype c = m.at(leaf) + m.u16(m.pointer(leaf, i));
+      int n = 0;
+      const std::int64_t size = readVarint(m.bytes, c, &n);
+      c += n;
+      const std::int64_t rowid = readVarint(m.bytes, c, &n);
+      c += n;
+      if (size <= usable - 35) continue;
+      const std::int64_t least = (usable - 12) * 32 / 255 - 23;
+      std::int64_t local = least + (size - least) % (usable - 4);
+      if (local > usable - 35) local = least;
+      std::uint32_t next = std::uint32_t(m.u16(c + local)) << 16 | std::uint32_t(m.u16(c + local + 2));
+      for (std::int64_t left = size - local; left > 0 && next; left -= usable - 4) {
+        m.chains[rowid].push_back(int(next));
+        next = std::uint32_t(m.u16(m.at(int(next)))) << 16 | std::uint32_t(m.u16(m.at(int(next)) + 2));
+      }
+    }
+  return m;
+}
+
+// Every row of the tree under root that the reader gives, in range or apart.
+struct Reading {
+  std::map<std::int64_t, ReadRecord> rows, outOfRange;
+  std::multiset<std::int64_t> all;  // every row id given, as often as given
+  int badCells = 0;
+  bool accounted = true;
+  std::vector<Gap> gaps;
+};
+
+Reading readTable(const FileImage &image, std::uint32_t root) {
+  Reading out;
+  const TableWalk walk = image.walkTable(root);
+  out.gaps = walk.gaps;
+  for (const LeafPlace &place : walk.leaves) {
+    Leaf leaf;
+    if (!image.readLeaf(place.page, place.lo, place.hi, &leaf)) continue;
+    out.badCells += leaf.badCells;
+    out.accounted = out.accounted && leaf.accounted;
+    for (auto &[id, r] : leaf.rows) {
+      out.all.insert(id);
+      out.rows[id] = r;
+    }
+    for (auto &[id, r] : leaf.outOfRange) {
+      out.all.insert(id);
+      out.outOfRange[id] = r;
+    }
+  }
+  return out;
+}
+
+// The rows read equal SQLite's, but for the ones given; each row id given once.
+void expectRowsAsSqliteReadsThem(const Made &m, const Reading &r,
+                                 const std::set<std::int64_t> &missing = {}) {
+  for (const auto &[id, values] : m.rows) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(r.all.count(id), missing.contains(id) ? 0u : 1u);
+    const auto it = r.rows.contains(id) ? r.rows.find(id) : r.outOfRange.find(id);
+    if (it == r.outOfRange.end()) continue;
+    EXPECT_TRUE(it->second.cut.empty());
+    EXPECT_EQ(it->second.fields, values);
+  }
+  for (std::int64_t id : r.all) EXPECT_TRUE(m.rows.contains(id)) << "row id " << id << " never written";
+}
+
+// A cell offset is read as SQLite reads it, modulo the page size; a second pointer to a cell
+// reads it once and counts the cell it stood for as lost.
+TEST(PageReaderTest, CellPointersAreReadAsSqliteReadsThem) {
+  struct Case {
+    const char *name;
+    std::function<void(Made &, int leaf)> damage;
+    std::set<std::int64_t> missing;
+    int badCells;
+    bool accounted;
+  };
+  const std::vector<Case> cases = {
+      {"a pointer past the page's end by one page size",
+       [](Made &m, int leaf) { m.put16(m.pointer(leaf, 2), m.u16(m.pointer(leaf, 2)) + m.pageSize); },
+       {},
+       0,
+       true},
+      {"a pointer past the page's end by many page sizes",
+       [](Made &m, int leaf) { m.put16(m.pointer(leaf, 4), m.u16(m.pointer(leaf, 4)) + 60 * m.pageSize); },
+       {},
+       0,
+       true},
+      {"two pointers to one cell",
+       [](Made &m, int leaf) { m.put16(m.pointer(leaf, 3), m.u16(m.pointer(leaf, 1))); },
+       {4},
+       1,
+       false},
+      {"a pointer into the page's own header",
+       [](Made &m, int leaf) { m.put16(m.pointer(leaf, 2), m.pageSize + 6); },
+       {3},
+       1,
+       false},
+  };
+  QTemporaryDir dir;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    // One leaf of twelve rows: row id i + 1 is cell i.
+    Made m = make(dir, {.rows = 12});
+    ASSERT_TRUE(m.interiors.empty());
+    c.damage(m, int(m.root));
+    const FileImage image(m.bytes);
+    ASSERT_TRUE(image.valid());
+    const Reading r = readTable(image, m.root);
+    expectRowsAsSqliteReadsThem(m, r, c.missing);
+    EXPECT_EQ(r.badCells, c.badCells);
+    EXPECT_EQ(r.accounted, c.accounted);
+    EXPECT_TRUE(r.outOfRange.empty());
+  }
+}
+
+// A divider key of an interior page changed (still in order) moves its leaves' bounds: the
+// rows past a bound are given apart, never dropped, and the bounds hold the rest.
+TEST(PageReaderTest, RowsPastABoundADamagedDividerGivesAreGivenApart) {
+  QTemporaryDir dir;
+  for (const int change : {20, -20, 30, -30}) {
+    SCOPED_TRACE(change);
+    Made m = make(dir, {.rows = 900});
+    ASSERT_EQ(m.interiors.size(), 1u) << "the table needs a root above its leaves";
+    ASSERT_GT(m.leaves.size(), 8u);
+    // A divider key of two bytes in the middle of the root, moved within its neighbours.
+    const int root = int(m.root), cell = m.cells(root) / 2;
+    const qsizetype at = m.at(root) + m.u16(m.pointer(root, cell)) + 4;
+    int length = 0;
+    const std::int64_t key = readVarint(m.bytes, at, &length);
+    ASSERT_EQ(length, 2);
+    const std::int64_t moved = key + change;
+    m.bytes[at] = char(0x80 | (moved >> 7));
+    m.bytes[at + 1] = char(moved & 0x7f);
+    const FileImage image(m.bytes);
+    const Reading r = readTable(image, m.root);
+    expectRowsAsSqliteReadsThem(m, r);
+    EXPECT_TRUE(r.gaps.empty());
+    std::set<std::int64_t> apart, expected;
+    for (const auto &[id, record] : r.outOfRange) apart.insert(id);
+    for (std::int64_t id = std::min(key, moved) + 1; id <= std::max(key, moved); ++id) expected.insert(id);
+    EXPECT_EQ(apart, expected);
+    EXPECT_EQ(r.badCells, std::abs(change));
+    EXPECT_TRUE(r.accounted);  // every cell is there: only the bound moved
+  }
+}
+
+// An overflow page that two rows' chains reach is neither's: both fields are cut before it, and
+// neither row holds the other's text.
+TEST(PageReaderTest, AnOverflowPageBelongsToOneRow) {
+  struct Case {
+    const char *name;
+    std::int64_t from, into;  // from's chain is turned into into's
+    int page;                 // at into's chain page
+  };
+  const std::vector<Case> cases = {
+      {"a chain turned onto the first page of a later row's chain", 20, 30, 0},
+      {"a chain turned into the middle of a later row's chain", 20, 30, 2},
+      {"a chain turned into the middle of an earlier row's chain", 30, 10, 1},
+  };
+  QTemporaryDir dir;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Made m = make(dir, {.rows = 40, .longEvery = 10, .longLength = 5000});
+    ASSERT_GE(m.chains[c.into].size(), 4u);
+    // The link from the cell's local part to its first overflow page.
+    qsizetype link = -1;
+    for (int l : m.leaves)
+      for (int i = 0; i < m.cells(l); ++i) {
+        const qsizetype cell = m.at(l) + m.u16(m.pointer(l, i));
+        for (qsizetype p = cell; p + 4 <= m.at(l) + m.pageSize; ++p)
+          if ((std::uint32_t(m.u16(p)) << 16 | std::uint32_t(m.u16(p + 2))) ==
+              std::uint32_t(m.chains[c.from][0])) {
+            int n = 0;
+            std::int64_t id = readVarint(
+                m.bytes,
+                cell +
+                    [&] {
+                      readVarint(m.bytes, cell, &n);
+                      return n;
+                    }(),
+                &n);
+            if (id == c.from) link = p;
+            break;
+          }
+      }
+    ASSERT_GT(link, 0);
+    m.put32(link, std::uint32_t(m.chains[c.into][std::size_t(c.page)]));
+    const FileImage image(m.bytes);
+    const Reading r = readTable(image, m.root);
+    for (const std::int64_t id : {c.from, c.into}) {
+      SCOPED_TRACE(id);
+      ASSERT_TRUE(r.rows.contains(id));
+      const ReadRecord &got = r.rows.at(id);
+      EXPECT_EQ(got.cut, std::vector<int>{2});
+      // What is kept of the text is the start of the row's own.
+      EXPECT_TRUE(m.rows.at(id)[2].bytes.startsWith(got.fields[2].bytes));
+      EXPECT_EQ(got.fields[0], m.rows.at(id)[0]);
+      EXPECT_EQ(got.fields[1], m.rows.at(id)[1]);
+    }
+    // The row whose chain ran before the shared page keeps that much of its own.
+    if (c.page > 0) {
+      EXPECT_GT(r.rows.at(c.into).fields[2].bytes.size(), c.page * (m.pageSize - 4));
+    }
+    // Every other row reads whole.
+    for (const auto &[id, values] : m.rows)
+      if (id != c.from && id != c.into) {
+        EXPECT_TRUE(r.rows.contains(id) && r.rows.at(id).fields == values && r.rows.at(id).cut.empty()) << id;
+      }
+  }
+}
+
+// Many cells that lead into one chain: each of them is cut where it meets the chain, and the
+// chain's own row is cut there too.
+TEST(PageReaderTest, ManyCellsLeadingIntoOneChainAreAllCutThere) {
+  QTemporaryDir dir;
+  Made m = make(dir, {.rows = 200, .longEvery = 5, .longLength = 2500});
+  const std::vector<int> target = m.chains.at(5);
+  ASSERT_GE(target.size(), 2u);
+  // Every long row's link aimed at row 5's first overflow page.
+  const int usable = m.pageSize;
+  int aimed = 0;
+  for (int leaf : m.leaves)
+    for (int i = 0; i < m.cells(leaf); ++i) {
+      qsizetype c = m.at(leaf) + m.u16(m.pointer(leaf, i));
+      int n = 0;
+      const std::int64_t size = readVarint(m.bytes, c, &n);
+      c += n;
+      const std::int64_t rowid = readVarint(m.bytes, c, &n);
+      c += n;
+      if (size <= usable - 35 || rowid == 5) continue;
+      const std::int64_t least = (usable - 12) * 32 / 255 - 23;
+      std::int64_t local = least + (size - least) % (usable - 4);
+      if (local > usable - 35) local = least;
+      m.put32(c + local, std::uint32_t(target[0]));
+      ++aimed;
+    }
+  ASSERT_GT(aimed, 30);
+  const FileImage image(m.bytes);
+  const Reading r = readTable(image, m.root);
+  for (const auto &[id, values] : m.rows) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(r.rows.contains(id));
+    const ReadRecord &got = r.rows.at(id);
+    EXPECT_TRUE(values[2].bytes.startsWith(got.fields[2].bytes));
+    EXPECT_EQ(got.cut, id % 5 == 0 ? std::vector<int>{2} : std::vector<int>{});
+  }
+}
+
+// A page written over another with a copy of a leaf holds its rows again, and their chains
+// with them: one copy is the same row twice, its chain read whole; with more copies each would
+// have the chain read again, and the chain is taken as shared.
+TEST(PageReaderTest, OneCopyOfALeafKeepsItsChainsAndMoreShareThem) {
+  QTemporaryDir dir;
+  Made m = make(dir, {.rows = 200, .longEvery = 50, .longLength = 3000});
+  const auto holds = [&](int leaf, std::int64_t rowid) {
+    for (int i = 0; i < m.cells(leaf); ++i) {
+      const qsizetype c = m.at(leaf) + m.u16(m.pointer(leaf, i));
+      int n = 0;
+      readVarint(m.bytes, c, &n);
+      if (readVarint(m.bytes, c + n, &n) == rowid) return true;
+    }
+    return false;
+  };
+  // The leaf of row 50, and leaves without a long row to write it over.
+  int own = 0;
+  std::vector<int> others;
+  for (int leaf : m.leaves) {
+    if (holds(leaf, 50)) own = leaf;
+    if (!holds(leaf, 50) && !holds(leaf, 100) && !holds(leaf, 150) && !holds(leaf, 200))
+      others.push_back(leaf);
+  }
+  ASSERT_GT(own, 0);
+  ASSERT_GE(others.size(), 2u);
+  const QByteArray page = m.bytes.mid(m.at(own), m.pageSize);
+  const auto readOwn = [&] {
+    const FileImage image(m.bytes);
+    Leaf leaf;
+    EXPECT_TRUE(image.readLeaf(std::uint32_t(own), 0, Gap::kOpen, &leaf));
+    return leaf.rows.contains(50) ? leaf.rows.at(50) : ReadRecord{};
+  };
+  m.bytes.replace(m.at(others[0]), m.pageSize, page);
+  const ReadRecord once = readOwn();
+  EXPECT_TRUE(once.cut.empty());
+  EXPECT_EQ(once.fields, m.rows.at(50));
+  m.bytes.replace(m.at(others[1]), m.pageSize, page);
+  const ReadRecord twice = readOwn();
+  EXPECT_EQ(twice.cut, std::vector<int>{2});
+  EXPECT_TRUE(m.rows.at(50)[2].bytes.startsWith(twice.fields[2].bytes));
+}
+
+// The header's page size, reserved bytes and encoding, each changed while every page is intact:
+// what the pages show is taken, and every row reads as SQLite reads it.
+TEST(PageReaderTest, HeaderValuesThePagesContradictAreTakenFromThePages) {
+  struct Case {
+    const char *name;
+    Options made;
+    std::function<void(QByteArray &)> damage;
+  };
+  const auto pageSizeField = [](int v) {
+    return [v](QByteArray &b) {
+      b[16] = char(v >> 8);
+      b[17] = char(v);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"page size 1024 said to be 4096", {.pageSize = 1024}, pageSizeField(4096)},
+      {"page size 1024 said to be 512", {.pageSize = 1024}, pageSizeField(512)},
+      {"page size 4096 said to be 8192", {.pageSize = 4096}, pageSizeField(8192)},
+      {"page size 4096 said to be 65536", {.pageSize = 4096}, pageSizeField(1)},
+      {"page size 4096 said to be 4000", {.pageSize = 4096}, pageSizeField(4000)},
+      {"page size 65536 said to be 0", {.pageSize = 65536, .rows = 4000}, pageSizeField(0)},
+      {"no reserved bytes said to be 40", {.pageSize = 1024}, [](QByteArray &b) { b[20] = char(40); }},
+      {"no reserved bytes said to be 255", {.pageSize = 1024}, [](QByteArray &b) { b[20] = char(255); }},
+      {"16 reserved bytes said to be none",
+       {.pageSize = 1024, .reserved = 16},
+       [](QByteArray &b) { b[20] = 0; }},
+      {"UTF-8 said to be UTF-16le", {}, [](QByteArray &b) { b[59] = char(2); }},
+      {"UTF-8 said to be UTF-16be", {}, [](QByteArray &b) { b[59] = char(3); }},
+      {"UTF-8 said to be nothing known", {}, [](QByteArray &b) { b[59] = char(0x47); }},
+      {"UTF-16le said to be UTF-8", {.encoding = "UTF-16le"}, [](QByteArray &b) { b[59] = char(1); }},
+      {"UTF-16be said to be UTF-16le", {.encoding = "UTF-16be"}, [](QByteArray &b) { b[59] = char(2); }},
+  };
+  QTemporaryDir dir;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Made m = make(dir, c.made);
+    {
+      const FileImage sound(m.bytes);
+      EXPECT_FALSE(sound.headerContradicted());
+    }
+    c.damage(m.bytes);
+    const FileImage image(m.bytes);
+    ASSERT_TRUE(image.valid());
+    EXPECT_TRUE(image.headerContradicted());
+    EXPECT_EQ(image.pageSize(), std::uint32_t(c.made.pageSize));
+    EXPECT_EQ(image.usableSize(), std::uint32_t(c.made.pageSize - c.made.reserved));
+    bool whole = false;
+    const std::vector<SchemaEntry> schema = image.schema(&whole);
+    EXPECT_TRUE(whole);
+    ASSERT_EQ(schema.size(), 1u);
+    EXPECT_EQ(schema[0].name, "T");
+    EXPECT_EQ(schema[0].rootPage, m.root);
+    expectRowsAsSqliteReadsThem(m, readTable(image, m.root));
+  }
+}
+
+// The header's page count against the file's size, judged by what SQLite itself makes of the
+// same header: the count it reports is the file's or not.
+TEST(PageReaderTest, AHeaderPageCountAgreesWithTheFileAsSqliteReadsIt) {
+  struct Case {
+    const char *name;
+    std::function<void(QByteArray &)> damage;
+    bool agrees;
+  };
+  const auto count = [](std::uint32_t v) {
+    return [v](QByteArray &b) {
+      for (int k = 0; k < 4; ++k) b[28 + k] = char(v >> (24 - 8 * k));
+    };
+  };
+  const std::vector<Case> cases = {
+      {"as written", [](QByteArray &) {}, true},
+      {"too small", count(10), false},
+      {"too large", count(400), false},
+      {"too small, written by an older version",
+       [&](QByteArray &b) {
+         count(10)(b);
+         b[95] = char(b[95] ^ 1);
+       },
+       true},
+      {"zero", count(0), true},
+      {"the file cut short", [](QByteArray &b) { b.chop(3 * 1024); }, false},
+      {"the file cut inside a page", [](QByteArray &b) { b.chop(100); }, false},
+  };
+  QTemporaryDir dir;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Made m = make(dir, {.rows = 900});
+    c.damage(m.bytes);
+    EXPECT_EQ(headerPageCountAgrees(m.bytes.left(100), m.bytes.size()), c.agrees);
+    // SQLite: the page count it works with is the file's own, or the header's that is not.
+    const QString path = dir.filePath(QStringLiteral("count.db"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(m.bytes);
+    f.close();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    std::int64_t pages = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      pages = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    EXPECT_EQ(pages == m.bytes.size() / 1024 && m.bytes.size() % 1024 == 0, c.agrees) << pages;
+  }
+  EXPECT_FALSE(headerPageCountAgrees(QByteArray(50, 'x'), 4096));
+}
+
+// Damage that leaves every row readable by SQLite's own rules, at random from a fixed seed: a
+// header value changed, cell pointers raised by whole page sizes, a divider key moved within its
+// neighbours. Every row the sound file held is given once, as SQLite read it.
+TEST(PageReaderTest, DamageSqliteReadsThroughIsReadThroughAtRandom) {
+  QTemporaryDir dir;
+  for (const int pageSize : {1024, 4096}) {
+    const Made sound = make(dir, {.pageSize = pageSize, .rows = pageSize == 1024 ? 3000 : 12000});
+    ASSERT_FALSE(sound.interiors.empty());
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+      SCOPED_TRACE(seed);
+      std::mt19937 random(seed);
+      Made m = sound;
+      const auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+      for (int k = 0, n = 1 + int(pick(4)); k < n; ++k) {
+        switch (pick(4)) {
+          case 0: {
+            const int v = pick(2) ? 512 << pick(8) : int(random() & 0xffff);
+            m.bytes[16] = char(v >> 8);
+            m.bytes[17] = char(v);
+            break;
+          }
+          case 1:
+            m.bytes[pick(2) ? 20 : 59] = char(random());
+            break;
+          case 2: {
+            const int leaf = sound.leaves[pick(sound.leaves.size())];
+            const qsizetype p = m.pointer(leaf, int(pick(std::size_t(m.cells(leaf)))));
+            const int offset = m.u16(p) % pageSize + pageSize * int(pick(std::size_t(65536 / pageSize)));
+            m.put16(p, offset);
+            break;
+          }
+          case 3: {
+            const int inner = sound.interiors[pick(sound.interiors.size())];
+            const int cells = m.cells(inner);
+            if (cells < 3) break;
+            const int cell = 1 + int(pick(std::size_t(cells - 2)));
+            const auto keyAt = [&](int i) { return m.at(inner) + m.u16(m.pointer(inner, i)) + 4; };
+            int length = 0, l2 = 0, l3 = 0;
+            const std::int64_t key = readVarint(m.bytes, keyAt(cell), &length);
+            const std::int64_t before = readVarint(m.bytes, keyAt(cell - 1), &l2);
+            const std::int64_t after = readVarint(m.bytes, keyAt(cell + 1), &l3);
+            const std::int64_t moved = key + std::int64_t(pick(81)) - 40;
+            if (length != 2 || moved <= before || moved >= after || moved < 128 || moved >= 16384) break;
+            m.bytes[keyAt(cell)] = char(0x80 | (moved >> 7));
+            m.bytes[keyAt(cell) + 1] = char(moved & 0x7f);
+            break;
+          }
+        }
+      }
+      const FileImage image(m.bytes);
+      ASSERT_TRUE(image.valid());
+      EXPECT_EQ(image.pageSize(), std::uint32_t(pageSize));
+      expectRowsAsSqliteReadsThem(sound, readTable(image, sound.root));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace storage::pages

@@ -355,7 +355,8 @@ QByteArray buildDiaryFile(const QString &path) {
       failBuild("start", db.db);
     for (const QString &sql : datastore::schemaPlan(DbFile::Main))
       if (!db.exec(sql)) failBuild("plan", db.db);
-    // A table of the program's diary never has: its pages are freed once the diary is filled.
+    // A table the program's diary never has: its pages are freed once the diary is filled, so
+    // that the file has a free list.
     if (!db.exec("CREATE TABLE scratch (a BLOB)") ||
         !db.exec(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
@@ -788,7 +789,8 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict,
     }
     if (!borrowed.isEmpty())
       v << QStringLiteral("i) %1 holds rows with another row's value: %2").arg(table, some(borrowed));
-    // What the memo counts as errors: a row changed by the damage is never among none.
+    // The memo counts losses, fields cut short and rows given to no table as errors: a table
+    // that holds rows the damage changed never goes with none.
     const bool errorsSaid = report.lost > 0 || !report.lostKnown || !report.cutFields.empty() ||
                             !report.damagedRows.empty() || repair.unplacedRows > 0;
     if ((!wrong.isEmpty() || !borrowed.isEmpty()) && !errorsSaid)

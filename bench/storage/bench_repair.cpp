@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -234,6 +235,21 @@ struct Crafted {
   QString what;
 };
 
+// The process's peak resident memory is counted afresh from here (Linux; nothing elsewhere).
+void resetPeakMemory() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The peak resident memory since the last reset, in MB (0 where the system does not say).
+double peakMemoryMb() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+  return 0;
+}
+
 // The repair of the crafted file against a full read of the sound one.
 void repairCrafted(benchmark::State &state, const Crafted &c) {
   const QString folder = QDir(c.dir.path()).filePath(QStringLiteral("mended"));
@@ -242,9 +258,11 @@ void repairCrafted(benchmark::State &state, const Crafted &c) {
   const QString copy = QDir(folder).filePath(QStringLiteral("Tarkolin_serult.db"));
   double ours = 0, raw = 0;
   int unplaced = 0;
+  double peak = 0;
   for (auto _ : state) {
     writeAll(path, c.crafted);
     writeAll(copy, c.crafted);
+    resetPeakMemory();
     const auto t0 = Clock::now();
     try {
       unplaced = storage::repairDatabaseFile(path, datastore::schemaPlan(datastore::DbFile::Main), copy)
@@ -256,6 +274,7 @@ void repairCrafted(benchmark::State &state, const Crafted &c) {
       std::fprintf(stderr, "refused: %s\n", why.c_str());
     }
     const auto t1 = Clock::now();
+    peak = std::max(peak, peakMemoryMb());
     benchmark::DoNotOptimize(readAll(c.sound).size());
     benchmark::DoNotOptimize(readEveryRow(c.sound));
     const auto t2 = Clock::now();
@@ -266,6 +285,7 @@ void repairCrafted(benchmark::State &state, const Crafted &c) {
   bench::report(state, ours, raw, 5.0);
   state.counters["file_mb"] = double(c.crafted.size()) / 1e6;
   state.counters["unplaced"] = unplaced;
+  state.counters["peak_mb"] = peak;  // the whole process's, the crafted file's bytes among it
   state.SetLabel(c.what.toStdString());
 }
 

@@ -241,12 +241,14 @@ void resetPeakMemory() {
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-// The peak resident memory since the last reset, in MB (0 where the system does not say).
-double peakMemoryMb() {
+// A line of the process's status in MB: VmHWM (the peak resident memory since the last reset)
+// or VmRSS (now); 0 where the system does not say.
+double memoryMb(const QByteArray &key) {
   QFile f(QStringLiteral("/proc/self/status"));
   if (!f.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray &line : f.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    if (line.startsWith(key + ':'))
+      return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
   return 0;
 }
 
@@ -263,6 +265,7 @@ void repairCrafted(benchmark::State &state, const Crafted &c) {
     writeAll(path, c.crafted);
     writeAll(copy, c.crafted);
     resetPeakMemory();
+    const double before = memoryMb("VmRSS");
     const auto t0 = Clock::now();
     try {
       unplaced = storage::repairDatabaseFile(path, datastore::schemaPlan(datastore::DbFile::Main), copy)
@@ -274,7 +277,7 @@ void repairCrafted(benchmark::State &state, const Crafted &c) {
       std::fprintf(stderr, "refused: %s\n", why.c_str());
     }
     const auto t1 = Clock::now();
-    peak = std::max(peak, peakMemoryMb());
+    peak = std::max(peak, memoryMb("VmHWM") - before);
     benchmark::DoNotOptimize(readAll(c.sound).size());
     benchmark::DoNotOptimize(readEveryRow(c.sound));
     const auto t2 = Clock::now();
@@ -285,7 +288,7 @@ void repairCrafted(benchmark::State &state, const Crafted &c) {
   bench::report(state, ours, raw, 5.0);
   state.counters["file_mb"] = double(c.crafted.size()) / 1e6;
   state.counters["unplaced"] = unplaced;
-  state.counters["peak_mb"] = peak;  // the whole process's, the crafted file's bytes among it
+  state.counters["peak_mb"] = peak;  // above what the process held before the repair
   state.SetLabel(c.what.toStdString());
 }
 

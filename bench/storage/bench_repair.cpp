@@ -2,6 +2,12 @@
 // detail rows and the full moon tables, one interior page of the trip table zeroed. Each
 // iteration puts the damaged file back, mends it, then reads the intact file whole (its bytes,
 // then every field of every row of every table); the ratio of the two is reported.
+//
+// Two crafted files of a few MB are timed the same way, each against a full read of the sound
+// diary it was made from (of its size): one with thousands of short duplicate entries in the
+// list of tables, each naming another table's tree as the trips' root; one with many cells on
+// leaves no tree holds that share one long overflow chain. Their arguments are the trips of
+// the diary and the duplicates, or the crafted pages.
 #include "datastore/database_files.h"
 #include "datastore/schema.h"
 #include "moon.h"
@@ -19,9 +25,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -148,7 +158,8 @@ void BM_RepairAgainstFullRead(benchmark::State &state) {
     writeAll(copy, d.damaged);
     const auto t0 = Clock::now();
     try {
-      const storage::FileRepair repair = storage::repairDatabaseFile(path, datastore::schemaPlan(datastore::DbFile::Main), copy);
+      const storage::FileRepair repair =
+          storage::repairDatabaseFile(path, datastore::schemaPlan(datastore::DbFile::Main), copy);
       const storage::RepairReport &fogas = repair.tables.at(QStringLiteral("Fogas"));
       saved = fogas.saved;
       lost = fogas.lost;
@@ -171,9 +182,283 @@ void BM_RepairAgainstFullRead(benchmark::State &state) {
   state.counters["fogas_lost"] = lost;
 }
 
+// ---- crafted files ---------------------------------------------------------------------
+
+// A sound diary of `trips` trips without the moon tables, made as the program makes it (4 KB
+// pages), in `folder`; `extra` runs after the fill. Gives the path of its main file.
+QString soundDiary(const QString &folder, int trips, const std::function<void(sqlite3 *)> &extra = {}) {
+  QDir().mkpath(folder);
+  datastore::CreateOptions options;
+  options.fill = [&](sqlite3 *db) {
+    sample::fillDiary(db, {trips, 12, QDate(1990, 1, 1), QDate(), QDate()});
+    if (extra) extra(db);
+  };
+  datastore::createDatabaseFiles(folder, options);
+  return QDir(folder).filePath(datastore::mainDatabaseFile());
+}
+
+void exec(sqlite3 *db, const QByteArray &sql) {
+  if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+qint64 scalar(sqlite3 *db, const QByteArray &sql) {
+  Statement s = prepare(db, sql);
+  if (sqlite3_step(s.get()) != SQLITE_ROW) throw std::runtime_error("no row: " + sql.toStdString());
+  return sqlite3_column_int64(s.get(), 0);
+}
+
+std::uint32_t u16(const QByteArray &b, qint64 at) {
+  return std::uint32_t(uchar(b[at])) << 8 | uchar(b[at + 1]);
+}
+std::uint32_t u32(const QByteArray &b, qint64 at) {
+  return u16(b, at) << 16 | u16(b, at + 2);
+}
+std::int64_t varint(const QByteArray &b, qint64 at, int *length) {
+  std::uint64_t v = 0;
+  for (int n = 0; n < 8; ++n) {
+    v = v << 7 | (uchar(b[at + n]) & 0x7f);
+    if (!(uchar(b[at + n]) & 0x80)) {
+      *length = n + 1;
+      return std::int64_t(v);
+    }
+  }
+  *length = 9;
+  return std::int64_t(v << 8 | uchar(b[at + 8]));
+}
+
+// A sound diary and a crafted file made from it, of the same size.
+struct Crafted {
+  QTemporaryDir dir;
+  QString sound;
+  QByteArray crafted;
+  QString what;
+};
+
+// The process's peak resident memory is counted afresh from here (Linux; nothing elsewhere).
+void resetPeakMemory() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// A line of the process's status in MB: VmHWM (the peak resident memory since the last reset)
+// or VmRSS (now); 0 where the system does not say.
+double memoryMb(const QByteArray &key) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &line : f.readAll().split('\n'))
+    if (line.startsWith(key + ':'))
+      return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+  return 0;
+}
+
+// The repair of the crafted file against a full read of the sound one.
+void repairCrafted(benchmark::State &state, const Crafted &c) {
+  const QString folder = QDir(c.dir.path()).filePath(QStringLiteral("mended"));
+  QDir().mkpath(folder);
+  const QString path = QDir(folder).filePath(datastore::mainDatabaseFile());
+  const QString copy = QDir(folder).filePath(QStringLiteral("Tarkolin_serult.db"));
+  double ours = 0, raw = 0;
+  int unplaced = 0;
+  double peak = 0;
+  for (auto _ : state) {
+    writeAll(path, c.crafted);
+    writeAll(copy, c.crafted);
+    resetPeakMemory();
+    const double before = memoryMb("VmRSS");
+    const auto t0 = Clock::now();
+    try {
+      unplaced = storage::repairDatabaseFile(path, datastore::schemaPlan(datastore::DbFile::Main), copy)
+                     .unplacedRows;
+    } catch (const storage::StorageError &e) {
+      // A crafted file may be refused; the time to refuse it counts all the same.
+      static std::string why;
+      why = e.message().toStdString();
+      std::fprintf(stderr, "refused: %s\n", why.c_str());
+    }
+    const auto t1 = Clock::now();
+    peak = std::max(peak, memoryMb("VmHWM") - before);
+    benchmark::DoNotOptimize(readAll(c.sound).size());
+    benchmark::DoNotOptimize(readEveryRow(c.sound));
+    const auto t2 = Clock::now();
+    ours += seconds(t0, t1);
+    raw += seconds(t1, t2);
+  }
+  // "Within a few times a sound file of its size".
+  bench::report(state, ours, raw, 5.0);
+  state.counters["file_mb"] = double(c.crafted.size()) / 1e6;
+  state.counters["unplaced"] = unplaced;
+  state.counters["peak_mb"] = peak;  // above what the process held before the repair
+  state.SetLabel(c.what.toStdString());
+}
+
+// Thousands of short entries in the list of tables, each a table of the plan whose root is
+// another table's tree (the fish caught: rows of another shape), all before the real ones.
+std::unique_ptr<Crafted> duplicateEntries(int trips, int duplicates) {
+  auto c = std::make_unique<Crafted>();
+  c->sound = soundDiary(QDir(c->dir.path()).filePath(QStringLiteral("sound")), trips);
+  const QString work = QDir(c->dir.path()).filePath(QStringLiteral("work.db"));
+  QFile::copy(c->sound, work);
+  {
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(work).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    storage::SqliteHandle db(raw);
+    storage::registerHungarianCollation(raw);
+    const qint64 root = scalar(raw, "SELECT rootpage FROM sqlite_schema WHERE name = 'Fogas_halak'");
+    std::vector<QByteArray> tables;
+    {
+      // Not the tables with as many fields as the fish: one of them could take the tree as its
+      // own, a damage of another kind.
+      Statement list =
+          prepare(raw,
+                  "SELECT name FROM sqlite_schema WHERE type = 'table' AND (SELECT count(*) FROM "
+                  "pragma_table_info(name)) <> (SELECT count(*) FROM pragma_table_info('Fogas_halak'))");
+      while (sqlite3_step(list.get()) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(list.get(), 0)));
+    }
+    exec(raw, "PRAGMA writable_schema = ON");
+    exec(raw, "BEGIN");
+    // The real entries move behind the duplicates, which take the first row ids.
+    exec(raw, "UPDATE sqlite_schema SET rowid = rowid + 1000000");
+    Statement insert = prepare(raw,
+                               "INSERT INTO sqlite_schema (rowid, type, name, tbl_name, rootpage, sql) "
+                               "VALUES (?1, 'table', ?2, ?2, ?3, '')");
+    for (int i = 0; i < duplicates; ++i) {
+      const QByteArray &name = tables[std::size_t(i) % tables.size()];
+      sqlite3_bind_int64(insert.get(), 1, 1 + i);
+      sqlite3_bind_text(insert.get(), 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(insert.get(), 3, root);
+      if (sqlite3_step(insert.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(raw));
+      sqlite3_reset(insert.get());
+    }
+    insert.reset();
+    exec(raw, "COMMIT");
+  }
+  c->crafted = readAll(work);
+  c->what = QStringLiteral("%1 trips, %2 duplicate entries").arg(trips).arg(duplicates);
+  std::fprintf(stderr, "%s: %lld bytes (sound %lld)\n", qPrintable(c->what),
+               static_cast<long long>(c->crafted.size()), static_cast<long long>(QFileInfo(c->sound).size()));
+  return c;
+}
+
+void BM_RepairOfDuplicateEntries(benchmark::State &state) {
+  static std::map<std::pair<int, int>, std::unique_ptr<Crafted>> made;
+  auto &c = made[{int(state.range(0)), int(state.range(1))}];
+  if (!c) c = duplicateEntries(int(state.range(0)), int(state.range(1)));
+  repairCrafted(state, *c);
+}
+
+// One habitat with a long description, whose local part is as short as a cell's can be; then
+// `pages` leaves of the detail tables overwritten by leaves of copies of that cell, each under
+// its own row id and each pointing at the one chain.
+std::unique_ptr<Crafted> sharedChain(int trips, int pages) {
+  auto c = std::make_unique<Crafted>();
+  // With the name's 7 bytes and a header of 6, a payload of 489 bytes past a whole number of
+  // overflow pages: the local part of 4 KB pages at its least.
+  constexpr qint64 kLong = 476 + 256 * 4092;
+  c->sound = soundDiary(QDir(c->dir.path()).filePath(QStringLiteral("sound")), trips, [](sqlite3 *db) {
+    exec(db, QByteArray("INSERT INTO T_Elohely (rowid, NEV, LEIR) VALUES (100000, 'Hosszú', printf('%.") +
+                 QByteArray::number(kLong) + "c', 'x'))");
+  });
+  QByteArray b = readAll(c->sound);
+  const qint64 pageSize = u16(b, 16) == 1 ? 65536 : u16(b, 16);
+  const qint64 usable = pageSize - uchar(b[20]);
+  const auto at = [&](std::uint32_t page) { return qint64(page - 1) * pageSize; };
+  std::vector<std::uint32_t> targets;
+  qint64 root = 0;
+  {
+    storage::SqliteHandle db = openReadOnly(c->sound);
+    root = scalar(db.get(), "SELECT rootpage FROM sqlite_schema WHERE name = 'T_Elohely'");
+    Statement leaves =
+        prepare(db.get(),
+                "SELECT pageno FROM dbstat WHERE pagetype = 'leaf' AND name IN ('Fogas_hmodsz', "
+                "'Fogas_felsz', 'Fogas_csali', 'Fogas_eanyag', 'Fogas_halak', 'Fogas_halak_ossz') "
+                "ORDER BY pageno");
+    while (sqlite3_step(leaves.get()) == SQLITE_ROW && int(targets.size()) < pages)
+      targets.push_back(std::uint32_t(sqlite3_column_int64(leaves.get(), 0)));
+  }
+  if (int(targets.size()) < pages) throw std::runtime_error("not enough leaves to overwrite");
+  // The long row's cell on the habitats' single leaf.
+  const qint64 head = at(std::uint32_t(root)) + (root == 1 ? 100 : 0);
+  if (uchar(b[head]) != 0x0D) throw std::runtime_error("the habitats are not one leaf");
+  QByteArray cell;
+  std::int64_t payload = 0;
+  for (std::uint32_t i = 0; i < u16(b, head + 3) && cell.isEmpty(); ++i) {
+    const qint64 start = at(std::uint32_t(root)) + u16(b, head + 8 + 2 * i);
+    int n1 = 0, n2 = 0;
+    payload = varint(b, start, &n1);
+    if (varint(b, start + n1, &n2) != 100000) continue;
+    const qint64 most = usable - 35, least = (usable - 12) * 32 / 255 - 23;
+    qint64 local = least + (payload - least) % (usable - 4);
+    if (local > most) local = least;
+    if (local != least) throw std::runtime_error("the long habitat's local part is not the least one");
+    // The payload size and the local part, without the row id; the chain's first page last.
+    cell = b.mid(start, n1) + b.mid(start + n1 + n2, local + 4);
+  }
+  if (cell.isEmpty()) throw std::runtime_error("no long habitat");
+  std::int64_t rowid = 200000;
+  int cells = 0;
+  for (std::uint32_t page : targets) {
+    QByteArray leaf(pageSize, '\0');
+    leaf[0] = char(0x0D);
+    qint64 content = usable;
+    int n = 0;
+    // Row ids of three bytes, as many cells as the page takes.
+    while (content - (cell.size() + 3) >= 8 + 2 * (n + 1)) {
+      QByteArray id(3, '\0');
+      id[0] = char(0x80 | (rowid >> 14 & 0x7f));
+      id[1] = char(0x80 | (rowid >> 7 & 0x7f));
+      id[2] = char(rowid & 0x7f);
+      int sizeLength = 0;
+      varint(cell, 0, &sizeLength);
+      const QByteArray bytes = cell.left(sizeLength) + id + cell.mid(sizeLength);
+      content -= bytes.size();
+      leaf.replace(content, bytes.size(), bytes);
+      leaf[8 + 2 * n] = char(content >> 8);
+      leaf[8 + 2 * n + 1] = char(content);
+      ++n;
+      ++rowid;
+    }
+    leaf[3] = char(n >> 8);
+    leaf[4] = char(n);
+    leaf[5] = char(content >> 8);
+    leaf[6] = char(content);
+    b.replace(at(page), pageSize, leaf);
+    cells += n;
+  }
+  c->crafted = b;
+  c->what = QStringLiteral("%1 trips, %2 cells on %3 pages sharing a chain of %4 bytes")
+                .arg(trips)
+                .arg(cells)
+                .arg(pages)
+                .arg(payload);
+  std::fprintf(stderr, "%s: %lld bytes\n", qPrintable(c->what), static_cast<long long>(b.size()));
+  return c;
+}
+
+void BM_RepairOfCellsSharingAChain(benchmark::State &state) {
+  static std::map<std::pair<int, int>, std::unique_ptr<Crafted>> made;
+  auto &c = made[{int(state.range(0)), int(state.range(1))}];
+  if (!c) c = sharedChain(int(state.range(0)), int(state.range(1)));
+  repairCrafted(state, *c);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RepairAgainstFullRead)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Sizes at which today's repair of a crafted file still ends within a minute.
+BENCHMARK(BM_RepairOfDuplicateEntries)
+    ->Args({6000, 500})
+    ->Args({6000, 2000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RepairOfCellsSharingAChain)
+    ->Args({6000, 50})
+    ->Args({6000, 200})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QByteArrayView>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,6 +45,13 @@ constexpr int kPageSize = 1024;
 constexpr int kTrips = 3000;
 constexpr std::int64_t kLongNoteTrip = kTrips / 2;  // its note spills over many pages
 constexpr int kLongNote = 13 * 1024;
+// Two more long notes of other letters, so that a chain run into another's shows whose it is.
+constexpr std::int64_t kNoteTrip = 1300, kOtherNoteTrip = 1400;
+constexpr int kNote = 6 * 1024, kOtherNote = 12 * 1024;
+// Postal codes and settlements: two tables of one shape whose values differ.
+constexpr int kPostalCodes = 400, kSettlements = 300;
+// Pages freed before the diary is written out, so that the file has a free list.
+constexpr int kFreedPages = 40;
 
 // ---- the file's pages, read without SQLite ------------------------------------------------
 
@@ -369,6 +377,25 @@ QByteArray buildDiaryFile(const QString &path) {
       failBuild("start", db.db);
     for (const QString &sql : datastore::schemaPlan(DbFile::Main))
       if (!db.exec(sql)) failBuild("plan", db.db);
+    // A table the program's diary never has: its pages are freed once the diary is filled, so
+    // that the file has a free list.
+    if (!db.exec("CREATE TABLE scratch (a BLOB)") ||
+        !db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO scratch SELECT zeroblob(700) FROM n")
+                .arg(kFreedPages)))
+      failBuild("scratch", db.db);
+    if (!db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Irsz (IRSZ, TELEP, TELK) SELECT printf('%d', 1000 + 17 * i), "
+                           "printf('Település %03d', i % 200), printf('%d', 1 + i % 23) FROM n")
+                .arg(kPostalCodes - 1)) ||
+        !db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Terk_Telep (TELEP, LAT, LON) SELECT printf('Település %03d', i), "
+                           "printf('%.6f', 45.8 + 0.0071 * i), printf('%.6f', 16.2 + 0.0133 * i) FROM n")
+                .arg(kSettlements - 1)))
+      failBuild("settlements", db.db);
     sample::fillDiary(db.db, {.trips = kTrips,
                               .listRows = 12,
                               .firstMoonDay = QDate(2015, 1, 1),
@@ -378,6 +405,14 @@ QByteArray buildDiaryFile(const QString &path) {
                      .arg(kLongNote)
                      .arg(kLongNoteTrip)))
       failBuild("note", db.db);
+    if (!db.exec(QStringLiteral("UPDATE Fogas SET EGYEBALT = printf('%.%1c', 'a') WHERE rowid = %2")
+                     .arg(kNote)
+                     .arg(kNoteTrip)) ||
+        !db.exec(QStringLiteral("UPDATE Fogas SET EGYEBALT = printf('%.%1c', 'b') WHERE rowid = %2")
+                     .arg(kOtherNote)
+                     .arg(kOtherNoteTrip)))
+      failBuild("notes", db.db);
+    if (!db.exec("DROP TABLE scratch")) failBuild("drop", db.db);
     storage::recordHungarianOrder(db.db, QStringLiteral("main"));
     if (!db.exec("COMMIT")) failBuild("commit", db.db);
   }
@@ -468,11 +503,27 @@ bool isPrefix(const Value &kept, const Value &real) {
   return kept.type == real.type && real.bytes.startsWith(kept.bytes);
 }
 
+// A row that SQLite still reads whole from the damaged file, though the damage touched its
+// leaf (a cell pointer, a neighbour's row id, a divider key above it): it has to be kept.
+struct StillRead {
+  QString table;
+  std::int64_t rowId = 0;
+};
+
+// The first bytes of `kept` that are not the start of `real`, when `kept` goes on past where the
+// two part: what a value holds that is not its own.
+QByteArray notOwn(const QByteArray &kept, const QByteArray &real) {
+  qsizetype same = 0;
+  while (same < kept.size() && same < real.size() && kept[same] == real[same]) ++same;
+  return kept.mid(same, 64);
+}
+
 // `strict`: every change was made by the test on purpose and the repair can see it, so every
 // kept row must hold exactly its values. With damage made at random, a changed byte inside a
 // value cannot be seen by any repair: rows from changed cells are judged by their row ids and
 // by where they went only.
-QStringList judge(const Diary &d, const Outcome &o, bool strict) {
+QStringList judge(const Diary &d, const Outcome &o, bool strict,
+                  const std::vector<StillRead> &stillRead = {}) {
   QStringList v;
   const Pages sound = d.pages();
   const Pages current = d.pagesOf(o.damaged);
@@ -522,13 +573,24 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict) {
   else if (bytesOf(copy) != o.damaged)
     v << QStringLiteral("g) the copy differs from the damaged file");
 
-  // f) the program's tables, or the damaged file left as it was.
+  // f) the program's tables, or the damaged file left as it was. A header that differs only in
+  // the page size, the reserved bytes or the text encoding is contradicted by every page: the
+  // file is mended all the same.
+  bool layoutOnly =
+      headerDamaged && o.damaged.size() == d.bytes.size() && o.damaged.mid(100) == d.bytes.mid(100);
+  for (int i = 0; i < 100 && layoutOnly; ++i)
+    if (o.damaged[i] != d.bytes[i] && i != 16 && i != 17 && i != 20 && (i < 56 || i > 59)) layoutOnly = false;
   if (!o.repair) {
     if (bytesOf(path) != o.damaged) v << QStringLiteral("f) the repair failed and changed the damaged file");
     if (!headerDamaged)
       v << QStringLiteral("f) the repair gave up though the file's header reads: ") + o.error;
-    else if (o.damaged.size() == d.bytes.size() && o.damaged.mid(100) == d.bytes.mid(100))
-      v << QStringLiteral("f) the repair gave up though only the header was changed: ") + o.error;
+    else if (layoutOnly)
+      v << QStringLiteral(
+               "f) the repair gave up though only the header's page size, reserved bytes or "
+               "encoding changed: ") +
+               o.error;
+    if (!stillRead.empty())
+      v << QStringLiteral("h) the repair gave up though SQLite reads the file: ") + o.error;
     return v;
   }
   const storage::FileRepair &repair = *o.repair;
@@ -728,6 +790,50 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict) {
       v << QStringLiteral("a) %1: %2 rows of leaves that no tree reaches are neither kept nor counted")
                .arg(table)
                .arg(unplaceable);
+
+    // h) a row SQLite reads whole from the damaged file is kept, once, as it was.
+    QStringList unread;
+    for (const StillRead &s : stillRead) {
+      if (s.table != name) continue;
+      const auto got = now.find(s.rowId);
+      if (got == now.end() || !sameRow(s.rowId, got->second, nullptr)) unread << QString::number(s.rowId);
+    }
+    if (!unread.isEmpty())
+      v << QStringLiteral("h) %1 dropped or changed rows SQLite reads whole from the damaged file: %2")
+               .arg(table, some(unread));
+
+    // i) no kept row holds another row's long value: the rows whose values spill onto overflow
+    // pages, where a chain run into another's would put one row's text into another.
+    QStringList borrowed;
+    for (const auto &[id, got] : now) {
+      if (!t.rows.contains(id)) continue;
+      const Values &real = t.rows.at(id);
+      for (std::size_t f = 0; f < got.size() && f < real.size(); ++f) {
+        if (got[f].type != SQLITE_TEXT && got[f].type != SQLITE_BLOB) continue;
+        const QByteArray tail = notOwn(got[f].bytes, real[f].bytes);
+        if (tail.size() < 32) continue;
+        for (const auto &[other, ot] : d.tables)
+          for (const auto &[oid, op] : ot.place) {
+            if (op.overflow.empty() || (other == name && oid == id)) continue;
+            for (const Value &ov : ot.rows.at(oid))
+              if ((ov.type == SQLITE_TEXT || ov.type == SQLITE_BLOB) && ov.bytes.contains(tail))
+                borrowed << QStringLiteral("%1.%2 (from %3 %4)")
+                                .arg(id)
+                                .arg(t.def->fields[int(f)].name, other)
+                                .arg(oid);
+          }
+      }
+    }
+    if (!borrowed.isEmpty())
+      v << QStringLiteral("i) %1 holds rows with another row's value: %2").arg(table, some(borrowed));
+    // The memo counts losses, fields cut short and rows given to no table as errors: a table
+    // that holds rows the damage changed never goes with none.
+    const bool errorsSaid = report.lost > 0 || !report.lostKnown || !report.cutFields.empty() ||
+                            !report.damagedRows.empty() || repair.unplacedRows > 0;
+    if ((!wrong.isEmpty() || !borrowed.isEmpty()) && !errorsSaid)
+      v << QStringLiteral(
+               "e) %1 holds changed rows and the memo counts no error (\"Fellépett hibák száma: 0\")")
+               .arg(table);
 
     // d) the counts.
     const int realLoss = strict ? int(t.rows.size()) - exact
@@ -1000,16 +1106,19 @@ void PrintTo(const RepairCase &c, std::ostream *os) {
   *os << c.name;
 }
 
+// The sound diary, built and read once for every suite of the file.
+void makeDiary() {
+  if (diary) return;
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Tarkolin.db"));
+  buildDiaryFile(path);
+  diary = new Diary;
+  readDiary(path, *diary);
+}
+
 class RepairCases : public ::testing::TestWithParam<RepairCase> {
  protected:
-  static void SetUpTestSuite() {
-    if (diary) return;
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Tarkolin.db"));
-    buildDiaryFile(path);
-    diary = new Diary;
-    readDiary(path, *diary);
-  }
+  static void SetUpTestSuite() { makeDiary(); }
   QTemporaryDir dir_;
 };
 
@@ -1051,76 +1160,90 @@ INSTANTIATE_TEST_SUITE_P(RowsSqliteReads, RepairCases, ::testing::ValuesIn(kRows
 
 // ---- damage at random ----------------------------------------------------------------------
 
-// Bit flips, zeroed and swapped pages, a cut, cell pointers and varints made bad: a few of
-// them in each file, all from the seed.
+// The pages and cells damage at random aims at.
+struct Targets {
+  std::vector<const Page *> treePages;
+  std::vector<std::pair<const TableFacts *, const Cell *>> cells;
+  explicit Targets(const Diary &d) {
+    for (const auto &[name, t] : d.tables) {
+      for (const Page &p : t.tree.pages) {
+        treePages.push_back(&p);
+        if (p.leaf)
+          for (const Cell &c : p.cells) cells.emplace_back(&t, &c);
+      }
+      for (const Tree &i : t.indexes)
+        for (const Page &p : i.pages) treePages.push_back(&p);
+    }
+  }
+};
+
+// Bit flips, zeroed and swapped pages, a cut, cell pointers and varints made bad: one of
+// them, of kind 0 to 5; a cut is made once every other damage is done.
+void damageStep(const Diary &d, const Targets &targets, std::uint32_t kind, std::mt19937 &random,
+                QByteArray &b, std::optional<qint64> &cut, QStringList &done) {
+  const auto pick = [&](std::uint32_t n) { return std::uint32_t(random() % n); };
+  const std::uint32_t pages = d.pageCount();
+  const std::vector<const Page *> &treePages = targets.treePages;
+  const std::vector<std::pair<const TableFacts *, const Cell *>> &cells = targets.cells;
+  switch (kind) {
+    case 0: {
+      const int flips = 1 + int(pick(16));
+      // The file's header is left alone in most files.
+      const qint64 from = pick(10) == 0 ? 0 : 100;
+      for (int i = 0; i < flips; ++i) {
+        const qint64 at = from + qint64(pick(std::uint32_t(b.size() - from)));
+        b[at] = char(b[at] ^ (1 << pick(8)));
+      }
+      done << QStringLiteral("%1 bits flipped").arg(flips);
+      break;
+    }
+    case 1: {
+      const std::uint32_t p = 2 + pick(pages - 1);
+      zeroPage(b, p);
+      done << QStringLiteral("page %1 zeroed").arg(p);
+      break;
+    }
+    case 2: {
+      const std::uint32_t p = 2 + pick(pages - 1), q = 2 + pick(pages - 1);
+      const QByteArray first = b.mid(qint64(p - 1) * kPageSize, kPageSize);
+      b.replace(qint64(p - 1) * kPageSize, kPageSize, b.mid(qint64(q - 1) * kPageSize, kPageSize));
+      b.replace(qint64(q - 1) * kPageSize, kPageSize, first);
+      done << QStringLiteral("pages %1 and %2 swapped").arg(p).arg(q);
+      break;
+    }
+    case 3:
+      cut = qint64(pages / 4 + pick(pages * 3 / 4)) * kPageSize - (pick(2) ? qint64(pick(kPageSize)) : 0);
+      done << QStringLiteral("cut to %1 bytes").arg(*cut);
+      break;
+    case 4: {
+      const Page *p = treePages[pick(std::uint32_t(treePages.size()))];
+      const std::size_t n = p->leaf ? p->cells.size() : p->children.size() - 1;
+      if (n == 0) break;
+      const std::uint32_t at = pick(std::uint32_t(n));
+      put16(b, cellPointers(d, p->number) + 2 * at, pick(0x10000));
+      done << QStringLiteral("cell pointer %1 of page %2").arg(at).arg(p->number);
+      break;
+    }
+    case 5: {
+      const auto &[t, c] = cells[pick(std::uint32_t(cells.size()))];
+      const int length = 1 + int(pick(4));
+      for (int i = 0; i < length; ++i) b[c->start + i] = char(0xff);
+      done << QStringLiteral("varint of %1 row %2").arg(t->def->name).arg(c->rowId);
+      break;
+    }
+  }
+}
+
+// A few damages of those kinds in each file, all from the seed.
 QByteArray damageAtRandom(const Diary &d, unsigned seed, QString *what) {
   std::mt19937 random(seed);
   const auto pick = [&](std::uint32_t n) { return std::uint32_t(random() % n); };
   QByteArray b = d.bytes;
-  const std::uint32_t pages = d.pageCount();
-  std::vector<const Page *> treePages;
-  std::vector<std::pair<const TableFacts *, const Cell *>> cells;
-  for (const auto &[name, t] : d.tables) {
-    for (const Page &p : t.tree.pages) {
-      treePages.push_back(&p);
-      if (p.leaf)
-        for (const Cell &c : p.cells) cells.emplace_back(&t, &c);
-    }
-    for (const Tree &i : t.indexes)
-      for (const Page &p : i.pages) treePages.push_back(&p);
-  }
+  const Targets targets(d);
   QStringList done;
   std::optional<qint64> cut;
   const int steps = 1 + int(pick(3));
-  for (int s = 0; s < steps; ++s) {
-    switch (pick(6)) {
-      case 0: {
-        const int flips = 1 + int(pick(16));
-        // The file's header is left alone in most files.
-        const qint64 from = pick(10) == 0 ? 0 : 100;
-        for (int i = 0; i < flips; ++i) {
-          const qint64 at = from + qint64(pick(std::uint32_t(b.size() - from)));
-          b[at] = char(b[at] ^ (1 << pick(8)));
-        }
-        done << QStringLiteral("%1 bits flipped").arg(flips);
-        break;
-      }
-      case 1: {
-        const std::uint32_t p = 2 + pick(pages - 1);
-        zeroPage(b, p);
-        done << QStringLiteral("page %1 zeroed").arg(p);
-        break;
-      }
-      case 2: {
-        const std::uint32_t p = 2 + pick(pages - 1), q = 2 + pick(pages - 1);
-        const QByteArray first = b.mid(qint64(p - 1) * kPageSize, kPageSize);
-        b.replace(qint64(p - 1) * kPageSize, kPageSize, b.mid(qint64(q - 1) * kPageSize, kPageSize));
-        b.replace(qint64(q - 1) * kPageSize, kPageSize, first);
-        done << QStringLiteral("pages %1 and %2 swapped").arg(p).arg(q);
-        break;
-      }
-      case 3:
-        cut = qint64(pages / 4 + pick(pages * 3 / 4)) * kPageSize - (pick(2) ? qint64(pick(kPageSize)) : 0);
-        done << QStringLiteral("cut to %1 bytes").arg(*cut);
-        break;
-      case 4: {
-        const Page *p = treePages[pick(std::uint32_t(treePages.size()))];
-        const std::size_t n = p->leaf ? p->cells.size() : p->children.size() - 1;
-        if (n == 0) break;
-        const std::uint32_t at = pick(std::uint32_t(n));
-        put16(b, cellPointers(d, p->number) + 2 * at, pick(0x10000));
-        done << QStringLiteral("cell pointer %1 of page %2").arg(at).arg(p->number);
-        break;
-      }
-      case 5: {
-        const auto &[t, c] = cells[pick(std::uint32_t(cells.size()))];
-        const int length = 1 + int(pick(4));
-        for (int i = 0; i < length; ++i) b[c->start + i] = char(0xff);
-        done << QStringLiteral("varint of %1 row %2").arg(t->def->name).arg(c->rowId);
-        break;
-      }
-    }
-  }
+  for (int s = 0; s < steps; ++s) damageStep(d, targets, pick(6), random, b, cut, done);
   if (cut) b.resize(*cut);
   *what = done.join(QStringLiteral(", "));
   return b;
@@ -1143,6 +1266,527 @@ TEST_F(RepairCases, FilesDamagedAtRandomAreJudgedByTheSameRules) {
     for (const QString &line : v) ++byRule[line.left(1)];
     if (!v.isEmpty())
       failures << QStringLiteral("file %1 (%2):\n  %3").arg(seed).arg(what, v.join(QStringLiteral("\n  ")));
+  }
+  QStringList tally;
+  for (const auto &[rule, n] : byRule) tally << QStringLiteral("%1) %2").arg(rule).arg(n);
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << kFiles << " files broke a rule ("
+                                  << tally.join(QStringLiteral(", ")).toStdString() << "); " << mended
+                                  << " mended; the first ones:\n"
+                                  << failures.mid(0, 12).join('\n').toStdString();
+}
+
+// ---- damages where one part of the file contradicts another -------------------------------
+
+// Writes v as a varint of `length` bytes where one of that length stood; false when v needs
+// another length.
+bool putVarint(QByteArray &b, qint64 at, std::int64_t v, int length) {
+  if (length < 1 || length > 8 || v < 0 || v >= (std::int64_t(1) << (7 * length))) return false;
+  for (int i = length - 1; i >= 0; --i) {
+    b[at + i] = char((v & 0x7f) | (i == length - 1 ? 0 : 0x80));
+    v >>= 7;
+  }
+  return true;
+}
+
+// A damaged file and the rows SQLite still reads whole from it.
+struct Damage {
+  QByteArray bytes;
+  std::vector<StillRead> stillRead;
+  QStringList done;  // what was done, for the messages of the random run
+};
+
+// Picks the first of n (a case of the table) or one at random.
+std::size_t choose(std::mt19937 *random, std::size_t n) {
+  return random && n > 0 ? std::size_t((*random)() % n) : 0;
+}
+
+const char *const kSameShape[][2] = {{"Fogas_hmodsz", "Fogas_felsz"},
+                                     {"Fogas_felsz", "Fogas_csali"},
+                                     {"Fogas_hmodsz", "Fogas_csali"},
+                                     {"Irsz", "Terk_Telep"}};
+
+// The tables that hold rows.
+std::vector<const TableFacts *> filledTables(const Diary &d) {
+  std::vector<const TableFacts *> out;
+  for (const auto &[name, t] : d.tables)
+    if (!t.rows.empty()) out.push_back(&t);
+  return out;
+}
+
+void cutAt(const Diary &d, Damage &g, double share) {
+  g.bytes.resize(qint64(double(d.pageCount()) * share) * kPageSize);
+  g.done << QStringLiteral("cut at %1 %").arg(int(share * 100));
+}
+
+// A bit of a table's root number flipped so that it names the root of an empty table, a
+// single empty leaf.
+bool rootOntoEmptyLeaf(const Diary &d, Damage &g, const QString &table, std::mt19937 *random = nullptr) {
+  const Field f = d.pages().fields(d.entries.at(table).cell.payload).at(3);
+  const std::uint32_t root = d.tables.at(table).root;
+  std::vector<std::pair<int, QString>> bits;
+  for (int bit = 0; bit < 8 * int(f.valueLength); ++bit)
+    for (const auto &[other, u] : d.tables)
+      if (u.rows.empty() && u.tree.pages.size() == 1 && u.tree.pages.front().leaf &&
+          u.root == (root ^ (1u << bit)))
+        bits.emplace_back(bit, other);
+  if (bits.empty()) return false;
+  const auto &[bit, other] = bits[choose(random, bits.size())];
+  const qint64 at = f.valueAt + f.valueLength - 1 - bit / 8;
+  g.bytes[at] = char(g.bytes[at] ^ (1 << (bit % 8)));
+  g.done << QStringLiteral("root of %1 onto %2's empty leaf").arg(table, other);
+  return true;
+}
+
+// The root of a table's first index, an interior page, overwritten by one of its own leaves:
+// the index reads whole and names only that leaf's rows.
+bool indexRootOverwrittenByItsLeaf(const Diary &d, Damage &g, const QString &table,
+                                   std::mt19937 *random = nullptr) {
+  const TableFacts &t = d.tables.at(table);
+  if (t.indexes.empty() || t.indexes.front().pages.front().leaf) return false;
+  const std::vector<const Page *> leaves = t.indexes.front().leaves();
+  const std::uint32_t leaf = leaves[random ? choose(random, leaves.size()) : leaves.size() / 2]->number;
+  const std::uint32_t root = t.indexes.front().pages.front().number;
+  g.bytes.replace(qint64(root - 1) * kPageSize, kPageSize,
+                  d.bytes.mid(qint64(leaf - 1) * kPageSize, kPageSize));
+  g.done << QStringLiteral("index root of %1 overwritten by its leaf %2").arg(table).arg(leaf);
+  return true;
+}
+
+// An object's record in the list of tables blanked to zero bytes, its cell left in place.
+void entryBlanked(const Diary &d, Damage &g, const QString &name) {
+  const Cell &c = d.entries.at(name).cell;
+  g.bytes.replace(c.payload, c.end - c.payload, QByteArray(c.end - c.payload, '\0'));
+  g.done << QStringLiteral("entry of %1 blanked").arg(name);
+}
+
+// A divider key of an interior page right above a table's leaves changed by `delta`, or its
+// two bytes zeroed (delta 0): SQLite still reads every row of the two leaves beside it.
+bool dividerKeyChanged(const Diary &d, Damage &g, const QString &table, int delta,
+                       std::mt19937 *random = nullptr) {
+  const TableFacts &t = d.tables.at(table);
+  const std::vector<const Page *> parents = leafParents(t.tree);
+  if (parents.empty()) return false;
+  const Page *parent = parents[random ? choose(random, parents.size()) : parents.size() / 2];
+  if (parent->children.size() < 2) return false;
+  const std::size_t i =
+      random ? choose(random, parent->children.size() - 1) : (parent->children.size() - 1) / 2;
+  const Pages pages = d.pages();
+  int length = 0;
+  const qint64 at = parent->childAt[i] + 4;
+  const std::int64_t key = pages.varint(at, &length);
+  if (delta == 0) {
+    if (length != 2) return false;
+    g.bytes[at] = g.bytes[at + 1] = '\0';
+  } else if (!putVarint(g.bytes, at, key + delta, length)) {
+    return false;
+  }
+  for (std::size_t c : {i, i + 1})
+    for (const Cell &cell : pageOf(t.tree, parent->children[c])->cells)
+      g.stillRead.push_back({table, cell.rowId});
+  g.done
+      << (delta == 0
+              ? QStringLiteral("divider key %1 of %2 page %3 zeroed").arg(key).arg(table).arg(parent->number)
+              : QStringLiteral("divider key %1 of %2 page %3 changed by %4")
+                    .arg(key)
+                    .arg(table)
+                    .arg(parent->number)
+                    .arg(delta));
+  return true;
+}
+
+// A leaf of one table and the leaf of another of the same shape whose row ids overlap its
+// most change places: the rows of each lie (mostly) in the range the other's parent gives.
+bool leavesSwapped(const Diary &d, Damage &g, const QString &a, const QString &b,
+                   std::mt19937 *random = nullptr) {
+  const std::vector<const Page *> first = d.tables.at(a).tree.leaves(), second = d.tables.at(b).tree.leaves();
+  if (first.size() < 2 || second.size() < 2) return false;
+  const Page *p = first[random ? choose(random, first.size()) : first.size() / 2];
+  if (p->cells.empty()) return false;
+  const Page *q = nullptr;
+  std::int64_t most = -1;
+  for (const Page *s : second) {
+    if (s->cells.empty()) continue;
+    const std::int64_t overlap = std::min(s->cells.back().rowId, p->cells.back().rowId) -
+                                 std::max(s->cells.front().rowId, p->cells.front().rowId);
+    if (overlap > most) {
+      most = overlap;
+      q = s;
+    }
+  }
+  if (!q) return false;
+  const QByteArray kept = g.bytes.mid(qint64(p->number - 1) * kPageSize, kPageSize);
+  g.bytes.replace(qint64(p->number - 1) * kPageSize, kPageSize,
+                  g.bytes.mid(qint64(q->number - 1) * kPageSize, kPageSize));
+  g.bytes.replace(qint64(q->number - 1) * kPageSize, kPageSize, kept);
+  g.done
+      << QStringLiteral("leaves %1 of %2 and %3 of %4 swapped").arg(p->number).arg(a).arg(q->number).arg(b);
+  return true;
+}
+
+// One bit of a character of a table's name in its entry in the list of tables.
+void nameBitFlipped(const Diary &d, Damage &g, const QString &table, int character, int bit) {
+  const Field f = d.pages().fields(d.entries.at(table).cell.payload).at(1);
+  const qint64 at = f.valueAt + (character < 0 ? f.valueLength + character : character);
+  g.bytes[at] = char(g.bytes[at] ^ (1 << bit));
+  g.done << QStringLiteral("name of %1 in the list of tables: \"%2\"")
+                .arg(table, QString::fromUtf8(g.bytes.mid(f.valueAt, f.valueLength)));
+}
+
+// A leaf of a table with a few cells, by share of its leaves in key order.
+const Page *fullLeaf(const TableFacts &t, double share) {
+  const std::vector<const Page *> leaves = t.tree.leaves();
+  for (std::size_t i = std::size_t(share * double(leaves.size())); i < leaves.size(); ++i)
+    if (leaves[i]->cells.size() >= 3 && !leaves[i]->path.empty()) return leaves[i];
+  return nullptr;
+}
+
+// A cell pointer of a leaf set to the cell before it: that cell two pointers reach, the
+// other no pointer. SQLite reads every row of the leaf but the one left without a pointer.
+bool cellPointerDuplicated(const Diary &d, Damage &g, const QString &table, double share) {
+  const Page *leaf = fullLeaf(d.tables.at(table), share);
+  if (!leaf) return false;
+  const std::size_t j = leaf->cells.size() / 2 - 1;
+  const qint64 pointers = cellPointers(d, leaf->number);
+  put16(g.bytes, pointers + 2 * qint64(j + 1), d.pages().u16(pointers + 2 * qint64(j)));
+  for (std::size_t c = 0; c < leaf->cells.size(); ++c)
+    if (c != j + 1) g.stillRead.push_back({table, leaf->cells[c].rowId});
+  g.done << QStringLiteral("cell pointer %1 of %2 page %3 made its neighbour's")
+                .arg(j + 1)
+                .arg(table)
+                .arg(leaf->number);
+  return true;
+}
+
+// A row id of a leaf changed to the next row's: SQLite reads both rows, under one row id; the
+// table's whole index names each with its key.
+bool rowIdToNeighbours(const Diary &d, Damage &g, const QString &table, double share) {
+  const Page *leaf = fullLeaf(d.tables.at(table), share);
+  if (!leaf) return false;
+  const std::size_t j = leaf->cells.size() / 2 - 1;
+  const Cell &c = leaf->cells[j];
+  const Pages pages = d.pages();
+  int sizeLength = 0, idLength = 0;
+  pages.varint(c.start, &sizeLength);
+  pages.varint(c.start + sizeLength, &idLength);
+  if (!putVarint(g.bytes, c.start + sizeLength, leaf->cells[j + 1].rowId, idLength)) return false;
+  for (const Cell &cell : leaf->cells) g.stillRead.push_back({table, cell.rowId});
+  g.done << QStringLiteral("row id %1 of %2 made %3").arg(c.rowId).arg(table).arg(leaf->cells[j + 1].rowId);
+  return true;
+}
+
+// The first overflow page number of one trip's note set to a page of another trip's chain.
+bool overflowIntoAnotherChain(const Diary &d, Damage &g, std::int64_t from, std::int64_t into,
+                              std::size_t page) {
+  const TableFacts &trips = d.table("Fogas");
+  const std::vector<std::uint32_t> &chain = trips.place.at(into).overflow;
+  if (trips.place.at(from).overflow.empty() || page >= chain.size()) return false;
+  put32(g.bytes, cellOf(trips, from).end - 4, chain[page]);
+  g.done
+      << QStringLiteral("overflow of trip %1 into page %2 of trip %3's chain").arg(from).arg(page).arg(into);
+  return true;
+}
+
+// An interior page right above a table's leaves zeroed, and the free list's first trunk
+// overwritten so that it names that page's leaves and points on past the end of the file:
+// a free list that does not read whole.
+bool freeListOverwritten(const Diary &d, Damage &g, const QString &table, std::mt19937 *random = nullptr) {
+  const std::uint32_t trunk = d.pages().u32(32);
+  const std::vector<const Page *> parents = leafParents(d.tables.at(table).tree);
+  if (trunk == 0 || parents.empty()) return false;
+  const Page *parent = parents[random ? choose(random, parents.size()) : parents.size() / 2];
+  zeroPage(g.bytes, parent->number);
+  const qint64 at = qint64(trunk - 1) * kPageSize;
+  put32(g.bytes, at, d.pageCount() + 1000);
+  put32(g.bytes, at + 4, std::uint32_t(parent->children.size()));
+  for (std::size_t i = 0; i < parent->children.size(); ++i)
+    put32(g.bytes, at + 8 + 4 * qint64(i), parent->children[i]);
+  g.done << QStringLiteral("%1 page %2 zeroed, free list trunk %3 names its leaves")
+                .arg(table)
+                .arg(parent->number)
+                .arg(trunk);
+  return true;
+}
+
+// A byte of the header's layout: the page size doubled, reserved bytes at the end of every
+// page, or the text encoding UTF-16.
+void headerLayoutChanged(Damage &g, int which) {
+  switch (which) {
+    case 0:
+      put16(g.bytes, 16, 2 * kPageSize);
+      g.done << QStringLiteral("page size %1 in the header").arg(2 * kPageSize);
+      break;
+    case 1:
+      g.bytes[20] = char(8);
+      g.done << QStringLiteral("8 reserved bytes in the header");
+      break;
+    default:
+      g.bytes[56 + 3] = char(2);
+      g.done << QStringLiteral("UTF-16le in the header");
+      break;
+  }
+}
+
+struct ContradictionCase {
+  const char *name;
+  std::function<void(const Diary &, Damage &)> damage;
+};
+
+const ContradictionCase kContradictions[] = {
+    {"RootOfTripsFlippedOntoAnEmptyLeafAndTheFileCut",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoEmptyLeaf(d, g, "Fogas")) << "no bit of the trips' root names an empty leaf";
+       cutAt(d, g, 0.6);
+     }},
+    {"RootOfMethodsFlippedOntoAnEmptyLeafAndTheFileCut",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoEmptyLeaf(d, g, "Fogas_hmodsz"))
+           << "no bit of the methods' root names an empty leaf";
+       cutAt(d, g, 0.6);
+     }},
+    {"IndexRootOfMethodsOverwrittenByItsLeafAndTheFileCut",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "Fogas_hmodsz"));
+       cutAt(d, g, 0.75);
+     }},
+    {"IndexRootOfTripsOverwrittenByItsLeafTheFileCutAndTheEntryBlanked",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "Fogas"));
+       cutAt(d, g, 0.75);
+       entryBlanked(d, g, "Fogas");
+     }},
+    {"IndexRootOfMethodsOverwrittenByItsLeafTheFileCutAndTheEntryBlanked",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "Fogas_hmodsz"));
+       cutAt(d, g, 0.75);
+       entryBlanked(d, g, "Fogas_hmodsz");
+     }},
+    {"IndexRootOfMoonPhasesOverwrittenByItsLeafTheFileCutAndTheEntryBlanked",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "T_Holdf"));
+       cutAt(d, g, 0.75);
+       entryBlanked(d, g, "T_Holdf");
+     }},
+    {"DividerKeyOfGroundbaitChangedBy7AndAnIndexLeafZeroed",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(dividerKeyChanged(d, g, "Fogas_eanyag", 7));
+       const std::vector<const Page *> leaves = d.table("Fogas_eanyag").indexes.front().leaves();
+       zeroPage(g.bytes, leaves[leaves.size() / 3]->number);
+     }},
+    {"DividerKeyOfGroundbaitChangedBy20",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(dividerKeyChanged(d, g, "Fogas_eanyag", 20)); }},
+    {"DividerKeyOfGroundbaitChangedBy30",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(dividerKeyChanged(d, g, "Fogas_eanyag", 30)); }},
+    {"DividerKeyOfGroundbaitZeroed",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(dividerKeyChanged(d, g, "Fogas_eanyag", 0)); }},
+    {"LeavesOfMethodsAndTackleSwapped",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(leavesSwapped(d, g, "Fogas_hmodsz", "Fogas_felsz")); }},
+    {"LeavesOfTackleAndBaitsSwapped",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(leavesSwapped(d, g, "Fogas_felsz", "Fogas_csali")); }},
+    {"LeafOfPostalCodesWhereOneOfSettlementsWas",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(leavesSwapped(d, g, "Irsz", "Terk_Telep")); }},
+    {"LeafOfPostalCodesWhereOneOfSettlementsWasAndAnIndexLeafOfEachZeroed",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(leavesSwapped(d, g, "Irsz", "Terk_Telep"));
+       // No index reads whole: the keys no longer tell a postal code from a settlement.
+       for (const char *table : {"Irsz", "Terk_Telep"})
+         for (const Tree &index : d.table(table).indexes) {
+           const std::vector<const Page *> leaves = index.leaves();
+           ASSERT_GE(leaves.size(), 2u) << table;
+           zeroPage(g.bytes, leaves.front()->number);
+         }
+     }},
+    {"NameOfTripsFlippedInTheListOfTables",
+     [](const Diary &d, Damage &g) {
+       nameBitFlipped(d, g, "Fogas", -1, 1);
+       ASSERT_TRUE(g.done.back().endsWith(QStringLiteral("\"Fogaq\"")));
+     }},
+    {"CellOfATripLeafReachedByTwoPointers",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(cellPointerDuplicated(d, g, "Fogas", 0.4)); }},
+    {"RowIdOfATripChangedToItsNeighbours",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdToNeighbours(d, g, "Fogas", 0.6)); }},
+    {"NoteOverflowPointerIntoAnotherNotesChain",
+     [](const Diary &d, Damage &g) {
+       ASSERT_LT(kNote, kOtherNote);  // the other chain from its third page is long enough
+       ASSERT_TRUE(overflowIntoAnotherChain(d, g, kNoteTrip, kOtherNoteTrip, 2));
+     }},
+    {"FreeListTrunkOverwrittenAndAnInteriorPageOfTripsZeroed",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(freeListOverwritten(d, g, "Fogas")); }},
+    {"PageSizeInTheHeaderDoubled", [](const Diary &, Damage &g) { headerLayoutChanged(g, 0); }},
+    {"ReservedBytesInTheHeaderSet", [](const Diary &, Damage &g) { headerLayoutChanged(g, 1); }},
+    {"TextEncodingInTheHeaderChanged", [](const Diary &, Damage &g) { headerLayoutChanged(g, 2); }},
+};
+
+void PrintTo(const ContradictionCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
+class RepairCasesNew : public ::testing::TestWithParam<ContradictionCase> {
+ protected:
+  static void SetUpTestSuite() { makeDiary(); }
+  QTemporaryDir dir_;
+};
+
+// The diary holds what these damages need: a free list, long notes on overflow chains, filled
+// tables of one shape, and the rows an index root's leaf does not name.
+TEST_F(RepairCasesNew, TheSoundDiaryHoldsWhatTheDamagesNeed) {
+  const Diary &d = *diary;
+  EXPECT_NE(d.pages().u32(32), 0u) << "no free list";
+  EXPECT_GE(d.pages().u32(36), std::uint32_t(kFreedPages));
+  for (std::int64_t trip : {kNoteTrip, kOtherNoteTrip, kLongNoteTrip})
+    EXPECT_GE(d.table("Fogas").place.at(trip).overflow.size(), 5u) << trip;
+  for (const char *table : {"Irsz", "Terk_Telep", "Fogas_hmodsz", "Fogas_felsz", "Fogas_csali"})
+    EXPECT_GE(d.table(table).tree.leaves().size(), 4u) << table;
+  EXPECT_EQ(d.table("Irsz").rows.size(), std::size_t(kPostalCodes));
+  EXPECT_EQ(d.table("Terk_Telep").rows.size(), std::size_t(kSettlements));
+  // The three detail tables hold the same row ids with other values.
+  const Rows &methods = d.table("Fogas_hmodsz").rows, &tackle = d.table("Fogas_felsz").rows;
+  ASSERT_EQ(methods.size(), tackle.size());
+  EXPECT_NE(methods.begin()->second, tackle.begin()->second);
+  EXPECT_EQ(methods.rbegin()->first, tackle.rbegin()->first);
+}
+
+TEST_P(RepairCasesNew, EveryRowSQLiteReadsIsKeptAndNoPartIsBelievedOverTheOthers) {
+  const Diary &d = *diary;
+  Damage g{d.bytes, {}, {}};
+  GetParam().damage(d, g);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(g.bytes, d.bytes);
+  const Outcome o = runRepair(dir_.path(), g.bytes, GetParam().name);
+  const QStringList v = judge(d, o, true, g.stillRead);
+  EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
+                           << v.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, RepairCasesNew, ::testing::ValuesIn(kContradictions),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// One damage of the kinds above, at random; false when the one picked does not apply.
+bool contradictionAtRandom(const Diary &d, std::mt19937 &random, Damage &g) {
+  const auto pick = [&](std::uint32_t n) { return std::uint32_t(random() % n); };
+  const std::vector<const TableFacts *> filled = filledTables(d);
+  const QString table = filled[pick(std::uint32_t(filled.size()))]->def->name;
+  switch (pick(10)) {
+    case 0:
+      return rootOntoEmptyLeaf(d, g, table, &random);
+    case 1:
+      if (!indexRootOverwrittenByItsLeaf(d, g, table, &random)) return false;
+      if (pick(2)) entryBlanked(d, g, table);
+      return true;
+    case 2: {
+      const int delta = int(pick(81)) - 40;
+      return dividerKeyChanged(d, g, table, delta, &random);
+    }
+    case 3: {
+      const auto &pair = kSameShape[pick(std::size(kSameShape))];
+      return leavesSwapped(d, g, pair[0], pair[1], &random);
+    }
+    case 4:
+      nameBitFlipped(d, g, table, int(pick(std::uint32_t(table.size()))), int(pick(7)));
+      return true;
+    case 5:
+      return cellPointerDuplicated(d, g, table, double(pick(100)) / 100);
+    case 6:
+      return rowIdToNeighbours(d, g, table, double(pick(100)) / 100);
+    case 7: {
+      const std::int64_t trips[] = {kNoteTrip, kOtherNoteTrip, kLongNoteTrip};
+      const std::int64_t from = trips[pick(3)], into = trips[pick(3)];
+      return from != into && overflowIntoAnotherChain(d, g, from, into, pick(8));
+    }
+    case 8:
+      return freeListOverwritten(d, g, table, &random);
+    default:
+      headerLayoutChanged(g, int(pick(3)));
+      return true;
+  }
+}
+
+// The pages whose bytes differ from the sound file's (pages past the end among them).
+std::set<std::uint32_t> changedPages(const Diary &d, const QByteArray &b) {
+  std::set<std::uint32_t> out;
+  for (std::uint32_t p = 1; p <= d.pageCount(); ++p) {
+    const qint64 at = qint64(p - 1) * kPageSize;
+    if (at + kPageSize > b.size() ||
+        QByteArrayView(b).sliced(at, kPageSize) != QByteArrayView(d.bytes).sliced(at, kPageSize))
+      out.insert(p);
+  }
+  return out;
+}
+
+// One or two damages of the kinds above, and maybe one of the kinds of the first random run.
+// A row counts as one SQLite still reads only where its damage is the only change in its
+// table's pages, its indexes, the list of tables and the header.
+Damage contradictionsAtRandom(const Diary &d, const Targets &targets, unsigned seed) {
+  std::mt19937 random(seed);
+  const auto pick = [&](std::uint32_t n) { return std::uint32_t(random() % n); };
+  Damage g{d.bytes, {}, {}};
+  std::optional<qint64> cut;
+  std::map<std::uint32_t, int> touched;  // page: the damages that changed it
+  struct Candidate {
+    StillRead row;
+    std::set<std::uint32_t> pages;  // the pages its damage changed
+  };
+  std::vector<Candidate> candidates;
+  const int steps = 1 + int(pick(3));
+  for (int s = 0; s < steps; ++s) {
+    const QByteArray before = g.bytes;
+    if (s == 0 || pick(2)) {
+      Damage step{g.bytes, {}, {}};
+      if (!contradictionAtRandom(d, random, step)) continue;
+      g.bytes = step.bytes;
+      g.done << step.done;
+      std::set<std::uint32_t> pages;
+      for (std::uint32_t p = 1; p <= d.pageCount(); ++p) {
+        const qint64 at = qint64(p - 1) * kPageSize;
+        if (QByteArrayView(before).sliced(at, kPageSize) != QByteArrayView(g.bytes).sliced(at, kPageSize))
+          pages.insert(p);
+      }
+      for (const StillRead &r : step.stillRead) candidates.push_back({r, pages});
+    } else {
+      damageStep(d, targets, pick(6), random, g.bytes, cut, g.done);
+    }
+    for (std::uint32_t p = 1; p <= d.pageCount(); ++p) {
+      const qint64 at = qint64(p - 1) * kPageSize;
+      if (QByteArrayView(before).sliced(at, kPageSize) != QByteArrayView(g.bytes).sliced(at, kPageSize))
+        ++touched[p];
+    }
+  }
+  if (cut) g.bytes.resize(*cut);
+  const std::set<std::uint32_t> changed = changedPages(d, g.bytes);
+  const std::set<std::uint32_t> schema = d.schemaTree.all;
+  for (const Candidate &c : candidates) {
+    const TableFacts &t = d.tables.at(c.row.table);
+    std::set<std::uint32_t> own = t.tree.all;
+    own.insert(schema.begin(), schema.end());
+    for (const Tree &i : t.indexes) own.insert(i.all.begin(), i.all.end());
+    const bool alone = g.bytes.left(100) == d.bytes.left(100) &&
+                       std::all_of(changed.begin(), changed.end(), [&](std::uint32_t p) {
+                         return !own.contains(p) || (c.pages.contains(p) && touched[p] == 1 &&
+                                                     qint64(p) * kPageSize <= g.bytes.size());
+                       });
+    if (alone) g.stillRead.push_back(c.row);
+  }
+  return g;
+}
+
+TEST_F(RepairCasesNew, FilesWithContradictionsAtRandomAreJudgedByTheSameRules) {
+  const Diary &d = *diary;
+  const Targets targets(d);
+  constexpr unsigned kFiles = 40;
+  QStringList failures;
+  std::map<QString, int> byRule;
+  int mended = 0;
+  for (unsigned seed = 1; seed <= kFiles; ++seed) {
+    const Damage g = contradictionsAtRandom(d, targets, seed);
+    if (g.bytes == d.bytes) continue;
+    QTemporaryDir dir;
+    const Outcome o = runRepair(dir.path(), g.bytes, "file " + std::to_string(seed));
+    if (o.repair) ++mended;
+    const QStringList v = judge(d, o, false, g.stillRead);
+    for (const QString &line : v) ++byRule[line.left(1)];
+    if (!v.isEmpty())
+      failures << QStringLiteral("file %1 (%2):\n  %3")
+                      .arg(seed)
+                      .arg(g.done.join(QStringLiteral(", ")), v.join(QStringLiteral("\n  ")));
   }
   QStringList tally;
   for (const auto &[rule, n] : byRule) tally << QStringLiteral("%1) %2").arg(rule).arg(n);

@@ -9,14 +9,16 @@ namespace {
 
 const pages::IndexWalk kNoIndex{};
 
-// A leaf holds records whose row ids lie outside the range its parents give it: the page is
-// not the one its parent had (another tree's, or one written over it), not a page of the
-// tree with a few bad cells.
+// A leaf none of whose records lies in the range its parents give it: the page is not the one
+// its parent had (another tree's, or one written over it). A leaf with only some records past
+// its range is the tree's own under a damaged divider key; those records are weighed one by
+// one when the rows are chosen.
 bool outsideItsRange(PageSource &pages, const Leaf &leaf) {
   if (!leaf.badCells) return false;
   const Leaf *all = pages.leaf(leaf.page);
-  return all && std::any_of(all->rows.begin(), all->rows.end(),
-                            [&](const auto &row) { return row.first <= leaf.lo || row.first > leaf.hi; });
+  return all && !all->rows.empty() &&
+         std::all_of(all->rows.begin(), all->rows.end(),
+                     [&](const auto &row) { return row.first <= leaf.lo || row.first > leaf.hi; });
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ const pages::IndexWalk kNoIndex{};
 bool outsideItsRange(PageSource &pages, const Leaf &leaf) {
   if (!leaf.badCells) return false;
   const Leaf *all = pages.leaf(leaf.page);
-  return all && !all->rows.empty() &&
-         std::all_of(all->rows.begin(), all->rows.end(),
-                     [&](const auto &row) { return row.first <= leaf.lo || row.first > leaf.hi; });
+  return all && !all->rows.empty() && std::all_of(all->rows.begin(), all->rows.end(), [&](const auto &row) {
+           return row.first <= leaf.lo || row.first > leaf.hi;
+         });
 }
 
 }  // namespace

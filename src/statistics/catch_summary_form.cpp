@@ -299,12 +299,8 @@ void TForm151::BitBtn2Click() {
 }
 
 void TForm151::collect() {
-  const std::optional<statistics::DateRange> range =
-      statistics::CheckDateRange(MaskEdit1->text(), MaskEdit2->text());
+  const std::optional<statistics::DateRange> range = statistics::TakeDateRange(*MaskEdit1, *MaskEdit2);
   if (!range) return;
-  // The fields show the days as they were read, and the chart titles name them so.
-  MaskEdit1->setText(range->from);
-  MaskEdit2->setText(range->to);
   const QString &from = range->from;
   const QString &to = range->to;
   const forms::HourglassCursor hourglass;

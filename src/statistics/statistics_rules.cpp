@@ -1,6 +1,7 @@
 #include "statistics/statistics_rules.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 
 #include <algorithm>
@@ -129,6 +130,15 @@ QString barChartTitle(const QString &titleWords, const QString &fromDate, const 
                       const QString &ending) {
   return QStringLiteral("Fogás eredmény adatok megoszlása /") + titleWords + QStringLiteral(" szerint/ - ") +
          fromDate + QStringLiteral(" - ") + toDate + ending;
+}
+
+std::optional<DateRange> TakeDateRange(QLineEdit &from, QLineEdit &to) {
+  std::optional<DateRange> range = CheckDateRange(from.text(), to.text());
+  if (range) {
+    from.setText(range->from);
+    to.setText(range->to);
+  }
+  return range;
 }
 
 }  // namespace statistics

@@ -12,6 +12,7 @@
 #include <variant>
 
 class QLabel;
+class QLineEdit;
 
 namespace statistics {
 
@@ -42,6 +43,9 @@ std::optional<DateRange> dateRangeTexts(const QString &from, const QString &to);
 // The shared check of the two date fields: the range, or nothing after showing the refusal
 // (kBadDateRange and kDateRangeFormat below it).
 std::optional<DateRange> CheckDateRange(const QString &from, const QString &to);
+// The range of two date fields by CheckDateRange; the fields then show the days as they were
+// read, so that the chart titles name them so.
+std::optional<DateRange> TakeDateRange(QLineEdit &from, QLineEdit &to);
 
 // value × 100 / total rounded half to even; none when the total is 0 (there is no share). Whole
 // numbers form value × 100 exactly before the division.

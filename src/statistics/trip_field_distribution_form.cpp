@@ -462,11 +462,8 @@ void TripFieldDistributionForm::FormShow() {
 }
 
 void TripFieldDistributionForm::collect() {
-  const std::optional<DateRange> range = CheckDateRange(MaskEdit1->text(), MaskEdit2->text());
+  const std::optional<DateRange> range = TakeDateRange(*MaskEdit1, *MaskEdit2);
   if (!range) return;
-  // The fields show the days as they were read, and the chart titles name them so.
-  MaskEdit1->setText(range->from);
-  MaskEdit2->setText(range->to);
   const QString &from = range->from;
   const QString &to = range->to;
   const bool ticked = member_.option != TripFieldOption::None && CheckBox1->isChecked();

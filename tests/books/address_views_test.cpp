@@ -314,29 +314,10 @@ TEST_F(AddressBook, ALongDescriptionIsPrintedWholeOnEveryPaperTheUserSetsUp) {
   addAddress("Béla", {{"TELEP", "Szeged"}, {"LEIRAS", lines.join("\r\n")}});
   cimtar().first();
 
-  struct Paper {
-    const char *what;
-    std::function<void(QWidget *preview)> choose;
-    int pages;  // 0: more than one
-  };
-  const Paper papers[] = {
-      {"A4 portrait, as the preview opens", [](QWidget *) {}, 1},
-      {"A4 landscape from the tool bar",
-       [](QWidget *preview) {
-         QWidget *landscape = print_steps::toolButton(preview, "Fekvő");
-         ASSERT_TRUE(landscape);
-         QTest::mouseClick(landscape, Qt::LeftButton);
-       },
-       0},
-      {"A5 landscape from the page set-up",
-       [](QWidget *preview) { print_steps::choosePaper(preview, "A5", true); }, 0},
-      {"Letter landscape from the page set-up",
-       [](QWidget *preview) { print_steps::choosePaper(preview, "Letter / ANSI A", true); }, 0},
-  };
   // The print dialog's file name is typed key by key: a folder of plain letters.
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
-  for (const Paper &paper : papers) {
+  for (const print_steps::Paper &paper : print_steps::papersToTry()) {
     SCOPED_TRACE(paper.what);
     const QString pdf = QDir(out.path()).filePath("cim.pdf");
     QFile::remove(pdf);

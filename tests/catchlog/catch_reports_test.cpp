@@ -232,24 +232,7 @@ TEST_F(CatchReports, GeneralDataNotesPrintWholeOnEveryPaperTheUserSetsUp) {
   addDetail(*dm->tbl_F_halak_ossz, k1, {{"HSZ", 3}, {"HS", 4.75}, {"NHSZ", 1}, {"NHS", 2.5}});
   TQuickReport72 r(*dm);
 
-  struct Paper {
-    const char *what;
-    std::function<void(QWidget *preview)> choose;
-    int pages;  // 0: more than one
-  };
-  const Paper papers[] = {
-      {"A4 portrait, as the preview opens", [](QWidget *) {}, 1},
-      {"A4 landscape from the tool bar",
-       [](QWidget *preview) {
-         QWidget *landscape = print_steps::toolButton(preview, "Fekvő");
-         ASSERT_TRUE(landscape);
-         QTest::mouseClick(landscape, Qt::LeftButton);
-       },
-       0},
-      {"A5 landscape from the page set-up",
-       [](QWidget *preview) { print_steps::choosePaper(preview, "A5", true); }, 0},
-  };
-  for (const Paper &paper : papers) {
+  for (const print_steps::Paper &paper : print_steps::papersToTry()) {
     SCOPED_TRACE(paper.what);
     const QString pdf = folder.file("altalanos.pdf");
     QFile::remove(pdf);

@@ -23,6 +23,7 @@
 #include <QtTest/QTest>
 
 #include <functional>
+#include <vector>
 
 namespace print_steps {
 
@@ -170,6 +171,32 @@ inline QSizeF pdfPageSize(const QString &pdf) {
   static const QRegularExpression size(QStringLiteral("Page size:\\s*([\\d.]+) x ([\\d.]+) pts"));
   const auto m = size.match(QString::fromUtf8(p.readAllStandardOutput()));
   return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+// The page layouts a report is tried on, as a user sets them in the preview: the A4 portrait
+// page it opens on, and shorter pages on which a report made for A4 portrait goes on over
+// more pages (pages 0: more than one).
+struct Paper {
+  const char *what;
+  std::function<void(QWidget *preview)> choose;
+  int pages;
+};
+
+inline const std::vector<Paper> &papersToTry() {
+  static const std::vector<Paper> papers = {
+      {"A4 portrait, as the preview opens", [](QWidget *) {}, 1},
+      {"A4 landscape from the tool bar",
+       [](QWidget *preview) {
+         QWidget *landscape = toolButton(preview, "Fekvő");
+         ASSERT_TRUE(landscape);
+         QTest::mouseClick(landscape, Qt::LeftButton);
+       },
+       0},
+      {"A5 landscape from the page set-up", [](QWidget *preview) { choosePaper(preview, "A5", true); }, 0},
+      {"Letter landscape from the page set-up",
+       [](QWidget *preview) { choosePaper(preview, "Letter / ANSI A", true); }, 0},
+  };
+  return papers;
 }
 
 }  // namespace print_steps

@@ -150,16 +150,6 @@ int reservedByLayout(const QByteArray &file, qint64 offset, std::int64_t size, i
 
 }  // namespace
 
-bool headerPageCountAgrees(const QByteArray &first100, qint64 fileSize) {
-  if (first100.size() < 100) return false;
-  const auto *h = reinterpret_cast<const unsigned char *>(first100.constData());
-  const std::uint32_t size = be16(h + 16) == 1 ? 65536 : std::uint32_t(be16(h + 16));
-  if (size < 512 || size > 65536 || (size & (size - 1))) return false;
-  const std::uint32_t count = be32(h + 28);
-  if (count == 0 || be32(h + 92) != be32(h + 24)) return true;  // SQLite goes by the file's size
-  return qint64(count) * size == fileSize;
-}
-
 struct FileImage::Page {
   std::uint32_t number = 0;
   const unsigned char *data = nullptr;

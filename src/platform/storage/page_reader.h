@@ -91,14 +91,6 @@ struct SchemaEntry {
   std::uint32_t rootPage = 0;
 };
 
-// Whether the page count in a database file's header (its first 100 bytes) agrees with the
-// file's size. SQLite believes the header's count only while the version it was written for
-// equals the change counter (and it is not zero), and goes by the file's size otherwise; a count
-// it believes that is not the file's would have it read too few pages, or write new pages over
-// live ones. A believed count agrees only with a file of exactly that many whole pages. False
-// too when the header gives no page size.
-bool headerPageCountAgrees(const QByteArray &first100, qint64 fileSize);
-
 class FileImage {
  public:
   // The file's bytes as they are, cut short or not. The page size, the reserved bytes at the

@@ -494,59 +494,6 @@ TEST(PageReaderTest, HeaderValuesThePagesContradictAreTakenFromThePages) {
   }
 }
 
-// The header's page count against the file's size, judged by what SQLite itself makes of the
-// same header: the count it reports is the file's or not.
-TEST(PageReaderTest, AHeaderPageCountAgreesWithTheFileAsSqliteReadsIt) {
-  struct Case {
-    const char *name;
-    std::function<void(QByteArray &)> damage;
-    bool agrees;
-  };
-  const auto count = [](std::uint32_t v) {
-    return [v](QByteArray &b) {
-      for (int k = 0; k < 4; ++k) b[28 + k] = char(v >> (24 - 8 * k));
-    };
-  };
-  const std::vector<Case> cases = {
-      {"as written", [](QByteArray &) {}, true},
-      {"too small", count(10), false},
-      {"too large", count(400), false},
-      {"too small, written by an older version",
-       [&](QByteArray &b) {
-         count(10)(b);
-         b[95] = char(b[95] ^ 1);
-       },
-       true},
-      {"zero", count(0), true},
-      {"the file cut short", [](QByteArray &b) { b.chop(3 * 1024); }, false},
-      {"the file cut inside a page", [](QByteArray &b) { b.chop(100); }, false},
-  };
-  QTemporaryDir dir;
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    Made m = make(dir, {.rows = 900});
-    c.damage(m.bytes);
-    EXPECT_EQ(headerPageCountAgrees(m.bytes.left(100), m.bytes.size()), c.agrees);
-    // SQLite: the page count it works with is the file's own, or the header's that is not.
-    const QString path = dir.filePath(QStringLiteral("count.db"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(m.bytes);
-    f.close();
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *s = nullptr;
-    std::int64_t pages = -1;
-    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW)
-      pages = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    EXPECT_EQ(pages == m.bytes.size() / 1024 && m.bytes.size() % 1024 == 0, c.agrees) << pages;
-  }
-  EXPECT_FALSE(headerPageCountAgrees(QByteArray(50, 'x'), 4096));
-}
-
 // Damage that leaves every row readable by SQLite's own rules, at random from a fixed seed: a
 // header value changed, cell pointers raised by whole page sizes, a divider key moved within its
 // neighbours. Every row the sound file held is given once, as SQLite read it.

@@ -341,19 +341,9 @@ TEST_F(AddressBook, ALongDescriptionIsPrintedWholeOnEveryPaperTheUserSetsUp) {
     const QStringList pages = print_steps::pdfPageTexts(pdf);
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_EQ(shownPages, pages.size()) << "the preview shows the pages that are printed";
-    if (paper.pages > 0) {
-      EXPECT_EQ(pages.size(), paper.pages);
-    } else {
-      EXPECT_GT(pages.size(), 1);
-    }
+    print_steps::expectPagesOf(paper, pages);
     const QString all = pages.join('\n');
-    int last = -1;
-    for (const QString &line : lines) {
-      EXPECT_EQ(all.count(line), 1) << line.toStdString();
-      const int at = static_cast<int>(all.indexOf(line));
-      EXPECT_GT(at, last) << line.toStdString();
-      last = std::max(last, at);
-    }
+    print_steps::expectEachOnceInOrder(all, lines);
     EXPECT_EQ(all.count("Tárolt címtár adat"), 1);
     EXPECT_TRUE(pages.first().contains("Béla"));
     EXPECT_TRUE(pages.last().contains("Tarkolin"));

@@ -249,19 +249,9 @@ TEST_F(CatchReports, GeneralDataNotesPrintWholeOnEveryPaperTheUserSetsUp) {
     ASSERT_TRUE(shown);
     const QStringList pages = print_steps::pdfPageTexts(pdf);
     ASSERT_FALSE(pages.isEmpty());
-    if (paper.pages > 0) {
-      EXPECT_EQ(pages.size(), paper.pages);
-    } else {
-      EXPECT_GT(pages.size(), 1);
-    }
+    print_steps::expectPagesOf(paper, pages);
     const QString all = pages.join('\n');
-    int last = -1;
-    for (const QString &line : notes) {
-      EXPECT_EQ(all.count(line), 1) << line.toStdString();
-      const int at = static_cast<int>(all.indexOf(line));
-      EXPECT_GT(at, last) << line.toStdString();
-      last = std::max(last, at);
-    }
+    const int last = print_steps::expectEachOnceInOrder(all, notes);
     EXPECT_GT(all.indexOf("Halak száma összesen:"), last);
     EXPECT_TRUE(pages.last().contains("4,75"));
     for (int p = 0; p < pages.size(); ++p) {

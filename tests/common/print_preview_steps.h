@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -197,6 +198,27 @@ inline const std::vector<Paper> &papersToTry() {
        [](QWidget *preview) { choosePaper(preview, "Letter / ANSI A", true); }, 0},
   };
   return papers;
+}
+
+// Pages printed on a paper as the paper expects: its count, or more than one.
+inline void expectPagesOf(const Paper &paper, const QStringList &pages) {
+  if (paper.pages > 0) {
+    EXPECT_EQ(pages.size(), paper.pages);
+  } else {
+    EXPECT_GT(pages.size(), 1);
+  }
+}
+
+// Each line once in the text, in their order; where the last one stands.
+inline int expectEachOnceInOrder(const QString &all, const QStringList &lines) {
+  int last = -1;
+  for (const QString &line : lines) {
+    EXPECT_EQ(all.count(line), 1) << line.toStdString();
+    const int at = static_cast<int>(all.indexOf(line));
+    EXPECT_GT(at, last) << line.toStdString();
+    last = std::max(last, at);
+  }
+  return last;
 }
 
 }  // namespace print_steps

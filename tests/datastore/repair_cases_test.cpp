@@ -1602,6 +1602,8 @@ const ContradictionCase kContradictions[] = {
      }},
     {"CellOfATripLeafReachedByTwoPointers",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(cellPointerDuplicated(d, g, "Fogas", 0.4)); }},
+    {"RowIdOfATripChangedToItsNeighbours",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdToNeighbours(d, g, "Fogas", 0.6)); }},
     {"NoteOverflowPointerIntoAnotherNotesChain",
      [](const Diary &d, Damage &g) {
        ASSERT_LT(kNote, kOtherNote);  // the other chain from its third page is long enough
@@ -1684,8 +1686,7 @@ bool contradictionAtRandom(const Diary &d, std::mt19937 &random, Damage &g) {
     case 5:
       return cellPointerDuplicated(d, g, table, double(pick(100)) / 100);
     case 6:
-      // A row id made its neighbour's is not yet told apart by the index's keys.
-      return false;
+      return rowIdToNeighbours(d, g, table, double(pick(100)) / 100);
     case 7: {
       const std::int64_t trips[] = {kNoteTrip, kOtherNoteTrip, kLongNoteTrip};
       const std::int64_t from = trips[pick(3)], into = trips[pick(3)];

@@ -551,25 +551,37 @@ bool FileImage::readLeaf(std::uint32_t number, std::int64_t lo, std::int64_t hi,
       if (rowid <= previous) out->ordered = false;
       previous = rowid;
     }
+    bool twin = false;
     if (!(inRange ? onPage : outside).insert(rowid).second) {
-      // Two cells with one row id: which of them is the row cannot be told, and the other
-      // was a row of another id.
-      if (inRange) {
-        if (out->rows.erase(rowid)) out->malformed.push_back(rowid);
-        ++out->badCells;
-      } else {
+      // Two cells with one row id: which of them is the row the page cannot tell, and the
+      // other was a row of another id. The records are kept apart, for an index to tell.
+      if (!inRange) {
         out->outOfRange.erase(rowid);
+        continue;
       }
-      continue;
+      ++out->badCells;
+      if (const auto first = out->rows.find(rowid); first != out->rows.end()) {
+        out->twins[rowid].push_back(std::move(first->second));
+        out->rows.erase(first);
+        out->malformed.push_back(rowid);
+      }
+      if (!out->twins.contains(rowid)) continue;  // one of the group did not read
+      twin = true;
     }
     QByteArray body;
     ReadRecord r;
     bool cut = false;
     if (!payload(p, off + a + b, size, true, nullptr, &body, &cut) || !decode(body, size, &r)) {
-      if (inRange) out->malformed.push_back(rowid);
+      if (twin)
+        out->twins.erase(rowid);
+      else if (inRange)
+        out->malformed.push_back(rowid);
       continue;
     }
-    (inRange ? out->rows : out->outOfRange).emplace(rowid, std::move(r));
+    if (twin)
+      out->twins[rowid].push_back(std::move(r));
+    else
+      (inRange ? out->rows : out->outOfRange).emplace(rowid, std::move(r));
   }
   // Cells, free blocks and fragments fill the content area exactly on a page as it was
   // written: a page that has bytes no cell accounts for lost cells from its count.

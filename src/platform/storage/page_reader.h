@@ -53,6 +53,11 @@ struct Leaf {
   // one only where nothing else in the file holds its row id.
   std::map<std::int64_t, ReadRecord> outOfRange;
   std::vector<std::int64_t> malformed;  // row ids whose records are malformed or twice on the page
+  // Where cells share a row id (one of them changed to another's), every record of the group,
+  // in the page's order: SQLite reads each, so each was a row, but which one is the row of that
+  // id, and what the others' ids were, only an index can tell. Their row id is among malformed,
+  // and all but one of them among badCells. A group with a record that did not read is not here.
+  std::map<std::int64_t, std::vector<ReadRecord>> twins;
   // Cells whose row id did not read or lies outside the page's range, and pointers that reach a
   // cell another pointer reached (the cell such a pointer stood for is lost): a row each at most.
   int badCells = 0;

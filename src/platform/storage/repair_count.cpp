@@ -16,12 +16,18 @@ TableRows chooseRows(TablePart &t, PageSource &pages) {
   // Records of own leaves whose row ids lie past the bounds their parents give: by row id, the
   // record and its leaf's entry in looseLeaves.
   std::map<std::int64_t, std::vector<std::pair<const ReadRecord *, std::size_t>>> apart;
+  // Leaves with cells that share a row id, and their entry in looseLeaves (none: not own).
+  std::vector<std::pair<const Leaf *, std::optional<std::size_t>>> withTwins;
   auto take = [&](const Leaf &leaf, bool own, bool inHole) {
     if (own && (leaf.badCells || !leaf.accounted)) {
       looseLeaves.push_back({{leaf.lo, leaf.hi}, leaf.badCells, leaf.accounted});
       t.mended = true;
       for (const auto &[rowid, r] : leaf.outOfRange) apart[rowid].emplace_back(&r, looseLeaves.size() - 1);
     }
+    if (!leaf.twins.empty())
+      withTwins.emplace_back(&leaf, own && (leaf.badCells || !leaf.accounted)
+                                        ? std::optional<std::size_t>(looseLeaves.size() - 1)
+                                        : std::nullopt);
     if (!leaf.ordered) t.mended = true;
     // A page found by its records has no parent to bound its row ids: a malformed cell
     // names a row of its own only inside the range its rows span.
@@ -58,6 +64,79 @@ TableRows chooseRows(TablePart &t, PageSource &pages) {
     out.rows.emplace_back(rowid, &r);
     for (int i : r.cut) out.cutFields.push_back({rowid, pt.columns.value(i)});
     --looseLeaves[found.front().second].bad;
+  }
+  // Cells that share a row id (one of them changed to its neighbour's) are rows SQLite reads:
+  // they are told apart only by the indexes that read whole. The record whose key fields every
+  // such index gives that row id keeps it; another takes the row id the indexes give its key
+  // fields, that lies between its neighbours on the page and that no cell of the table holds.
+  const Witness *namer = nullptr;
+  for (const Witness &w : t.witnesses)
+    if (w.trusted && !namer) namer = &w;
+  std::set<std::int64_t> unheld;  // the row ids a trusted index names that no cell holds
+  if (namer && !withTwins.empty())
+    for (const auto &[rowid, at] : namer->byRow)
+      if (!out.ids.contains(rowid) && !out.damaged.contains(rowid) && !apart.contains(rowid))
+        unheld.insert(rowid);
+  const auto keysMatch = [&](std::int64_t rowid, const ReadRecord &r) {
+    for (const Witness &w : t.witnesses) {
+      if (!w.trusted) continue;
+      const auto it = w.byRow.find(rowid);
+      if (it == w.byRow.end()) return false;
+      const Record &entry = w.entries()[it->second].second;
+      if (!(w.keyOf(r.fields) == entry) || !w.inOrderAt(it->second, entry)) return false;
+    }
+    return true;
+  };
+  for (const auto &[leaf, loose] : withTwins) {
+    if (!namer) break;
+    // The row ids the page's cells hold, about each group.
+    std::set<std::int64_t> onPage(leaf->malformed.begin(), leaf->malformed.end());
+    for (const auto &[rowid, r] : leaf->rows) onPage.insert(rowid);
+    for (const auto &[rowid, group] : leaf->twins) {
+      if (out.ids.contains(rowid) || group.size() > 16) continue;
+      const auto before = onPage.lower_bound(rowid);
+      const std::int64_t lo = before == onPage.begin() ? leaf->lo : *std::prev(before);
+      const auto after = onPage.upper_bound(rowid);
+      const std::int64_t hi = after == onPage.end() ? leaf->hi : *after - 1;
+      // The row ids the group may hold: its own, and those the index names that no cell holds.
+      std::vector<std::int64_t> pool{rowid};
+      for (auto it = unheld.upper_bound(lo); it != unheld.end() && *it <= hi && pool.size() <= 64; ++it)
+        if (*it != rowid) pool.push_back(*it);
+      std::sort(pool.begin(), pool.end());
+      if (pool.size() < group.size() || pool.size() > 64) continue;
+      // Each record takes the one row id whose entries its key fields match; where keys repeat,
+      // the group's row ids in the page's order, as cells stand on a page (the pool then
+      // holds exactly the ids the group needs).
+      std::vector<std::int64_t> ids(group.size());
+      bool told = true;
+      for (std::size_t i = 0; i < group.size() && told; ++i) {
+        int matches = 0;
+        for (std::int64_t id : pool)
+          if (keysMatch(id, group[i])) {
+            ids[i] = id;
+            ++matches;
+          }
+        told = matches == 1;
+      }
+      if (told) {
+        std::set<std::int64_t> distinct(ids.begin(), ids.end());
+        told = distinct.size() == ids.size() && distinct.contains(rowid);
+      }
+      if (!told && pool.size() == group.size()) {
+        ids = pool;
+        told = true;
+        for (std::size_t i = 0; i < group.size() && told; ++i) told = keysMatch(ids[i], group[i]);
+      }
+      for (std::size_t i = 0; i < group.size() && told; ++i) told = fits(pt, group[i]);
+      if (!told) continue;
+      for (std::size_t i = 0; i < group.size(); ++i) {
+        out.ids.insert(ids[i]);
+        unheld.erase(ids[i]);
+        out.rows.emplace_back(ids[i], &group[i]);
+        for (int c : group[i].cut) out.cutFields.push_back({ids[i], pt.columns.value(c)});
+      }
+      if (loose) looseLeaves[*loose].bad -= int(group.size()) - 1;
+    }
   }
   std::erase_if(looseLeaves, [](const Loose &l) { return l.bad <= 0 && l.accounted; });
   for (std::int64_t rowid : out.ids) out.damaged.erase(rowid);

@@ -167,6 +167,19 @@ class FileRepairTest : public StorageFixture {
       }
     return -1;
   }
+  // The row id of a cell set to its neighbour's, on the same page and in as many bytes.
+  void rowIdMadeItsNeighbours(const QString &table, std::int64_t rowid, std::int64_t neighbour) {
+    int leaf = 0, other = 0;
+    const qsizetype changed = rowCell(table, rowid, &leaf);
+    ASSERT_GT(rowCell(table, neighbour, &other), 0);
+    ASSERT_EQ(leaf, other);
+    std::int64_t size = 0, was = 0;
+    const int a = varint(bytes_, changed, &size);
+    ASSERT_EQ(varint(bytes_, changed + a, &was), 2);
+    ASSERT_EQ(neighbour >> 14, 0);
+    bytes_[changed + a] = char(0x80 | (neighbour >> 7));
+    bytes_[changed + a + 1] = char(neighbour & 0x7f);
+  }
   // Where the record of a table cell starts (its header size).
   qsizetype recordOf(qsizetype c) const {
     std::int64_t v = 0;
@@ -222,12 +235,14 @@ class FileRepairTest : public StorageFixture {
   QByteArray bytes_;
 };
 
-// A record is a row only when it is well formed; anything else is counted and left out.
+// A record is a row only when it is well formed; anything else is counted and left out. Two
+// cells with one row id that no index tells apart are neither of them a row.
 TEST_F(FileRepairTest, AMalformedRecordOrARowIdTwiceOnAPageIsDamagedNeverARow) {
   struct Case {
     const char *name;
     std::function<void(FileRepairTest &)> damage;
     std::vector<std::int64_t> damaged, gone;
+    QString table = "Fogas";
   };
   const std::vector<Case> cases = {
       {"a serial type changed so that the fields end early",
@@ -239,20 +254,11 @@ TEST_F(FileRepairTest, AMalformedRecordOrARowIdTwiceOnAPageIsDamagedNeverARow) {
        },
        {100},
        {100}},
-      {"two cells with one row id on a page",
-       [](FileRepairTest &t) {
-         int leaf = 0, other = 0;
-         const qsizetype first = t.rowCell("Fogas", 200, &leaf);
-         const qsizetype second = t.rowCell("Fogas", 201, &other);
-         ASSERT_EQ(leaf, other);
-         std::int64_t size = 0;
-         const int a = varint(t.bytes_, second, &size);
-         ASSERT_GT(first, 0);
-         t.bytes_[second + a] = char(0x80 | (200 >> 7));
-         t.bytes_[second + a + 1] = char(200 & 0x7f);
-       },
+      {"two cells with one row id on a page of a table without an index",
+       [](FileRepairTest &t) { t.rowIdMadeItsNeighbours("Jegyzet", 201, 200); },
        {200},
-       {200, 201}},
+       {200, 201},
+       "Jegyzet"},
       {"a blob in a text column",
        [](FileRepairTest &t) {
          // HELY ("Hely 300", type 29) turned into 8 bytes of a blob (type 28) in a text column.
@@ -267,19 +273,21 @@ TEST_F(FileRepairTest, AMalformedRecordOrARowIdTwiceOnAPageIsDamagedNeverARow) {
     SCOPED_TRACE(c.name);
     build(1000, 40);
     c.damage(*this);
+    if (HasFatalFailure()) return;
     const FileRepair r = repair();
-    const RepairReport &fogas = r.tables.at("Fogas");
-    EXPECT_TRUE(fogas.mended);
-    EXPECT_EQ(fogas.damagedRows, c.damaged);
-    EXPECT_EQ(fogas.saved, 1000 - int(c.gone.size()));
-    EXPECT_EQ(fogas.lost, int(c.gone.size()));  // the index reads whole: exact
-    EXPECT_TRUE(fogas.lostKnown);
-    for (const QString &t : QStringList{"Ossz", "Jegyzet", "Ures", "Ossz_tmp"})
-      EXPECT_FALSE(r.tables.at(t).mended) << t.toStdString();
+    const RepairReport &damaged = r.tables.at(c.table);
+    EXPECT_TRUE(damaged.mended);
+    EXPECT_EQ(damaged.damagedRows, c.damaged);
+    EXPECT_EQ(damaged.saved, 1000 - int(c.gone.size()));
+    // Exact: the index reads whole, or the leaf's range leaves no room for another row.
+    EXPECT_EQ(damaged.lost, int(c.gone.size()));
+    EXPECT_TRUE(damaged.lostKnown);
+    for (const QString &t : kTables)
+      if (t != c.table) EXPECT_FALSE(r.tables.at(t).mended) << t.toStdString();
     openMended();
-    EXPECT_EQ(count("Fogas"), 1000 - int(c.gone.size()));
-    EXPECT_EQ(strange("Fogas"), 0);
-    EXPECT_EQ(missing("Fogas", c.gone), 0);
+    EXPECT_EQ(count(c.table), 1000 - int(c.gone.size()));
+    EXPECT_EQ(strange(c.table), 0);
+    EXPECT_EQ(missing(c.table, c.gone), 0);
     db_.close();
   }
 }
@@ -466,8 +474,9 @@ struct Chain {
 
 // A row SQLite reads is kept, once: a cell offset past the page's end is read modulo the page
 // size, as SQLite reads it; a cell that two pointers reach is one row, and the row whose pointer
-// was overwritten is the one lost; the rows past the bound a damaged divider key gives, on an
-// intact leaf, are kept where nothing else holds their row ids.
+// was overwritten is the one lost; two cells with one row id are told apart by the index's keys;
+// the rows past the bound a damaged divider key gives, on an intact leaf, are kept where nothing
+// else holds their row ids.
 TEST_F(FileRepairTest, ARowSqliteReadsIsKeptOnce) {
   struct Case {
     const char *name;
@@ -508,6 +517,10 @@ TEST_F(FileRepairTest, ARowSqliteReadsIsKeptOnce) {
          t.bytes_[pointers + 2 * 5] = t.bytes_[pointers + 2 * 4];
          t.bytes_[pointers + 2 * 5 + 1] = t.bytes_[pointers + 2 * 4 + 1];
        }},
+      {"a row id changed to the next cell's", "Fogas",
+       [](FileRepairTest &t, std::vector<std::int64_t> *) { t.rowIdMadeItsNeighbours("Fogas", 200, 201); }},
+      {"a row id changed to the cell's before it", "Fogas",
+       [](FileRepairTest &t, std::vector<std::int64_t> *) { t.rowIdMadeItsNeighbours("Fogas", 201, 200); }},
       {"a divider key raised by 20", "Fogas", divider("Fogas", [](std::int64_t k) { return k + 20; })},
       {"a divider key lowered by 30", "Fogas", divider("Fogas", [](std::int64_t k) { return k - 30; })},
       {"a divider key's two bytes zeroed", "Fogas", divider("Fogas", [](std::int64_t) { return -1; })},

@@ -521,6 +521,15 @@ TEST_F(FileRepairTest, ARowSqliteReadsIsKeptOnce) {
        [](FileRepairTest &t, std::vector<std::int64_t> *) { t.rowIdMadeItsNeighbours("Fogas", 200, 201); }},
       {"a row id changed to the cell's before it", "Fogas",
        [](FileRepairTest &t, std::vector<std::int64_t> *) { t.rowIdMadeItsNeighbours("Fogas", 201, 200); }},
+      {"a row id changed to its neighbour's, the two rows with one key", "Fogas",
+       [](FileRepairTest &t, std::vector<std::int64_t> *) {
+         // The sound file holds the repeated key too: the keys alone cannot tell the cells
+         // apart, their order on the page does.
+         t.alterRaw("UPDATE Fogas SET DATTOLIG = 'K00200' WHERE rowid = 201");
+         QFile::remove(t.soundPath());
+         ASSERT_TRUE(QFile::copy(t.dbPath(), t.soundPath()));
+         t.rowIdMadeItsNeighbours("Fogas", 200, 201);
+       }},
       {"a divider key raised by 20", "Fogas", divider("Fogas", [](std::int64_t k) { return k + 20; })},
       {"a divider key lowered by 30", "Fogas", divider("Fogas", [](std::int64_t k) { return k - 30; })},
       {"a divider key's two bytes zeroed", "Fogas", divider("Fogas", [](std::int64_t) { return -1; })},

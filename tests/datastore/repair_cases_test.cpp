@@ -1612,6 +1612,11 @@ const ContradictionCase kContradictions[] = {
        ASSERT_TRUE(overflowIntoAnotherChain(d, g, kNoteTrip, kOtherNoteTrip, 3));
        ASSERT_TRUE(overflowIntoAnotherChain(d, g, kOtherNoteTrip, kNoteTrip, 2));
      }},
+    {"NoteOverflowPointersCrossedOneOntoTheOthersFirstPage",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(overflowIntoAnotherChain(d, g, kNoteTrip, kOtherNoteTrip, 4));
+       ASSERT_TRUE(overflowIntoAnotherChain(d, g, kOtherNoteTrip, kNoteTrip, 0));
+     }},
     {"FreeListTrunkOverwrittenAndAnInteriorPageOfTripsZeroed",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(freeListOverwritten(d, g, "Fogas")); }},
     {"PageSizeInTheHeaderDoubled", [](const Diary &, Damage &g) { headerLayoutChanged(g, 0); }},

@@ -321,6 +321,7 @@ void FileImage::markSharedChains() {
   // share no page). A freed page the free list no longer names reads the same once the page it
   // named was used again: where the free list does not read whole, the chain must also disagree
   // with its payload's size before it is taken for another row's.
+  bool turned = false;
   for (std::uint32_t n = 2; n <= pageCount_; ++n) {
     const qint64 at = qint64(n - 1) * pageSize_;
     if (at + 4 > bytes_.size()) break;
@@ -328,9 +329,17 @@ void FileImage::markSharedChains() {
     const std::uint32_t next = be32(reinterpret_cast<const unsigned char *>(bytes_.constData()) + at);
     if (next < 1 || next > pageCount_) continue;
     const std::uint32_t c = chainOf_[next];
-    if (c == 0 || c == kSharedChain || firstPage[c] != next) continue;
-    if (freeWhole || misfit[c]) chainOf_[next] = kSharedChain;
+    if (c == 0 || c == kSharedChain || firstPage[c] != next || !(freeWhole || misfit[c])) continue;
+    chainOf_[next] = kSharedChain;
+    turned = true;
   }
+  // A cell turned onto the first page of the chain of a row that was turned in its turn reads
+  // that row's whole chain, which no page names; where the file shows a turned cell, a chain that
+  // disagrees with its payload's size is not taken for its row's either.
+  if (turned)
+    for (std::uint32_t c = 1; c <= chain; ++c)
+      if (misfit[c] && firstPage[c] >= 1 && firstPage[c] <= pageCount_ && chainOf_[firstPage[c]] == c)
+        chainOf_[firstPage[c]] = kSharedChain;
 }
 
 bool FileImage::page(std::uint32_t number, Page *p) const {

@@ -468,26 +468,42 @@ TEST(PageReaderTest, TwoChainsTurnedIntoEachOtherAreBothCutAtTheirFirstPages) {
   }
 }
 
-// A freed overflow page keeps naming the page after it, and that page may since begin a live
-// row's chain. On a free list that reads whole the freed page is known for what it is; off a
-// list that does not, it reads like the rest of a chain the row was turned into, but the row's
-// chain ends where its payload does: nothing is cut either way.
-TEST(PageReaderTest, AFreedPageNamingALiveChainsFirstPageCutsNothing) {
-  QTemporaryDir dir;
-  for (const bool onTheList : {true, false}) {
-    SCOPED_TRACE(onTheList ? "the freed page on a whole free list" : "the freed page left off the free list");
-    Made m = make(dir, {.rows = 60, .longEvery = 10, .longLength = 5000, .deleteAbove = 50});
+// Pages that name a live row's first overflow page as a turned chain's would, though no cell
+// was turned. A freed overflow page keeps naming the page after it, which may since begin a live
+// row's chain: on a free list that reads whole it is known for what it is; off a list that does
+// not, it reads like the rest of a chain the row was turned into, but the row's chain ends where
+// its payload does. A row's last page may name a further page; with no cell turned, its chain is
+// still its own. Every row reads whole.
+TEST(PageReaderTest, PagesThatOnlyLookLikeATurnedChainCutNothing) {
+  struct Case {
+    const char *name;
+    std::function<void(Made &)> damage;
+  };
+  // The first trunk's count of leaf pages and its last leaf, named at row 30's first page.
+  const auto freedNamingRow30 = [](Made &m, bool keptOnTheList) {
     const std::uint32_t trunk = std::uint32_t(m.u16(32) << 16 | m.u16(34));
     ASSERT_NE(trunk, 0u);
-    // The trunk's count of leaf pages, and its last leaf.
     const qsizetype countAt = m.at(int(trunk)) + 4;
     const int count = m.u16(countAt + 2);
     ASSERT_GE(count, 1);
     const int freed = m.u16(countAt + 4 * count) << 16 | m.u16(countAt + 4 * count + 2);
     m.put32(m.at(freed), std::uint32_t(m.chains.at(30).front()));
-    if (!onTheList) m.put32(countAt, std::uint32_t(count - 1));
-    const Reading r = readTable(FileImage(m.bytes), m.root);
-    expectRowsAsSqliteReadsThem(m, r);
+    if (!keptOnTheList) m.put32(countAt, std::uint32_t(count - 1));
+  };
+  const std::vector<Case> cases = {
+      {"a freed page on a whole free list", [&](Made &m) { freedNamingRow30(m, true); }},
+      {"a freed page left off a free list that does not read whole",
+       [&](Made &m) { freedNamingRow30(m, false); }},
+      {"a row's last overflow page naming another row's first",
+       [](Made &m) { m.put32(m.at(m.chains.at(30).back()), std::uint32_t(m.chains.at(40).front())); }},
+  };
+  QTemporaryDir dir;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Made m = make(dir, {.rows = 60, .longEvery = 10, .longLength = 5000, .deleteAbove = 50});
+    c.damage(m);
+    if (HasFatalFailure()) return;
+    expectRowsAsSqliteReadsThem(m, readTable(FileImage(m.bytes), m.root));
   }
 }
 

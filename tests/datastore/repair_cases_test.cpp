@@ -1609,6 +1609,16 @@ const ContradictionCase kContradictions[] = {
        ASSERT_LT(kNote, kOtherNote);  // the other chain from its third page is long enough
        ASSERT_TRUE(overflowIntoAnotherChain(d, g, kNoteTrip, kOtherNoteTrip, 2));
      }},
+    {"NoteOverflowPointersCrossedIntoEachOthersChains",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(overflowIntoAnotherChain(d, g, kNoteTrip, kOtherNoteTrip, 3));
+       ASSERT_TRUE(overflowIntoAnotherChain(d, g, kOtherNoteTrip, kNoteTrip, 2));
+     }},
+    {"NoteOverflowPointersCrossedOneOntoTheOthersFirstPage",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(overflowIntoAnotherChain(d, g, kNoteTrip, kOtherNoteTrip, 4));
+       ASSERT_TRUE(overflowIntoAnotherChain(d, g, kOtherNoteTrip, kNoteTrip, 0));
+     }},
     {"FreeListTrunkOverwrittenAndAnInteriorPageOfTripsZeroed",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(freeListOverwritten(d, g, "Fogas")); }},
     {"PageSizeInTheHeaderDoubled", [](const Diary &, Damage &g) { headerLayoutChanged(g, 0); }},
@@ -1732,12 +1742,6 @@ Damage contradictionsAtRandom(const Diary &d, const Targets &targets, unsigned s
     if (s == 0 || pick(2)) {
       Damage step{g.bytes, {}, {}};
       if (!contradictionAtRandom(d, random, step)) continue;
-      // Two chains crossed both ways leave no page that both reach: not yet told apart.
-      const auto crossing = [](const QStringList &done) {
-        return std::any_of(done.begin(), done.end(),
-                           [](const QString &s) { return s.startsWith(QLatin1String("overflow of trip")); });
-      };
-      if (crossing(step.done) && crossing(g.done)) continue;
       g.bytes = step.bytes;
       g.done << step.done;
       std::set<std::uint32_t> pages;

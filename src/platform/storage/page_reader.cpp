@@ -252,9 +252,14 @@ void FileImage::markSharedChains() {
   chainOf_.assign(std::size_t(pageCount_) + 1, 0);
   // A page the free list names keeps what it held when it was freed: its cells' chains may
   // since be other rows' pages.
-  const std::set<std::uint32_t> freed = freePages();
+  bool freeWhole = false;
+  const std::set<std::uint32_t> freed = freePages(&freeWhole);
   // A chain's first page: the cell that leads there first, and how many copies of it did.
   std::unordered_map<std::uint32_t, std::pair<QByteArrayView, int>> firstOf;
+  // By chain: its first page, and whether it plainly disagrees with its payload's size (a page
+  // ends it before the payload does, or the payload's last page names a further one).
+  std::vector<std::uint32_t> firstPage{0};
+  std::vector<char> misfit{0};
   const std::int64_t u = usable_;
   std::uint32_t chain = 0;
   Page p;
@@ -288,8 +293,14 @@ void FileImage::markSharedChains() {
       const auto [known, fresh] = firstOf.try_emplace(next, cell, 1);
       if (!fresh && known->second.first == cell && known->second.second++ < 2) continue;
       ++chain;
-      for (std::int64_t left = size - local; left > 0; left -= u - 4) {
-        if (next < 1 || next > pageCount_) break;
+      firstPage.push_back(next);
+      misfit.push_back(0);
+      std::int64_t left = size - local;
+      for (bool first = true; left > 0; left -= u - 4, first = false) {
+        if (next < 1 || next > pageCount_) {
+          misfit.back() = !first && next == 0;
+          break;
+        }
         std::uint32_t &owner = chainOf_[next];
         if (owner == chain || owner == kSharedChain) break;
         if (owner != 0) {
@@ -301,8 +312,34 @@ void FileImage::markSharedChains() {
         if (at + 4 > bytes_.size()) break;
         next = be32(reinterpret_cast<const unsigned char *>(bytes_.constData()) + at);
       }
+      if (left <= 0 && next != 0) misfit.back() = 1;
     }
   }
+  // Only a cell names a chain's first page. A page that no chain reaches, not a b-tree page nor
+  // on the free list, whose next field names it as well is the rest of another row's chain: the
+  // cell was turned into it, and its own pages lie elsewhere (two chains turned into each other
+  // share no page). A freed page the free list no longer names reads the same once the page it
+  // named was used again: where the free list does not read whole, the chain must also disagree
+  // with its payload's size before it is taken for another row's.
+  bool turned = false;
+  for (std::uint32_t n = 2; n <= pageCount_; ++n) {
+    const qint64 at = qint64(n - 1) * pageSize_;
+    if (at + 4 > bytes_.size()) break;
+    if (chainOf_[n] != 0 || freed.contains(n) || page(n, &p)) continue;
+    const std::uint32_t next = be32(reinterpret_cast<const unsigned char *>(bytes_.constData()) + at);
+    if (next < 1 || next > pageCount_) continue;
+    const std::uint32_t c = chainOf_[next];
+    if (c == 0 || c == kSharedChain || firstPage[c] != next || !(freeWhole || misfit[c])) continue;
+    chainOf_[next] = kSharedChain;
+    turned = true;
+  }
+  // A cell turned onto the first page of the chain of a row that was turned in its turn reads
+  // that row's whole chain, which no page names; where the file shows a turned cell, a chain that
+  // disagrees with its payload's size is not taken for its row's either.
+  if (turned)
+    for (std::uint32_t c = 1; c <= chain; ++c)
+      if (misfit[c] && firstPage[c] >= 1 && firstPage[c] <= pageCount_ && chainOf_[firstPage[c]] == c)
+        chainOf_[firstPage[c]] = kSharedChain;
 }
 
 bool FileImage::page(std::uint32_t number, Page *p) const {

@@ -132,7 +132,8 @@ class FileImage {
   bool page(std::uint32_t number, Page *out) const;
   // The page size, reserved bytes and encoding, the header's against the pages'.
   bool readLayout();
-  // Which overflow pages more than one row's chain reaches.
+  // Which overflow pages more than one row's chain reaches, or a row's cell and another
+  // chain's page both name.
   void markSharedChains();
   // The payload of a cell; *cut is set when the overflow chain broke before its end (out
   // then holds what read); false when even the local part does not read. A chain ends, cut,

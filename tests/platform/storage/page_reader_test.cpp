@@ -25,6 +25,8 @@ struct Options {
   const char *encoding = "UTF-8";
   int longEvery = 0;   // every so many rows has a text that spills onto overflow pages
   int longLength = 0;  // of that many letters
+  // Rows past this one deleted again, their pages left on the free list as they were.
+  int deleteAbove = 0;
 };
 
 // A file of one table T made by SQLite, with what SQLite reads of it.
@@ -101,6 +103,10 @@ Made make(const QTemporaryDir &dir, const Options &o) {
            .arg(o.rows)
            .arg(o.longEvery)
            .arg(o.longLength / 3));
+  if (o.deleteAbove > 0) {
+    exec(QStringLiteral("PRAGMA secure_delete = OFF"));
+    exec(QStringLiteral("DELETE FROM T WHERE rowid > %1").arg(o.deleteAbove));
+  }
   sqlite3_stmt *s = nullptr;
   sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'T'", -1, &s, nullptr);
   sqlite3_step(s);
@@ -393,6 +399,111 @@ TEST(PageReaderTest, ManyCellsLeadingIntoOneChainAreAllCutThere) {
     const ReadRecord &got = r.rows.at(id);
     EXPECT_TRUE(values[2].bytes.startsWith(got.fields[2].bytes));
     EXPECT_EQ(got.cut, id % 5 == 0 ? std::vector<int>{2} : std::vector<int>{});
+  }
+}
+
+// Where a long row's cell names its first overflow page; -1 when no cell of a leaf does.
+qsizetype firstLink(const Made &m, std::int64_t row) {
+  const int usable = m.pageSize;
+  for (int leaf : m.leaves)
+    for (int i = 0; i < m.cells(leaf); ++i) {
+      qsizetype c = m.at(leaf) + m.u16(m.pointer(leaf, i));
+      int n = 0;
+      const std::int64_t size = readVarint(m.bytes, c, &n);
+      c += n;
+      const std::int64_t rowid = readVarint(m.bytes, c, &n);
+      c += n;
+      if (rowid != row || size <= usable - 35) continue;
+      const std::int64_t least = (usable - 12) * 32 / 255 - 23;
+      std::int64_t local = least + (size - least) % (usable - 4);
+      if (local > usable - 35) local = least;
+      return c + local;
+    }
+  return -1;
+}
+
+// Two rows' chains turned into each other, each cell onto a later page of the other's chain:
+// no page is reached twice, and the pages before each turn are reached by no cell while the
+// last of them names the other cell's first page. Both fields are cut there, whether or not
+// the free list reads whole, and neither row keeps the other's text.
+TEST(PageReaderTest, TwoChainsTurnedIntoEachOtherAreBothCutAtTheirFirstPages) {
+  struct Case {
+    const char *name;
+    std::int64_t a, b;
+    int intoB, intoA;  // a's cell turned onto b's chain page intoB, b's onto a's page intoA
+    bool freeListWhole;
+  };
+  const std::vector<Case> cases = {
+      {"an earlier row turned into a later one's chain and back", 20, 30, 2, 1, true},
+      {"a later row turned into an earlier one's chain and back", 40, 10, 1, 3, true},
+      {"the same where the free list does not read whole", 20, 30, 3, 2, false},
+  };
+  QTemporaryDir dir;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Made m = make(dir, {.rows = 60, .longEvery = 10, .longLength = 5000, .deleteAbove = 50});
+    ASSERT_GE(m.chains[c.a].size(), 4u);
+    ASSERT_GE(m.chains[c.b].size(), 4u);
+    const qsizetype linkA = firstLink(m, c.a), linkB = firstLink(m, c.b);
+    ASSERT_GT(linkA, 0);
+    ASSERT_GT(linkB, 0);
+    m.put32(linkA, std::uint32_t(m.chains[c.b][std::size_t(c.intoB)]));
+    m.put32(linkB, std::uint32_t(m.chains[c.a][std::size_t(c.intoA)]));
+    ASSERT_NE(m.u16(32) | m.u16(34), 0) << "no free list";
+    if (!c.freeListWhole) m.put32(36, std::uint32_t(m.u16(36) << 16 | m.u16(38)) + 1);
+    const Reading r = readTable(FileImage(m.bytes), m.root);
+    for (const std::int64_t id : {c.a, c.b}) {
+      SCOPED_TRACE(id);
+      ASSERT_TRUE(r.rows.contains(id));
+      const ReadRecord &got = r.rows.at(id);
+      EXPECT_EQ(got.cut, std::vector<int>{2});
+      EXPECT_TRUE(m.rows.at(id)[2].bytes.startsWith(got.fields[2].bytes));
+      EXPECT_EQ(got.fields[0], m.rows.at(id)[0]);
+      EXPECT_EQ(got.fields[1], m.rows.at(id)[1]);
+    }
+    for (const auto &[id, values] : m.rows)
+      if (id != c.a && id != c.b) {
+        EXPECT_TRUE(r.rows.contains(id) && r.rows.at(id).fields == values && r.rows.at(id).cut.empty()) << id;
+      }
+  }
+}
+
+// Pages that name a live row's first overflow page as a turned chain's would, though no cell
+// was turned. A freed overflow page keeps naming the page after it, which may since begin a live
+// row's chain: on a free list that reads whole it is known for what it is; off a list that does
+// not, it reads like the rest of a chain the row was turned into, but the row's chain ends where
+// its payload does. A row's last page may name a further page; with no cell turned, its chain is
+// still its own. Every row reads whole.
+TEST(PageReaderTest, PagesThatOnlyLookLikeATurnedChainCutNothing) {
+  struct Case {
+    const char *name;
+    std::function<void(Made &)> damage;
+  };
+  // The first trunk's count of leaf pages and its last leaf, named at row 30's first page.
+  const auto freedNamingRow30 = [](Made &m, bool keptOnTheList) {
+    const std::uint32_t trunk = std::uint32_t(m.u16(32) << 16 | m.u16(34));
+    ASSERT_NE(trunk, 0u);
+    const qsizetype countAt = m.at(int(trunk)) + 4;
+    const int count = m.u16(countAt + 2);
+    ASSERT_GE(count, 1);
+    const int freed = m.u16(countAt + 4 * count) << 16 | m.u16(countAt + 4 * count + 2);
+    m.put32(m.at(freed), std::uint32_t(m.chains.at(30).front()));
+    if (!keptOnTheList) m.put32(countAt, std::uint32_t(count - 1));
+  };
+  const std::vector<Case> cases = {
+      {"a freed page on a whole free list", [&](Made &m) { freedNamingRow30(m, true); }},
+      {"a freed page left off a free list that does not read whole",
+       [&](Made &m) { freedNamingRow30(m, false); }},
+      {"a row's last overflow page naming another row's first",
+       [](Made &m) { m.put32(m.at(m.chains.at(30).back()), std::uint32_t(m.chains.at(40).front())); }},
+  };
+  QTemporaryDir dir;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Made m = make(dir, {.rows = 60, .longEvery = 10, .longLength = 5000, .deleteAbove = 50});
+    c.damage(m);
+    if (HasFatalFailure()) return;
+    expectRowsAsSqliteReadsThem(m, readTable(FileImage(m.bytes), m.root));
   }
 }
 

@@ -23,10 +23,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -356,6 +358,7 @@ struct Diary {
   int usable = kPageSize;
   std::map<QString, TableFacts> tables;    // every table of the program's main file
   std::map<QString, SchemaEntry> entries;  // every object of the list of tables, by name
+  std::set<std::int64_t> deletedTrips;     // trips deleted after the diary was filled
   Tree schemaTree;
 
   Pages pages() const { return Pages(bytes, kPageSize, usable); }
@@ -580,9 +583,14 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict,
       headerDamaged && o.damaged.size() == d.bytes.size() && o.damaged.mid(100) == d.bytes.mid(100);
   for (int i = 0; i < 100 && layoutOnly; ++i)
     if (o.damaged[i] != d.bytes[i] && i != 16 && i != 17 && i != 20 && (i < 56 || i > 59)) layoutOnly = false;
+  // A header that differs only in where the free list begins and how many pages it holds
+  // still reads: the file is mended.
+  bool freeListOnly = headerDamaged && o.damaged.size() >= 100;
+  for (int i = 0; i < 100 && freeListOnly; ++i)
+    if (o.damaged[i] != d.bytes[i] && (i < 32 || i > 39)) freeListOnly = false;
   if (!o.repair) {
     if (bytesOf(path) != o.damaged) v << QStringLiteral("f) the repair failed and changed the damaged file");
-    if (!headerDamaged)
+    if (!headerDamaged || freeListOnly)
       v << QStringLiteral("f) the repair gave up though the file's header reads: ") + o.error;
     else if (layoutOnly)
       v << QStringLiteral(
@@ -1116,6 +1124,45 @@ void makeDiary() {
   readDiary(path, *diary);
 }
 
+// The sound diary with some trips deleted without secure delete (SQLite's own default, which
+// some builds turn on): the leaves freed by the deletion keep the deleted rows, and only the
+// free list says they are free. Built from the sound diary once, for the suites that ask for it.
+Diary *withDeletedTrips = nullptr;
+
+const Diary &diaryWithDeletedTrips() {
+  if (withDeletedTrips) return *withDeletedTrips;
+  makeDiary();
+  const TableFacts &trips = diary->table("Fogas");
+  // The trips under one interior page, but for its first and last leaves, away from the long
+  // notes' trips.
+  const std::vector<const Page *> parents = leafParents(trips.tree);
+  const Page *parent = parents.at(parents.size() * 3 / 4);
+  const std::size_t n = parent->children.size();
+  if (n < 8) throw std::logic_error("too few leaves under the trips' interior page");
+  const std::int64_t first = pageOf(trips.tree, parent->children[2])->cells.front().rowId;
+  const std::int64_t last = pageOf(trips.tree, parent->children[n - 3])->cells.back().rowId;
+  for (std::int64_t note : {kNoteTrip, kOtherNoteTrip, kLongNoteTrip})
+    if (note >= first && note <= last) throw std::logic_error("a long note among the deleted trips");
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Tarkolin.db"));
+  {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(diary->bytes);
+  }
+  {
+    Db db(path, SQLITE_OPEN_READWRITE);
+    if (!db.exec("PRAGMA secure_delete = OFF") ||
+        !db.exec(QStringLiteral("DELETE FROM Fogas WHERE rowid BETWEEN %1 AND %2").arg(first).arg(last)))
+      failBuild("delete", db.db);
+  }
+  withDeletedTrips = new Diary;
+  readDiary(path, *withDeletedTrips);
+  for (const auto &[id, values] : trips.rows)
+    if (!withDeletedTrips->table("Fogas").rows.contains(id)) withDeletedTrips->deletedTrips.insert(id);
+  return *withDeletedTrips;
+}
+
 class RepairCases : public ::testing::TestWithParam<RepairCase> {
  protected:
   static void SetUpTestSuite() { makeDiary(); }
@@ -1507,6 +1554,72 @@ bool freeListOverwritten(const Diary &d, Damage &g, const QString &table, std::m
   return true;
 }
 
+// The pages the free list names, its trunks among them, read from the header on.
+std::set<std::uint32_t> freeListPages(const Pages &pages) {
+  std::set<std::uint32_t> out;
+  for (std::uint32_t trunk = pages.u32(32); trunk >= 1 && trunk <= pages.count() && out.insert(trunk).second;
+       trunk = pages.u32(pages.at(trunk))) {
+    const std::uint32_t count = std::min<std::uint32_t>(pages.u32(pages.at(trunk) + 4), kPageSize / 4);
+    for (std::uint32_t i = 0; i < count; ++i) out.insert(pages.u32(pages.at(trunk) + 8 + 4 * qint64(i)));
+  }
+  return out;
+}
+
+// The row ids (lo, hi] the interior pages above a page give it.
+std::pair<std::int64_t, std::int64_t> rangeOf(const Pages &pages, const Tree &t, const Page &p) {
+  std::int64_t lo = 0, hi = std::numeric_limits<std::int64_t>::max();
+  std::vector<std::uint32_t> path = p.path;
+  path.push_back(p.number);
+  for (std::size_t k = 0; k + 1 < path.size(); ++k) {
+    const Page *up = pageOf(t, path[k]);
+    for (std::size_t i = 0; i < up->children.size(); ++i) {
+      if (up->children[i] != path[k + 1]) continue;
+      int n = 0;
+      if (i > 0) lo = std::max(lo, pages.varint(up->childAt[i - 1] + 4, &n));
+      if (i + 1 < up->children.size()) hi = std::min(hi, pages.varint(up->childAt[i] + 4, &n));
+      break;
+    }
+  }
+  return {lo, hi};
+}
+
+// In the diary with deleted trips: the header's pointer to the free list's first trunk broken,
+// the trips' interior page whose range holds the deleted trips zeroed, and a leaf of each of
+// the trips' indexes zeroed. The free list does not read whole, the live leaves under that page
+// hang in no tree, and no index tells a live trip from a deleted one; the freed leaves, which
+// still hold the deleted trips, are named by a trunk the header no longer reaches.
+bool freeListPointerBroken(const Diary &d, Damage &g, std::mt19937 *random = nullptr) {
+  const TableFacts &trips = d.table("Fogas");
+  const Pages pages = d.pages();
+  if (d.deletedTrips.empty() || pages.u32(32) == 0 || trips.indexes.empty()) return false;
+  // The interior pages above the leaves whose range holds deleted trips, most of them first.
+  std::vector<std::pair<std::size_t, const Page *>> holding;
+  for (const Page *parent : leafParents(trips.tree)) {
+    const auto [lo, hi] = rangeOf(pages, trips.tree, *parent);
+    const auto from = d.deletedTrips.upper_bound(lo);
+    const auto to = hi == std::numeric_limits<std::int64_t>::max() ? d.deletedTrips.end()
+                                                                   : d.deletedTrips.upper_bound(hi);
+    const auto n = std::size_t(std::distance(from, to));
+    if (n > 0) holding.emplace_back(n, parent);
+  }
+  if (holding.empty()) return false;
+  std::sort(holding.begin(), holding.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+  const Page *parent = holding[choose(random, holding.size())].second;
+  zeroPage(g.bytes, parent->number);
+  for (const Tree &index : trips.indexes) {
+    const std::vector<const Page *> leaves = index.leaves();
+    zeroPage(g.bytes, leaves[random ? choose(random, leaves.size()) : leaves.size() / 2]->number);
+  }
+  // The pointer: past the end of the file, none, or onto a page of a tree.
+  const std::uint32_t pointers[] = {d.pageCount() + 1000, 0, trips.tree.pages.front().number};
+  const std::uint32_t pointer = pointers[choose(random, std::size(pointers))];
+  put32(g.bytes, 32, pointer);
+  g.done << QStringLiteral("free list pointer %1, trips page %2 zeroed and a leaf of their index")
+                .arg(pointer)
+                .arg(parent->number);
+  return true;
+}
+
 // A byte of the header's layout: the page size doubled, reserved bytes at the end of every
 // page, or the text encoding UTF-16.
 void headerLayoutChanged(Damage &g, int which) {
@@ -1529,6 +1642,7 @@ void headerLayoutChanged(Damage &g, int which) {
 struct ContradictionCase {
   const char *name;
   std::function<void(const Diary &, Damage &)> damage;
+  bool deletedTrips = false;  // made on the diary with deleted trips on freed leaves
 };
 
 const ContradictionCase kContradictions[] = {
@@ -1621,6 +1735,8 @@ const ContradictionCase kContradictions[] = {
      }},
     {"FreeListTrunkOverwrittenAndAnInteriorPageOfTripsZeroed",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(freeListOverwritten(d, g, "Fogas")); }},
+    {"FreeListPointerBrokenAnInteriorPageOfTripsAndAnIndexLeafZeroedWithDeletedTripsOnFreedLeaves",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(freeListPointerBroken(d, g)); }, true},
     {"PageSizeInTheHeaderDoubled", [](const Diary &, Damage &g) { headerLayoutChanged(g, 0); }},
     {"ReservedBytesInTheHeaderSet", [](const Diary &, Damage &g) { headerLayoutChanged(g, 1); }},
     {"TextEncodingInTheHeaderChanged", [](const Diary &, Damage &g) { headerLayoutChanged(g, 2); }},
@@ -1655,8 +1771,27 @@ TEST_F(RepairCasesNew, TheSoundDiaryHoldsWhatTheDamagesNeed) {
   EXPECT_EQ(methods.rbegin()->first, tackle.rbegin()->first);
 }
 
+// The deleted trips lie on freed leaves that the free list names, and the trips' tree no
+// longer reaches them.
+TEST_F(RepairCasesNew, TheDiaryWithDeletedTripsKeepsThemOnFreedLeaves) {
+  const Diary &d = diaryWithDeletedTrips();
+  ASSERT_FALSE(d.deletedTrips.empty());
+  EXPECT_EQ(d.table("Fogas").rows.size() + d.deletedTrips.size(), std::size_t(kTrips));
+  const Pages pages = d.pages();
+  std::set<std::int64_t> onFreedLeaves;
+  for (std::uint32_t p : freeListPages(pages)) {
+    if (pages.byte(pages.at(p)) != 0x0D) continue;
+    const Tree leaf = pages.walk(p, true);
+    for (const Cell &c : leaf.pages.front().cells)
+      if (d.deletedTrips.contains(c.rowId)) onFreedLeaves.insert(c.rowId);
+  }
+  EXPECT_GT(2 * onFreedLeaves.size(), d.deletedTrips.size())
+      << "the deleted trips were not kept on freed leaves";
+  for (const auto &[id, place] : d.table("Fogas").place) EXPECT_FALSE(d.deletedTrips.contains(id)) << id;
+}
+
 TEST_P(RepairCasesNew, EveryRowSQLiteReadsIsKeptAndNoPartIsBelievedOverTheOthers) {
-  const Diary &d = *diary;
+  const Diary &d = GetParam().deletedTrips ? diaryWithDeletedTrips() : *diary;
   Damage g{d.bytes, {}, {}};
   GetParam().damage(d, g);
   if (HasFatalFailure()) return;
@@ -1669,6 +1804,29 @@ TEST_P(RepairCasesNew, EveryRowSQLiteReadsIsKeptAndNoPartIsBelievedOverTheOthers
 
 INSTANTIATE_TEST_SUITE_P(Damages, RepairCasesNew, ::testing::ValuesIn(kContradictions),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The free list's pointer broken with deleted trips on freed leaves, at random interior and
+// index pages and with the pointer broken in each way: every change is made on purpose, so the
+// rules are those of the named cases.
+TEST_F(RepairCasesNew, FreedLeavesOfDeletedTripsAtRandomAreJudgedByTheSameRules) {
+  const Diary &d = diaryWithDeletedTrips();
+  constexpr unsigned kFiles = 9;
+  QStringList failures;
+  for (unsigned seed = 1; seed <= kFiles; ++seed) {
+    std::mt19937 random(seed);
+    Damage g{d.bytes, {}, {}};
+    ASSERT_TRUE(freeListPointerBroken(d, g, &random));
+    QTemporaryDir dir;
+    const Outcome o = runRepair(dir.path(), g.bytes, "file " + std::to_string(seed));
+    const QStringList v = judge(d, o, true);
+    if (!v.isEmpty())
+      failures << QStringLiteral("file %1 (%2):\n  %3")
+                      .arg(seed)
+                      .arg(g.done.join(QStringLiteral(", ")), v.join(QStringLiteral("\n  ")));
+  }
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << kFiles << " files broke a rule:\n"
+                                  << failures.join('\n').toStdString();
+}
 
 // One damage of the kinds above, at random; false when the one picked does not apply.
 bool contradictionAtRandom(const Diary &d, std::mt19937 &random, Damage &g) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -779,6 +780,81 @@ std::set<std::uint32_t> FileImage::freePages(bool *whole) const {
   // The header counts the free pages: a list that names another number is not whole.
   if (out.size() != be32(h + 36)) all = false;
   if (whole) *whole = all;
+  return out;
+}
+
+std::set<std::uint32_t> FileImage::unreachedFreePages(const std::set<std::uint32_t> &inTrees) const {
+  if (!valid_) return {};
+  const auto *b = reinterpret_cast<const unsigned char *>(bytes_.constData());
+  const std::uint32_t counted = be32(b + 36);
+  if (counted == 0 || counted > pageCount_) return {};
+  struct Trunk {
+    std::uint32_t next = 0, count = 0;
+    std::uint64_t pages = 0;  // of the list from this trunk on; 0 while unknown or when it does not end
+    bool done = false;
+  };
+  std::map<std::uint32_t, Trunk> trunks;
+  for (std::uint32_t p = 2; p <= pageCount_; ++p) {
+    if (inTrees.contains(p)) continue;
+    const qint64 start = qint64(p - 1) * pageSize_;
+    const qint64 avail = std::min<qint64>(usable_, bytes_.size() - start);
+    if (avail < 8) continue;
+    const unsigned char *d = b + start;
+    const std::uint32_t next = be32(d), count = be32(d + 4);
+    if (next == 1 || next == p || next > pageCount_ || 8 + 4 * qint64(count) > avail) continue;
+    bool named = true;
+    for (std::uint32_t i = 0; i < count && named; ++i) {
+      const std::uint32_t page = be32(d + 8 + 4 * i);
+      named = page >= 2 && page <= pageCount_ && page != p && !inTrees.contains(page);
+    }
+    if (named) trunks[p] = {next, count};
+  }
+  // How many pages the list holds from each trunk on, each trunk followed once; a list that
+  // runs into a page that is no trunk, or into itself, does not end.
+  for (const auto &[first, known] : trunks) {
+    if (known.done) continue;
+    std::vector<std::uint32_t> path;
+    std::set<std::uint32_t> onPath;
+    std::uint32_t p = first;
+    std::uint64_t tail = 0;
+    bool ends = true;
+    while (p != 0) {
+      const auto it = trunks.find(p);
+      if (it == trunks.end() || onPath.contains(p)) {
+        ends = false;
+        break;
+      }
+      if (it->second.done) {
+        tail = it->second.pages;
+        ends = tail != 0;
+        break;
+      }
+      path.push_back(p);
+      onPath.insert(p);
+      p = it->second.next;
+    }
+    for (auto t = path.rbegin(); t != path.rend(); ++t) {
+      Trunk &trunk = trunks[*t];
+      if (ends) tail += 1 + trunk.count;
+      trunk.pages = ends ? tail : 0;
+      trunk.done = true;
+    }
+  }
+  std::optional<std::uint32_t> head;
+  for (const auto &[p, t] : trunks) {
+    if (t.pages != counted) continue;
+    if (head) return {};  // two lists fit the count: neither is believed
+    head = p;
+  }
+  if (!head) return {};
+  // The header's count and the trunks' agree; every page of the list is named once.
+  std::set<std::uint32_t> out;
+  for (std::uint32_t p = *head; p != 0; p = trunks[p].next) {
+    if (!out.insert(p).second) return {};
+    const unsigned char *d = b + qint64(p - 1) * pageSize_;
+    for (std::uint32_t i = 0; i < trunks[p].count; ++i)
+      if (!out.insert(be32(d + 8 + 4 * i)).second) return {};
+  }
   return out;
 }
 

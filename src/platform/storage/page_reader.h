@@ -126,6 +126,11 @@ class FileImage {
   // The pages the file's free list names; whole is set false when the list does not read
   // whole or names another number of pages than the header counts.
   std::set<std::uint32_t> freePages(bool *whole = nullptr) const;
+  // A free list the header's pointer no longer reaches, found by its pages: a chain of pages
+  // outside `inTrees` that read as trunks (the next trunk, a count, that many pages named, none
+  // in a tree), from a trunk to the last, holding as many pages as the header counts free. Its
+  // pages, trunks among them; empty unless exactly one chain fits.
+  std::set<std::uint32_t> unreachedFreePages(const std::set<std::uint32_t> &inTrees) const;
 
  private:
   struct Page;

@@ -223,18 +223,29 @@ void findOrphans(Survey &s, PageSource &pages) {
   std::set<std::uint32_t> held = pages.table(1).pages;
   for (const TablePart &t : s.tables)
     for (const LeafPlace &l : t.leaves) held.insert(l.page);
-  std::set<std::uint32_t> foreignRoots;
+  std::set<std::uint32_t> foreignRoots, inTrees;
   for (const pages::SchemaEntry &e : pages.schema())
     if (e.type == QLatin1String("table") && e.rootPage >= 1 &&
         std::none_of(s.plan->tables.begin(), s.plan->tables.end(),
                      [&](const PlanTable &p) { return p.name.compare(e.name, Qt::CaseInsensitive) == 0; }) &&
-        foreignRoots.insert(e.rootPage).second)
-      for (const LeafPlace &l : pages.table(e.rootPage).leaves) held.insert(l.page);
+        foreignRoots.insert(e.rootPage).second) {
+      const pages::TableWalk &walk = pages.table(e.rootPage);
+      for (const LeafPlace &l : walk.leaves) held.insert(l.page);
+      inTrees.insert(walk.pages.begin(), walk.pages.end());
+    }
+  // Where the header's pointer to the free list is what broke, its trunks still name the
+  // freed pages: those leaves may hold deleted rows as well.
+  std::set<std::uint32_t> unreached;
+  if (!pages.freeListWhole()) {
+    inTrees.insert(held.begin(), held.end());
+    for (const auto &[page, trees] : s.claims) inTrees.insert(page);
+    unreached = pages.image().unreachedFreePages(inTrees);
+  }
   s.candidates.clear();
   s.maybeFree.clear();
   for (std::uint32_t page : pages.tableLeafPages()) {
     if (held.contains(page)) continue;
-    if (pages.freePages().contains(page)) {
+    if (pages.freePages().contains(page) || unreached.contains(page)) {
       if (pages.freeListWhole()) continue;
       s.maybeFree.insert(page);
     }

@@ -605,6 +605,103 @@ TEST(PageReaderTest, HeaderValuesThePagesContradictAreTakenFromThePages) {
   }
 }
 
+// A free list whose first trunk the header no longer reaches is found by its pages: trunks in
+// no tree, each naming pages in no tree, from one trunk to the last, as many pages as the
+// header counts free. Where one of those facts does not hold, or two lists fit, none is found.
+TEST(PageReaderTest, AFreeListTheHeaderNoLongerReachesIsFoundByItsTrunks) {
+  QTemporaryDir dir;
+  Made m = make(dir, {.pageSize = 1024, .rows = 3000, .longEvery = 20, .longLength = 3000});
+  ASSERT_TRUE(m.chains.contains(20));
+  // Rows deleted without secure delete: their leaves and overflow pages go to the free list.
+  const QString path = dir.filePath(QStringLiteral("freed.db"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(m.bytes);
+  }
+  {
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    check(sqlite3_exec(db, "PRAGMA secure_delete = OFF; DELETE FROM T WHERE rowid BETWEEN 300 AND 2700",
+                       nullptr, nullptr, nullptr),
+          db);
+    sqlite3_close(db);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    m.bytes = f.readAll();
+  }
+  const auto u32 = [&](qsizetype pos) {
+    return std::uint32_t(m.u16(pos)) << 16 | std::uint32_t(m.u16(pos + 2));
+  };
+  std::vector<int> trunks;
+  for (std::uint32_t t = u32(32); t != 0; t = u32(m.at(int(t)))) trunks.push_back(int(t));
+  ASSERT_GE(trunks.size(), 2u);
+  const FileImage sound(m.bytes);
+  bool whole = false;
+  const std::set<std::uint32_t> freed = sound.freePages(&whole);
+  ASSERT_TRUE(whole);
+  std::set<std::uint32_t> inTrees = sound.walkTable(m.root).pages;
+  inTrees.insert(1);
+  const std::uint32_t pages = std::uint32_t(m.bytes.size() / m.pageSize);
+  const std::uint32_t treePage = *inTrees.rbegin();
+  const int overflowPage = m.chains.at(20).front();  // a live row's: in no tree, and no trunk
+
+  struct Case {
+    const char *name;
+    std::function<void(Made &)> damage;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"pointer past the end", [&](Made &b) { b.put32(32, pages + 1000); }, true},
+      {"pointer zeroed", [&](Made &b) { b.put32(32, 0); }, true},
+      {"pointer onto the second trunk", [&](Made &b) { b.put32(32, std::uint32_t(trunks[1])); }, true},
+      {"pointer onto a page of the tree", [&](Made &b) { b.put32(32, treePage); }, true},
+      {"pointer zeroed and the count one more",
+       [&](Made &b) {
+         b.put32(32, 0);
+         b.put32(36, std::uint32_t(freed.size() + 1));
+       },
+       false},
+      {"pointer zeroed and a trunk naming a page of the tree",
+       [&](Made &b) {
+         b.put32(32, 0);
+         b.put32(b.at(trunks[0]) + 8, treePage);
+       },
+       false},
+      {"pointer zeroed and the last trunk pointing back to the first",
+       [&](Made &b) {
+         b.put32(32, 0);
+         b.put32(b.at(trunks.back()), std::uint32_t(trunks[0]));
+       },
+       false},
+      {"pointer zeroed and a trunk's count past its page",
+       [&](Made &b) {
+         b.put32(32, 0);
+         b.put32(b.at(trunks[0]) + 4, std::uint32_t(m.pageSize));
+       },
+       false},
+      {"pointer zeroed and a copy of the first trunk on a page in no tree",
+       [&](Made &b) {
+         b.put32(32, 0);
+         b.bytes.replace(b.at(overflowPage), m.pageSize, b.bytes.mid(b.at(trunks[0]), m.pageSize));
+       },
+       false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Made damaged = m;
+    c.damage(damaged);
+    const FileImage image(damaged.bytes);
+    image.freePages(&whole);
+    EXPECT_FALSE(whole);
+    const std::set<std::uint32_t> found = image.unreachedFreePages(inTrees);
+    if (c.found)
+      EXPECT_EQ(found, freed);
+    else
+      EXPECT_TRUE(found.empty()) << found.size() << " pages";
+  }
+}
+
 // Damage that leaves every row readable by SQLite's own rules, at random from a fixed seed: a
 // header value changed, cell pointers raised by whole page sizes, a divider key moved within its
 // neighbours. Every row the sound file held is given once, as SQLite read it.

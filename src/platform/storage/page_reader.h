@@ -40,7 +40,8 @@ struct Gap {
 // short (texts back to a whole character, numbers empty) or, past the cut, empty.
 struct ReadRecord {
   Record fields;
-  std::vector<int> cut;  // the fields not read whole, in order
+  std::vector<int> cut;     // the fields not read whole, in order
+  bool wholeTexts = false;  // every text field is whole UTF-8 (checked once, when read)
 };
 
 // A table leaf page and what its cells gave.

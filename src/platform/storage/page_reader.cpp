@@ -166,7 +166,7 @@ struct FileImage::Page {
   int cellOffset(int i) const { return be16(data + header + headerSize() + 2 * i) & mask; }
 };
 
-FileImage::FileImage(const QByteArray &bytes) : bytes_(bytes) {
+FileImage::FileImage(const QByteArray &bytes, bool textsInPlace) : bytes_(bytes), inPlace_(textsInPlace) {
   if (bytes_.size() < 100 || std::memcmp(bytes_.constData(), "SQLite format 3\0", 16) != 0) return;
   if (!readLayout()) return;
   markSharedChains();
@@ -338,6 +338,10 @@ bool FileImage::payload(const Page &p, int offset, std::int64_t size, bool table
   const std::int64_t local = localSize(size, table, u);
   const bool spills = local < size;
   if (offset + local + (spills ? 4 : 0) > p.avail) return false;
+  if (!spills && inPlace_) {
+    *out = QByteArray::fromRawData(reinterpret_cast<const char *>(p.data + offset), qsizetype(local));
+    return true;
+  }
   out->clear();
   out->append(reinterpret_cast<const char *>(p.data + offset), int(local));
   if (!spills) return true;
@@ -422,6 +426,9 @@ bool FileImage::decode(const QByteArray &payload, std::int64_t size, ReadRecord 
   }
   // Header and body end together, or the record is malformed.
   if (headerSize + bodySize != size) return false;
+  // A payload that lies whole on its page gives its texts in place (see textsInPlace).
+  const bool inPlace = inPlace_ && payload.constData() >= bytes_.constData() &&
+                       payload.constData() < bytes_.constData() + bytes_.size();
   out->fields.clear();
   out->fields.reserve(fields);
   out->cut.clear();
@@ -449,7 +456,8 @@ bool FileImage::decode(const QByteArray &payload, std::int64_t size, ReadRecord 
       std::memcpy(&c.real, &v, sizeof v);
     } else if (t >= 12) {
       c.kind = t % 2 ? Cell::Text : Cell::Blob;
-      c.bytes = QByteArray(reinterpret_cast<const char *>(body), int(have));
+      c.bytes = inPlace ? QByteArray::fromRawData(reinterpret_cast<const char *>(body), qsizetype(have))
+                        : QByteArray(reinterpret_cast<const char *>(body), int(have));
       if (c.kind == Cell::Text && encoding_ != 1) {
         if (width % 2) return false;
         QByteArray swapped = c.bytes.left(c.bytes.size() & ~qsizetype(1));

@@ -20,9 +20,13 @@ namespace repair {
 
 namespace {
 
+// The most memory the mended file's page cache takes, in KB.
+constexpr qint64 kMostCacheKb = 256 * 1024;
+
 // What a full disk says, whatever statement met it.
 const QString kDiskFull = QStringLiteral("nincs elég hely a lemezen");
 
+// The bytes are bound as they are, not copied: the rows outlive the statement (see write).
 void bindCell(sqlite3_stmt *s, int i, const Cell &c) {
   switch (c.kind) {
     case Cell::Integer:
@@ -32,10 +36,10 @@ void bindCell(sqlite3_stmt *s, int i, const Cell &c) {
       sqlite3_bind_double(s, i, c.real);
       break;
     case Cell::Text:
-      sqlite3_bind_text(s, i, c.bytes.constData(), int(c.bytes.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(s, i, c.bytes.constData(), int(c.bytes.size()), SQLITE_STATIC);
       break;
     case Cell::Blob:
-      sqlite3_bind_blob(s, i, c.bytes.constData(), int(c.bytes.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(s, i, c.bytes.constData(), int(c.bytes.size()), SQLITE_STATIC);
       break;
     case Cell::Null:
       sqlite3_bind_null(s, i);
@@ -47,8 +51,9 @@ void bindCell(sqlite3_stmt *s, int i, const Cell &c) {
 
 Connection::Connection(const QString &path) {
   sqlite3 *db = nullptr;
+  // Only the repair's own thread uses it: no lock around each of the many calls per row.
   const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   db_.reset(db);
   if (rc != SQLITE_OK) fail(QStringLiteral("új adatbázis fájl"));
   configureConnection(db);
@@ -76,7 +81,7 @@ QString Connection::text(sqlite3_stmt *s, int column) const {
   return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, column)));
 }
 
-MendedFile::MendedFile(const QString &temp, const Plan &plan, std::uint32_t pageSize)
+MendedFile::MendedFile(const QString &temp, const Plan &plan, std::uint32_t pageSize, qint64 sizeBound)
     : temp_(temp), plan_(plan) {
   QFile::remove(temp_);
   QFile::remove(temp_ + QStringLiteral("-journal"));
@@ -86,6 +91,10 @@ MendedFile::MendedFile(const QString &temp, const Plan &plan, std::uint32_t page
     db_->exec(QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
     db_->exec(QStringLiteral("PRAGMA journal_mode = OFF"));
     db_->exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    // Its pages stay in memory while it is built and checked (the check reads every index
+    // against its table), up to the damaged file's size.
+    db_->exec(QStringLiteral("PRAGMA cache_size = -%1")
+                  .arg(std::clamp<qint64>(sizeBound / 1024, 2000, kMostCacheKb)));
     db_->exec(QStringLiteral("BEGIN"));
     for (const QString &sql : std::as_const(plan_.tableSql)) db_->exec(sql);
   } catch (...) {
@@ -110,6 +119,7 @@ void MendedFile::write(const PlanTable &t, const TableRows &rows) {
   StmtPtr insert = db_->prepare(
       QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
           .arg(quoteIdentifier(t.name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+  // The rows are the page source's, which lets them go only after this statement is done.
   for (const auto &[rowid, r] : rows.rows) {
     sqlite3_bind_int64(insert.get(), 1, rowid);
     for (std::size_t i = 0; i < r->fields.size(); ++i) bindCell(insert.get(), int(i) + 2, r->fields[i]);
@@ -189,7 +199,7 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
   const QString temp =
       info.dir().filePath(info.completeBaseName() + QStringLiteral("_javitas.") + info.suffix());
   try {
-    MendedFile mended(temp, plan, pages->pageSize());
+    MendedFile mended(temp, plan, pages->pageSize(), qint64(pages->image().pageCount()) * pages->pageSize());
     for (TablePart &t : survey.tables) {
       const TableRows rows = chooseRows(t, *pages);
       out.tables[t.plan->name] = reportTable(t, rows, out.damagedCopy);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -166,7 +167,7 @@ struct FileImage::Page {
   int cellOffset(int i) const { return be16(data + header + headerSize() + 2 * i) & mask; }
 };
 
-FileImage::FileImage(const QByteArray &bytes) : bytes_(bytes) {
+FileImage::FileImage(const QByteArray &bytes, bool textsInPlace) : bytes_(bytes), inPlace_(textsInPlace) {
   if (bytes_.size() < 100 || std::memcmp(bytes_.constData(), "SQLite format 3\0", 16) != 0) return;
   if (!readLayout()) return;
   markSharedChains();
@@ -375,6 +376,10 @@ bool FileImage::payload(const Page &p, int offset, std::int64_t size, bool table
   const std::int64_t local = localSize(size, table, u);
   const bool spills = local < size;
   if (offset + local + (spills ? 4 : 0) > p.avail) return false;
+  if (!spills && inPlace_) {
+    *out = QByteArray::fromRawData(reinterpret_cast<const char *>(p.data + offset), qsizetype(local));
+    return true;
+  }
   out->clear();
   out->append(reinterpret_cast<const char *>(p.data + offset), int(local));
   if (!spills) return true;
@@ -423,6 +428,20 @@ qsizetype wholeCharacters(const QByteArray &text) {
   return n - (i - 1) >= need ? n : i - 1;
 }
 
+// Whole UTF-8; a text of ASCII alone (most of them) is, without the full check.
+bool wholeUtf8(const QByteArray &text) {
+  const auto *p = reinterpret_cast<const unsigned char *>(text.constData());
+  const auto *end = p + text.size();
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (word & 0x8080808080808080ull) return QByteArrayView(text).isValidUtf8();
+  }
+  for (; p < end; ++p)
+    if (*p & 0x80) return QByteArrayView(text).isValidUtf8();
+  return true;
+}
+
 }  // namespace
 
 bool FileImage::decode(const QByteArray &payload, std::int64_t size, ReadRecord *out) const {
@@ -431,27 +450,34 @@ bool FileImage::decode(const QByteArray &payload, std::int64_t size, ReadRecord 
   std::int64_t headerSize = 0;
   const int n = varint(p, end, &headerSize);
   if (!n || headerSize < n || headerSize > payload.size()) return false;
-  std::vector<std::int64_t> types;
+  // The header is read twice, to check it and then to take the fields: every record of the
+  // file passes here, and nothing is allocated for its types.
+  std::size_t fields = 0;
   std::int64_t bodySize = 0;
-  for (const unsigned char *type = p + n; type < p + headerSize;) {
+  for (const unsigned char *type = p + n; type < p + headerSize; ++fields) {
     std::int64_t t = 0;
     const int len = varint(type, p + headerSize, &t);
     if (!len || t < 0 || t == 10 || t == 11) return false;
     type += len;
-    types.push_back(t);
     bodySize += t < 10 ? kFixedWidth[t] : (t - 12) / 2;
     if (bodySize > size) return false;
   }
   // Header and body end together, or the record is malformed.
   if (headerSize + bodySize != size) return false;
+  // A payload that lies whole on its page gives its texts in place (see textsInPlace).
+  const bool inPlace = inPlace_ && payload.constData() >= bytes_.constData() &&
+                       payload.constData() < bytes_.constData() + bytes_.size();
   out->fields.clear();
+  out->fields.reserve(fields);
   out->cut.clear();
   const unsigned char *body = p + headerSize;
-  for (std::size_t i = 0; i < types.size(); ++i) {
-    const std::int64_t t = types[i];
+  const unsigned char *type = p + n;
+  for (std::size_t i = 0; i < fields; ++i) {
+    std::int64_t t = 0;
+    type += varint(type, p + headerSize, &t);
     const std::int64_t width = t < 10 ? kFixedWidth[t] : (t - 12) / 2;
     const std::int64_t have = std::max<std::int64_t>(0, std::min<std::int64_t>(width, end - body));
-    Cell c;
+    Cell &c = out->fields.emplace_back();
     if (have < width) out->cut.push_back(int(i));
     if (t == 8 || t == 9) {
       c.kind = Cell::Integer;
@@ -468,7 +494,8 @@ bool FileImage::decode(const QByteArray &payload, std::int64_t size, ReadRecord 
       std::memcpy(&c.real, &v, sizeof v);
     } else if (t >= 12) {
       c.kind = t % 2 ? Cell::Text : Cell::Blob;
-      c.bytes = QByteArray(reinterpret_cast<const char *>(body), int(have));
+      c.bytes = inPlace ? QByteArray::fromRawData(reinterpret_cast<const char *>(body), qsizetype(have))
+                        : QByteArray(reinterpret_cast<const char *>(body), int(have));
       if (c.kind == Cell::Text && encoding_ != 1) {
         if (width % 2) return false;
         QByteArray swapped = c.bytes.left(c.bytes.size() & ~qsizetype(1));
@@ -482,8 +509,9 @@ bool FileImage::decode(const QByteArray &payload, std::int64_t size, ReadRecord 
     }
     // A number cut off reads as nothing: its value is not known.
     body += have;
-    out->fields.push_back(std::move(c));
   }
+  out->wholeTexts = std::all_of(out->fields.begin(), out->fields.end(),
+                                [](const Cell &c) { return c.kind != Cell::Text || wholeUtf8(c.bytes); });
   return true;
 }
 
@@ -654,18 +682,20 @@ IndexWalk FileImage::walkIndex(std::uint32_t root) const {
   // where a page of another level was.
   int leafDepth = -1;
   std::set<std::uint32_t> seen;
+  // Each entry is read into one record used over and over, and kept as its key fields alone:
+  // an index holds as many entries as its table has rows.
+  QByteArray body;
+  ReadRecord r;
   auto entry = [&](const Page &p, int off) {
     std::int64_t size = 0;
     const int a = varint(p.data + off, p.data + p.avail, &size);
-    QByteArray body;
-    ReadRecord r;
     bool cut = false;
     if (!a || !payload(p, off + a, size, false, &walk.pages, &body, &cut) || cut || !decode(body, size, &r) ||
         r.fields.empty() || r.fields.back().kind != Cell::Integer)
       return false;
     const std::int64_t rowid = r.fields.back().integer;
-    r.fields.pop_back();
-    walk.entries.emplace_back(rowid, std::move(r.fields));
+    walk.entries.emplace_back(rowid, Record(std::make_move_iterator(r.fields.begin()),
+                                            std::make_move_iterator(r.fields.end() - 1)));
     return true;
   };
   while (!todo.empty()) {
@@ -703,6 +733,7 @@ IndexWalk FileImage::walkIndex(std::uint32_t root) const {
       todo.push_back({be32(p.data + off), -1, t.depth + 1});
     }
   }
+  walk.entries.shrink_to_fit();
   return walk;
 }
 

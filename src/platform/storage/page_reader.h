@@ -40,7 +40,8 @@ struct Gap {
 // short (texts back to a whole character, numbers empty) or, past the cut, empty.
 struct ReadRecord {
   Record fields;
-  std::vector<int> cut;  // the fields not read whole, in order
+  std::vector<int> cut;     // the fields not read whole, in order
+  bool wholeTexts = false;  // every text field is whole UTF-8 (checked once, when read)
 };
 
 // A table leaf page and what its cells gave.
@@ -100,8 +101,10 @@ class FileImage {
  public:
   // The file's bytes as they are, cut short or not. The page size, the reserved bytes at the
   // end of each page and the text encoding are the header's unless the pages contradict them;
-  // then they are what the pages show.
-  explicit FileImage(const QByteArray &bytes);
+  // then they are what the pages show. With textsInPlace, texts and blobs that lie whole on
+  // their page are not copied but refer to the file's bytes, which must then outlive whatever
+  // was read from them.
+  explicit FileImage(const QByteArray &bytes, bool textsInPlace = false);
   // False when the file is not a database file, or no page size reads it.
   bool valid() const { return valid_; }
   std::uint32_t pageSize() const { return pageSize_; }
@@ -150,6 +153,7 @@ class FileImage {
   bool decode(const QByteArray &payload, std::int64_t size, ReadRecord *out) const;
 
   QByteArray bytes_;
+  bool inPlace_ = false;
   bool valid_ = false;
   std::uint32_t pageSize_ = 0;
   std::uint32_t usable_ = 0;

@@ -17,7 +17,8 @@ PageSource::PageSource(const QByteArray &bytes) : bytes_(bytes) {
 }
 
 void PageSource::open() {
-  image_ = std::make_unique<pages::FileImage>(bytes_);
+  // Whatever is read from the pages lives no longer than this source, which holds the bytes.
+  image_ = std::make_unique<pages::FileImage>(bytes_, true);
   if (!image_->valid()) throw StorageError(QStringLiteral("a fájl fejléce nem olvasható."));
   schema_ = image_->schema(&schemaWhole_);
   freePages_ = image_->freePages(&freeListWhole_);

@@ -39,8 +39,16 @@ bool Witness::contradicts(std::int64_t rowid, const Record &r) const {
   const auto it = byRow.find(rowid);
   if (it == byRow.end()) return false;
   const Record &entry = entries()[it->second].second;
+  // Mostly they agree: that is told without a copy of the key.
+  static const Cell kNone{};
+  bool same = entry.size() == plan->columns.size();
+  for (std::size_t i = 0; same && i < entry.size(); ++i) {
+    const std::size_t c = std::size_t(plan->columns[i]);
+    same = entry[i] == (c < r.size() ? r[c] : kNone);
+  }
+  if (same) return false;
   const Record key = keyOf(r);
-  return !(entry == key) && inOrderAt(it->second, entry) && !inOrderAt(it->second, key);
+  return inOrderAt(it->second, entry) && !inOrderAt(it->second, key);
 }
 
 bool Witness::inOrderAt(std::size_t at, const Record &key) const {
@@ -269,6 +277,7 @@ void weighWitnesses(Survey &s, PageSource &pages) {
             w.foreign = true;
           }
       const auto &entries = w.entries();
+      if (w.whole) w.byRow.reserve(entries.size());
       for (std::size_t e = 0; w.whole && e < entries.size(); ++e)
         if (entries[e].second.size() != w.plan->columns.size() ||
             !w.byRow.emplace(entries[e].first, e).second)

@@ -2,7 +2,6 @@
 #include "platform/storage/collation.h"
 #include "platform/storage/repair_steps.h"
 
-#include <QByteArrayView>
 #include <QRegularExpression>
 
 namespace storage::repair {
@@ -104,9 +103,8 @@ bool fits(const PlanTable &t, const ReadRecord &r) {
   for (std::size_t i = 0; i < r.fields.size(); ++i) {
     const Cell &c = r.fields[i];
     if (!(t.kinds[i] & bit(c.kind))) return false;
-    if (c.kind == Cell::Text && !QByteArrayView(c.bytes).isValidUtf8()) return false;
   }
-  return true;
+  return r.wholeTexts;
 }
 
 int fitting(const PlanTable &t, const Leaf &leaf) {

@@ -296,10 +296,11 @@ class Connection {
 
 // The mended file, built under a temporary name from the plan: the tables first, then each
 // table's rows, then the indexes from the rows saved; finish() leaves it whole and checked.
-// Throws StorageError; the temporary file is gone then.
+// sizeBound: about how large it may grow (the damaged file's size). Throws StorageError; the
+// temporary file is gone then.
 class MendedFile {
  public:
-  MendedFile(const QString &temp, const Plan &plan, std::uint32_t pageSize);
+  MendedFile(const QString &temp, const Plan &plan, std::uint32_t pageSize, qint64 sizeBound);
   ~MendedFile();
   void write(const PlanTable &t, const TableRows &rows);
   void finish();

@@ -52,18 +52,23 @@ bool hasEvidence(const TableValues &v, const Profile &p) {
 }  // namespace
 
 unsigned characterClasses(const QByteArray &text) {
+  // Asked of every text of every row several times over: a table by byte.
+  static const std::array<unsigned char, 256> kClassOf = [] {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+      unsigned char k = kOther;
+      if (c >= '0' && c <= '9')
+        k = kDigit;
+      else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80)
+        k = kLetter;
+      else if (c == ' ')
+        k = kSpace;
+      classes[std::size_t(c)] = k;
+    }
+    return classes;
+  }();
   unsigned out = 0;
-  for (const char ch : text) {
-    const auto c = uchar(ch);
-    if (c >= '0' && c <= '9')
-      out |= kDigit;
-    else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80)
-      out |= kLetter;
-    else if (c == ' ')
-      out |= kSpace;
-    else
-      out |= kOther;
-  }
+  for (const char ch : text) out |= kClassOf[uchar(ch)];
   return out;
 }
 

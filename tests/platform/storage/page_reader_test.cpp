@@ -269,6 +269,87 @@ TEST(PageReaderTest, CellPointersAreReadAsSqliteReadsThem) {
   }
 }
 
+// A record says whether its texts are whole UTF-8, whatever their length and wherever a bad
+// byte stands; texts read in place are the same bytes as texts copied.
+TEST(PageReaderTest, TextsAreJudgedWholeUtf8AndReadTheSameInPlace) {
+  const QByteArray ascii16("0123456789abcdef"), longText(3000, 'x');
+  struct Case {
+    QByteArray a, b;
+    bool whole;
+  };
+  const std::vector<Case> cases = {
+      {"", "", true},
+      {"abc", ascii16, true},
+      {ascii16 + ascii16 + "z", "sor", true},
+      {QByteArray("a\0b", 3), "sor", true},
+      {"\xC3\x9Asz\xC3\xB3z\xC3\xA1s", "Match bot", true},
+      {"0123456789a\xC3\xA1", "sor", true},
+      {"0123456789\xC3", "sor", false},
+      {"sor", "\xFF", false},
+      {"\xC0\xAF", "sor", false},
+      {ascii16 + "abcd\xE2\x82", "sor", false},
+      {"\xED\xA0\x80", "sor", false},
+      {"sor", ascii16 + "\xF4\x90\x80\x80", false},
+      {longText + "\xC3\xA9", "sor", true},
+      {longText + "\xC3", "sor", false},
+      {"sor", longText.left(17) + "\x80" + longText.left(9), false},
+      {"0123456\x80sor", "sor", false},
+      {ascii16.left(15) + "\xFF" + ascii16, "sor", false},
+      {ascii16.left(7) + "\xC3\xA1" + ascii16, "sor", true},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("texts.db"));
+  sqlite3 *db = nullptr;
+  sqlite3_open(QFile::encodeName(path).constData(), &db);
+  check(
+      sqlite3_exec(db, "PRAGMA page_size = 1024; CREATE TABLE T (A TEXT, B TEXT)", nullptr, nullptr, nullptr),
+      db);
+  sqlite3_stmt *insert = nullptr;
+  check(sqlite3_prepare_v2(db, "INSERT INTO T (rowid, A, B) VALUES (?1, ?2, ?3)", -1, &insert, nullptr), db);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    // The bytes as they are: SQLite stores a text without judging it.
+    sqlite3_bind_int64(insert, 1, std::int64_t(i) + 1);
+    sqlite3_bind_text(insert, 2, cases[i].a.constData(), int(cases[i].a.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 3, cases[i].b.constData(), int(cases[i].b.size()), SQLITE_TRANSIENT);
+    check(sqlite3_step(insert), db);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_stmt *root = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'T'", -1, &root, nullptr);
+  sqlite3_step(root);
+  const auto rootPage = std::uint32_t(sqlite3_column_int(root, 0));
+  sqlite3_finalize(root);
+  sqlite3_close(db);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "in place" : "copied");
+    const FileImage image(bytes, inPlace);
+    ASSERT_TRUE(image.valid());
+    const TableWalk walk = image.walkTable(rootPage);
+    ASSERT_TRUE(walk.gaps.empty());
+    std::map<std::int64_t, ReadRecord> rows;
+    for (const LeafPlace &place : walk.leaves) {
+      Leaf leaf;
+      ASSERT_TRUE(image.readLeaf(place.page, place.lo, place.hi, &leaf));
+      rows.insert(leaf.rows.begin(), leaf.rows.end());
+    }
+    ASSERT_EQ(rows.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(i);
+      const ReadRecord &r = rows.at(std::int64_t(i) + 1);
+      ASSERT_EQ(r.fields.size(), 2u);
+      EXPECT_TRUE(r.cut.empty());
+      EXPECT_EQ(r.fields[0].kind, Cell::Text);
+      EXPECT_EQ(r.fields[0].bytes, cases[i].a);
+      EXPECT_EQ(r.fields[1].bytes, cases[i].b);
+      EXPECT_EQ(r.wholeTexts, cases[i].whole);
+    }
+  }
+}
+
 // A divider key of an interior page changed (still in order) moves its leaves' bounds: the
 // rows past a bound are given apart, never dropped, and the bounds hold the rest.
 TEST(PageReaderTest, RowsPastABoundADamagedDividerGivesAreGivenApart) {

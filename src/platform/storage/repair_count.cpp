@@ -135,6 +135,7 @@ RepairReport reportTable(const TablePart &t, const TableRows &rows, const QStrin
   RepairReport report;
   report.damagedRows.assign(rows.damaged.begin(), rows.damaged.end());
   report.cutFields = rows.cutFields;
+  report.unplaced = int(std::min<std::int64_t>(t.unplaced, INT32_MAX));
   census(t, rows.ids, rows.badCells, rows.looseCells, &report);
   // An index is built anew unless it reads whole and names exactly the rows saved.
   for (const Witness &w : t.witnesses) {

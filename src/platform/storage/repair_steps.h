@@ -200,6 +200,7 @@ struct TablePart {
   bool mended = false;
   bool emptyRoot = false;      // believed on a root that is an empty leaf
   std::int64_t uncertain = 0;  // rows on pages of its shape that could be given to no table
+  std::int64_t unplaced = 0;   // of them, those that read whole and whose values it could hold
   bool rootGap = false;        // the whole tree is out of reach: its rows can only be found by their pages
 
   bool trusted() const;

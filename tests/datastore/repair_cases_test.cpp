@@ -1618,6 +1618,19 @@ const ContradictionCase kContradictions[] = {
        }
        g.done << QStringLiteral("roots of Irsz and Terk_Telep and an index leaf of each zeroed");
      }},
+    {"RootOfTripsTwoLeavesAndAnIndexLeafZeroed",
+     [](const Diary &d, Damage &g) {
+       // The interior pages below the root are all that divides the row ids; no index names
+       // every row.
+       const TableFacts &trips = d.table("Fogas");
+       ASSERT_FALSE(leafParents(trips.tree).empty());
+       zeroPage(g.bytes, trips.root);
+       zeroPage(g.bytes, leafAt(trips, 0.3)->number);
+       zeroPage(g.bytes, leafAt(trips, 0.6)->number);
+       for (const Tree &index : trips.indexes)
+         zeroPage(g.bytes, index.leaves()[index.leaves().size() / 2]->number);
+       g.done << QStringLiteral("root of Fogas, two of its leaves and a leaf of each index zeroed");
+     }},
     {"NameOfTripsFlippedInTheListOfTables",
      [](const Diary &d, Damage &g) {
        nameBitFlipped(d, g, "Fogas", -1, 1);

@@ -48,7 +48,14 @@ QString repairDetailLine(const QString &tableName, const storage::Table::RepairR
   if (!report.mended) return {};
   QString line = QStringLiteral("A(z) %1 tábla sérült volt: ").arg(tableName);
   if (report.rebuilt) {
-    if (report.saved == 0)
+    // Rows that read but could not be told from another table's are not unreadable ones.
+    if (report.saved == 0 && report.unplaced > 0)
+      line += QStringLiteral(
+                  "rekordjai nem voltak biztosan megkülönböztethetők más tábla rekordjaitól, a szerkezetéhez "
+                  "illő %1 olvasható rekord a sérült állomány másolatában maradt, a tábla üresen újra "
+                  "létrehozva, ")
+                  .arg(report.unplaced);
+    else if (report.saved == 0)
       line += QStringLiteral("egyetlen rekordja sem volt olvasható, a tábla üresen újra létrehozva, ");
     if (report.lostKnown)
       line +=

@@ -319,6 +319,12 @@ TEST(RepairMemo, LinesTellEveryDamageAndOnlyDamage) {
   damaged.damagedRows = {5, 9};
   Report cut = reordered;
   cut.cutFields = {{7, QStringLiteral("EGYEBFOGAS")}};
+  Report unreadable = reordered;
+  unreadable.saved = 0;
+  unreadable.lost = 3;
+  unreadable.lostKnown = false;
+  Report unplaced = unreadable;
+  unplaced.unplaced = 40;
   const std::vector<Case> cases = {
       {"a whole table", whole, {}},
       {"mended with nothing lost",
@@ -337,6 +343,18 @@ TEST(RepairMemo, LinesTellEveryDamageAndOnlyDamage) {
         "másolata: /p/Tarkolin_serult.db",
         "A(z) Fogas tábla 7 azonosítójú rekordjának EGYEBFOGAS mezője csak részben volt olvasható: a rekord "
         "az olvasható részével megmentve."}},
+      {"no record read",
+       unreadable,
+       {"A(z) Fogas tábla sérült volt: egyetlen rekordja sem volt olvasható, a tábla üresen újra létrehozva, "
+        "0 rekord megmentve, a nem menthető rekordok száma nem állapítható meg (legalább 3). A sérült "
+        "állomány másolata: /p/Tarkolin_serult.db"}},
+      {"records read that could be another table's",
+       unplaced,
+       {"A(z) Fogas tábla sérült volt: rekordjai nem voltak biztosan megkülönböztethetők más tábla "
+        "rekordjaitól, a szerkezetéhez illő 40 olvasható rekord a sérült állomány másolatában maradt, a "
+        "tábla "
+        "üresen újra létrehozva, 0 rekord megmentve, a nem menthető rekordok száma nem állapítható meg "
+        "(legalább 3). A sérült állomány másolata: /p/Tarkolin_serult.db"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -427,6 +445,85 @@ TEST_F(DamagedRepair, AnIndexWithADamagedPageIsBuiltAnewAndNoRowIsLost) {
   trips.setIndexName("DATTOLIG");
   ASSERT_TRUE(trips.findKey("2020.01.01 02501"));
   EXPECT_EQ(trips.fieldByName("HHELY").asString(), "hely 02501");
+}
+
+// Postal codes and settlements have one shape: with both their roots and a leaf of each of
+// their indexes lost, nothing tells whose their intact leaves are. Those rows are said to be
+// left in the copy, not to be unreadable.
+TEST_F(DamagedRepair, RowsNoTableCouldSurelyTakeAreNotCalledUnreadable) {
+  exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+      "INSERT INTO Irsz(IRSZ, TELEP, TELK) SELECT printf('%d', 1000 + i), printf('Falu %04d', i), "
+      "printf('%d', i % 23) FROM n");
+  exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+      "INSERT INTO Terk_Telep(TELEP, LAT, LON) SELECT printf('Falu %04d', i), printf('%.5f', 46 + i / 1e4), "
+      "printf('%.5f', 18 + i / 1e4) FROM n");
+  const int held = storedRows("Irsz") + storedRows("Terk_Telep");
+  std::vector<int> pages;
+  for (const char *table : {"Irsz", "Terk_Telep"}) {
+    const int root = scalar(QStringLiteral("SELECT rootpage AS V FROM sqlite_schema WHERE name = '%1'")
+                                .arg(table)
+                                .toUtf8()
+                                .constData())
+                         .toInt();
+    ASSERT_EQ(scalar(QStringLiteral("SELECT pagetype AS V FROM dbstat WHERE pageno = %1")
+                         .arg(root)
+                         .toUtf8()
+                         .constData()),
+              "internal")
+        << table;
+    pages.push_back(root);
+  }
+  for (const char *index : {"Irsz__IRSZ", "Irsz__TELEP", "Terk_Telep__TELEP"}) {
+    const int leaf = scalar(QStringLiteral("SELECT min(pageno) AS V FROM dbstat WHERE name = '%1' AND "
+                                           "pagetype = 'leaf'")
+                                .arg(index)
+                                .toUtf8()
+                                .constData())
+                         .toInt();
+    ASSERT_GT(leaf, 0) << index;
+    pages.push_back(leaf);
+  }
+  const int pageSize = scalar("SELECT page_size AS V FROM pragma_page_size").toInt();
+  DataModule2->CloseAllTables();
+  {
+    QFile f(file(datastore::mainDatabaseFile()));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    for (int page : pages) {
+      ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+      f.write(QByteArray(pageSize, '\0'));
+    }
+  }
+  DataModule2->ReopenAllTables();
+  open("Helyrellts1", Form202, [&] {
+    QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
+    const QStringList lines = memo(Form202);
+    const QString copy = file("Tarkolin_serult.db");
+    for (const char *table : {"Irsz", "Terk_Telep"}) {
+      const QStringList detail = lines.filter(QStringLiteral("A(z) %1 tábla sérült volt: ").arg(table));
+      ASSERT_EQ(detail.size(), 1) << lines.join('\n').toStdString();
+      EXPECT_TRUE(detail[0].startsWith(
+          QStringLiteral("A(z) %1 tábla sérült volt: rekordjai nem voltak biztosan megkülönböztethetők más "
+                         "tábla rekordjaitól, a szerkezetéhez illő %2 olvasható rekord a sérült állomány "
+                         "másolatában maradt, a tábla üresen újra létrehozva, 0 rekord megmentve, ")
+              .arg(table)
+              .arg(held)))
+          << detail[0].toStdString();
+      EXPECT_TRUE(detail[0].endsWith(" A sérült állomány másolata: " + copy)) << detail[0].toStdString();
+    }
+    EXPECT_TRUE(lines.filter("egyetlen rekordja sem volt olvasható").isEmpty())
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("%1 rekord egyik táblához sem volt biztosan köthető: a sérült állomány másolatában "
+                       "maradt (%2).")
+            .arg(held)
+            .arg(copy)))
+        << lines.join('\n').toStdString();
+    EXPECT_NE(lines.last(), "Fellépett hibák száma: 0");
+  });
+  EXPECT_EQ(storedRows("Irsz"), 0);
+  EXPECT_EQ(storedRows("Terk_Telep"), 0);
 }
 
 // Watches the window that says a file is being mended: what it says, and what is the active

@@ -879,6 +879,17 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict,
       if (memo.isEmpty() || memo.contains(QStringLiteral("minden rekord megmaradt")))
         v << QStringLiteral("e) %1 lost rows and its memo line says: \"%2\"").arg(table, memo);
     }
+    // j) records are called unreadable only when none of the table's rows lay whole on an
+    // intact leaf: rows that could not be tied to the table for certain are not unreadable.
+    if (memo.contains(QStringLiteral("egyetlen rekordja sem volt olvasható"))) {
+      QStringList readable;
+      for (const auto &[id, p] : t.place)
+        if (!isDamaged(p.leaf) && !anyDamaged(p.overflow) && !damagedRows.contains(id))
+          readable << QString::number(id);
+      if (!readable.isEmpty())
+        v << QStringLiteral("j) %1 calls its records unreadable, though rows lay whole on intact leaves: %2")
+                 .arg(table, some(readable));
+    }
     if (!touched) {
       if (report.mended || saysLoss || !report.cutFields.empty() || !memo.isEmpty())
         v << QStringLiteral("e) %1 was not touched by the damage and is reported mended: \"%2\"")
@@ -1708,6 +1719,31 @@ const ContradictionCase kContradictions[] = {
            ASSERT_GE(leaves.size(), 2u) << table;
            zeroPage(g.bytes, leaves.front()->number);
          }
+     }},
+    {"RootsOfPostalCodesAndSettlementsAndAnIndexLeafOfEachZeroed",
+     [](const Diary &d, Damage &g) {
+       // Nothing tells the two tables' leaves apart: no tree, no index that reads whole, no
+       // own leaf to show what their values look like.
+       for (const char *table : {"Irsz", "Terk_Telep"}) {
+         const TableFacts &t = d.table(table);
+         ASSERT_FALSE(t.tree.pages.front().leaf) << table;
+         zeroPage(g.bytes, t.root);
+         for (const Tree &index : t.indexes) zeroPage(g.bytes, index.leaves().front()->number);
+       }
+       g.done << QStringLiteral("roots of Irsz and Terk_Telep and an index leaf of each zeroed");
+     }},
+    {"RootOfTripsTwoLeavesAndAnIndexLeafZeroed",
+     [](const Diary &d, Damage &g) {
+       // The interior pages below the root are all that divides the row ids; no index names
+       // every row.
+       const TableFacts &trips = d.table("Fogas");
+       ASSERT_FALSE(leafParents(trips.tree).empty());
+       zeroPage(g.bytes, trips.root);
+       zeroPage(g.bytes, leafAt(trips, 0.3)->number);
+       zeroPage(g.bytes, leafAt(trips, 0.6)->number);
+       for (const Tree &index : trips.indexes)
+         zeroPage(g.bytes, index.leaves()[index.leaves().size() / 2]->number);
+       g.done << QStringLiteral("root of Fogas, two of its leaves and a leaf of each index zeroed");
      }},
     {"NameOfTripsFlippedInTheListOfTables",
      [](const Diary &d, Damage &g) {

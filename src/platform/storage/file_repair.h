@@ -36,6 +36,9 @@ struct RepairReport {
     QString field;
   };
   std::vector<CutField> cutFields;  // rows kept with a long field cut short (a page of it lost)
+  // Rows that read whole, of this table's shape, on pages that could be given to no table for
+  // certain (they may be this table's or another's): left out, they remain in the kept copy.
+  int unplaced = 0;
 };
 
 struct FileRepair {

@@ -745,6 +745,14 @@ std::vector<std::uint32_t> FileImage::tableLeafPages() const {
   return out;
 }
 
+std::vector<std::uint32_t> FileImage::tableInteriorPages() const {
+  std::vector<std::uint32_t> out;
+  Page p;
+  for (std::uint32_t n = 2; n <= pageCount_; ++n)
+    if (page(n, &p) && p.type == kTableInterior) out.push_back(n);
+  return out;
+}
+
 std::vector<SchemaEntry> FileImage::schema(bool *whole) const {
   std::vector<SchemaEntry> out;
   const TableWalk walk = walkTable(1);

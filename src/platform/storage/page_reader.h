@@ -126,6 +126,8 @@ class FileImage {
   IndexWalk walkIndex(std::uint32_t root) const;
   // Every page whose header says it is a table leaf (page 1 aside).
   std::vector<std::uint32_t> tableLeafPages() const;
+  // Every page whose header says it is a table's interior page.
+  std::vector<std::uint32_t> tableInteriorPages() const;
   // The pages the file's free list names; whole is set false when the list does not read
   // whole or names another number of pages than the header counts.
   std::set<std::uint32_t> freePages(bool *whole = nullptr) const;

@@ -3,6 +3,58 @@
 
 namespace storage::repair {
 
+namespace {
+
+// A table whose root was lost may still have interior pages of its tree: pages no tree reaches
+// (nor the free list names) whose every leaf is one of the table's placed leaves with all its
+// rows in the range the page gives it, one of them at least below a key on each side. Each child
+// of such a page that no longer reads held a row (a page below a root is never empty); where
+// no row of its range was read, that row is lost. The ranges counted lie apart, so that each
+// stands for a row of its own even where two pages name the same children.
+std::int64_t lostSubtrees(const TablePart &t, PageSource &pages, const TableRows &rows) {
+  if (!t.rootGap || t.gaps.empty() || t.placed.empty()) return 0;
+  const std::set<std::uint32_t> placed(t.placed.begin(), t.placed.end());
+  std::vector<std::uint32_t> accepted;
+  std::set<std::uint32_t> below;  // interior pages under an accepted one
+  for (std::uint32_t page : pages.tableInteriorPages()) {
+    if (pages.freePages().contains(page)) continue;
+    const pages::TableWalk &walk = pages.table(page);
+    if (!walk.ordered || walk.leaves.empty()) continue;
+    bool own = true, between = false;
+    for (const LeafPlace &l : walk.leaves) {
+      // Read as it was placed (no parent bounding it), so that it is decoded once.
+      const Leaf *leaf = placed.contains(l.page) ? pages.leaf(l.page) : nullptr;
+      if (!leaf || leaf->rows.empty() || leaf->badCells || !leaf->malformed.empty() || !leaf->ordered ||
+          leaf->rows.begin()->first <= l.lo || leaf->rows.rbegin()->first > l.hi) {
+        own = false;
+        break;
+      }
+      between = between || (l.lo > 0 && l.hi != Gap::kOpen);
+    }
+    if (!own || !between) continue;
+    accepted.push_back(page);
+    for (std::uint32_t p : walk.pages)
+      if (p != page) below.insert(p);
+  }
+  std::vector<Gap> lost;
+  for (std::uint32_t page : accepted) {
+    if (below.contains(page)) continue;
+    for (const Gap &g : pages.table(page).gaps)
+      if (savedIn(rows.ids, g) == 0 && savedIn(rows.damaged, g) == 0) lost.push_back(g);
+  }
+  // As many ranges as lie apart from each other: the earliest ending first.
+  std::sort(lost.begin(), lost.end(), [](const Gap &a, const Gap &b) { return a.hi < b.hi; });
+  std::int64_t count = 0, end = std::numeric_limits<std::int64_t>::min();
+  for (const Gap &g : lost)
+    if (g.lo >= end) {
+      ++count;
+      end = g.hi;
+    }
+  return count;
+}
+
+}  // namespace
+
 TableRows chooseRows(TablePart &t, PageSource &pages) {
   const PlanTable &pt = *t.plan;
   TableRows out;
@@ -158,15 +210,17 @@ TableRows chooseRows(TablePart &t, PageSource &pages) {
   std::sort(
       out.cutFields.begin(), out.cutFields.end(),
       [](const RepairReport::CutField &a, const RepairReport::CutField &b) { return a.rowId < b.rowId; });
+  out.lostSubtrees = lostSubtrees(t, pages, out);
   return out;
 }
 
 // An index that reads whole names every row the table held; otherwise the rows lost lie in
 // the ranges that did not read (a subtree lost held at least one row, as a b-tree page below
 // the root is never empty), in the cells that did not read (one row each) and among the
-// damaged rows, and the index entries still name some of them.
+// damaged rows, and the index entries still name some of them. Of a table whose root was
+// lost, the subtrees its surviving interior pages lost held a row each.
 void census(const TablePart &t, const std::set<std::int64_t> &rows, std::int64_t badCells,
-            std::int64_t looseCells, RepairReport *r) {
+            std::int64_t looseCells, std::int64_t lostSubtrees, RepairReport *r) {
   r->saved = int(rows.size());
   for (const Witness &w : t.witnesses)
     if (w.trusted &&
@@ -194,7 +248,8 @@ void census(const TablePart &t, const std::set<std::int64_t> &rows, std::int64_t
       ++emptyGaps;
   const std::int64_t damaged = qsizetype(r->damagedRows.size());
   const std::int64_t known = badCells + damaged;
-  const std::int64_t lower = std::max<std::int64_t>(qsizetype(named.size()) + damaged, known + emptyGaps);
+  const std::int64_t lower =
+      std::max<std::int64_t>(qsizetype(named.size()) + damaged, known + emptyGaps + lostSubtrees);
   std::int64_t upper = looseCells < 0 ? -1 : damaged + looseCells;
   for (const Gap &g : t.gapIndex) {
     if (upper < 0) break;
@@ -214,7 +269,8 @@ RepairReport reportTable(const TablePart &t, const TableRows &rows, const QStrin
   RepairReport report;
   report.damagedRows.assign(rows.damaged.begin(), rows.damaged.end());
   report.cutFields = rows.cutFields;
-  census(t, rows.ids, rows.badCells, rows.looseCells, &report);
+  report.unplaced = int(std::min<std::int64_t>(t.unplaced, INT32_MAX));
+  census(t, rows.ids, rows.badCells, rows.looseCells, rows.lostSubtrees, &report);
   // An index is built anew unless it reads whole and names exactly the rows saved.
   for (const Witness &w : t.witnesses) {
     const bool same = w.trusted && w.byRow.size() == rows.ids.size();

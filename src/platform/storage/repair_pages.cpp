@@ -59,4 +59,12 @@ const std::vector<std::uint32_t> &PageSource::tableLeafPages() {
   return tableLeaves_;
 }
 
+const std::vector<std::uint32_t> &PageSource::tableInteriorPages() {
+  if (!tableInteriorsRead_) {
+    tableInteriors_ = image_->tableInteriorPages();
+    tableInteriorsRead_ = true;
+  }
+  return tableInteriors_;
+}
+
 }  // namespace storage::repair

@@ -446,7 +446,13 @@ void placePages(Survey &s, PageSource &pages) {
       s.unplacedRows += cells;
       std::vector<std::size_t> holders;
       for (std::size_t ti : shape)
-        if (!s.judge(ti, *leaf).misfit()) holders.push_back(ti);
+        if (!s.judge(ti, *leaf).misfit()) {
+          holders.push_back(ti);
+          TablePart &t = tables[ti];
+          if (t.gaps.empty() && !t.rootGap) continue;
+          t.unplaced += std::count_if(leaf->rows.begin(), leaf->rows.end(),
+                                      [&](const auto &row) { return fits(*t.plan, row.second); });
+        }
       s.unplacedShapes.push_back(std::move(holders));
       // Each table whose rows these could be cannot say its loss exactly; a table whose own
       // tree read whole, with no range missing, has every leaf of its own and none of these.

@@ -114,6 +114,7 @@ class PageSource {
   // Lets a leaf's rows go once they are written.
   void forget(std::uint32_t page, std::int64_t lo = 0, std::int64_t hi = Gap::kOpen);
   const std::vector<std::uint32_t> &tableLeafPages();
+  const std::vector<std::uint32_t> &tableInteriorPages();
 
  private:
   void open();
@@ -130,6 +131,8 @@ class PageSource {
   std::map<std::tuple<std::uint32_t, std::int64_t, std::int64_t>, std::unique_ptr<Leaf>> leaves_;
   std::vector<std::uint32_t> tableLeaves_;
   bool tableLeavesRead_ = false;
+  std::vector<std::uint32_t> tableInteriors_;
+  bool tableInteriorsRead_ = false;
 };
 
 // ---- what the rows hold ------------------------------------------------------------------
@@ -200,6 +203,7 @@ struct TablePart {
   bool mended = false;
   bool emptyRoot = false;      // believed on a root that is an empty leaf
   std::int64_t uncertain = 0;  // rows on pages of its shape that could be given to no table
+  std::int64_t unplaced = 0;   // of them, those that read whole and whose values it could hold
   bool rootGap = false;        // the whole tree is out of reach: its rows can only be found by their pages
 
   bool trusted() const;
@@ -267,12 +271,15 @@ struct TableRows {
   // badCells: rows that cells which did not read surely held; looseCells: at most how many
   // rows the table's leaves that do not account for their space may have lost (-1: no bound).
   std::int64_t badCells = 0, looseCells = 0;
+  // Of a table whose root was lost: subtrees below its interior pages that survive, each of
+  // which surely held a row, none of them saved or read.
+  std::int64_t lostSubtrees = 0;
   std::vector<RepairReport::CutField> cutFields;  // by row id
 };
 TableRows chooseRows(TablePart &t, PageSource &pages);
 // The count: what was saved and lost, exactly or within bounds.
 void census(const TablePart &t, const std::set<std::int64_t> &rows, std::int64_t badCells,
-            std::int64_t looseCells, RepairReport *r);
+            std::int64_t looseCells, std::int64_t lostSubtrees, RepairReport *r);
 // The report of one table: its rows' count and what the memo says was mended.
 RepairReport reportTable(const TablePart &t, const TableRows &rows, const QString &damagedCopy);
 

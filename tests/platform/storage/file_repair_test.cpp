@@ -902,6 +902,41 @@ TEST_F(FileRepairTest, AnIndexRootWrittenOverWithItsLeafProvesNoCount) {
   EXPECT_LE(ossz.saved + ossz.lost, 4000);
 }
 
+// A table whose entry names a page that is not its root: its root, an interior page no tree
+// reaches, still divides its row ids among its leaves. Each leaf lost between two of its keys
+// held a row, so the count of the rows lost is at least the number of those leaves.
+TEST_F(FileRepairTest, TheDividersOfARootNoEntryNamesBoundTheRowsLost) {
+  build(4000, 40);
+  const int top = root("Jegyzet");
+  ASSERT_EQ(pages("Jegyzet", "internal"), std::vector<int>{top});
+  const std::vector<int> leaves = pages("Jegyzet", "leaf");
+  ASSERT_GT(leaves.size(), 10u);
+  alterRaw(QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = %1 WHERE name = "
+                          "'Jegyzet'")
+               .arg(pages("Fogas", "leaf").front())
+               .toUtf8()
+               .constData());
+  int gone = 0;
+  for (const std::size_t i : {leaves.size() / 4, leaves.size() / 2, leaves.size() * 3 / 4}) {
+    gone += int(rowIdsOn(bytes_, leaves[i]).size());
+    zeroPage(leaves[i]);
+  }
+  const FileRepair r = repair();
+  const RepairReport &notes = r.tables.at("Jegyzet");
+  EXPECT_TRUE(notes.mended);
+  EXPECT_EQ(notes.saved, 4000 - gone);
+  EXPECT_FALSE(notes.lostKnown);
+  EXPECT_GE(notes.lost, 3);
+  EXPECT_LE(notes.lost, gone);
+  if (notes.lostAtMost >= 0) {
+    EXPECT_GE(notes.lostAtMost, gone);
+  }
+  openMended();
+  EXPECT_EQ(count("Jegyzet"), 4000 - gone);
+  EXPECT_EQ(strange("Jegyzet"), 0);
+  db_.close();
+}
+
 // A free list that does not read whole names a live leaf whose parent was lost: the leaf's
 // rows, which the whole index names, are kept; the free list does not take the page.
 TEST_F(FileRepairTest, AFreeListThatDoesNotReadWholeTakesNoLeafTheIndexNames) {

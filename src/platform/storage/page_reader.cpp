@@ -737,20 +737,20 @@ IndexWalk FileImage::walkIndex(std::uint32_t root) const {
   return walk;
 }
 
-std::vector<std::uint32_t> FileImage::tableLeafPages() const {
+std::vector<std::uint32_t> FileImage::pagesOfType(std::uint8_t type) const {
   std::vector<std::uint32_t> out;
   Page p;
   for (std::uint32_t n = 2; n <= pageCount_; ++n)
-    if (page(n, &p) && p.type == kTableLeaf) out.push_back(n);
+    if (page(n, &p) && p.type == type) out.push_back(n);
   return out;
 }
 
+std::vector<std::uint32_t> FileImage::tableLeafPages() const {
+  return pagesOfType(kTableLeaf);
+}
+
 std::vector<std::uint32_t> FileImage::tableInteriorPages() const {
-  std::vector<std::uint32_t> out;
-  Page p;
-  for (std::uint32_t n = 2; n <= pageCount_; ++n)
-    if (page(n, &p) && p.type == kTableInterior) out.push_back(n);
-  return out;
+  return pagesOfType(kTableInterior);
 }
 
 std::vector<SchemaEntry> FileImage::schema(bool *whole) const {

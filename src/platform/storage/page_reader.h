@@ -140,6 +140,8 @@ class FileImage {
  private:
   struct Page;
   bool page(std::uint32_t number, Page *out) const;
+  // The pages past the first whose header says they are of this b-tree type.
+  std::vector<std::uint32_t> pagesOfType(std::uint8_t type) const;
   // The page size, reserved bytes and encoding, the header's against the pages'.
   bool readLayout();
   // Which overflow pages more than one row's chain reaches, or a row's cell and another

@@ -78,6 +78,28 @@ void check(int rc, sqlite3 *db) {
   ASSERT_TRUE(rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) << sqlite3_errmsg(db);
 }
 
+// Cell i of a leaf: its row id, its payload size and, for a row too long for its page, where
+// the cell names its first overflow page (-1 for a row that fits).
+struct CellLink {
+  std::int64_t rowid = 0, size = 0, local = 0;
+  qsizetype link = -1;
+};
+CellLink cellLink(const Made &m, int leaf, int i, int usable) {
+  CellLink out;
+  qsizetype c = m.at(leaf) + m.u16(m.pointer(leaf, i));
+  int n = 0;
+  out.size = readVarint(m.bytes, c, &n);
+  c += n;
+  out.rowid = readVarint(m.bytes, c, &n);
+  c += n;
+  if (out.size <= usable - 35) return out;
+  const std::int64_t least = (usable - 12) * 32 / 255 - 23;
+  out.local = least + (out.size - least) % (usable - 4);
+  if (out.local > usable - 35) out.local = least;
+  out.link = c + out.local;
+  return out;
+}
+
 Made make(const QTemporaryDir &dir, const Options &o) {
   Made m;
   m.pageSize = o.pageSize;
@@ -157,19 +179,11 @@ Made make(const QTemporaryDir &dir, const Options &o) {
   const int usable = o.pageSize - o.reserved;
   for (int leaf : m.leaves)
     for (int i = 0; i < m.cells(leaf); ++i) {
-      qsizetype c = m.at(leaf) + m.u16(m.pointer(leaf, i));
-      int n = 0;
-      const std::int64_t size = readVarint(m.bytes, c, &n);
-      c += n;
-      const std::int64_t rowid = readVarint(m.bytes, c, &n);
-      c += n;
-      if (size <= usable - 35) continue;
-      const std::int64_t least = (usable - 12) * 32 / 255 - 23;
-      std::int64_t local = least + (size - least) % (usable - 4);
-      if (local > usable - 35) local = least;
-      std::uint32_t next = std::uint32_t(m.u16(c + local)) << 16 | std::uint32_t(m.u16(c + local + 2));
-      for (std::int64_t left = size - local; left > 0 && next; left -= usable - 4) {
-        m.chains[rowid].push_back(int(next));
+      const CellLink l = cellLink(m, leaf, i, usable);
+      if (l.link < 0) continue;
+      std::uint32_t next = std::uint32_t(m.u16(l.link)) << 16 | std::uint32_t(m.u16(l.link + 2));
+      for (std::int64_t left = l.size - l.local; left > 0 && next; left -= usable - 4) {
+        m.chains[l.rowid].push_back(int(next));
         next = std::uint32_t(m.u16(m.at(int(next)))) << 16 | std::uint32_t(m.u16(m.at(int(next)) + 2));
       }
     }
@@ -485,20 +499,10 @@ TEST(PageReaderTest, ManyCellsLeadingIntoOneChainAreAllCutThere) {
 
 // Where a long row's cell names its first overflow page; -1 when no cell of a leaf does.
 qsizetype firstLink(const Made &m, std::int64_t row) {
-  const int usable = m.pageSize;
   for (int leaf : m.leaves)
     for (int i = 0; i < m.cells(leaf); ++i) {
-      qsizetype c = m.at(leaf) + m.u16(m.pointer(leaf, i));
-      int n = 0;
-      const std::int64_t size = readVarint(m.bytes, c, &n);
-      c += n;
-      const std::int64_t rowid = readVarint(m.bytes, c, &n);
-      c += n;
-      if (rowid != row || size <= usable - 35) continue;
-      const std::int64_t least = (usable - 12) * 32 / 255 - 23;
-      std::int64_t local = least + (size - least) % (usable - 4);
-      if (local > usable - 35) local = least;
-      return c + local;
+      const CellLink l = cellLink(m, leaf, i, m.pageSize);
+      if (l.rowid == row && l.link >= 0) return l.link;
     }
   return -1;
 }

@@ -56,6 +56,9 @@ DamageCase cutShort() {
 
 class DamagedDiary : public ArchiveTest {
  protected:
+  // Once the start opens the restore window, chooses the archive in it and restores it;
+  // `shown` says the window came, `first` runs before anything is chosen.
+  void restoreWhenShown(const QString &archivePath, bool *shown, std::function<void()> first = {});
   void prepareFolder() override {
     datastore::createDatabaseFiles(folder_, {.overwrite = true, .fill = [](sqlite3 *db) {
                                                sample::fillDiary(db, {.trips = kTrips, .listRows = 12});
@@ -311,6 +314,17 @@ void whenShown(forms::TFormBase *form, std::function<void()> body) {
   poll->start(10);
 }
 
+void DamagedDiary::restoreWhenShown(const QString &archivePath, bool *shown, std::function<void()> first) {
+  whenShown(Form123, [=, this] {
+    *shown = true;
+    if (first) first();
+    dialogs_.choose(archivePath);
+    QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(Form123->BitBtn1, Qt::LeftButton);
+  });
+}
+
 // The repair declined, the start offers the restore window: the damaged file is copied aside,
 // the archive comes back and the program starts on it, with the restore in the log.
 TEST_F(DamagedDiary, AStartOnADamagedFileCanRestoreAnArchiveInstead) {
@@ -320,15 +334,7 @@ TEST_F(DamagedDiary, AStartOnADamagedFileCanRestoreAnArchiveInstead) {
   boxes_.answerNo();   // no repair
   boxes_.answerYes();  // the restore
   bool shown = false;
-  damageAndRestart(cutShort(), [&] {
-    whenShown(Form123, [&] {
-      shown = true;
-      dialogs_.choose(archivePath);
-      QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
-      QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
-      QTest::mouseClick(Form123->BitBtn1, Qt::LeftButton);
-    });
-  });
+  damageAndRestart(cutShort(), [&] { restoreWhenShown(archivePath, &shown); });
   EXPECT_TRUE(shown);
   ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
   ASSERT_EQ(boxes_.count(), 3u);
@@ -450,15 +456,7 @@ TEST_P(DiaryLackingATableWayOut, StartsAgainByTheRepairOrTheRestore) {
   boxes_.answerYes();  // the restore, when it comes to that
   bool restored = false;
   changeAndRestart([&] { dropTable(file(datastore::mainDatabaseFile()), "Config"); },
-                   [&] {
-                     whenShown(Form123, [&] {
-                       restored = true;
-                       dialogs_.choose(archivePath);
-                       QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
-                       QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
-                       QTest::mouseClick(Form123->BitBtn1, Qt::LeftButton);
-                     });
-                   });
+                   [&] { restoreWhenShown(archivePath, &restored); });
   ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
   expectRepairOffered(boxes_, datastore::mainDatabaseFile(), "Az adattábla nem található: Config");
   if (!repair) EXPECT_TRUE(restored);
@@ -492,14 +490,8 @@ TEST_F(DamagedDiary, ARepairThatCannotMendTheFileLeavesItAndOffersTheRestore) {
         f.write(zeroes);
       },
       [&] {
-        whenShown(Form123, [&] {
-          shown = true;
-          atRestore = readBytes(file(datastore::mainDatabaseFile()));
-          dialogs_.choose(archivePath);
-          QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
-          QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
-          QTest::mouseClick(Form123->BitBtn1, Qt::LeftButton);
-        });
+        restoreWhenShown(archivePath, &shown,
+                         [&] { atRestore = readBytes(file(datastore::mainDatabaseFile())); });
       });
   ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
   EXPECT_TRUE(shown);
@@ -902,14 +894,7 @@ TEST_P(DiaryWithAShortPageCount, IsOfferedTheRepairAndNoLivePageIsOverwritten) {
         ASSERT_EQ(f.write(bytes, 4), 4);
       },
       [&] {
-        if (repair) return;
-        whenShown(Form123, [&] {
-          restored = true;
-          dialogs_.choose(archivePath);
-          QTest::mouseClick(Form123->SpeedButton1, Qt::LeftButton);
-          QTest::mouseClick(Form123->BitBtn2, Qt::LeftButton);
-          QTest::mouseClick(Form123->BitBtn1, Qt::LeftButton);
-        });
+        if (!repair) restoreWhenShown(archivePath, &restored);
       });
   ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
   expectRepairOffered(boxes_, datastore::mainDatabaseFile(), QStringLiteral("Az adatbázis fájl sérült"));

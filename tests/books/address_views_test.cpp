@@ -325,17 +325,8 @@ TEST_F(AddressBook, ALongDescriptionIsPrintedWholeOnEveryPaperTheUserSetsUp) {
     whileShown(Form129, [&] {
       EXPECT_EQ(Form129->DBEdit1->text(), "Béla");
       bool shown = false;
-      print_steps::whenModalShows(
-          "QPrintPreviewDialog",
-          [&](QWidget *preview) {
-            shown = true;
-            paper.choose(preview);
-            QTest::qWait(50);
-            shownPages = print_steps::previewPageCount(preview);
-            print_steps::printPreviewToFile(preview, pdf);
-            if (preview->isVisible()) preview->close();
-          },
-          [&] { click(Form129->SpeedButton2); });
+      shownPages =
+          print_steps::printFromPreview([&] { click(Form129->SpeedButton2); }, paper.choose, pdf, &shown);
       EXPECT_TRUE(shown);
     });
     const QStringList pages = print_steps::pdfPageTexts(pdf);

@@ -185,17 +185,13 @@ TEST_F(CatchReports, FishReportTurnedToLandscapeInThePreviewPrintsEveryFishTotal
   TQuickReport75 r(*dm);
   const QString pdf = folder.file("fekvo.pdf");
   bool shown = false;
-  print_steps::whenModalShows(
-      "QPrintPreviewDialog",
-      [&](QWidget *preview) {
-        shown = true;
-        QWidget *landscape = print_steps::toolButton(preview, "Fekvő");
-        ASSERT_TRUE(landscape);
-        QTest::mouseClick(landscape, Qt::LeftButton);
-        print_steps::printPreviewToFile(preview, pdf);
-        if (preview->isVisible()) preview->close();
-      },
-      [&] { r.Preview(); });
+  print_steps::printFromPreview([&] { r.Preview(); },
+                                [](QWidget *preview) {
+                                  QWidget *landscape = print_steps::toolButton(preview, "Fekvő");
+                                  ASSERT_TRUE(landscape);
+                                  QTest::mouseClick(landscape, Qt::LeftButton);
+                                },
+                                pdf, &shown);
   QCoreApplication::removeTranslator(&hungarian);
   ASSERT_TRUE(shown);
   const QStringList pages = print_steps::pdfPageTexts(pdf);
@@ -237,15 +233,7 @@ TEST_F(CatchReports, GeneralDataNotesPrintWholeOnEveryPaperTheUserSetsUp) {
     const QString pdf = folder.file("altalanos.pdf");
     QFile::remove(pdf);
     bool shown = false;
-    print_steps::whenModalShows(
-        "QPrintPreviewDialog",
-        [&](QWidget *preview) {
-          shown = true;
-          paper.choose(preview);
-          print_steps::printPreviewToFile(preview, pdf);
-          if (preview->isVisible()) preview->close();
-        },
-        [&] { r.Preview(); });
+    print_steps::printFromPreview([&] { r.Preview(); }, paper.choose, pdf, &shown);
     ASSERT_TRUE(shown);
     const QStringList pages = print_steps::pdfPageTexts(pdf);
     ASSERT_FALSE(pages.isEmpty());

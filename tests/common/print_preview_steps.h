@@ -153,6 +153,26 @@ inline void printPreviewToFile(QWidget *preview, const QString &path) {
       [&] { QTest::mouseClick(print, Qt::LeftButton); });
 }
 
+// The preview `open` shows, its page set by `choose` as a user sets it, printed into a PDF file
+// and closed. Returns the pages the preview showed; `shown` says whether it showed at all.
+inline int printFromPreview(const std::function<void()> &open, const std::function<void(QWidget *)> &choose,
+                            const QString &pdf, bool *shown) {
+  int pages = -1;
+  *shown = false;
+  whenModalShows(
+      "QPrintPreviewDialog",
+      [&](QWidget *preview) {
+        *shown = true;
+        choose(preview);
+        QTest::qWait(50);
+        pages = previewPageCount(preview);
+        printPreviewToFile(preview, pdf);
+        if (preview->isVisible()) preview->close();
+      },
+      open);
+  return pages;
+}
+
 // The text of each page of a PDF, as pdftotext reads it (columns kept); it reads only what
 // lies on the page.
 inline QStringList pdfPageTexts(const QString &pdf) {

@@ -1292,6 +1292,41 @@ void damageStep(const Diary &d, const Targets &targets, std::uint32_t kind, std:
   }
 }
 
+// A damaged file and the rows SQLite still reads whole from it.
+struct Damage {
+  QByteArray bytes;
+  std::vector<StillRead> stillRead;
+  QStringList done;  // what was done, for the messages of the random run
+};
+
+// Repairs the file each seed's damage makes (a file the damage left sound is passed over) and
+// judges it, by the named cases' rules if strict: every file must keep every rule.
+void expectSeededFilesKeepTheRules(const Diary &d, unsigned files, bool strict,
+                                   const std::function<Damage(unsigned seed)> &damage) {
+  QStringList failures;
+  std::map<QString, int> byRule;
+  int mended = 0;
+  for (unsigned seed = 1; seed <= files; ++seed) {
+    const Damage g = damage(seed);
+    if (g.bytes == d.bytes) continue;
+    QTemporaryDir dir;
+    const Outcome o = runRepair(dir.path(), g.bytes, "file " + std::to_string(seed));
+    if (o.repair) ++mended;
+    const QStringList v = judge(d, o, strict, g.stillRead);
+    for (const QString &line : v) ++byRule[line.left(1)];
+    if (!v.isEmpty())
+      failures << QStringLiteral("file %1 (%2):\n  %3")
+                      .arg(seed)
+                      .arg(g.done.join(QStringLiteral(", ")), v.join(QStringLiteral("\n  ")));
+  }
+  QStringList tally;
+  for (const auto &[rule, n] : byRule) tally << QStringLiteral("%1) %2").arg(rule).arg(n);
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << files << " files broke a rule ("
+                                  << tally.join(QStringLiteral(", ")).toStdString() << "); " << mended
+                                  << " mended; the first ones:\n"
+                                  << failures.mid(0, 12).join('\n').toStdString();
+}
+
 // A few damages of those kinds in each file, all from the seed.
 QByteArray damageAtRandom(const Diary &d, unsigned seed, QString *what) {
   std::mt19937 random(seed);
@@ -1309,28 +1344,12 @@ QByteArray damageAtRandom(const Diary &d, unsigned seed, QString *what) {
 
 TEST_F(RepairCases, FilesDamagedAtRandomAreJudgedByTheSameRules) {
   const Diary &d = *diary;
-  constexpr unsigned kFiles = 150;
-  QStringList failures;
-  std::map<QString, int> byRule;
-  int mended = 0;
-  for (unsigned seed = 1; seed <= kFiles; ++seed) {
+  expectSeededFilesKeepTheRules(d, 150, false, [&](unsigned seed) {
     QString what;
-    const QByteArray damaged = damageAtRandom(d, seed, &what);
-    if (damaged == d.bytes) continue;
-    QTemporaryDir dir;
-    const Outcome o = runRepair(dir.path(), damaged, "file " + std::to_string(seed));
-    if (o.repair) ++mended;
-    const QStringList v = judge(d, o, false);
-    for (const QString &line : v) ++byRule[line.left(1)];
-    if (!v.isEmpty())
-      failures << QStringLiteral("file %1 (%2):\n  %3").arg(seed).arg(what, v.join(QStringLiteral("\n  ")));
-  }
-  QStringList tally;
-  for (const auto &[rule, n] : byRule) tally << QStringLiteral("%1) %2").arg(rule).arg(n);
-  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << kFiles << " files broke a rule ("
-                                  << tally.join(QStringLiteral(", ")).toStdString() << "); " << mended
-                                  << " mended; the first ones:\n"
-                                  << failures.mid(0, 12).join('\n').toStdString();
+    Damage g{damageAtRandom(d, seed, &what), {}, {}};
+    g.done << what;
+    return g;
+  });
 }
 
 // ---- damages where one part of the file contradicts another -------------------------------
@@ -1345,13 +1364,6 @@ bool putVarint(QByteArray &b, qint64 at, std::int64_t v, int length) {
   }
   return true;
 }
-
-// A damaged file and the rows SQLite still reads whole from it.
-struct Damage {
-  QByteArray bytes;
-  std::vector<StillRead> stillRead;
-  QStringList done;  // what was done, for the messages of the random run
-};
 
 // Picks the first of n (a case of the table) or one at random.
 std::size_t choose(std::mt19937 *random, std::size_t n) {
@@ -1846,22 +1858,12 @@ INSTANTIATE_TEST_SUITE_P(Damages, RepairCasesNew, ::testing::ValuesIn(kContradic
 // rules are those of the named cases.
 TEST_F(RepairCasesNew, FreedLeavesOfDeletedTripsAtRandomAreJudgedByTheSameRules) {
   const Diary &d = diaryWithDeletedTrips();
-  constexpr unsigned kFiles = 9;
-  QStringList failures;
-  for (unsigned seed = 1; seed <= kFiles; ++seed) {
+  expectSeededFilesKeepTheRules(d, 9, true, [&](unsigned seed) {
     std::mt19937 random(seed);
     Damage g{d.bytes, {}, {}};
-    ASSERT_TRUE(freeListPointerBroken(d, g, &random));
-    QTemporaryDir dir;
-    const Outcome o = runRepair(dir.path(), g.bytes, "file " + std::to_string(seed));
-    const QStringList v = judge(d, o, true);
-    if (!v.isEmpty())
-      failures << QStringLiteral("file %1 (%2):\n  %3")
-                      .arg(seed)
-                      .arg(g.done.join(QStringLiteral(", ")), v.join(QStringLiteral("\n  ")));
-  }
-  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << kFiles << " files broke a rule:\n"
-                                  << failures.join('\n').toStdString();
+    EXPECT_TRUE(freeListPointerBroken(d, g, &random)) << "file " << seed;
+    return g;
+  });
 }
 
 // One damage of the kinds above, at random; false when the one picked does not apply.
@@ -1975,29 +1977,8 @@ Damage contradictionsAtRandom(const Diary &d, const Targets &targets, unsigned s
 TEST_F(RepairCasesNew, FilesWithContradictionsAtRandomAreJudgedByTheSameRules) {
   const Diary &d = *diary;
   const Targets targets(d);
-  constexpr unsigned kFiles = 40;
-  QStringList failures;
-  std::map<QString, int> byRule;
-  int mended = 0;
-  for (unsigned seed = 1; seed <= kFiles; ++seed) {
-    const Damage g = contradictionsAtRandom(d, targets, seed);
-    if (g.bytes == d.bytes) continue;
-    QTemporaryDir dir;
-    const Outcome o = runRepair(dir.path(), g.bytes, "file " + std::to_string(seed));
-    if (o.repair) ++mended;
-    const QStringList v = judge(d, o, false, g.stillRead);
-    for (const QString &line : v) ++byRule[line.left(1)];
-    if (!v.isEmpty())
-      failures << QStringLiteral("file %1 (%2):\n  %3")
-                      .arg(seed)
-                      .arg(g.done.join(QStringLiteral(", ")), v.join(QStringLiteral("\n  ")));
-  }
-  QStringList tally;
-  for (const auto &[rule, n] : byRule) tally << QStringLiteral("%1) %2").arg(rule).arg(n);
-  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << kFiles << " files broke a rule ("
-                                  << tally.join(QStringLiteral(", ")).toStdString() << "); " << mended
-                                  << " mended; the first ones:\n"
-                                  << failures.mid(0, 12).join('\n').toStdString();
+  expectSeededFilesKeepTheRules(d, 40, false,
+                                [&](unsigned seed) { return contradictionsAtRandom(d, targets, seed); });
 }
 
 }  // namespace

@@ -882,19 +882,8 @@ TEST_F(ReportFixture, EveryRowTotalAndFooterIsOnThePageTheUserSetUp) {
     SCOPED_TRACE(c.what);
     const QString pdf = dir.filePath("lista.pdf");
     QFile::remove(pdf);
-    int shownPages = -1;
     bool shown = false;
-    whenModalShows(
-        "QPrintPreviewDialog",
-        [&](QWidget *preview) {
-          shown = true;
-          c.choose(preview);
-          QTest::qWait(50);
-          shownPages = print_steps::previewPageCount(preview);
-          print_steps::printPreviewToFile(preview, pdf);
-          if (preview->isVisible()) preview->close();
-        },
-        [&] { t.Preview(); });
+    const int shownPages = print_steps::printFromPreview([&] { t.Preview(); }, c.choose, pdf, &shown);
     ASSERT_TRUE(shown);
     const QSizeF size = print_steps::pdfPageSize(pdf);
     EXPECT_NEAR(size.width(), c.points.width(), 1);

@@ -152,6 +152,24 @@ class FileRepairTest : public StorageFixture {
     }
     return out;
   }
+  // The row ids of the leaves before page cutAt: the rows a cut there leaves whole.
+  std::set<std::int64_t> rowIdsBefore(const std::vector<int> &leaves, int cutAt) const {
+    std::set<std::int64_t> out;
+    for (int leaf : leaves)
+      if (leaf < cutAt)
+        for (std::int64_t id : rowIdsOn(bytes_, leaf)) out.insert(id);
+    return out;
+  }
+  // A count is true to the rows really lost: exact where it is called exact, else within its
+  // bounds.
+  static void expectTrueCount(const RepairReport &r, int lost) {
+    EXPECT_LE(r.lost, lost);
+    if (r.lostKnown) {
+      EXPECT_EQ(r.lost, lost);
+    } else if (r.lostAtMost >= 0) {
+      EXPECT_GE(r.lostAtMost, lost);
+    }
+  }
   // The cell of a table leaf of `table` holding rowid, and the leaf.
   qsizetype rowCell(const QString &table, std::int64_t rowid, int *leafOut = nullptr) const {
     for (int leaf : const_cast<FileRepairTest *>(this)->pages(table, "leaf"))
@@ -415,13 +433,7 @@ TEST_F(FileRepairTest, TheIndexesWitnessButNeverOutweighIntactRows) {
       EXPECT_EQ(fogas.damagedRows, gone);
     } else {
       // Bounds, and true ones.
-      EXPECT_LE(fogas.lost, int(gone.size()));
-      if (!fogas.lostKnown && fogas.lostAtMost >= 0) {
-        EXPECT_GE(fogas.lostAtMost, int(gone.size()));
-      }
-      if (fogas.lostKnown) {
-        EXPECT_EQ(fogas.lost, int(gone.size()));
-      }
+      expectTrueCount(fogas, int(gone.size()));
     }
     openMended();
     EXPECT_EQ(missing("Fogas", gone), 0);
@@ -636,12 +648,7 @@ TEST_F(FileRepairTest, DividersAndPointersDamagedAtRandomCostOnlyTheHiddenCells)
         EXPECT_TRUE(report.lostKnown);
         EXPECT_EQ(report.lost, int(lost.size()));
       } else {
-        EXPECT_LE(report.lost, int(lost.size()));
-        if (report.lostKnown) {
-          EXPECT_EQ(report.lost, int(lost.size()));
-        } else if (report.lostAtMost >= 0) {
-          EXPECT_GE(report.lostAtMost, int(lost.size()));
-        }
+        expectTrueCount(report, int(lost.size()));
       }
       if (!lost.empty()) {
         EXPECT_TRUE(report.mended);
@@ -849,10 +856,7 @@ TEST_F(FileRepairTest, AnEmptyLeafOfAnotherTableIsNoWholeTreeOfATableThatHeldRow
   const std::vector<int> leaves = pages("Fogas", "leaf");
   const int cutAt = leaves[leaves.size() * 6 / 10];
   bytes_.truncate(at(cutAt));
-  std::set<std::int64_t> before;  // the rows on the leaves the cut left whole
-  for (int leaf : leaves)
-    if (leaf < cutAt)
-      for (std::int64_t id : rowIdsOn(bytes_, leaf)) before.insert(id);
+  const std::set<std::int64_t> before = rowIdsBefore(leaves, cutAt);
   ASSERT_GT(before.size(), 1000u);
   ASSERT_LT(before.size(), 4000u);
   const FileRepair r = repair();
@@ -860,11 +864,7 @@ TEST_F(FileRepairTest, AnEmptyLeafOfAnotherTableIsNoWholeTreeOfATableThatHeldRow
   EXPECT_TRUE(fogas.mended);
   EXPECT_EQ(fogas.saved, int(before.size()));
   // Rows were lost: no count that says otherwise.
-  if (fogas.lostKnown) {
-    EXPECT_EQ(fogas.saved + fogas.lost, 4000);
-  } else if (fogas.lostAtMost >= 0) {
-    EXPECT_GE(fogas.saved + fogas.lostAtMost, 4000);
-  }
+  expectTrueCount(fogas, 4000 - fogas.saved);
   EXPECT_FALSE(r.tables.at("Ures").mended);
   openMended();
   EXPECT_EQ(count("Fogas"), int(before.size()));
@@ -886,20 +886,12 @@ TEST_F(FileRepairTest, AnIndexRootWrittenOverWithItsLeafProvesNoCount) {
   // The cut leaves Ossz its first leaves: rows the copied leaf names.
   const int cutAt = leaves[0] + 1;
   bytes_.truncate(at(cutAt));
-  std::set<std::int64_t> kept;
-  for (int leaf : leaves)
-    if (leaf < cutAt)
-      for (std::int64_t id : rowIdsOn(bytes_, leaf)) kept.insert(id);
+  const std::set<std::int64_t> kept = rowIdsBefore(leaves, cutAt);
   const FileRepair r = repair();
   const RepairReport &ossz = r.tables.at("Ossz");
   EXPECT_TRUE(ossz.mended);
   EXPECT_EQ(ossz.saved, int(kept.size()));
-  if (ossz.lostKnown) {
-    EXPECT_EQ(ossz.saved + ossz.lost, 4000);
-  } else if (ossz.lostAtMost >= 0) {
-    EXPECT_GE(ossz.saved + ossz.lostAtMost, 4000);
-  }
-  EXPECT_LE(ossz.saved + ossz.lost, 4000);
+  expectTrueCount(ossz, 4000 - ossz.saved);
 }
 
 // A table whose entry names a page that is not its root: its root, an interior page no tree

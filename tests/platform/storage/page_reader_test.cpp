@@ -395,6 +395,34 @@ TEST(PageReaderTest, RowsPastABoundADamagedDividerGivesAreGivenApart) {
   }
 }
 
+// Where a long row's cell names its first overflow page; -1 when no cell of a leaf does.
+qsizetype firstLink(const Made &m, std::int64_t row) {
+  for (int leaf : m.leaves)
+    for (int i = 0; i < m.cells(leaf); ++i) {
+      const CellLink l = cellLink(m, leaf, i, m.pageSize);
+      if (l.rowid == row && l.link >= 0) return l.link;
+    }
+  return -1;
+}
+
+// The row is read with its long text cut short to the start of its own, its other fields whole.
+void expectCutToItsOwnStart(const Made &m, const Reading &r, std::int64_t id) {
+  SCOPED_TRACE(id);
+  ASSERT_TRUE(r.rows.contains(id));
+  const ReadRecord &got = r.rows.at(id);
+  EXPECT_EQ(got.cut, std::vector<int>{2});
+  EXPECT_TRUE(m.rows.at(id)[2].bytes.startsWith(got.fields[2].bytes));
+  EXPECT_EQ(got.fields[0], m.rows.at(id)[0]);
+  EXPECT_EQ(got.fields[1], m.rows.at(id)[1]);
+}
+// Every row but these reads whole.
+void expectEveryOtherRowWhole(const Made &m, const Reading &r, const std::set<std::int64_t> &but) {
+  for (const auto &[id, values] : m.rows)
+    if (!but.contains(id)) {
+      EXPECT_TRUE(r.rows.contains(id) && r.rows.at(id).fields == values && r.rows.at(id).cut.empty()) << id;
+    }
+}
+
 // An overflow page that two rows' chains reach is neither's: both fields are cut before it, and
 // neither row holds the other's text.
 TEST(PageReaderTest, AnOverflowPageBelongsToOneRow) {
@@ -414,49 +442,17 @@ TEST(PageReaderTest, AnOverflowPageBelongsToOneRow) {
     Made m = make(dir, {.rows = 40, .longEvery = 10, .longLength = 5000});
     ASSERT_GE(m.chains[c.into].size(), 4u);
     // The link from the cell's local part to its first overflow page.
-    qsizetype link = -1;
-    for (int l : m.leaves)
-      for (int i = 0; i < m.cells(l); ++i) {
-        const qsizetype cell = m.at(l) + m.u16(m.pointer(l, i));
-        for (qsizetype p = cell; p + 4 <= m.at(l) + m.pageSize; ++p)
-          if ((std::uint32_t(m.u16(p)) << 16 | std::uint32_t(m.u16(p + 2))) ==
-              std::uint32_t(m.chains[c.from][0])) {
-            int n = 0;
-            std::int64_t id = readVarint(
-                m.bytes,
-                cell +
-                    [&] {
-                      readVarint(m.bytes, cell, &n);
-                      return n;
-                    }(),
-                &n);
-            if (id == c.from) link = p;
-            break;
-          }
-      }
+    const qsizetype link = firstLink(m, c.from);
     ASSERT_GT(link, 0);
     m.put32(link, std::uint32_t(m.chains[c.into][std::size_t(c.page)]));
     const FileImage image(m.bytes);
     const Reading r = readTable(image, m.root);
-    for (const std::int64_t id : {c.from, c.into}) {
-      SCOPED_TRACE(id);
-      ASSERT_TRUE(r.rows.contains(id));
-      const ReadRecord &got = r.rows.at(id);
-      EXPECT_EQ(got.cut, std::vector<int>{2});
-      // What is kept of the text is the start of the row's own.
-      EXPECT_TRUE(m.rows.at(id)[2].bytes.startsWith(got.fields[2].bytes));
-      EXPECT_EQ(got.fields[0], m.rows.at(id)[0]);
-      EXPECT_EQ(got.fields[1], m.rows.at(id)[1]);
-    }
+    for (const std::int64_t id : {c.from, c.into}) expectCutToItsOwnStart(m, r, id);
     // The row whose chain ran before the shared page keeps that much of its own.
     if (c.page > 0) {
       EXPECT_GT(r.rows.at(c.into).fields[2].bytes.size(), c.page * (m.pageSize - 4));
     }
-    // Every other row reads whole.
-    for (const auto &[id, values] : m.rows)
-      if (id != c.from && id != c.into) {
-        EXPECT_TRUE(r.rows.contains(id) && r.rows.at(id).fields == values && r.rows.at(id).cut.empty()) << id;
-      }
+    expectEveryOtherRowWhole(m, r, {c.from, c.into});
   }
 }
 
@@ -468,21 +464,12 @@ TEST(PageReaderTest, ManyCellsLeadingIntoOneChainAreAllCutThere) {
   const std::vector<int> target = m.chains.at(5);
   ASSERT_GE(target.size(), 2u);
   // Every long row's link aimed at row 5's first overflow page.
-  const int usable = m.pageSize;
   int aimed = 0;
   for (int leaf : m.leaves)
     for (int i = 0; i < m.cells(leaf); ++i) {
-      qsizetype c = m.at(leaf) + m.u16(m.pointer(leaf, i));
-      int n = 0;
-      const std::int64_t size = readVarint(m.bytes, c, &n);
-      c += n;
-      const std::int64_t rowid = readVarint(m.bytes, c, &n);
-      c += n;
-      if (size <= usable - 35 || rowid == 5) continue;
-      const std::int64_t least = (usable - 12) * 32 / 255 - 23;
-      std::int64_t local = least + (size - least) % (usable - 4);
-      if (local > usable - 35) local = least;
-      m.put32(c + local, std::uint32_t(target[0]));
+      const CellLink l = cellLink(m, leaf, i, m.pageSize);
+      if (l.link < 0 || l.rowid == 5) continue;
+      m.put32(l.link, std::uint32_t(target[0]));
       ++aimed;
     }
   ASSERT_GT(aimed, 30);
@@ -495,16 +482,6 @@ TEST(PageReaderTest, ManyCellsLeadingIntoOneChainAreAllCutThere) {
     EXPECT_TRUE(values[2].bytes.startsWith(got.fields[2].bytes));
     EXPECT_EQ(got.cut, id % 5 == 0 ? std::vector<int>{2} : std::vector<int>{});
   }
-}
-
-// Where a long row's cell names its first overflow page; -1 when no cell of a leaf does.
-qsizetype firstLink(const Made &m, std::int64_t row) {
-  for (int leaf : m.leaves)
-    for (int i = 0; i < m.cells(leaf); ++i) {
-      const CellLink l = cellLink(m, leaf, i, m.pageSize);
-      if (l.rowid == row && l.link >= 0) return l.link;
-    }
-  return -1;
 }
 
 // Two rows' chains turned into each other, each cell onto a later page of the other's chain:
@@ -537,19 +514,8 @@ TEST(PageReaderTest, TwoChainsTurnedIntoEachOtherAreBothCutAtTheirFirstPages) {
     ASSERT_NE(m.u16(32) | m.u16(34), 0) << "no free list";
     if (!c.freeListWhole) m.put32(36, std::uint32_t(m.u16(36) << 16 | m.u16(38)) + 1);
     const Reading r = readTable(FileImage(m.bytes), m.root);
-    for (const std::int64_t id : {c.a, c.b}) {
-      SCOPED_TRACE(id);
-      ASSERT_TRUE(r.rows.contains(id));
-      const ReadRecord &got = r.rows.at(id);
-      EXPECT_EQ(got.cut, std::vector<int>{2});
-      EXPECT_TRUE(m.rows.at(id)[2].bytes.startsWith(got.fields[2].bytes));
-      EXPECT_EQ(got.fields[0], m.rows.at(id)[0]);
-      EXPECT_EQ(got.fields[1], m.rows.at(id)[1]);
-    }
-    for (const auto &[id, values] : m.rows)
-      if (id != c.a && id != c.b) {
-        EXPECT_TRUE(r.rows.contains(id) && r.rows.at(id).fields == values && r.rows.at(id).cut.empty()) << id;
-      }
+    for (const std::int64_t id : {c.a, c.b}) expectCutToItsOwnStart(m, r, id);
+    expectEveryOtherRowWhole(m, r, {c.a, c.b});
   }
 }
 

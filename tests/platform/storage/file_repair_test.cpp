@@ -160,6 +160,16 @@ class FileRepairTest : public StorageFixture {
         for (std::int64_t id : rowIdsOn(bytes_, leaf)) out.insert(id);
     return out;
   }
+  // The mended file holds the rows of every table but those kept empty, and no row it did not.
+  void expectEveryTableHolds(int rows) {
+    openMended();
+    for (const QString &t : kTables) {
+      SCOPED_TRACE(t.toStdString());
+      EXPECT_EQ(count(t), keptEmpty(t) ? 0 : rows);
+      EXPECT_EQ(strange(t), 0);
+    }
+    db_.close();
+  }
   // A count is true to the rows really lost: exact where it is called exact, else within its
   // bounds.
   static void expectTrueCount(const RepairReport &r, int lost) {
@@ -814,13 +824,7 @@ TEST_F(FileRepairTest, EveryTableOfThePlanIsInTheMendedFile) {
       EXPECT_TRUE(empty.lostKnown);
       EXPECT_EQ(empty.lost, 0);
     }
-    openMended();
-    for (const QString &t : kTables) {
-      SCOPED_TRACE(t.toStdString());
-      EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 200);
-      EXPECT_EQ(strange(t), 0);
-    }
-    db_.close();
+    expectEveryTableHolds(200);
   }
 }
 
@@ -981,13 +985,7 @@ TEST_F(FileRepairTest, AnEntryWhoseNameLostABitIsFoundByItsPages) {
   EXPECT_EQ(fogas.lost, 0);
   EXPECT_TRUE(fogas.lostKnown);
   EXPECT_EQ(r.unplacedRows, 0);
-  openMended();
-  for (const QString &t : kTables) {
-    SCOPED_TRACE(t.toStdString());
-    EXPECT_EQ(count(t), keptEmpty(t) ? 0 : 300);
-    EXPECT_EQ(strange(t), 0);
-  }
-  db_.close();
+  expectEveryTableHolds(300);
 }
 
 // Tables of one shape whose rows have the same row ids and keys (a trip's method and its

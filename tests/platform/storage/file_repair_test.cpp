@@ -5,6 +5,7 @@
 #include "platform/storage/file_repair.h"
 #include "platform/storage/collation.h"
 #include "platform/storage/storage_error.h"
+#include "platform/storage/write_ahead_log.h"
 #include "qstring_print.h"
 #include "storage_fixture.h"
 
@@ -1316,6 +1317,64 @@ TEST_F(FileRepairTest, RowsCommittedToTheLogAreKeptAndTheLogGoesWithTheCopy) {
     sqlite3_finalize(st);
     sqlite3_close(db);
   }
+}
+
+// A log is read as SQLite reads it whatever damage it took (its header, a frame's header or page,
+// a log cut short): the file with the log laid over it is, byte for byte, what SQLite's own
+// checkpoint of the same file and log writes into the file.
+TEST_F(FileRepairTest, ALogDamagedAtRandomIsReadAsSqliteReadsIt) {
+  build(200, 20);
+  commitToLog(dbPath(),
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+              "INSERT INTO Fogas (DATTOLIG, HELY, DARAB, MEGJ) SELECT printf('N%05d', i), 'Napló', i, "
+              "replace(hex(zeroblob(300)), '0', 'n') FROM n;"
+              "UPDATE Ossz SET HSZ = HSZ + 1 WHERE rowid < 50;"
+              "INSERT INTO Jegyzet (SZOV, SZAM, VALOS) VALUES ('új', 1, 1.5);"
+              "DELETE FROM Fogas WHERE rowid % 3 = 0;"
+              "UPDATE Jegyzet SET SZOV = 'más' WHERE rowid > 150");
+  const QByteArray file = read(dbPath()), log = read(dbPath() + "-wal");
+  const qsizetype frameSize = 24 + pageSize_;
+  const qsizetype frames = (log.size() - 32) / frameSize;
+  ASSERT_GT(frames, 10);
+  const QString judged = dir_.filePath("biro.db");
+  std::mt19937 random(89);
+  int withCommits = 0, runs = 0;
+  for (int run = 0; run < 80; ++run) {
+    QByteArray damaged = log;
+    const qsizetype frame = 32 + qsizetype(random() % frames) * frameSize;
+    const char bit = char(1 << random() % 8);
+    switch (run % 4) {
+      case 0:
+        damaged[random() % 32] ^= bit;
+        break;
+      case 1:
+        damaged[frame + random() % 24] ^= bit;
+        break;
+      case 2:
+        damaged[frame + 24 + random() % pageSize_] ^= bit;
+        break;
+      default:
+        damaged.truncate(32 + qsizetype(random() % (log.size() - 32)));
+    }
+    for (const char *suffix : {"", "-wal", "-shm"}) QFile::remove(judged + suffix);
+    for (const auto &[path, bytes] : {std::pair{judged, file}, std::pair{judged + "-wal", damaged}}) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(judged).constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << "run " << run;
+    const std::optional<QByteArray> ours = withCommittedLog(file, damaged);
+    EXPECT_TRUE(ours.value_or(file) == read(judged)) << "run " << run;
+    withCommits += ours.has_value();
+    ++runs;
+  }
+  // The damage left commits to read in many runs, and none in others.
+  EXPECT_GT(withCommits, 20);
+  EXPECT_LT(withCommits, runs);
 }
 
 }  // namespace

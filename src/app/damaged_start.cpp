@@ -58,12 +58,10 @@ std::map<QString, QString> keepCopies(const QString &folder, const QStringList &
                                       std::map<QString, QString> kept, const QString &what) {
   for (const QString &file : damaged) {
     if (kept.contains(file)) continue;
-    const QString copy = storage::Database::keepDamagedCopy(QDir(folder).filePath(file));
+    int error = 0;
+    const QString copy = storage::Database::keepDamagedCopy(QDir(folder).filePath(file), &error);
     if (copy.isEmpty()) {
-      forms::showMessage(QStringLiteral("A sérült adatbázis fájlról (%1) nem készíthető másolat, ezért a %2 "
-                                        "nem kezdhető el.")
-                             .arg(file, what),
-                         kCaption);
+      forms::showMessage(storage::copyRefusedMessage(file, error, what), kCaption);
       return {};
     }
     kept[file] = copy;

@@ -9,6 +9,7 @@
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -225,7 +226,20 @@ void MaintenanceForm::BitBtn2Click() {
   if (isRunning()) return;
   BitBtn2->setEnabled(false);
   // Only a failing refresh ends the run early, without the count line.
-  runGuarded({}, [this] { run(); });
+  if (kind_ == Maintenance::Repair)
+    runGuarded({BitBtn1}, [this] { run(); });  // the window stays until the memo tells the outcome
+  else
+    runGuarded({}, [this] { run(); });
+}
+
+void MaintenanceForm::closeEvent(QCloseEvent *e) {
+  // A repair may replace the diary: closing its window meanwhile would hide what the memo is to
+  // tell of what was mended and what was lost, so the window stays.
+  if (kind_ == Maintenance::Repair && isRunning()) {
+    e->ignore();
+    return;
+  }
+  CountWindow::closeEvent(e);
 }
 
 void MaintenanceForm::run() {

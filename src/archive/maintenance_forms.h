@@ -67,6 +67,7 @@ class MaintenanceForm : public CountWindow {
  protected:
   MaintenanceForm(const char *objectName, const QString &caption, Maintenance kind, QWidget *parent);
   void buildControls() override;
+  void closeEvent(QCloseEvent *e) override;
 
  private:
   void run();

@@ -941,4 +941,60 @@ INSTANTIATE_TEST_SUITE_P(Ways, DiaryWithAShortPageCount,
                          ::testing::Values(ShortCount{"Repair", true}, ShortCount{"Restore", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// ---- a diary in write-ahead mode ---------------------------------------------------------
+
+// A sound diary in write-ahead mode whose checkpoint was held back: trips were committed to its
+// log, and a checkpoint wrote the new pages past the file's end into the file but not yet its
+// first page, whose page count is still the old one. SQLite reads the file with its log (the first
+// page and the file's size from the last commit) and finds nothing wrong; nor does the start,
+// which opens it with every trip, and takes the log into the file.
+TEST_F(DamagedDiary, AWriteAheadDiaryWithACheckpointHeldBackStartsWithoutAlarm) {
+  const QString path = file(datastore::mainDatabaseFile());
+  std::uint32_t headerPages = 0, filePages = 0;
+  changeAndRestart([&] {
+    {
+      sqlite3 *db = nullptr;
+      ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+      storage::registerHungarianCollation(db);
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      EXPECT_EQ(sqlite3_exec(db,
+                             "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                             "INSERT INTO Fogas (DATTOLIG, HHELY) SELECT printf('2031.02.01 %05d', i), "
+                             "printf('napló hely %05d', i) FROM n",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK)
+          << sqlite3_errmsg(db);
+      sqlite3_close(db);
+    }
+    const QByteArray log = readBytes(path + "-wal");
+    ASSERT_GT(log.size(), 32) << "no log kept";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray head = f.read(100);
+    const int pageSize = (std::uint8_t(head[16]) << 8) | std::uint8_t(head[17]);
+    auto be32 = [](const char *p) {
+      return std::uint32_t(std::uint8_t(p[0])) << 24 | std::uint32_t(std::uint8_t(p[1])) << 16 |
+             std::uint32_t(std::uint8_t(p[2])) << 8 | std::uint8_t(p[3]);
+    };
+    headerPages = be32(head.constData() + 28);
+    // The log's frames in order, the last of a page its newest: those past the file's count
+    // written into the file, the first page left in the log.
+    for (qsizetype at = 32; at + 24 + pageSize <= log.size(); at += 24 + pageSize) {
+      const std::uint32_t page = be32(log.constData() + at);
+      if (page <= headerPages) continue;
+      ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+      ASSERT_EQ(f.write(log.mid(at + 24, pageSize)), pageSize);
+    }
+    filePages = std::uint32_t(f.size() / pageSize);
+  });
+  ASSERT_GT(filePages, headerPages) << "the file holds no page past its header's count";
+  ASSERT_FALSE(Form1->startFailed()) << (boxes_.count() ? boxes_.last().text.toStdString() : "");
+  for (const auto &box : boxes_.shown) EXPECT_FALSE(box.text.contains("sérült")) << box.text.toStdString();
+  EXPECT_EQ(storedRows("Fogas"), kTrips + 400);
+  EXPECT_EQ(scalar("SELECT COUNT(*) AS V FROM Fogas WHERE HHELY LIKE 'napló hely %'"), "400");
+  EXPECT_EQ(scalar("SELECT integrity_check AS V FROM pragma_integrity_check"), "ok");
+  EXPECT_TRUE(QDir(folder_).entryList({"Tarkolin_serult*"}).isEmpty());
+}
+
 }  // namespace

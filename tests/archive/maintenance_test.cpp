@@ -13,8 +13,12 @@
 #include <QTimer>
 
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -703,6 +707,114 @@ TEST_F(Maintenance, FinishingDuringARunClosesTheWindowOnlyAfterIt) {
   EXPECT_LT(linesAtClick, 79);
   // The run went on to its end.
   EXPECT_EQ(memo(Form201), expectedLines(archive::reindexGroups(), {}));
+}
+
+// A repair may replace the diary: its window cannot be closed while it runs ("Befejezés" is
+// off and the close box does nothing), so that the memo it ends with tells what was mended and
+// what was lost; afterwards it closes as ever.
+TEST_F(DamagedRepair, TheRepairWindowStaysUntilItsMemoTellsTheOutcome) {
+  damage("Fogas", {0.3, 0.6});
+  bool clicked = false, runningAtClick = false, finishEnabledDuringRun = true, visibleAfterClick = false;
+  QStringList lines;
+  bool visibleAfterRun = false;
+  open("Helyrellts1", Form202, [&] {
+    QTimer::singleShot(0, Form202, [&] {
+      clicked = true;
+      runningAtClick = Form202->isRunning();
+      finishEnabledDuringRun = Form202->BitBtn1->isEnabled();
+      QTest::mouseClick(Form202->BitBtn1, Qt::LeftButton);
+      Form202->close();
+      visibleAfterClick = Form202->isVisible();
+    });
+    QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
+    visibleAfterRun = Form202->isVisible();
+    lines = memo(Form202);
+    EXPECT_TRUE(Form202->BitBtn1->isEnabled());
+  });
+  ASSERT_TRUE(clicked);
+  EXPECT_TRUE(runningAtClick);
+  EXPECT_FALSE(finishEnabledDuringRun);
+  EXPECT_TRUE(visibleAfterClick);
+  EXPECT_TRUE(visibleAfterRun);
+  const int saved = storedRows("Fogas");
+  EXPECT_LT(saved, 5002);
+  EXPECT_EQ(lines
+                .filter(QStringLiteral("A(z) Fogas tábla sérült volt: %1 rekord megmentve, %2 rekord nem "
+                                       "menthető. A sérült állomány másolata: %3")
+                            .arg(saved)
+                            .arg(5002 - saved)
+                            .arg(file("Tarkolin_serult.db")))
+                .size(),
+            1)
+      << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.last(), QStringLiteral("Fellépett hibák száma: %1").arg(5002 - saved));
+}
+
+// The program folder on a small disk of its own (tmpfs), which the test fills up to the room it
+// wants; skipped where the machine does not let it mount one.
+class RepairOnASmallDisk : public DamagedRepair {
+ protected:
+  void prepareFolder() override {
+    // The files made already move onto the new disk, which hides the folder's own contents.
+    std::map<QString, QByteArray> files;
+    for (const QString &name : QDir(folder_).entryList(QDir::Files)) files[name] = readFile(file(name));
+    mounted_ = ::mount("tarkolin-test", QFile::encodeName(folder_).constData(), "tmpfs", 0, "size=64m") == 0;
+    if (!mounted_) return;
+    ASSERT_TRUE(QDir::setCurrent(folder_));
+    for (const auto &[name, bytes] : files) writeFile(file(name), bytes);
+  }
+  void TearDown() override {
+    DamagedRepair::TearDown();
+    if (mounted_) ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+  }
+  // Fills the disk up to `room` bytes left.
+  void leaveRoom(qint64 room) {
+    struct statvfs s {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(folder_).constData(), &s), 0);
+    const qint64 fill = qint64(s.f_bavail) * qint64(s.f_frsize) - room;
+    ASSERT_GT(fill, 0);
+    QFile f(file("kitolto"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray block(1 << 16, 'x');
+    for (qint64 left = fill; left > 0; left -= block.size())
+      ASSERT_EQ(f.write(block.constData(), std::min<qint64>(left, block.size())),
+                std::min<qint64>(left, block.size()));
+    ASSERT_TRUE(f.flush());
+  }
+  bool mounted_ = false;
+};
+
+// With room on the disk for half the diary no copy of it can be kept: the repair window says the
+// disk is full, in Hungarian, under each table the repair could not begin, and the diary stays as
+// it was, with no part of a copy beside it.
+TEST_F(RepairOnASmallDisk, ACopyThatDoesNotFitSaysTheDiskIsFull) {
+  if (!mounted_) GTEST_SKIP() << "no tmpfs mount allowed here";
+  damage("Fogas", {0.3, 0.6});
+  DataModule2->CloseAllTables();
+  const QByteArray damaged = readFile(file(datastore::mainDatabaseFile()));
+  DataModule2->ReopenAllTables();
+  leaveRoom(damaged.size() / 2);
+  QStringList lines;
+  open("Helyrellts1", Form202, [&] {
+    QTest::mouseClick(Form202->BitBtn2, Qt::LeftButton);
+    lines = memo(Form202);
+  });
+  const QString full = QStringLiteral(
+      "A sérült adatbázis fájlról (Tarkolin.db) nem készíthető másolat, mert nincs elég hely a lemezen, "
+      "ezért a "
+      "javítás nem kezdhető el. Szabadítson fel helyet a lemezen, és próbálja újra.");
+  const auto fogas =
+      std::find_if(archive::repairGroups().begin(), archive::repairGroups().end(),
+                   [](const MaintenanceGroup &g) { return QLatin1String(g.table) == "Fogas"; });
+  const qsizetype at = lines.indexOf(archive::startLine(*fogas));
+  ASSERT_GE(at, 0) << lines.join('\n').toStdString();
+  ASSERT_LT(at + 2, lines.size());
+  EXPECT_EQ(lines[at + 1], archive::errorLine(*fogas));
+  EXPECT_EQ(lines[at + 2], full) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.filter("nem készíthető másolat").size() == lines.filter(full).size())
+      << lines.join('\n').toStdString();
+  EXPECT_EQ(readFile(file(datastore::mainDatabaseFile())), damaged);
+  EXPECT_TRUE(QDir(folder_).entryList({"Tarkolin_serult*"}).isEmpty());
 }
 
 }  // namespace

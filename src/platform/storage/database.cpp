@@ -16,10 +16,13 @@
 #include <QUrl>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
+#include <vector>
 
 namespace storage {
 
@@ -574,26 +577,83 @@ void Database::close() {
   d_->soundAt.clear();
 }
 
-QString Database::keepDamagedCopy(const QString &path) {
+namespace {
+
+// Copies the file at `from` to a new file at `to` and makes it durable: 0, or the errno of the
+// failure (the part written is then removed).
+int copyDurably(const QString &from, const QString &to) {
+  const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  // The copy is no more open to others than the file.
+  struct stat st {};
+  const mode_t mode = ::fstat(in, &st) == 0 ? (st.st_mode & 0777) : 0600;
+  const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (out < 0) {
+    const int error = errno;
+    ::close(in);
+    return error;
+  }
+  std::vector<char> buffer(1 << 20);
+  int error = 0;
+  for (;;) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) error = errno;
+      break;
+    }
+    for (ssize_t done = 0; done < got && !error;) {
+      const ssize_t put = ::write(out, buffer.data() + done, std::size_t(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0)
+        error = errno;
+      else
+        done += put;
+    }
+    if (error) break;
+  }
+  if (!error && ::fsync(out) != 0) error = errno;
+  if (::close(out) != 0 && !error) error = errno;
+  ::close(in);
+  if (error) QFile::remove(to);
+  return error;
+}
+
+}  // namespace
+
+QString Database::keepDamagedCopy(const QString &path, int *error) {
   const QFileInfo info(path);
+  // The log holds rows the file does not yet hold; its index goes with it.
+  const QStringList suffixes = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+  int failure = ENOENT;
   for (int n = 1; n < 1000; ++n) {
     const QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral("_serult") +
                                              (n > 1 ? QStringLiteral("_%1").arg(n) : QString()) +
                                              QLatin1Char('.') + info.suffix());
-    if (QFileInfo::exists(copy)) continue;
-    if (!QFile::copy(info.filePath(), copy)) return {};
-    // The copy is on the disk before anything replaces the damaged file.
-    for (const QString &written : {copy, info.absolutePath()}) {
-      const int fd = ::open(QFile::encodeName(written).constData(), O_RDONLY);
-      const bool synced = fd >= 0 && ::fsync(fd) == 0;
-      if (fd >= 0) ::close(fd);
-      if (!synced) {
-        QFile::remove(copy);
-        return {};
-      }
+    // A log left under the name would be read with the new copy.
+    if (std::any_of(suffixes.begin(), suffixes.end(),
+                    [&](const QString &s) { return QFileInfo::exists(copy + s); }) ||
+        QFileInfo::exists(copy + QStringLiteral("-journal")))
+      continue;
+    QStringList made;
+    failure = 0;
+    for (const QString &s : suffixes) {
+      if (!s.isEmpty() && !QFileInfo::exists(path + s)) continue;
+      failure = copyDurably(path + s, copy + s);
+      if (failure) break;
+      made << copy + s;
     }
-    return copy;
+    // The copy is on the disk before anything replaces the damaged file.
+    if (!failure) {
+      const int fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 || ::fsync(fd) != 0) failure = errno;
+      if (fd >= 0) ::close(fd);
+    }
+    if (!failure) return copy;
+    for (const QString &m : made) QFile::remove(m);
+    break;
   }
+  if (error) *error = failure;
   return {};
 }
 

@@ -53,9 +53,10 @@ class Database : public QObject {
   // installation builder's and the tests' way to make files). Fails when it exists.
   static void createFile(const QString &path, const QStringList &statements);
   // Copies a damaged database file beside itself before anything mends it, as
-  // "<name>_serult.<suffix>" (numbered when that is taken); the path of the copy, or empty
-  // when none could be made.
-  static QString keepDamagedCopy(const QString &path);
+  // "<name>_serult.<suffix>" (numbered when that is taken), its write-ahead log and that log's
+  // index with it under the copy's name; the path of the copy, or empty when none could be made
+  // (then error, when given, holds the errno of the failure: ENOSPC for a full disk).
+  static QString keepDamagedCopy(const QString &path, int *error = nullptr);
   // True when SQLite finds the file damaged (its pages do not read as a sound database, or its
   // header gives a page count that SQLite believes and that leaves pages of the file out); a
   // file that is only locked, missing or unreadable is not.

@@ -1,5 +1,7 @@
 #include "platform/storage/file_header.h"
 
+#include "platform/storage/write_ahead_log.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -32,7 +34,19 @@ std::optional<ShortPageCount> pageCountShortOfFile(const QString &path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
   const std::int64_t size = f.size();
-  return pageCountShortOfFile(f.read(100), size);
+  QByteArray header = f.read(100);
+  // With a log that holds commits SQLite takes the file's size from the last commit and its
+  // first page from the log where the log holds it: the file alone may lag behind both.
+  QFile logFile(logPathOf(path));
+  if (logFile.open(QIODevice::ReadOnly)) {
+    const QByteArray log = logFile.readAll();
+    if (const std::optional<CommittedLog> committed = committedLog(log)) {
+      if (const auto first = committed->frames.find(1); first != committed->frames.end())
+        header = log.mid(first->second, 100);
+      return pageCountShortOfFile(header, std::int64_t(committed->pages) * committed->pageSize);
+    }
+  }
+  return pageCountShortOfFile(header, size);
 }
 
 }  // namespace storage

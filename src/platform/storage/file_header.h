@@ -24,7 +24,8 @@ struct ShortPageCount {
 // file. A count beyond the file is not this disagreement: SQLite refuses such a file itself.
 std::optional<ShortPageCount> pageCountShortOfFile(const QByteArray &header, std::int64_t fileSize);
 
-// The same for the file at `path`, as it is on the disk now; nothing when it cannot be read.
+// The same for the file at `path`, as it is on the disk now, read with its write-ahead log as
+// SQLite reads it (see write_ahead_log.h); nothing when it cannot be read.
 std::optional<ShortPageCount> pageCountShortOfFile(const QString &path);
 
 }  // namespace storage

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace storage {
@@ -142,14 +143,26 @@ void MendedFile::finish() {
   done_ = true;
 }
 
-void syncFile(const QString &path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-  if (fd < 0) return;
-  ::fsync(fd);
+bool syncFile(const QString &path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
   ::close(fd);
+  return synced;
 }
 
 }  // namespace repair
+
+QString copyRefusedMessage(const QString &fileName, int error, const QString &what) {
+  if (error == ENOSPC || error == EDQUOT)
+    return QStringLiteral(
+               "A sérült adatbázis fájlról (%1) nem készíthető másolat, mert nincs elég hely a lemezen, "
+               "ezért a "
+               "%2 nem kezdhető el. Szabadítson fel helyet a lemezen, és próbálja újra.")
+        .arg(fileName, what);
+  return QStringLiteral("A sérült adatbázis fájlról (%1) nem készíthető másolat, ezért a %2 nem kezdhető el.")
+      .arg(fileName, what);
+}
 
 FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, const QString &keptCopy) {
   using namespace repair;
@@ -160,12 +173,10 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
   };
   FileRepair out;
   // The copy comes before anything else touches the file, and it is all the repair reads.
-  out.damagedCopy = keptCopy.isEmpty() ? Database::keepDamagedCopy(path) : keptCopy;
+  int copyError = 0;
+  out.damagedCopy = keptCopy.isEmpty() ? Database::keepDamagedCopy(path, &copyError) : keptCopy;
   if (out.damagedCopy.isEmpty())
-    throw StorageError(
-        QStringLiteral(
-            "A sérült adatbázis fájlról (%1) nem készíthető másolat, ezért a javítás nem kezdhető el.")
-            .arg(info.fileName()));
+    throw StorageError(copyRefusedMessage(info.fileName(), copyError, QStringLiteral("javítás")));
 
   Plan plan;
   std::unique_ptr<PageSource> pages;
@@ -211,19 +222,29 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
   } catch (const StorageError &e) {
     throw failed(e.message());
   }
-  // Written whole and flushed, then put in place in one step. A journal left beside the
-  // damaged file belongs to it, and goes with its copy: beside the new file it would be
-  // played back into it.
-  syncFile(temp);
-  const QString journal = path + QStringLiteral("-journal");
-  if (QFileInfo::exists(journal) && !QFile::rename(journal, out.damagedCopy + QStringLiteral("-journal"))) {
+  // Written whole and on the disk, then put in place in one step; a mended file that may not
+  // have reached the disk does not take the damaged one's place.
+  if (!syncFile(temp)) {
     QFile::remove(temp);
-    throw failed(QStringLiteral("a sérült fájl naplója nem tehető félre."));
+    throw failed(QStringLiteral("a javított fájl nem írható ki a lemezre."));
+  }
+  // A journal or write-ahead log (with its index) left beside the damaged file belongs to it
+  // and goes with its copy: beside the new file it would be played back into it. The copy
+  // already holds the log, so the damaged file without it loses nothing.
+  for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+    const QString log = path + suffix;
+    if (QFileInfo::exists(log) && std::rename(QFile::encodeName(log).constData(),
+                                              QFile::encodeName(out.damagedCopy + suffix).constData()) != 0) {
+      QFile::remove(temp);
+      throw failed(QStringLiteral("a sérült fájl naplója nem tehető félre."));
+    }
   }
   if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
     QFile::remove(temp);
     throw failed(QStringLiteral("a javított fájl nem tehető a sérült helyére."));
   }
+  // The mended file is on the disk already: should the folder's entry not reach it, the name
+  // holds the damaged file or the mended one, both whole, and the copy keeps the damaged one.
   syncFile(info.absolutePath());
   return out;
 }

@@ -62,4 +62,9 @@ struct FileRepair {
 // the copy itself names it, and none is made then.
 FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, const QString &keptCopy = {});
 
+// What is said when no copy of the damaged file `fileName` could be kept (Database::
+// keepDamagedCopy's error), so that `what` (the repair, the restore) cannot begin: a full disk
+// is named as such.
+QString copyRefusedMessage(const QString &fileName, int error, const QString &what);
+
 }  // namespace storage

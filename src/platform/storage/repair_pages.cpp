@@ -1,11 +1,19 @@
 // Reading the damaged copy's pages for the repair: each tree and leaf once.
 #include "platform/storage/repair_steps.h"
 #include "platform/storage/storage_error.h"
+#include "platform/storage/write_ahead_log.h"
 
 namespace storage::repair {
 
 PageSource::PageSource(const QString &copyPath) : file_(copyPath) {
   if (!file_.open(QIODevice::ReadOnly)) throw StorageError(file_.errorString());
+  // Rows committed to the copy's log are the file's rows as SQLite reads them: the pages are
+  // read with the log laid over them.
+  if (std::optional<QByteArray> withLog = readWithCommittedLog(copyPath)) {
+    bytes_ = std::move(*withLog);
+    open();
+    return;
+  }
   const qint64 size = file_.size();
   const uchar *mapped = size > 0 ? file_.map(0, size) : nullptr;
   bytes_ = mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size) : file_.readAll();

@@ -319,7 +319,7 @@ class MendedFile {
   bool done_ = false;
 };
 
-// Flushes a file (or a folder's entries) to the disk.
-void syncFile(const QString &path);
+// Flushes a file (or a folder's entries) to the disk; false when that failed.
+bool syncFile(const QString &path);
 
 }  // namespace storage::repair

@@ -11,13 +11,34 @@
 
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
+#include <atomic>
+#include <cerrno>
 #include <random>
+
+// While set, fsync fails (EIO, as a disk that could not write the file back) for files whose
+// name ends with it; every other file is flushed as ever.
+static std::atomic<const char *> failingSyncOf{nullptr};
+
+extern "C" int fsync(int fd) {
+  if (const char *suffix = failingSyncOf.load()) {
+    char target[4096];
+    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target,
+                                 sizeof target - 1);
+    if (n > 0 && QByteArray(target, int(n)).endsWith(suffix)) {
+      errno = EIO;
+      return -1;
+    }
+  }
+  return int(::syscall(SYS_fsync, fd));
+}
 
 namespace storage::test {
 namespace {
@@ -514,6 +535,75 @@ TEST_F(FaultTest, AComponentNeverReadFollowsItsRecordLikeOneThatWasRead) {
   writer->deleteRecord();
   EXPECT_EQ(fresh->fieldByName("NEV").asString(), "Hal 00003");
   EXPECT_EQ(fresh->recNo(), 1);
+}
+
+// A mended file that did not reach the disk (its fsync failed) never takes the damaged file's
+// place: the repair says so and the damaged file stays as it was, with its copy.
+TEST_F(FaultTest, AMendedFileWhoseFlushFailedLeavesTheDamagedFileAsItWas) {
+  createFile("Tarkolin.db", fishRows(3000));
+  QByteArray bytes = [&] {
+    QFile f(dbPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_GT(bytes.size(), 100 * 1024);
+  bytes.replace(10 * 4096, 4096, QByteArray(4096, '\0'));
+  {
+    QFile f(dbPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  failingSyncOf = "/Tarkolin_javitas.db";
+  try {
+    repairDatabaseFile(dbPath(), fishSchema());
+    failingSyncOf = nullptr;
+    FAIL() << "mended though the mended file did not reach the disk";
+  } catch (const StorageError &e) {
+    failingSyncOf = nullptr;
+    EXPECT_EQ(
+        e.message(),
+        "A sérült adatbázis fájl (Tarkolin.db) nem javítható: a javított fájl nem írható ki a lemezre.");
+  }
+  QFile f(dbPath());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), bytes);
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("Tarkolin_javitas.db")));
+  QFile copy(dir_.filePath("Tarkolin_serult.db"));
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), bytes);
+}
+
+// A disk with room for half the damaged file: no copy can be kept, and the repair says that the
+// disk is full, in plain words; nothing is left of the part of the copy that fitted.
+TEST_F(FaultTest, ACopyThatDoesNotFitSaysTheDiskIsFull) {
+  createFile("Vazlat.db", fishRows(3000));
+  QByteArray bytes = [&] {
+    QFile f(dir_.filePath("Vazlat.db"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  const QString folder = dir_.filePath("full");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  SmallDisk disk(folder, int(bytes.size() * 3 / 2 / 1024));
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs mount allowed here";
+  bytes.replace(10 * 4096, 4096, QByteArray(4096, '\0'));
+  const QString path = folder + "/Tarkolin.db";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  try {
+    repairDatabaseFile(path, fishSchema());
+    FAIL() << "mended without a copy";
+  } catch (const StorageError &e) {
+    EXPECT_EQ(
+        e.message(),
+        "A sérült adatbázis fájlról (Tarkolin.db) nem készíthető másolat, mert nincs elég hely a "
+        "lemezen, ezért a javítás nem kezdhető el. Szabadítson fel helyet a lemezen, és próbálja újra.");
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), bytes);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Tarkolin.db"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/storage/file_repair.h"
 #include "platform/storage/collation.h"
 #include "platform/storage/storage_error.h"
+#include "platform/storage/write_ahead_log.h"
 #include "qstring_print.h"
 #include "storage_fixture.h"
 
@@ -1222,6 +1223,158 @@ TEST_F(FileRepairTest, FilesDamagedAtRandomAreMendedByTheSameRules) {
     }
   }
   EXPECT_GT(mended, 60);
+}
+
+// Runs SQL on the file at path in write-ahead mode, and leaves what it committed in the log
+// (no checkpoint when the connection closes), as a program that left the checkpoint for later.
+void commitToLog(const QString &path, const char *sql) {
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+  registerHungarianCollation(db);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  char *err = nullptr;
+  EXPECT_EQ(
+      sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, &err),
+      SQLITE_OK)
+      << (err ? err : "");
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+// A damaged file whose write-ahead log holds committed rows: they are the file's rows as SQLite
+// reads them, so the repair keeps them; the log goes with the copy, which SQLite reads whole
+// with it, and the mended file stands without it (beside it, the log would be played into it).
+TEST_F(FileRepairTest, RowsCommittedToTheLogAreKeptAndTheLogGoesWithTheCopy) {
+  build(300, 20);
+  commitToLog(dbPath(),
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+              "INSERT INTO Fogas (DATTOLIG, HELY, DARAB, MEGJ) SELECT printf('N%05d', i), 'Napló ' || i, i, "
+              "'csak a naplóban' FROM n;"
+              "UPDATE Ossz SET HSZ = HSZ + 1000 WHERE rowid <= 20;"
+              "DELETE FROM Ossz WHERE rowid > 290");
+  const QByteArray log = read(dbPath() + "-wal");
+  ASSERT_GT(log.size(), 32) << "no log kept";
+  // The sound file to judge by: the same file with its log played in by SQLite.
+  QFile::remove(soundPath());
+  ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
+  ASSERT_TRUE(QFile::copy(dbPath() + "-wal", soundPath() + "-wal"));
+  {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(soundPath()).constData(), &db), SQLITE_OK);
+    registerHungarianCollation(db);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_FALSE(QFile::exists(soundPath() + "-wal"));
+  bytes_ = read(dbPath());
+  // A page of Jegyzet the log does not hold, damaged in the file.
+  std::set<int> logged;
+  for (qsizetype f = 32; f + 24 + pageSize_ <= log.size(); f += 24 + pageSize_)
+    logged.insert(int(std::uint8_t(log[f]) << 24 | std::uint8_t(log[f + 1]) << 16 |
+                      std::uint8_t(log[f + 2]) << 8 | std::uint8_t(log[f + 3])));
+  int damaged = 0;
+  for (int leaf : pages("Jegyzet", "leaf"))
+    if (!logged.contains(leaf)) damaged = leaf;
+  ASSERT_GT(damaged, 0);
+  const std::vector<std::int64_t> lostIds = rowIdsOn(bytes_, damaged);
+  ASSERT_FALSE(lostIds.empty());
+  zeroPage(damaged);
+
+  const FileRepair r = repair();
+  // The log went with the copy, as it was, and nothing of it stands beside the mended file.
+  EXPECT_FALSE(QFile::exists(dbPath() + "-wal"));
+  EXPECT_FALSE(QFile::exists(dbPath() + "-shm"));
+  EXPECT_EQ(read(r.damagedCopy + "-wal"), log);
+  openMended();
+  EXPECT_EQ(scalar("PRAGMA main.integrity_check"), "ok");
+  for (const QString &t : {QStringLiteral("Fogas"), QStringLiteral("Ossz")}) {
+    SCOPED_TRACE(t.toStdString());
+    EXPECT_EQ(count(t), scalar("SELECT COUNT(*) FROM s." + t).toInt());
+    EXPECT_EQ(strange(t), 0);
+    EXPECT_EQ(missing(t), 0);
+  }
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM main.Fogas WHERE MEGJ = 'csak a naplóban'"), "60");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM main.Ossz WHERE HSZ > 1000"), "20");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM main.Ossz WHERE rowid > 290"), "0");  // deleted in the log
+  // Jegyzet lost the damaged page's rows and no other.
+  EXPECT_EQ(strange("Jegyzet"), 0);
+  EXPECT_EQ(missing("Jegyzet", lostIds), 0);
+  expectTrueCount(r.tables.at("Jegyzet"), int(lostIds.size()));
+  EXPECT_FALSE(r.tables.at("Fogas").mended);
+  db_.close();
+  // The copy with its log reads as the damaged file did: the rows committed to the log are there.
+  {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(r.damagedCopy).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    registerHungarianCollation(db);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Fogas WHERE DATTOLIG LIKE 'N%'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW) << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 60);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+}
+
+// A log is read as SQLite reads it whatever damage it took (its header, a frame's header or page,
+// a log cut short): the file with the log laid over it is, byte for byte, what SQLite's own
+// checkpoint of the same file and log writes into the file.
+TEST_F(FileRepairTest, ALogDamagedAtRandomIsReadAsSqliteReadsIt) {
+  build(200, 20);
+  commitToLog(dbPath(),
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+              "INSERT INTO Fogas (DATTOLIG, HELY, DARAB, MEGJ) SELECT printf('N%05d', i), 'Napló', i, "
+              "replace(hex(zeroblob(300)), '0', 'n') FROM n;"
+              "UPDATE Ossz SET HSZ = HSZ + 1 WHERE rowid < 50;"
+              "INSERT INTO Jegyzet (SZOV, SZAM, VALOS) VALUES ('új', 1, 1.5);"
+              "DELETE FROM Fogas WHERE rowid % 3 = 0;"
+              "UPDATE Jegyzet SET SZOV = 'más' WHERE rowid > 150");
+  const QByteArray file = read(dbPath()), log = read(dbPath() + "-wal");
+  const qsizetype frameSize = 24 + pageSize_;
+  const qsizetype frames = (log.size() - 32) / frameSize;
+  ASSERT_GT(frames, 10);
+  const QString judged = dir_.filePath("biro.db");
+  std::mt19937 random(89);
+  int withCommits = 0, runs = 0;
+  for (int run = 0; run < 80; ++run) {
+    QByteArray damaged = log;
+    const qsizetype frame = 32 + qsizetype(random() % frames) * frameSize;
+    const char bit = char(1 << random() % 8);
+    switch (run % 4) {
+      case 0:
+        damaged[random() % 32] ^= bit;
+        break;
+      case 1:
+        damaged[frame + random() % 24] ^= bit;
+        break;
+      case 2:
+        damaged[frame + 24 + random() % pageSize_] ^= bit;
+        break;
+      default:
+        damaged.truncate(32 + qsizetype(random() % (log.size() - 32)));
+    }
+    for (const char *suffix : {"", "-wal", "-shm"}) QFile::remove(judged + suffix);
+    for (const auto &[path, bytes] : {std::pair{judged, file}, std::pair{judged + "-wal", damaged}}) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(judged).constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << "run " << run;
+    const std::optional<QByteArray> ours = withCommittedLog(file, damaged);
+    EXPECT_TRUE(ours.value_or(file) == read(judged)) << "run " << run;
+    withCommits += ours.has_value();
+    ++runs;
+  }
+  // The damage left commits to read in many runs, and none in others.
+  EXPECT_GT(withCommits, 20);
+  EXPECT_LT(withCommits, runs);
 }
 
 }  // namespace

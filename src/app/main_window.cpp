@@ -76,6 +76,17 @@ constexpr FormatMessage kFormatMessages[] = {
     {"Form34", "DBEdit9", "Hibás formátumú a szélerősség adat (helyes formátum: 999) !!!"},
 };
 
+// Refusals whose own text says what was typed and why, shown under the caption of their field.
+struct FieldCaption {
+  const char *form;
+  const char *control;
+  const char *caption;
+};
+constexpr FieldCaption kFieldCaptions[] = {
+    {"Form8", "DBEdit11", "Tilalmi időszak kezdete:"},
+    {"Form8", "DBEdit12", "Tilalmi időszak vége:"},
+};
+
 // An error of a picture loader that the windows handle themselves.
 const QString kTifError = QStringLiteral("Unknown picture file extension (.tif)");
 
@@ -524,6 +535,13 @@ void TForm1::MyExceptionHandler(QObject *Sender, const std::exception &E) {
   }
   const QString text = errorText(E);
   if (text == kTifError) return;
+  for (const FieldCaption &f : kFieldCaptions) {
+    QObject *control = findControl(f.form, f.control);
+    if (control && isControlOrPart(Sender, control)) {
+      forms::showMessage(text, QString::fromUtf8(f.caption));
+      return;
+    }
+  }
   forms::showPlain(text);
 }
 

@@ -114,10 +114,16 @@ void TForm146::buildControls() {
 }
 
 void TForm146::FormShow() {
+  // A choice left without "Beállít" is not shown again: the window shows the filter in force.
   forms::runGuarded(this, [this] {
     storage::Table *t = books::recipeTable();
     const bool on = t && t->filtered();
     Label3->setText(on ? books::kOn : books::kOff);
+    const bool own = t && t->filter() == applied_.text;
+    const QString relation = own ? applied_.relation : QString();
+    ComboBox1->setCurrentIndex(ComboBox1->findText(relation, Qt::MatchExactly));
+    ComboBox1->setEditText(relation);
+    DBLookupComboBox1->setKeyValue(own ? applied_.fish : QString());
     (on ? RadioButton1 : RadioButton2)->setChecked(true);
   });
 }

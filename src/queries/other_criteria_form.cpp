@@ -280,7 +280,23 @@ void TForm93::FormShow() {
     resetForm();
     Label9->setText(QStringLiteral("0%"));
     BitBtn2->setEnabled(true);
+    // While the last run's selection is the catch log's filter, its rows show what is in force;
+    // rows left without a run are not shown again.
+    if (efilt() && filtered && catchLog.filter() == queries::markedTripsFilter()) showRun(lastRun_);
   });
+}
+
+void TForm93::showRun(const Run &run) {
+  for (int i = 0; i < 5; ++i) {
+    const queries::CriteriaRowText &r = run.rows[static_cast<std::size_t>(i)];
+    QComboBox *criterion = criterionBox(i);
+    criterion->setCurrentIndex(criterion->findText(r.criterion, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    criterion->setEditText(r.criterion);
+    operatorBox(i)->setCurrentIndex(operatorBox(i)->findText(r.op, Qt::MatchExactly));
+    valueEdit(i)->setText(r.value);
+  }
+  (run.logic == queries::CriteriaLogic::And ? RadioButton1 : RadioButton2)->setChecked(true);
+  ComboBox1Exit();
 }
 
 void TForm93::ComboBox1Exit() {
@@ -324,6 +340,7 @@ void TForm93::BitBtn2Click() {
       throw;
     }
     efilt() = true;
+    lastRun_ = {rows, logic};
     Label2->setText(QString::number(marked));
     showCount(true);
     showBrowseCount();

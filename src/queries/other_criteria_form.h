@@ -83,7 +83,15 @@ class TForm93 : public forms::TFormBase {
   template <class F>
   void guarded(F &&f);
 
+  // The rows and the logic word of the last completed run.
+  struct Run {
+    queries::CriteriaRows rows;
+    queries::CriteriaLogic logic = queries::CriteriaLogic::And;
+  };
+  void showRun(const Run &run);
+
   QElapsedTimer paintClock_;  // when the walk's progress was last painted
+  Run lastRun_;
 };
 
 extern TForm93 *Form93;

@@ -324,6 +324,8 @@ void TForm151::collect() {
   const std::array<QString, 8> texts = statistics::catchTotalsTexts(totals_);
   const std::array<QLabel *, 8> labels = valueLabels();
   for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->setText(texts[i]);
+  collectedFrom_ = from;
+  collectedTo_ = to;
   giveBack.done = true;
 }
 
@@ -350,7 +352,7 @@ void TForm151::showBars(const QString &valueColumn, const QString &what) {
     statistics::BarChartFill fill;
     fill.caption = QStringLiteral("Fogás eredmények összesítve - Diagram:");
     fill.title = QStringLiteral("Fogás eredmények összesítve - ") + what + QStringLiteral(" - ") +
-                 MaskEdit1->text() + QStringLiteral(" - ") + MaskEdit2->text();
+                 collectedFrom_ + QStringLiteral(" - ") + collectedTo_;
     fill.rows = Query1;
     fill.valueColumn = valueColumn;
     // Weight bars are whole kilograms.

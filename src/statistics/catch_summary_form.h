@@ -104,6 +104,10 @@ class TForm151 : public forms::TFormBase {
   std::array<QLabel *, 8> valueLabels() const;
 
   statistics::CatchTotals totals_;
+  // The range of the last collection, as its fields read then: the bars come from it, whatever
+  // the fields were retyped to since.
+  QString collectedFrom_;
+  QString collectedTo_;
 };
 
 extern TForm151 *Form151;

@@ -153,6 +153,7 @@ void DetailListDistributionForm::collect() {
   const QString &to = range->to;
   occurrenceTotal_ = collectWalk(QStringLiteral("TIZED"), occurrenceTotal_,
                                  [&] { walkTrips(from.trimmed(), to.trimmed()); });
+  rememberCollectedRange(*range);
 }
 
 void DetailListDistributionForm::walkTrips(const QString &from, const QString &to) {

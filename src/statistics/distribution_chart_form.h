@@ -46,7 +46,8 @@ class DistributionSource {
   virtual ~DistributionSource() = default;
   // Whether the form is showing now.
   virtual bool isSourceShowing() const = 0;
-  // MaskEdit1 and MaskEdit2 as they read, blanks and all.
+  // The range of the collection the rows come from, as MaskEdit1 and MaskEdit2 read when it
+  // ran, blanks and all.
   virtual QString fromDateText() const = 0;
   virtual QString toDateText() const = 0;
   // DBGrid1: its data set is walked from the first row and left on the last.

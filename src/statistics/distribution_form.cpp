@@ -175,10 +175,10 @@ bool CatchDistributionForm::isSourceShowing() const {
   return isVisible();
 }
 QString CatchDistributionForm::fromDateText() const {
-  return MaskEdit1->text();
+  return collected_.from;
 }
 QString CatchDistributionForm::toDateText() const {
-  return MaskEdit2->text();
+  return collected_.to;
 }
 dbctrls::DbGrid *CatchDistributionForm::resultGrid() const {
   return DBGrid1;

@@ -14,6 +14,7 @@
 #include "platform/forms/form_base.h"
 #include "statistics/distribution_chart_form.h"
 #include "statistics/scratch_walk.h"
+#include "statistics/statistics_rules.h"
 #include "statistics/statistics_window.h"
 
 class QFrame;
@@ -129,6 +130,14 @@ class CatchDistributionForm : public DistributionWindow, public DistributionSour
 
   // The ending of the title of the form's own "Összes." chart.
   virtual QString summaryEnding() const = 0;
+
+  // A collection over the range has given the rows the charts read.
+  void rememberCollectedRange(const DateRange &range) { collected_ = range; }
+
+ private:
+  // The range of the last collection, as its fields read then; the chart titles name it, not
+  // the fields as retyped since.
+  DateRange collected_;
 };
 
 }  // namespace statistics

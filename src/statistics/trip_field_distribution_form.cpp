@@ -514,6 +514,7 @@ void TripFieldDistributionForm::collect() {
   }
   totals_ = totals;
   q->first();
+  rememberCollectedRange(*range);
   // Set last, so that a failure above leaves the charts refusing.
   Label4->setText(QString::number(rows));
 }

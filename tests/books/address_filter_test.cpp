@@ -302,10 +302,14 @@ TEST_F(AddressFilter, AlaphelyzetAloneLeavesTheFilterOnAndAnEmptyPreviewFiltersN
     EXPECT_TRUE(cimtar().filtered());
     EXPECT_EQ(cimtar().recordCount(), 3);
   });
-  // Still on when the window shows again.
+  // Still on when the window shows again, and shown with its rows.
   whileShownActive(Form133, [] {
     EXPECT_EQ(Form133->Label2->text(), kOn);
+    EXPECT_EQ(Form133->Memo1->toPlainText(), "TELEP = 'Szeged' Or\nNEV = 'Ábel' ");
+    EXPECT_EQ(Form133->valueEdit(1)->text(), "Ábel");
+    EXPECT_TRUE(Form133->RadioButton1->isChecked());
     // An empty preview switched on lets every address through.
+    click(Form133->BitBtn3);
     apply(true);
     EXPECT_EQ(Form133->Label2->text(), kOn);
     EXPECT_EQ(cimtar().filter(), "");
@@ -314,26 +318,34 @@ TEST_F(AddressFilter, AlaphelyzetAloneLeavesTheFilterOnAndAnEmptyPreviewFiltersN
   EXPECT_TRUE(messages_.shown.empty());
 }
 
-TEST_F(AddressFilter, RowsPreviewAndSwitchLastForTheRun) {
+TEST_F(AddressFilter, RowsLeftWithoutBeallitAreNotShownAgain) {
   addFive();
   whileShownActive(Form133, [] {
     fillFilterRow(*Form133, 1, QStringLiteral("Név"), QStringLiteral(">="), QStringLiteral("C"), QString());
     leaveRows();
     click(Form133->RadioButton1);
-    Form133->Memo1->setPlainText(QStringLiteral("NEV >= 'C' "));
-  });
-  // Never applied: the label follows the table; rows, preview and switch stay as left.
-  whileShownActive(Form133, [] {
-    EXPECT_EQ(Form133->fieldBox(1)->currentText(), "Név");
-    EXPECT_EQ(Form133->operatorBox(1)->currentText(), ">=");
-    EXPECT_EQ(Form133->valueEdit(1)->text(), "C");
     EXPECT_EQ(Form133->Memo1->toPlainText(), "NEV >= 'C' ");
-    EXPECT_TRUE(Form133->RadioButton1->isChecked());
+  });
+  // Never applied: the window shows the filter in force, which is none.
+  whileShownActive(Form133, [] {
+    EXPECT_EQ(Form133->fieldBox(1)->currentText(), "");
+    EXPECT_EQ(Form133->operatorBox(1)->currentText(), "");
+    EXPECT_EQ(Form133->valueEdit(1)->text(), "");
+    EXPECT_EQ(Form133->Memo1->toPlainText(), "");
+    EXPECT_TRUE(Form133->RadioButton2->isChecked());
     EXPECT_EQ(Form133->Label2->text(), kOff);
+    fillFilterRow(*Form133, 1, QStringLiteral("Név"), QStringLiteral(">="), QStringLiteral("C"), QString());
+    leaveRows();
+    click(Form133->RadioButton1);
     click(Form133->BitBtn2);
     EXPECT_EQ(cimtar().recordCount(), 3);
   });
-  whileShownActive(Form133, [] { EXPECT_EQ(Form133->Label2->text(), kOn); });
+  // Applied, it is shown again with its rows.
+  whileShownActive(Form133, [] {
+    EXPECT_EQ(Form133->Label2->text(), kOn);
+    EXPECT_EQ(Form133->valueEdit(1)->text(), "C");
+    EXPECT_EQ(Form133->Memo1->toPlainText(), "NEV >= 'C' ");
+  });
 }
 
 TEST_F(AddressFilter, ARefusedTextSaysWhyKeepsTheFilterThatWasOnAndShowsItAgain) {

@@ -162,6 +162,45 @@ TEST_F(RecipeBook, ARefusedRelationOrFishLeavesTheWindowShowingTheFilterInForce)
   });
 }
 
+// A relation, fish and switch changed and the window closed without "Beállít": opened again
+// it shows the filter in force, the one the browser lists; and none once that is off.
+TEST_F(RecipeBook, OpenedAgainTheWindowShowsTheFilterInForceNotAnEditLeftUnapplied) {
+  const auto open = [] { click(Form144->SpeedButton2); };
+  const auto shows = [](const QString &relation, const QString &fish, bool on) {
+    EXPECT_EQ(Form146->ComboBox1->currentText(), relation);
+    EXPECT_EQ(Form146->DBLookupComboBox1->keyValue(), fish);
+    EXPECT_EQ(Form146->RadioButton1->isChecked(), on);
+    EXPECT_EQ(Form146->RadioButton2->isChecked(), !on);
+    EXPECT_EQ(Form146->Label3->text(), on ? "Bekapcsolva" : "Kikapcsolva");
+  };
+  inBrowser([&] {
+    setFishFilter("=", "Harcsa");
+    ASSERT_EQ(Form144->Label2->text(), "1");
+    whileShown(Form146, open, [&] {
+      QLineEdit *relation = Form146->ComboBox1->lineEdit();
+      clickField(relation, ClickAt::PastText);
+      QTest::keyClick(relation, Qt::Key_Backspace);
+      typeText(relation, QStringLiteral("<>"));
+      choose(Form146->DBLookupComboBox1, QStringLiteral("Ponty"));
+      click(Form146->RadioButton2);
+      click(Form146->BitBtn1);
+    });
+    whileShown(Form146, open, [&] { shows("=", "Harcsa", true); });
+    EXPECT_EQ(recipes().filter(), "JHAL='Harcsa'");
+    EXPECT_EQ(Form144->Label2->text(), "1");
+    EXPECT_EQ(dishesListed(), QStringList({"Harcsapaprikás"}));
+
+    // Switched off: the relation and the fish stay beside "Kikapcsolva".
+    switchFilterOff();
+    whileShown(Form146, open, [&] { shows("=", "Harcsa", false); });
+    // A text the window did not set has no relation or fish here.
+    recipes().setFilter(QStringLiteral("JHAL='Ponty'"));
+    whileShown(Form146, open, [&] { shows("", "", false); });
+    EXPECT_EQ(Form144->Label2->text(), "4");
+  });
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
 TEST_F(RecipeBook, AFilterTextTheStorageRefusesIsReportedAndLeavesTheFilterAsItWas) {
   recipes().setFilter("JHAL='Harcsa'");
   recipes().setFiltered(true);

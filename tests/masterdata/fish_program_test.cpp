@@ -140,4 +140,54 @@ TEST_F(FishProgram, AMeasureWithASignOrCutShortIsRefusedWithItsFormatMessage) {
   EXPECT_EQ(storedMeasures(), "300|5000|4000|200");
 }
 
+// A closed-season day that does not exist is refused once, when the field is left, under the
+// caption of its field; the click that left it does nothing else; the stored day stays.
+TEST_F(FishProgram, AClosedSeasonDayThatDoesNotExistIsRefusedOnceUnderItsFieldsCaption) {
+  addRecord(table("T_Hal"), {{"NEV", "Ponty"}, {"TIDOSZK", "04.15"}, {"TIDOSZV", "05.31"}});
+  const struct {
+    const char *edit, *typed, *message, *caption;
+  } cases[] = {
+      {"DBEdit11", "02.30", "Nem létező dátum: 02.30 !!!", "Tilalmi időszak kezdete:"},
+      {"DBEdit12", "2.", "Hiányos dátum: 2. (helyes formátum: hh.nn) !!!", "Tilalmi időszak vége:"},
+  };
+  QTimer::singleShot(0, Form8, [&] {
+    QApplication::setActiveWindow(Form8);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form8));
+    auto *other = Form8->findChild<dbctrls::DbEdit *>(QStringLiteral("DBEdit9"));
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.typed);
+      messages_.clear();
+      auto *e = Form8->findChild<dbctrls::DbEdit *>(QString::fromLatin1(c.edit));
+      ASSERT_NE(e, nullptr);
+      clickField(e, ClickAt::Middle);
+      e->selectAll();
+      QTest::keyClick(e, Qt::Key_Delete);
+      typeText(e, QString::fromLatin1(c.typed));
+      clickField(other, ClickAt::Middle);
+      EXPECT_EQ(messages_.count(), 1u);
+      EXPECT_EQ(messages_.last().text, QString::fromUtf8(c.message));
+      EXPECT_EQ(messages_.last().caption, QString::fromUtf8(c.caption));
+      EXPECT_EQ(QApplication::focusWidget(), e);
+      Form8->DBNavigator1->btnClick(dbctrls::NavButton::Cancel);
+    }
+    // Left by a click on "Befejezés": one message for the one click, and the window stays.
+    messages_.clear();
+    auto *start = Form8->findChild<dbctrls::DbEdit *>(QStringLiteral("DBEdit11"));
+    clickField(start, ClickAt::Middle);
+    start->selectAll();
+    QTest::keyClick(start, Qt::Key_Delete);
+    typeText(start, QStringLiteral("02.30"));
+    click(Form8->BitBtn1);
+    EXPECT_EQ(messages_.count(), 1u);
+    EXPECT_EQ(messages_.last().caption, "Tilalmi időszak kezdete:");
+    EXPECT_TRUE(Form8->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    Form8->DBNavigator1->btnClick(dbctrls::NavButton::Cancel);
+    Form8->hide();
+  });
+  action("Mdosts2")->trigger();
+  EXPECT_EQ(table("T_Hal").fieldByName("TIDOSZK").asString(), "04.15");
+  EXPECT_EQ(table("T_Hal").fieldByName("TIDOSZV").asString(), "05.31");
+}
+
 }  // namespace

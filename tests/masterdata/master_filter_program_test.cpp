@@ -430,3 +430,80 @@ TEST_F(MasterFilterProgram, TheOtherFourWindowsFilterTheirTablesWithTheirOwnCapt
 }
 
 }  // namespace
+
+namespace {
+
+// Each master-data filter set, its value then changed and the window closed with "Befejezés"
+// without "Beállít": opened again it shows the filter in force, which is what the browse
+// window counts and the export window offers.
+TEST_F(MasterFilterProgram, EachFilterWindowOpenedAgainShowsTheFilterInForce) {
+  struct Case {
+    const char *filterAction, *filterForm, *table, *browseAction, *browseForm, *exportAction, *exportForm;
+  } cases[] = {
+      {"Hal5", "Form76", "T_Hal", "ttekints2", "Form58", "Hal2", "Form38"},
+      {"Horgszhely5", "Form77", "T_Horgaszhely", "ttekints3", "Form59", "Horgszhely2", "Form39"},
+      {"Felszerels5", "Form78", "T_Felsz", "ttekints5", "Form61", "Felszerels2", "Form41"},
+      {"Etetanyag5", "Form79", "T_Eanyag", "ttekints6", "Form62", "Etetanyag2", "Form42"},
+      {"Csali5", "Form80", "T_Csali", "ttekints7", "Form63", "Csali2", "Form43"},
+  };
+  const auto form = [](const char *name) {
+    auto *f = qobject_cast<forms::TFormBase *>(app::createdObject(QString::fromLatin1(name)));
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+  };
+  const auto label = [](QWidget *w, const char *name) {
+    auto *l = w->findChild<QLabel *>(QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("-");
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.filterForm);
+    storage::Table &t = table(c.table);
+    if (QString::fromLatin1(c.table) != "T_Hal")
+      for (const char *name : {"Ponty", "Amur", "Csuka"}) addRecord(t, {{"NEV", QString::fromLatin1(name)}});
+    auto *filter = static_cast<dbctrls::FilterWindow *>(form(c.filterForm));
+    ASSERT_NE(filter, nullptr);
+    const auto openFilter = [&](const std::function<void()> &steps) {
+      whileShown(
+          filter, [&] { action(c.filterAction)->trigger(); }, steps);
+    };
+    openFilter([&] {
+      fillFilterRow(*filter, 0, "Név", "=", "Amur", "");
+      click(filter->RadioButton1);
+      click(filter->BitBtn2);
+      ASSERT_EQ(messages_.count(), 0u);
+      // Changed, switched off, and left without "Beállít".
+      QLineEdit *value = filter->valueEdit(0);
+      clickField(value, ClickAt::PastText);
+      QTest::keyClick(value, Qt::Key_A, Qt::ControlModifier);
+      typeText(value, QStringLiteral("Csuka"));
+      click(filter->RadioButton2);
+      EXPECT_EQ(filter->Memo1->toPlainText(), "NEV = 'Csuka' ");
+      click(filter->BitBtn1);
+    });
+    EXPECT_EQ(t.filter(), "NEV = 'Amur'");
+    EXPECT_TRUE(t.filtered());
+    openFilter([&] {
+      EXPECT_EQ(QStringList({filter->fieldBox(0)->currentText(), filter->operatorBox(0)->currentText(),
+                             filter->valueEdit(0)->text(), filter->logicBox(0)->currentText()}),
+                QStringList({"Név", "=", "Amur", ""}));
+      EXPECT_EQ(filter->Memo1->toPlainText(), "NEV = 'Amur' ");
+      EXPECT_TRUE(filter->RadioButton1->isChecked());
+      EXPECT_EQ(filter->Label2->text(), "Bekapcsolva");
+      click(filter->BitBtn1);
+    });
+    forms::TFormBase *browse = form(c.browseForm);
+    forms::TFormBase *exporter = form(c.exportForm);
+    ASSERT_TRUE(browse && exporter);
+    whileShown(
+        browse, [&] { action(c.browseAction)->trigger(); }, [&] { EXPECT_EQ(label(browse, "Label2"), "1"); });
+    whileShown(
+        exporter, [&] { action(c.exportAction)->trigger(); },
+        [&] {
+          EXPECT_EQ(label(exporter, "Label3"), "Bekapcsolva.");
+          EXPECT_EQ(label(exporter, "Label4"), "1");
+        });
+    EXPECT_EQ(messages_.count(), 0u);
+  }
+}
+
+}  // namespace

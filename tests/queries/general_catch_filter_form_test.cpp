@@ -199,7 +199,7 @@ TEST_F(GeneralCatchFilter, RefusedTextsSayWhyAndLeaveTheFilterThatWasOn) {
       {"an integer field with no value",
        {{"Légnyomás", "=", "", ""}},
        "LEGNY =  ",
-       "Hiányzó vagy hibás érték a(z) LEGNY mező után"},
+       "Hiányzó vagy hibás érték a(z) Légnyomás mező után"},
       {"a logic word after the last row",
        {{"Horgászhely", "=", "Duna", "And"}},
        "HHELY = 'Duna' And",
@@ -207,7 +207,7 @@ TEST_F(GeneralCatchFilter, RefusedTextsSayWhyAndLeaveTheFilterThatWasOn) {
       {"the Boolean field compared with the empty text",
        {{"Ellenőrzés / Halőr volt", "=", "", ""}},
        "ELL = '' ",
-       "A(z) ELL mező számmal hasonlítható össze, nem ezzel: ''"},
+       "A(z) Ellenőrzés / Halőr volt mező számmal hasonlítható össze, nem ezzel: ''"},
       {"a caption the table does not have",
        {{"Hőmérséklet", ">", "18", ""}},
        "'Hőmérséklet' > '18' ",
@@ -215,7 +215,7 @@ TEST_F(GeneralCatchFilter, RefusedTextsSayWhyAndLeaveTheFilterThatWasOn) {
       {"a word where an integer stands",
        {{"Szélerősség", "=", "erős", ""}},
        "SZELERO = erős ",
-       "Hiányzó vagy hibás érték a(z) SZELERO mező után"},
+       "Hiányzó vagy hibás érték a(z) Szélerősség mező után"},
   };
   dm->tbl_F->setFilter("HHELY = 'Duna'");
   dm->tbl_F->setFiltered(true);
@@ -260,7 +260,7 @@ TEST_F(GeneralCatchFilter, ABadTextSwitchedOffIsKeptSilentlyAndRefusedWhenSwitch
     apply(true);
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last().text,
-              "Hibás a szűrési feltétel !!!\nHiányzó vagy hibás érték a(z) LEGNY mező után");
+              "Hibás a szűrési feltétel !!!\nHiányzó vagy hibás érték a(z) Légnyomás mező után");
     EXPECT_EQ(Form92->Label2->text(), "Kikapcsolva");
   });
   EXPECT_FALSE(dm->tbl_F->filtered());
@@ -529,7 +529,8 @@ TEST_F(GeneralCatchFilterTimes, ATimeTypedInAnyFormLetsTheTripsOfThatTimeThrough
 
 // A value refused while a filter is on: once the refusal is answered the window shows the
 // filter in force again, and so it does when opened again; that filter is what the log lets
-// through. With no filter on, the refused text stays to be mended beside "Kikapcsolva".
+// through. With no filter on, the refused text stays to be mended beside "Kikapcsolva" while
+// the window shows; opened again, it shows the text the log holds, switched off.
 TEST_F(GeneralCatchFilterTimes, ARefusedValueLeavesTheWindowShowingTheFilterInForce) {
   CatchWindows::addTrip(key("2024.07.03", "07:30", "11:00"), QStringLiteral("Duna"));
   CatchWindows::addTrip(key("2024.07.04", "09:15", "12:00"), QStringLiteral("Duna"));
@@ -549,12 +550,13 @@ TEST_F(GeneralCatchFilterTimes, ARefusedValueLeavesTheWindowShowingTheFilterInFo
     SCOPED_TRACE(onBefore ? "a filter on before" : "no filter on before");
     messages.clear();
     // What the window shows: the row, the preview, the switch and the state.
-    const auto shows = [&](const QString &value, const QString &preview, const QString &state) {
+    const auto shows = [&](const QString &value, const QString &preview, const QString &state,
+                           bool switchOn = true) {
       EXPECT_EQ(Form92->fieldBox(0)->currentText(), QStringLiteral("Időpont - tól"));
       EXPECT_EQ(Form92->operatorBox(0)->currentText(), QStringLiteral(">="));
       EXPECT_EQ(Form92->valueEdit(0)->text(), value);
       EXPECT_EQ(Form92->Memo1->toPlainText(), preview);
-      EXPECT_TRUE(Form92->RadioButton1->isChecked());
+      EXPECT_EQ(Form92->RadioButton1->isChecked(), switchOn);
       EXPECT_EQ(Form92->Label2->text(), state);
     };
     const int all = dm->tbl_F->recordCount();
@@ -587,12 +589,12 @@ TEST_F(GeneralCatchFilterTimes, ARefusedValueLeavesTheWindowShowingTheFilterInFo
         EXPECT_EQ(Form64->Label2->text(), QString::number(all));
       }
     });
-    // Opened again.
+    // Opened again: the filter of the first case, switched off for this one.
     throughTheBrowse([&] {
       if (onBefore)
         shows("7:30", "TOL >= '07:30' ", "Bekapcsolva");
       else
-        shows("6", "TOL >= '6' ", "Kikapcsolva");
+        shows("7:30", "TOL >= '07:30' ", "Kikapcsolva", false);
     });
     EXPECT_EQ(dm->tbl_F->filtered(), onBefore);
     EXPECT_EQ(passing().size(), onBefore ? fromHalfSeven : all);

@@ -249,13 +249,14 @@ TEST_F(CatchSummary, PiesTakeTheirWholeFromTheTotalsAndBarsOfWeightAreWholeKilog
           for (QPushButton *b : Form110->ChartButtons) EXPECT_FALSE(b->isEnabled());
         });
     for (QPushButton *b : Form110->ChartButtons) EXPECT_TRUE(b->isEnabled());
-    // The title takes the date fields as they read now.
+    // The title names the range the bars were collected from, not the date fields retyped since.
+    typeDate(Form151->MaskEdit1, "20220101");
     typeDate(Form151->MaskEdit2, "20241231");
     inWindowOpenedBy(
         Form110, [] { click(Form151->BitBtn3); },
         [] {
           EXPECT_EQ(Form110->chartTitle(),
-                    "Fogás eredmények összesítve - Halak száma - 2024.05.01 - 2024.12.31");
+                    "Fogás eredmények összesítve - Halak száma - 2024.05.01 - 2024.05.02");
           ASSERT_EQ(Form110->bars().size(), 2u);
           EXPECT_EQ(Form110->bars()[0].value, 5.0);
           EXPECT_EQ(Form110->bars()[1].value, 3.0);

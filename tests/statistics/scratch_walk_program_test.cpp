@@ -161,6 +161,13 @@ TEST_F(ScratchWalkProgram, MethodsCountEveryListRowWithItsTripsTotals) {
           EXPECT_EQ(Form83->chartTitle(), "Horgász módszer szerinti megoszlás");
         });
 
+    // Retyped after the collection, the dates do not rename the collected rows' charts.
+    for (forms::MaskEdit *e : {Form118->MaskEdit1.get(), Form118->MaskEdit2.get()}) {
+      clickField(e, ClickAt::Middle);
+      QTest::keyClick(e, Qt::Key_Home);
+      typeText(e, e == Form118->MaskEdit1 ? QStringLiteral("20220101") : QStringLiteral("20221231"));
+    }
+    ASSERT_EQ(Form118->MaskEdit1->text(), "2022.01.01");
     inModal(
         Form110, [&] { click(Form118->BitBtn3); },
         [&] {
@@ -170,7 +177,9 @@ TEST_F(ScratchWalkProgram, MethodsCountEveryListRowWithItsTripsTotals) {
                     "Fogás eredmény adatok megoszlása /Horgász módszer szerint/ - 2024.05.01 - 2024.05.31 - "
                     "Horgász módszer előfordulása");
           click(Form110->ChartButtons[1]);  // "HSZ"
-          EXPECT_TRUE(Form110->chartTitle().endsWith(" - Halak száma összesen"));
+          EXPECT_EQ(Form110->chartTitle(),
+                    "Fogás eredmény adatok megoszlása /Horgász módszer szerint/ - 2024.05.01 - 2024.05.31 - "
+                    "Halak száma összesen");
           std::vector<double> values;
           for (const auto &b : Form110->bars()) values.push_back(b.value);
           EXPECT_EQ(values, (std::vector<double>{2, 6, 4, 5}));

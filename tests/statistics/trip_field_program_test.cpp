@@ -323,6 +323,9 @@ TEST_F(TripFieldProgram, ChartsOfTheFishingPlaceAndTheWindStrength) {
   inWindow("Horgszattrtnt1", Form117, [&] {
     collect(Form117, "20240501", "20240531");
     EXPECT_EQ(gridRows(Form117), QStringList({"Csónakból|1", "Partról|3"}));
+    // Retyped after the collection, the dates do not rename the collected rows' charts.
+    typeRange(Form117, "20220101", "20221231");
+    ASSERT_EQ(Form117->MaskEdit2->text(), "2022.12.31");
     inModal(
         Form110, [&] { click(Form117->BitBtn3); },
         [&] {

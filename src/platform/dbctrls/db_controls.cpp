@@ -1,8 +1,10 @@
 #include "platform/dbctrls/db_controls.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include "platform/dbctrls/field_text.h"
 #include "platform/forms/app_errors.h"
@@ -33,6 +35,30 @@ void guarded(bool &flag, F &&f) {
   }
   flag = was;
 }
+
+// Eats the mouse press being delivered now, the one whose focus change a field refused, so
+// that the click that left the field is spent on the refusal and the button clicked does not
+// act on (and refuse again) the same value. It lets go at the next turn of the event loop,
+// whatever happened.
+class RefusedClick : public QObject {
+ public:
+  explicit RefusedClick(QObject *owner) : QObject(owner) {
+    qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, [this] { deleteLater(); });
+  }
+
+ protected:
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (eaten_ || (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick))
+      return false;
+    eaten_ = true;
+    qApp->removeEventFilter(this);
+    return true;
+  }
+
+ private:
+  bool eaten_ = false;
+};
 
 }  // namespace
 
@@ -98,6 +124,7 @@ void DbEdit::focusOutEvent(QFocusEvent *e) {
     forms::handleApplicationError(this, err);
     setFocus();
     selectAll();
+    if (e->reason() == Qt::MouseFocusReason) new RefusedClick(this);
   }
 }
 

@@ -79,10 +79,17 @@ int widthFor(const QComboBox *box, const QStringList &texts) {
 
 }  // namespace
 
-QString filterRefusal(const storage::StorageError &e) {
-  // Why the table refused the text, as a line of its own under the window's words.
+QString filterRefusal(const storage::StorageError &e, const FilterFields &fields) {
+  // Why the table refused the text, as a line of its own under the window's words; a field it
+  // names is called as the window's rows call it.
   const auto *filterError = dynamic_cast<const storage::FilterError *>(&e);
   QString reason = filterError ? filterError->reason() : e.message();
+  if (filterError && !filterError->field().isEmpty()) {
+    const auto f = std::find_if(fields.begin(), fields.end(), [&](const FilterField &candidate) {
+      return candidate.field.compare(filterError->field(), Qt::CaseInsensitive) == 0;
+    });
+    if (f != fields.end()) reason = filterError->reasonNaming(f->caption);
+  }
   if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
   return FilterWindow::kRefused + u'\n' + reason;
 }
@@ -249,9 +256,12 @@ bool FilterWindow::eventFilter(QObject *watched, QEvent *e) {
 }
 
 void FilterWindow::FormShow() {
+  // Whatever became of the filter since the window last showed (an edit left without
+  // "Beállít", a filter set or cleared by another window), it shows the one in force now.
   forms::runGuarded(this, [this] {
     storage::DataSet *t = table();
     Label2->setText(t && t->filtered() ? kOn : kOff);
+    if (t) showFilterInForce(*t);
   });
 }
 
@@ -298,8 +308,9 @@ void FilterWindow::BitBtn2Click() {
       // The filter that was on stays on, and the counts with it; once the refusal is
       // answered, the window shows that filter again.
       Label2->setText(t->filtered() ? kOn : kOff);
-      forms::showMessage(filterRefusal(e), kRefusedCaption);
-      showFilterInForce(*t);
+      forms::showMessage(filterRefusal(e, params_.fields), kRefusedCaption);
+      // With no filter in force the refused text stays to be mended beside "Kikapcsolva".
+      if (t->filtered()) showFilterInForce(*t);
       return;
     }
     applied_ = {rowTexts(), preview, text, on};
@@ -309,10 +320,9 @@ void FilterWindow::BitBtn2Click() {
 }
 
 void FilterWindow::showFilterInForce(const storage::DataSet &t) {
-  // With no filter in force the refused text stays to be mended; the label says "Kikapcsolva".
-  if (!t.filtered()) return;
-  // A filter set by another window has no rows here: its text alone shows in the preview.
-  const bool own = applied_.on && applied_.text == t.filter();
+  // The text the table holds, on or off: the rows it was set from when this window set it; a
+  // text set by another window has no rows here, and shows alone in the preview.
+  const bool own = applied_.text == t.filter();
   const auto showText = [](QComboBox *box, const QString &text) {
     box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
     box->setEditText(text);
@@ -327,7 +337,7 @@ void FilterWindow::showFilterInForce(const storage::DataSet &t) {
     showText(r.logic, shown.logic);
   }
   Memo1->setPlainText(own ? applied_.preview : t.filter());
-  RadioButton1->setChecked(true);
+  (t.filtered() ? RadioButton1 : RadioButton2)->setChecked(true);
 }
 
 void FilterWindow::BitBtn3Click() {

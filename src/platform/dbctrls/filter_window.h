@@ -1,7 +1,7 @@
 // The filter window template: rows of field, operator, value and logic word turned into the
 // filter text of one table, shown in an editable preview, and handed to the table with its
 // filter switched on or off. The table's filter is the shared state of every reader of
-// the table; the window keeps its rows, preview and switch choice between showings.
+// the table; each showing of the window shows the filter the table holds then.
 #pragma once
 
 #include "platform/dbctrls/filter_preview.h"
@@ -36,8 +36,8 @@ struct ValueKindField {
 };
 
 // The message of a filter text the table refused: "Hibás a szűrési feltétel !!!" and the
-// reason below it.
-QString filterRefusal(const storage::StorageError &e);
+// reason below it, a field it names called by its caption among the fields.
+QString filterRefusal(const storage::StorageError &e, const FilterFields &fields = {});
 
 // What a filter window is made of.
 struct FilterWindowParams {
@@ -117,7 +117,8 @@ class FilterWindow : public forms::TFormBase {
   void showCounts();
   // The row's parts, a date or time value in its stored form.
   FilterRowParts rowParts(const FilterRowTexts &row, const FilterFields &fields) const;
-  // After a refused text: the rows, the preview and the switch show the filter in force.
+  // On showing, and after a refused text while a filter is on: the rows, the preview and the
+  // switch show the filter the table holds.
   void showFilterInForce(const storage::DataSet &t);
 
   // What the window showed when it last set the table's filter: its rows, its preview and

@@ -19,6 +19,13 @@ struct Token {
   throw FilterError(QStringLiteral("Hibás szűrőfeltétel: %1").arg(detail), detail);
 }
 
+// A problem of a known field: the words around its name are kept apart, so that a window can
+// call the field by its caption.
+[[noreturn]] void failOn(const QString &field, const QString &before, const QString &after) {
+  const QString detail = before + field + after;
+  throw FilterError(QStringLiteral("Hibás szűrőfeltétel: %1").arg(detail), detail, {field, before, after});
+}
+
 class Lexer {
  public:
   explicit Lexer(const QString &s) : s_(s) {}
@@ -198,11 +205,11 @@ class Parser {
     const FilterColumn &col = column(tok_.text);
     advance();
     if (tok_.kind != Tok::Op)
-      fail(QStringLiteral("hiányzó összehasonlító jel a(z) %1 mező után").arg(col.name));
+      failOn(col.name, QStringLiteral("hiányzó összehasonlító jel a(z) "), QStringLiteral(" mező után"));
     const QString op = tok_.text;
     advance();
     if (tok_.kind != Tok::Text && tok_.kind != Tok::Number)
-      fail(QStringLiteral("hiányzó vagy hibás érték a(z) %1 mező után").arg(col.name));
+      failOn(col.name, QStringLiteral("hiányzó vagy hibás érték a(z) "), QStringLiteral(" mező után"));
     const Token lit = tok_;
     advance();
     comparison(out, col, op, lit);
@@ -228,7 +235,7 @@ class Parser {
           textCompare = true;
           break;
         case FieldType::Picture:
-          fail(QStringLiteral("képmező nem szűrhető: %1").arg(col.name));
+          failOn(col.name, QStringLiteral("képmező nem szűrhető: "), QString());
         default:
           textCompare = false;
           break;
@@ -248,8 +255,9 @@ class Parser {
       else if (boolText && lit.text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         d = 0;
       else if (!parseFloat(lit.text, &d))
-        fail(QStringLiteral("a(z) %1 mező számmal hasonlítható össze, nem ezzel: '%2'")
-                 .arg(col.name, shortStatement(lit.text)));
+        failOn(col.name, QStringLiteral("a(z) "),
+               QStringLiteral(" mező számmal hasonlítható össze, nem ezzel: '%1'")
+                   .arg(shortStatement(lit.text)));
       const bool integral = !lit.text.contains(QLatin1Char(',')) && !lit.text.contains(QLatin1Char('.'));
       bool fits = false;
       const qlonglong whole = integral && !textLiteral ? lit.text.toLongLong(&fits) : 0;

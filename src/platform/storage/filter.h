@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace storage {
@@ -50,11 +51,28 @@ struct FilterColumn {
 // alone, as a window shows it under its own words.
 class FilterError : public StorageError {
  public:
-  FilterError(const QString &message, const QString &reason) : StorageError(message), reason_(reason) {}
+  // The part of a reason that names a field: the words before and after its name.
+  struct FieldMention {
+    QString field;  // as declared
+    QString before;
+    QString after;
+  };
+
+  FilterError(const QString &message, const QString &reason, FieldMention mention = {})
+      : StorageError(message), reason_(reason), mention_(std::move(mention)) {}
   const QString &reason() const noexcept { return reason_; }
+  // The field the reason names; empty when it names none.
+  const QString &field() const noexcept { return mention_.field; }
+  const FieldMention &mention() const noexcept { return mention_; }
+  // The reason with the field called by the given name, as a window that shows the field
+  // under a caption of its own says it.
+  QString reasonNaming(const QString &name) const {
+    return mention_.field.isEmpty() ? reason_ : mention_.before + name + mention_.after;
+  }
 
  private:
   QString reason_;
+  FieldMention mention_;
 };
 
 // A text as a literal of the language: in single quotes, a quote inside doubled, so that the

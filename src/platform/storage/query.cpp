@@ -374,7 +374,7 @@ void Query::checkFilter(const QString &text) {
   try {
     compileFilter(text, cols, false);
   } catch (const FilterError &e) {
-    throw FilterError(QStringLiteral("%1 (%2)").arg(e.message(), displayName()), e.reason());
+    throw FilterError(QStringLiteral("%1 (%2)").arg(e.message(), displayName()), e.reason(), e.mention());
   }
 }
 

@@ -1769,7 +1769,7 @@ void Table::checkFilter(const QString &text) {
   try {
     compileFilter(text, filterColumns(*d_->schema, *d_->db), false);
   } catch (const FilterError &e) {
-    throw FilterError(QStringLiteral("%1 (%2 tábla)").arg(e.message(), tableName_), e.reason());
+    throw FilterError(QStringLiteral("%1 (%2 tábla)").arg(e.message(), tableName_), e.reason(), e.mention());
   }
 }
 

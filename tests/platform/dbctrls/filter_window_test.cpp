@@ -129,11 +129,14 @@ TEST_F(FilterWindowTest, ARefusedTextSaysWhyAndLeavesTheFilterThatWasOn) {
     const char *reason;  // the second line of the message
   } cases[] = {
       {"a number field compared with the empty text", false, "",
-       "A(z) SULY mező számmal hasonlítható össze, nem ezzel: ''"},
+       "A(z) Legnagyobb súly mező számmal hasonlítható össze, nem ezzel: ''"},
       {"a word where a number stands", false, "nehéz",
-       "A(z) SULY mező számmal hasonlítható össze, nem ezzel: 'nehéz'"},
+       "A(z) Legnagyobb súly mező számmal hasonlítható össze, nem ezzel: 'nehéz'"},
       {"a logic word at the end of the preview", true, "NEV = 'Ponty' And", "Hiányzó feltétel"},
       {"a field the table lacks", true, "SZIN = 'zöld'", "Ismeretlen mező: SZIN"},
+      // Typed by hand in another letter case: still the row's caption.
+      {"a field of the rows without its value", true, "suly >",
+       "Hiányzó vagy hibás érték a(z) Legnagyobb súly mező után"},
   };
   FilterWindow w(fishParams());
   shown_.show();
@@ -181,6 +184,65 @@ TEST_F(FilterWindowTest, ARefusedTextSaysWhyAndLeavesTheFilterThatWasOn) {
     EXPECT_EQ(w.logicBox(0)->currentText(), "");
     EXPECT_TRUE(w.RadioButton1->isChecked());
   }
+}
+
+// Each showing shows the filter the table holds then: an edit left without "Beállít" is gone,
+// a text set by another reader of the table shows alone in the preview, and the switch and the
+// state tell whether it is on.
+TEST_F(FilterWindowTest, EachShowingShowsTheFilterTheTableHolds) {
+  FilterWindow w(fishParams());
+  shown_.show();
+  show(w);
+  fillFilterRow(w, 0, QStringLiteral("Név"), QStringLiteral("="), QStringLiteral("Ponty"), QString());
+  click(w.RadioButton1);
+  click(w.BitBtn2);
+  ASSERT_EQ(db_.tbl_T_Hal.filter(), "NEV = 'Ponty'");
+  const auto reopen = [&] {
+    click(w.BitBtn1);
+    ASSERT_FALSE(w.isVisible());
+    show(w);
+  };
+  const auto shows = [&](const QStringList &row, const QString &preview, bool on) {
+    EXPECT_EQ(QStringList({w.fieldBox(0)->currentText(), w.operatorBox(0)->currentText(),
+                           w.valueEdit(0)->text(), w.logicBox(0)->currentText()}),
+              row);
+    EXPECT_EQ(w.Memo1->toPlainText(), preview);
+    EXPECT_EQ(w.RadioButton1->isChecked(), on);
+    EXPECT_EQ(w.RadioButton2->isChecked(), !on);
+    EXPECT_EQ(w.Label2->text(), on ? "Bekapcsolva" : "Kikapcsolva");
+    EXPECT_EQ(db_.tbl_T_Hal.filtered(), on);
+  };
+  const QStringList ponty{"Név", "=", "Ponty", ""};
+  const QStringList none{"", "", "", ""};
+
+  // The value and the switch changed, and the window closed without "Beállít".
+  clickField(w.valueEdit(0), ClickAt::PastText);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(w.valueEdit(0), Qt::Key_Backspace);
+  typeText(w.valueEdit(0), QStringLiteral("Amur"));
+  click(w.RadioButton2);
+  EXPECT_EQ(w.Memo1->toPlainText(), "NEV = 'Amur' ");
+  reopen();
+  shows(ponty, "NEV = 'Ponty' ", true);
+  EXPECT_EQ(db_.tbl_T_Hal.recordCount(), 1);
+
+  // Switched off by this window: its rows stay with the text, beside "Kikapcsolva".
+  click(w.RadioButton2);
+  click(w.BitBtn2);
+  reopen();
+  shows(ponty, "NEV = 'Ponty' ", false);
+
+  // Another reader sets a text of its own.
+  db_.tbl_T_Hal.replaceFilter(QStringLiteral("IVARE >= 3"), true);
+  reopen();
+  shows(none, "IVARE >= 3", true);
+  EXPECT_EQ(db_.tbl_T_Hal.recordCount(), 2);
+
+  // And clears it again.
+  db_.tbl_T_Hal.setFiltered(false);
+  db_.tbl_T_Hal.setFilter(QString());
+  reopen();
+  shows(none, "", false);
+  EXPECT_EQ(messages_.count(), 0u);
 }
 
 TEST_F(FilterWindowTest, AReplacedRowStepAndExitOnlyPreviewAndACheckBeforeApplying) {

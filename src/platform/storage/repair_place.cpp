@@ -129,10 +129,6 @@ std::map<std::uint32_t, std::size_t> provenOwners(const Survey &s, PageSource &p
     for (const LeafPlace &l : s.tables[ti].leaves)
       if (owners.at(l.page) > 1) takers[l.page].emplace_back(ti, l);
   std::map<std::uint32_t, std::size_t> out;
-  for (auto &[pg, l] : takers) {
-    for (auto &[ti, pl] : l) fprintf(stderr, " %s", qPrintable(s.tables[ti].plan->name));
-    fprintf(stderr, "\n");
-  }
   if (takers.empty()) return out;
   // Row id: entry, of each index that reads whole with no row id twice; read once.
   std::map<const Witness *, std::optional<std::unordered_map<std::int64_t, std::size_t>>> named;

@@ -1981,4 +1981,258 @@ TEST_F(RepairCasesNew, FilesWithContradictionsAtRandomAreJudgedByTheSameRules) {
                                 [&](unsigned seed) { return contradictionsAtRandom(d, targets, seed); });
 }
 
+// ---- rows a whole part of the file proves ----------------------------------------------------
+
+// A table's root number in the list of tables turned onto another table's root (both numbers of
+// one length): the other table's own entry, tree and indexes still agree, and SQLite reads its
+// every row under both names.
+bool rootOntoAnothersRoot(const Diary &d, Damage &g, const QString &table, const QString &other) {
+  if (table == other || !d.tables.at(other).tree.pages.size() || d.tables.at(other).rows.empty())
+    return false;
+  const Field f = d.pages().fields(d.entries.at(table).cell.payload).at(3);
+  const Field o = d.pages().fields(d.entries.at(other).cell.payload).at(3);
+  if (f.serial != o.serial) return false;
+  g.bytes.replace(f.valueAt, f.valueLength, d.bytes.mid(o.valueAt, o.valueLength));
+  g.done << QStringLiteral("root of %1 onto %2's root %3").arg(table, other).arg(d.tables.at(other).root);
+  return true;
+}
+
+// A divider key of a table's root page, an interior page, made larger than every row id (as
+// far as its bytes allow) and the header's free list pointer broken: the pages after the key lie
+// outside the ranges the root gives them, and the free list does not read whole. SQLite reads
+// every row all the same, and the table's whole indexes name each one.
+bool rootDividerRaisedAndFreeListBroken(const Diary &d, Damage &g, const QString &table,
+                                        std::uint32_t freeList, std::mt19937 *random = nullptr) {
+  const TableFacts &t = d.tables.at(table);
+  const Page &root = t.tree.pages.front();
+  if (root.leaf || root.children.size() < 3 || t.rows.empty()) return false;
+  // The keys whose bytes hold a row id past every row's, the middle one or one at random.
+  const Pages pages = d.pages();
+  std::vector<std::size_t> keys;
+  for (std::size_t k = 0; k + 1 < root.children.size(); ++k) {
+    int n = 0;
+    pages.varint(root.childAt[k] + 4, &n);
+    if ((std::int64_t(1) << (7 * n)) - 1 > t.rows.rbegin()->first) keys.push_back(k);
+  }
+  if (keys.empty()) return false;
+  const std::size_t i = keys[random ? choose(random, keys.size()) : keys.size() / 2];
+  int length = 0;
+  const qint64 at = root.childAt[i] + 4;
+  const std::int64_t key = pages.varint(at, &length);
+  const std::int64_t raised = (std::int64_t(1) << (7 * length)) - 1;
+  if (!putVarint(g.bytes, at, raised, length)) return false;
+  put32(g.bytes, 32, freeList);
+  for (const auto &[id, values] : t.rows) g.stillRead.push_back({table, id});
+  g.done << QStringLiteral("divider key %1 of %2's root %3 made %4, free list pointer %5")
+                .arg(key)
+                .arg(table)
+                .arg(root.number)
+                .arg(raised)
+                .arg(freeList);
+  return true;
+}
+
+// The row id of a leaf's cell changed to `to` (a varint of its length). The whole index still
+// names the row by its own id, with its key fields: the rows of the leaf are kept, the changed
+// one under its own id, and the row whose id it took as well.
+bool rowIdChanged(const Diary &d, Damage &g, const QString &table, const Page &leaf, std::size_t cell,
+                  std::int64_t to) {
+  const TableFacts &t = d.tables.at(table);
+  const Cell &c = leaf.cells.at(cell);
+  const Pages pages = d.pages();
+  int sizeLength = 0, idLength = 0;
+  pages.varint(c.start, &sizeLength);
+  pages.varint(c.start + sizeLength, &idLength);
+  if (to <= 0 || to == c.rowId || !putVarint(g.bytes, c.start + sizeLength, to, idLength)) return false;
+  for (const Cell &other : leaf.cells) g.stillRead.push_back({table, other.rowId});
+  if (t.rows.contains(to)) g.stillRead.push_back({table, to});
+  g.done
+      << QStringLiteral("row id %1 of %2 page %3 made %4").arg(c.rowId).arg(table).arg(leaf.number).arg(to);
+  return true;
+}
+
+// One bit of a row id flipped so that it names no row of the table.
+bool rowIdBitFlipped(const Diary &d, Damage &g, const QString &table, double share, bool far) {
+  const TableFacts &t = d.tables.at(table);
+  const Page *leaf = fullLeaf(t, share);
+  if (!leaf) return false;
+  const std::size_t cell = leaf->cells.size() / 2;
+  const std::int64_t id = leaf->cells[cell].rowId;
+  int length = 0;
+  const Pages pages = d.pages();
+  int sizeLength = 0;
+  pages.varint(leaf->cells[cell].start, &sizeLength);
+  pages.varint(leaf->cells[cell].start + sizeLength, &length);
+  for (int k = 0; k < 7 * length; ++k) {
+    const int bit = far ? 7 * length - 1 - k : k;
+    const std::int64_t to = id ^ (std::int64_t(1) << bit);
+    if (!t.rows.contains(to)) return rowIdChanged(d, g, table, *leaf, cell, to);
+  }
+  return false;
+}
+
+// A row id changed to that of a row on a far leaf of the same table.
+bool rowIdMadeAFarRows(const Diary &d, Damage &g, const QString &table, double share) {
+  const TableFacts &t = d.tables.at(table);
+  const Page *leaf = fullLeaf(t, share);
+  if (!leaf) return false;
+  const std::vector<const Page *> leaves = t.tree.leaves();
+  const Page *far = share < 0.5 ? leaves.back() : leaves.front();
+  if (far == leaf || far->cells.empty()) return false;
+  return rowIdChanged(d, g, table, *leaf, leaf->cells.size() / 2, far->cells[far->cells.size() / 2].rowId);
+}
+
+const ContradictionCase kProvenRows[] = {
+    {"RootOfListOfMethodsOntoTheRootOfTripBaits",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "T_Hmodszer", "Fogas_csali")); }},
+    {"RootOfTripBaitsOntoTheRootOfListOfMethods",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "Fogas_csali", "T_Hmodszer")); }},
+    {"RootOfPostalCodesOntoTheRootOfSettlements",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "Irsz", "Terk_Telep")); }},
+    {"RootOfListOfTackleOntoTheRootOfListOfBaits",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "T_Felsz", "T_Csali")); }},
+    {"DividerKeyOfTripsRootRaisedAndTheFreeListPointerOnPageOne",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rootDividerRaisedAndFreeListBroken(d, g, "Fogas", 1)); }},
+    {"RowIdOfATripFlippedNear",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdBitFlipped(d, g, "Fogas", 0.4, false)); }},
+    {"RowIdOfATripFlippedFar",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdBitFlipped(d, g, "Fogas", 0.4, true)); }},
+    {"RowIdOfATripOnTheLastLeafFlippedFar",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdBitFlipped(d, g, "Fogas", 0.999, true)); }},
+    {"RowIdOfACatchMadeAFarRows",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdMadeAFarRows(d, g, "Fogas_halak", 0.3)); }},
+};
+
+class RepairProvenRows : public ::testing::TestWithParam<ContradictionCase> {
+ protected:
+  static void SetUpTestSuite() { makeDiary(); }
+  QTemporaryDir dir_;
+};
+
+TEST_P(RepairProvenRows, EveryRowAWholeIndexNamesIsKeptInItsTable) {
+  const Diary &d = *diary;
+  Damage g{d.bytes, {}, {}};
+  GetParam().damage(d, g);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(g.bytes, d.bytes);
+  const Outcome o = runRepair(dir_.path(), g.bytes, GetParam().name);
+  const QStringList v = judge(d, o, true, g.stillRead);
+  EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
+                           << v.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, RepairProvenRows, ::testing::ValuesIn(kProvenRows),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The sound diary with postal codes that carry letters, as some countries' do: its values no
+// longer tell a postal code from a settlement by the kinds of character alone.
+Diary *withLetteredCodes = nullptr;
+
+const Diary &diaryWithLetteredCodes() {
+  if (withLetteredCodes) return *withLetteredCodes;
+  makeDiary();
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Tarkolin.db"));
+  {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(diary->bytes);
+  }
+  {
+    Db db(path, SQLITE_OPEN_READWRITE);
+    if (!db.exec("UPDATE Irsz SET IRSZ = 'H-' || IRSZ || ' ' || TELEP")) failBuild("codes", db.db);
+  }
+  withLetteredCodes = new Diary;
+  readDiary(path, *withLetteredCodes);
+  return *withLetteredCodes;
+}
+
+TEST_F(RepairProvenRows, PostalCodesWithLettersAndBothRootsZeroedAreKeptByTheirWholeIndexes) {
+  const Diary &d = diaryWithLetteredCodes();
+  Damage g{d.bytes, {}, {}};
+  for (const char *table : {"Irsz", "Terk_Telep"}) {
+    const TableFacts &t = d.table(table);
+    ASSERT_FALSE(t.tree.pages.front().leaf) << table;
+    zeroPage(g.bytes, t.root);
+  }
+  const Outcome o = runRepair(dir_.path(), g.bytes, "roots of Irsz and Terk_Telep zeroed");
+  const QStringList v = judge(d, o, true);
+  EXPECT_TRUE(v.isEmpty()) << v.join('\n').toStdString();
+  ASSERT_TRUE(o.repair);
+  for (const char *table : {"Irsz", "Terk_Telep"}) {
+    const storage::RepairReport &r = o.repair->tables.at(QString::fromLatin1(table));
+    EXPECT_EQ(r.saved, int(d.table(table).rows.size())) << table;
+    EXPECT_TRUE(r.lostKnown && r.lost == 0) << table;
+  }
+}
+
+// Every table's root number turned onto every other filled table's root, one pair a file.
+TEST_F(RepairProvenRows, RootsTurnedOntoAnotherFilledTablesRootAtRandomAreJudgedByTheSameRules) {
+  const Diary &d = *diary;
+  std::vector<std::pair<QString, QString>> pairs;
+  for (const auto &[name, t] : d.tables)
+    for (const TableFacts *u : filledTables(d)) {
+      Damage probe{d.bytes, {}, {}};
+      if (rootOntoAnothersRoot(d, probe, name, u->def->name)) pairs.emplace_back(name, u->def->name);
+    }
+  ASSERT_GT(pairs.size(), 20u);
+  expectSeededFilesKeepTheRules(d, 24, true, [&](unsigned seed) {
+    std::mt19937 random(seed);
+    const auto &[table, other] = pairs[choose(&random, pairs.size())];
+    Damage g{d.bytes, {}, {}};
+    rootOntoAnothersRoot(d, g, table, other);
+    return g;
+  });
+}
+
+// A divider key of a root page raised past every row id, with the free list's pointer broken in
+// each way, in the tables whose root is an interior page.
+TEST_F(RepairProvenRows, DividerKeysWithFreeListDamageAtRandomAreJudgedByTheSameRules) {
+  const Diary &d = *diary;
+  std::vector<QString> deep;
+  for (const TableFacts *t : filledTables(d)) {
+    Damage probe{d.bytes, {}, {}};
+    if (rootDividerRaisedAndFreeListBroken(d, probe, t->def->name, 1)) deep.push_back(t->def->name);
+  }
+  ASSERT_GE(deep.size(), 2u);
+  expectSeededFilesKeepTheRules(d, 12, true, [&](unsigned seed) {
+    std::mt19937 random(seed);
+    const QString &table = deep[choose(&random, deep.size())];
+    const std::uint32_t pointers[] = {1, d.pageCount() + 1000, d.tables.at(table).root};
+    Damage g{d.bytes, {}, {}};
+    EXPECT_TRUE(rootDividerRaisedAndFreeListBroken(d, g, table,
+                                                   pointers[choose(&random, std::size(pointers))], &random));
+    return g;
+  });
+}
+
+// A row id flipped by a bit near or far, or changed to a far row's, in the tables a whole index
+// names by key fields of their own.
+TEST_F(RepairProvenRows, RowIdsFlippedNearAndFarAtRandomAreJudgedByTheSameRules) {
+  const Diary &d = *diary;
+  std::vector<QString> indexed;
+  for (const TableFacts *t : filledTables(d))
+    if (!t->indexes.empty() && fullLeaf(*t, 0) && t->tree.leaves().size() >= 2)
+      indexed.push_back(t->def->name);
+  ASSERT_GE(indexed.size(), 4u);
+  expectSeededFilesKeepTheRules(d, 24, true, [&](unsigned seed) {
+    std::mt19937 random(seed);
+    const QString &table = indexed[choose(&random, indexed.size())];
+    const double share = double(choose(&random, 100)) / 100;
+    Damage g{d.bytes, {}, {}};
+    switch (choose(&random, 3)) {
+      case 0:
+        rowIdBitFlipped(d, g, table, share, false);
+        break;
+      case 1:
+        rowIdBitFlipped(d, g, table, share, true);
+        break;
+      default:
+        rowIdMadeAFarRows(d, g, table, share);
+        break;
+    }
+    return g;
+  });
+}
+
 }  // namespace

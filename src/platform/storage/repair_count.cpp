@@ -86,7 +86,10 @@ TableRows chooseRows(TablePart &t, PageSource &pages) {
     for (std::int64_t id : leaf.malformed)
       if (own || (!leaf.rows.empty() && id > leaf.rows.begin()->first && id < leaf.rows.rbegin()->first))
         out.damaged.insert(id);
-    for (const auto &[rowid, r] : leaf.rows) {
+    for (const auto &[cellId, r] : leaf.rows) {
+      // A row whose row id changed in its cell keeps the one the whole indexes prove.
+      const auto renamed = own ? t.renamed.find(cellId) : t.renamed.end();
+      const std::int64_t rowid = renamed != t.renamed.end() ? renamed->second : cellId;
       bool good = own ? fits(pt, r) : t.claims(rowid, r, inHole);
       for (const Witness &w : t.witnesses)
         if (good && w.trusted && w.contradicts(rowid, r.fields)) good = false;
@@ -104,14 +107,19 @@ TableRows chooseRows(TablePart &t, PageSource &pages) {
     if (const Leaf *leaf = pages.leaf(page)) take(*leaf, false, t.placedInHole.contains(page));
   // A row past its leaf's bounds (a divider key above it damaged) is one SQLite reads: it is
   // kept where it fits, no other cell holds its row id, and every index that reads whole names
-  // it as it is; its cell is then no loss of its leaf.
+  // it as it is; its cell is then no loss of its leaf. Else its row id may be what changed: see
+  // the strays below.
+  std::vector<std::pair<const ReadRecord *, std::size_t>> strays;
   for (const auto &[rowid, found] : apart) {
-    if (found.size() != 1 || out.ids.contains(rowid) || out.damaged.contains(rowid)) continue;
+    if (found.size() != 1 || out.damaged.contains(rowid)) continue;
     const ReadRecord &r = *found.front().first;
-    bool good = fits(pt, r);
+    bool good = fits(pt, r) && !out.ids.contains(rowid);
     for (const Witness &w : t.witnesses)
       if (good && w.trusted && (!w.byRow.contains(rowid) || w.contradicts(rowid, r.fields))) good = false;
-    if (!good) continue;
+    if (!good) {
+      if (fits(pt, r)) strays.push_back(found.front());
+      continue;
+    }
     out.ids.insert(rowid);
     out.rows.emplace_back(rowid, &r);
     for (int i : r.cut) out.cutFields.push_back({rowid, pt.columns.value(i)});
@@ -125,7 +133,7 @@ TableRows chooseRows(TablePart &t, PageSource &pages) {
   for (const Witness &w : t.witnesses)
     if (w.trusted && !namer) namer = &w;
   std::set<std::int64_t> unheld;  // the row ids a trusted index names that no cell holds
-  if (namer && !withTwins.empty())
+  if (namer && (!withTwins.empty() || !strays.empty()))
     for (const auto &[rowid, at] : namer->byRow)
       if (!out.ids.contains(rowid) && !out.damaged.contains(rowid) && !apart.contains(rowid))
         unheld.insert(rowid);
@@ -189,6 +197,26 @@ TableRows chooseRows(TablePart &t, PageSource &pages) {
       }
       if (loose) looseLeaves[*loose].bad -= int(group.size()) - 1;
     }
+  }
+  // A row past its leaf's bounds whose row id no index that reads whole names as it is (a bit
+  // of it flipped, or it made another row's) is the row every such index names by exactly one
+  // row id of the leaf's range that no cell holds, with its key fields.
+  for (const auto &[r, loose] : strays) {
+    if (!namer) break;
+    const Gap &range = looseLeaves[loose].range;
+    std::optional<std::int64_t> to;
+    bool many = false;
+    for (auto it = unheld.upper_bound(range.lo); it != unheld.end() && *it <= range.hi && !many; ++it)
+      if (keysMatch(*it, *r)) {
+        many = to.has_value();
+        to = *it;
+      }
+    if (!to || many) continue;
+    out.ids.insert(*to);
+    unheld.erase(*to);
+    out.rows.emplace_back(*to, r);
+    for (int i : r->cut) out.cutFields.push_back({*to, pt.columns.value(i)});
+    --looseLeaves[loose].bad;
   }
   std::erase_if(looseLeaves, [](const Loose &l) { return l.bad <= 0 && l.accounted; });
   for (std::int64_t rowid : out.ids) out.damaged.erase(rowid);

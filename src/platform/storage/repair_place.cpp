@@ -117,6 +117,115 @@ std::optional<std::uint32_t> adoptedRoot(const Survey &s, std::size_t ti, PageSo
   return found;
 }
 
+// The leaves two believed trees take, each given to the one table that proves it: every index
+// of the table that reads whole names each row of the leaf with its key fields (its entry, its
+// tree and its index agree), and no other taker's does; where the indexes of more than one
+// agree, the one whose values alone the leaf's fit. Whatever another entry points at, a table
+// keeps what its own parts prove.
+std::map<std::uint32_t, std::size_t> provenOwners(const Survey &s, PageSource &pages,
+                                                  const std::map<std::uint32_t, int> &owners) {
+  std::map<std::uint32_t, std::vector<std::pair<std::size_t, LeafPlace>>> takers;
+  for (std::size_t ti = 0; ti < s.tables.size(); ++ti)
+    for (const LeafPlace &l : s.tables[ti].leaves)
+      if (owners.at(l.page) > 1) takers[l.page].emplace_back(ti, l);
+  std::map<std::uint32_t, std::size_t> out;
+  if (takers.empty()) return out;
+  // Row id: entry, of each index that reads whole with no row id twice; read once.
+  std::map<const Witness *, std::optional<std::unordered_map<std::int64_t, std::size_t>>> named;
+  const auto namesOf = [&](const Witness &w) -> const std::unordered_map<std::int64_t, std::size_t> * {
+    auto [it, fresh] = named.try_emplace(&w);
+    if (fresh) {
+      std::unordered_map<std::int64_t, std::size_t> byRow;
+      const auto &entries = w.entries();
+      byRow.reserve(entries.size());
+      bool whole = true;
+      for (std::size_t e = 0; whole && e < entries.size(); ++e)
+        whole =
+            entries[e].second.size() == w.plan->columns.size() && byRow.emplace(entries[e].first, e).second;
+      if (whole) it->second = std::move(byRow);
+    }
+    return it->second ? &*it->second : nullptr;
+  };
+  const auto proves = [&](const TablePart &t, const Leaf &leaf) {
+    if (leaf.rows.empty()) return false;
+    bool any = false;
+    for (const Witness &w : t.witnesses) {
+      if (!w.walk || !w.walk->whole || w.plan->columns.empty()) continue;
+      const auto *byRow = namesOf(w);
+      if (!byRow) continue;
+      any = true;
+      for (const auto &[rowid, r] : leaf.rows) {
+        const auto e = byRow->find(rowid);
+        if (e == byRow->end() || !fits(*t.plan, r) || !(w.keyOf(r.fields) == w.entries()[e->second].second))
+          return false;
+      }
+    }
+    return any;
+  };
+  for (const auto &[page, list] : takers) {
+    std::vector<std::size_t> proving;
+    const Leaf *shown = nullptr;
+    for (const auto &[ti, place] : list)
+      if (const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi);
+          leaf && proves(s.tables[ti], *leaf)) {
+        proving.push_back(ti);
+        shown = leaf;
+      }
+    if (proving.size() > 1)
+      if (const auto told = s.toldByValues(proving, *shown)) proving = {*told};
+    if (proving.size() == 1) out[page] = proving.front();
+  }
+  return out;
+}
+
+// At most this many rows of a table are weighed as rows whose row id changed: more than a few
+// is damage of another kind.
+constexpr std::size_t kMostRenamed = 64;
+
+// A row whose row id changed in its cell (a bit flipped) still lies where it was: where no
+// index that reads whole names the row id it now has, and every such index names exactly one
+// row id that no cell of the table holds, inside its leaf's range, with the row's key fields,
+// that row id is the row's. The indexes then name every row of the table's own pages.
+void renamedRows(TablePart &t, const std::vector<std::tuple<std::int64_t, const ReadRecord *, Gap>> &unnamed,
+                 std::vector<char> &namesAll) {
+  t.renamed.clear();
+  std::vector<const Witness *> whole;
+  for (const Witness &w : t.witnesses)
+    if (w.whole) whole.push_back(&w);
+  if (whole.empty()) return;
+  // The row ids the first such index names that no cell of the table holds.
+  std::set<std::int64_t> unheld;
+  for (const auto &[rowid, at] : whole.front()->byRow)
+    if (!t.ownRows.contains(rowid)) unheld.insert(rowid);
+  std::set<std::int64_t> taken;
+  for (const auto &[rowid, r, range] : unnamed) {
+    if (std::any_of(whole.begin(), whole.end(), [&](const Witness *w) { return w->byRow.contains(rowid); }))
+      continue;
+    std::vector<Record> keys;
+    for (const Witness *w : whole) keys.push_back(w->keyOf(r->fields));
+    std::optional<std::int64_t> to;
+    bool many = false;
+    for (auto it = unheld.upper_bound(range.lo); it != unheld.end() && *it <= range.hi && !many; ++it) {
+      const std::int64_t id = *it;
+      bool matches = true;
+      for (std::size_t k = 0; k < whole.size() && matches; ++k) {
+        const auto e = whole[k]->byRow.find(id);
+        matches = e != whole[k]->byRow.end() && keys[k] == whole[k]->entries()[e->second].second;
+      }
+      if (!matches) continue;
+      many = to.has_value();
+      to = id;
+    }
+    if (to && !many && taken.insert(*to).second) t.renamed[rowid] = *to;
+  }
+  for (std::size_t i = 0; i < t.witnesses.size(); ++i)
+    if (t.witnesses[i].whole && !namesAll[i])
+      namesAll[i] = std::all_of(unnamed.begin(), unnamed.end(), [&](const auto &u) {
+        return t.witnesses[i].byRow.contains(std::get<0>(u)) || t.renamed.contains(std::get<0>(u));
+      });
+  for (const auto &[from, to] : t.renamed) t.ownRows.insert(to);
+}
+
 }  // namespace
 
 // The file's schema only says where each table of the plan begins; a root is believed when
@@ -190,6 +299,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
       t.gaps = std::move(gaps);
       t.treePages = walk.pages;
       if (!walk.ordered) t.mended = true;
+      t.keysOrdered = walk.ordered;
       break;
     }
     if (!t.believed) {
@@ -207,18 +317,38 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
     for (const LeafPlace &l : t.leaves) ++owners[l.page];
   }
 
-  // A leaf that two trees take as their own is neither's until its records tell.
-  for (TablePart &t : s.tables)
+  // A leaf that two trees take as their own goes to the one that proves it (see provenOwners);
+  // else it is neither's until its records tell.
+  const std::map<std::uint32_t, std::size_t> proven = provenOwners(s, pages, owners);
+  std::vector<int> givenAway(s.tables.size());
+  for (std::size_t ti = 0; ti < s.tables.size(); ++ti) {
+    TablePart &t = s.tables[ti];
     std::erase_if(t.leaves, [&](const LeafPlace &l) {
-      if (owners[l.page] == 1) {
-        if (pages.freeListWhole() && pages.freePages().contains(l.page))
+      const auto given = proven.find(l.page);
+      if (owners[l.page] == 1 || (given != proven.end() && given->second == ti)) {
+        if (owners[l.page] == 1 && pages.freeListWhole() && pages.freePages().contains(l.page))
           t.mended = true;  // the free list names a page in use
         return false;
       }
+      if (given != proven.end()) ++givenAway[ti];
       t.gaps.push_back({l.lo, l.hi});
       t.mended = true;
       return true;
     });
+  }
+  // A root whose every leaf another table proves its own is that table's tree: the entry that
+  // names it here is what is damaged, and this table's rows can only be found by their pages.
+  for (std::size_t ti = 0; ti < s.tables.size(); ++ti) {
+    TablePart &t = s.tables[ti];
+    if (!t.believed || !t.leaves.empty() || givenAway[ti] == 0) continue;
+    for (std::uint32_t p : t.treePages) --claims[p];
+    t.treePages.clear();
+    t.believed = false;
+    t.emptyRoot = false;
+    t.rootGap = true;
+    t.gaps = {{0, Gap::kOpen}};
+    t.mended = true;
+  }
 
   for (TablePart &t : s.tables) t.gapIndex = merged(t.gaps);
   return s;
@@ -285,7 +415,8 @@ void weighWitnesses(Survey &s, PageSource &pages) {
       // Every subtree of the table's tree held a row (a page below a root is never empty): an
       // index that names no row where a subtree was lost does not name every row. So an
       // index root written over with one of its own leaves reads as a whole, smaller index.
-      if (w.whole && !t.rootGap) {
+      // A tree whose divider keys are out of order gives no true ranges to hold it against.
+      if (w.whole && !t.rootGap && t.keysOrdered) {
         std::vector<std::int64_t> ids;
         ids.reserve(w.byRow.size());
         for (const auto &[rowid, at] : w.byRow) ids.push_back(rowid);
@@ -306,22 +437,36 @@ void weighWitnesses(Survey &s, PageSource &pages) {
     // pages is not whole.
     std::vector<std::size_t> disagree(t.witnesses.size());
     std::vector<char> namesAll(t.witnesses.size(), 1);
+    // Rows some index that reads whole does not name, with their leaf's range: a few of them
+    // may be rows whose row id changed in the cell (see renamedRows).
+    std::vector<std::tuple<std::int64_t, const ReadRecord *, Gap>> unnamed;
     for (const LeafPlace &place : t.leaves) {
       const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi);
       if (!leaf) continue;
       for (const auto &[rowid, r] : leaf->rows) {
         if (!fits(*t.plan, r)) continue;
         t.ownRows.insert(rowid);
+        bool named = true;
         for (std::size_t i = 0; i < t.witnesses.size(); ++i) {
           const Witness &w = t.witnesses[i];
-          if (!w.whole || !namesAll[i]) continue;
-          if (!w.byRow.contains(rowid))
+          if (!w.whole) continue;
+          if (!w.byRow.contains(rowid)) {
             namesAll[i] = 0;
-          else if (w.contradicts(rowid, r.fields))
+            named = false;
+          } else if (namesAll[i] && w.contradicts(rowid, r.fields)) {
             ++disagree[i];
+          }
         }
+        // Only a page whose cells stand out of row id order shows that a row id changed; on
+        // a page in order it is the index that is wrong.
+        if (named) continue;
+        if (!leaf->ordered && unnamed.size() < kMostRenamed)
+          unnamed.emplace_back(rowid, &r, Gap{leaf->lo, leaf->hi});
+        else
+          unnamed.resize(kMostRenamed + 1);
       }
     }
+    if (!unnamed.empty() && unnamed.size() <= kMostRenamed) renamedRows(t, unnamed, namesAll);
     for (std::size_t i = 0; i < t.witnesses.size(); ++i)
       t.witnesses[i].trusted =
           t.witnesses[i].whole && namesAll[i] && disagree[i] <= 1 + t.ownRows.size() / 10;
@@ -337,14 +482,26 @@ void weighWitnesses(Survey &s, PageSource &pages) {
   // the leaves no tree holds: it witnesses only when it names them (nearly) all as they are.
   // A row another table's index witnesses, that index held against that table's own rows,
   // is that table's.
+  // A table's trusted indexes all name the row with its very key fields.
+  const auto namesExactly = [&](const TablePart &t, std::int64_t rowid, const ReadRecord &r) {
+    return std::all_of(t.witnesses.begin(), t.witnesses.end(), [&](const Witness &w) {
+      const auto e = w.byRow.find(rowid);
+      return !w.trusted || (e != w.byRow.end() && w.keyOf(r.fields) == w.entries()[e->second].second);
+    });
+  };
+  // Where this table's index names the row with its very key fields and the other's only does
+  // not contradict it, the row is not the other's.
   const auto witnessedElsewhere = [&](std::size_t ti, std::int64_t rowid, const ReadRecord &r) {
+    const bool exactHere = namesExactly(tables[ti], rowid, r);
     for (std::size_t ui : s.byFields[tables[ti].plan->kinds.size()]) {
       const TablePart &u = tables[ui];
       if (ui == ti || u.ownRows.empty() || !u.trusted() || !fits(*u.plan, r)) continue;
       if (s.rowMisfits(ui, r) && !s.rowMisfits(ti, r)) continue;  // its values are not that table's
-      if (std::all_of(u.witnesses.begin(), u.witnesses.end(), [&](const Witness &w) {
-            return !w.trusted || (w.byRow.contains(rowid) && !w.contradicts(rowid, r.fields));
-          }))
+      if (std::all_of(u.witnesses.begin(), u.witnesses.end(),
+                      [&](const Witness &w) {
+                        return !w.trusted || (w.byRow.contains(rowid) && !w.contradicts(rowid, r.fields));
+                      }) &&
+          (!exactHere || namesExactly(u, rowid, r)))
         return true;
     }
     return false;
@@ -356,8 +513,8 @@ void weighWitnesses(Survey &s, PageSource &pages) {
     if (!leaf) continue;
     for (const auto &[rowid, r] : leaf->rows) {
       // The tables whose index names the row as it is; a row two of them name is neither's
-      // for certain.
-      std::vector<std::size_t> fitting, naming;
+      // for certain, unless only one names it with its very key fields.
+      std::vector<std::size_t> fitting, naming, exactly;
       for (std::size_t ti : rootless) {
         const TablePart &t = tables[ti];
         if (!fits(*t.plan, r)) continue;
@@ -366,8 +523,13 @@ void weighWitnesses(Survey &s, PageSource &pages) {
               return !w.trusted || (w.byRow.contains(rowid) && !w.contradicts(rowid, r.fields));
             }))
           naming.push_back(ti);
+        if (namesExactly(t, rowid, r)) exactly.push_back(ti);
       }
+      if (exactly.size() == 1) naming = exactly;
       for (std::size_t ti : fitting) {
+        // A row another of these tables' whole index names as it is, and this one's does not,
+        // is that table's: no evidence against this one's index.
+        if (naming.size() == 1 && naming.front() != ti) continue;
         auto &[rows, unwitnessed] = tally[ti];
         ++rows;
         const bool witnessed =

@@ -205,6 +205,11 @@ struct TablePart {
   std::int64_t uncertain = 0;  // rows on pages of its shape that could be given to no table
   std::int64_t unplaced = 0;   // of them, those that read whole and whose values it could hold
   bool rootGap = false;        // the whole tree is out of reach: its rows can only be found by their pages
+  // Its tree's divider keys read in order: the ranges of what did not read are ranges the tree had.
+  bool keysOrdered = true;
+  // Row ids changed in their cells: the row id a cell now holds, and the one the indexes that
+  // read whole prove the row has (see weighWitnesses).
+  std::map<std::int64_t, std::int64_t> renamed;
 
   bool trusted() const;
   // A row found outside its tree is this table's for certain: it fits, and every index that

@@ -1377,5 +1377,67 @@ TEST_F(FileRepairTest, ALogDamagedAtRandomIsReadAsSqliteReadsIt) {
   EXPECT_LT(withCommits, runs);
 }
 
+// A row that a whole index of its table names with its key fields, lying whole on a page, is
+// kept in its table under the row id the index gives it: whatever another entry points at,
+// whatever divider key above it changed, whatever its own cell's row id became.
+TEST_F(FileRepairTest, ARowAWholeIndexNamesIsKeptInItsTableWhereverItsCellOrAnotherEntryPoints) {
+  struct Case {
+    const char *name;
+    std::function<void(FileRepairTest &)> damage;
+  };
+  // The row id of a cell rewritten in its two bytes.
+  const auto rowIdMade = [](FileRepairTest &t, std::int64_t rowid, std::int64_t to) {
+    const qsizetype c = t.rowCell("Fogas", rowid);
+    ASSERT_GT(c, 0);
+    std::int64_t size = 0, was = 0;
+    const int a = varint(t.bytes_, c, &size);
+    ASSERT_EQ(varint(t.bytes_, c + a, &was), 2);
+    ASSERT_EQ(to >> 14, 0);
+    t.bytes_[c + a] = char(0x80 | (to >> 7));
+    t.bytes_[c + a + 1] = char(to & 0x7f);
+  };
+  const std::vector<Case> cases = {
+      {"the scratch table's entry names the root of the table of its shape",
+       [](FileRepairTest &t) {
+         t.alterRaw(
+             "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = (SELECT rootpage FROM "
+             "sqlite_schema WHERE name = 'Ossz') WHERE name = 'Ossz_tmp'");
+       }},
+      {"a divider key of the root raised past every row and the free list pointer on page 1",
+       [](FileRepairTest &t) {
+         const int top = t.root("Fogas");
+         ASSERT_EQ(t.pages("Fogas", "internal"), std::vector<int>{top});
+         ASSERT_GT(t.cells(top), 4);
+         std::int64_t key = 0;
+         const qsizetype divider = t.cell(top, t.cells(top) / 2) + 4;
+         ASSERT_EQ(varint(t.bytes_, divider, &key), 2);
+         t.bytes_[divider] = char(0xff);
+         t.bytes_[divider + 1] = char(0x7f);
+         t.pointTo(32, 1);
+       }},
+      {"a row id of a middle leaf with a bit flipped",
+       [&](FileRepairTest &t) { rowIdMade(t, 300, 300 ^ 4096); }},
+      {"a row id of the last leaf with a bit flipped",
+       [&](FileRepairTest &t) { rowIdMade(t, 998, 998 ^ 8192); }},
+      {"a row id made that of a far row", [&](FileRepairTest &t) { rowIdMade(t, 300, 900); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    build(1000, 40);
+    c.damage(*this);
+    if (HasFatalFailure()) return;
+    const FileRepair r = repair();
+    for (const QString &t : {QStringLiteral("Fogas"), QStringLiteral("Ossz")}) {
+      const RepairReport &report = r.tables.at(t);
+      EXPECT_TRUE(report.lostKnown && report.lost == 0 && report.damagedRows.empty()) << t.toStdString();
+      if (report.mended) {
+        EXPECT_EQ(report.saved, 1000) << t.toStdString();
+      }
+    }
+    EXPECT_FALSE(r.tables.at("Ossz").mended);
+    expectEveryTableHolds(1000);
+  }
+}
+
 }  // namespace
 }  // namespace storage::test

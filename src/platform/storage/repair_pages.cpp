@@ -2,6 +2,8 @@
 #include "platform/storage/repair_steps.h"
 #include "platform/storage/storage_error.h"
 
+#include <limits>
+
 namespace storage::repair {
 
 PageSource::PageSource(const QString &copyPath) : file_(copyPath) {
@@ -40,8 +42,19 @@ const Leaf *PageSource::leaf(std::uint32_t page, std::int64_t lo, std::int64_t h
   const auto key = std::make_tuple(page, lo, hi);
   auto it = leaves_.find(key);
   if (it == leaves_.end()) {
-    auto leaf = std::make_unique<Leaf>();
-    if (!image_->readLeaf(page, lo, hi, leaf.get())) leaf.reset();
+    // However many trees or ranges reach a page, it is read once: each range's leaf shares the
+    // records' texts and blobs with its cells.
+    auto cells = cells_.find(page);
+    if (cells == cells_.end()) {
+      auto read = std::make_unique<pages::LeafCells>();
+      if (!image_->readLeafCells(page, read.get())) read.reset();
+      cells = cells_.emplace(page, std::move(read)).first;
+    }
+    std::unique_ptr<Leaf> leaf;
+    if (cells->second) {
+      leaf = std::make_unique<Leaf>();
+      pages::FileImage::leafIn(*cells->second, lo, hi, leaf.get());
+    }
     it = leaves_.emplace(key, std::move(leaf)).first;
   }
   return it->second.get();
@@ -49,6 +62,9 @@ const Leaf *PageSource::leaf(std::uint32_t page, std::int64_t lo, std::int64_t h
 
 void PageSource::forget(std::uint32_t page, std::int64_t lo, std::int64_t hi) {
   leaves_.erase(std::make_tuple(page, lo, hi));
+  const auto next = leaves_.lower_bound(std::make_tuple(page, std::numeric_limits<std::int64_t>::min(),
+                                                        std::numeric_limits<std::int64_t>::min()));
+  if (next == leaves_.end() || std::get<0>(next->first) != page) cells_.erase(page);
 }
 
 const std::vector<std::uint32_t> &PageSource::tableLeafPages() {

@@ -129,6 +129,7 @@ class PageSource {
   std::map<std::uint32_t, pages::TableWalk> tables_;
   std::map<std::uint32_t, pages::IndexWalk> indexes_;
   std::map<std::tuple<std::uint32_t, std::int64_t, std::int64_t>, std::unique_ptr<Leaf>> leaves_;
+  std::map<std::uint32_t, std::unique_ptr<pages::LeafCells>> cells_;  // by page; nullptr: no table leaf
   std::vector<std::uint32_t> tableLeaves_;
   bool tableLeavesRead_ = false;
   std::vector<std::uint32_t> tableInteriors_;

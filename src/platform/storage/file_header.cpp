@@ -1,5 +1,7 @@
 #include "platform/storage/file_header.h"
 
+#include "platform/storage/page_reader.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -33,6 +35,17 @@ std::optional<ShortPageCount> pageCountShortOfFile(const QString &path) {
   if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
   const std::int64_t size = f.size();
   return pageCountShortOfFile(f.read(100), size);
+}
+
+bool headerLayoutContradicted(const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const qint64 size = f.size();
+  // Mapped, not copied: the pages are read where the file lies.
+  const uchar *mapped = size > 0 ? f.map(0, size) : nullptr;
+  const QByteArray bytes =
+      mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size) : f.readAll();
+  return pages::FileImage::headerContradictedIn(bytes);
 }
 
 }  // namespace storage

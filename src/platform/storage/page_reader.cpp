@@ -167,6 +167,12 @@ struct FileImage::Page {
   int cellOffset(int i) const { return be16(data + header + headerSize() + 2 * i) & mask; }
 };
 
+bool FileImage::headerContradictedIn(const QByteArray &bytes) {
+  FileImage image;
+  image.bytes_ = bytes;
+  return image.bytes_.size() >= 100 && image.readLayout() && image.headerContradicted_;
+}
+
 FileImage::FileImage(const QByteArray &bytes, bool textsInPlace) : bytes_(bytes), inPlace_(textsInPlace) {
   if (bytes_.size() < 100) return;
   if (!readLayout()) return;

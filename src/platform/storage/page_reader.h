@@ -120,6 +120,9 @@ class FileImage {
   // their page are not copied but refer to the file's bytes, which must then outlive whatever
   // was read from them.
   explicit FileImage(const QByteArray &bytes, bool textsInPlace = false);
+  // The header's page size, reserved bytes or encoding is contradicted by the pages of a
+  // database file (see headerContradicted), read no further than that takes.
+  static bool headerContradictedIn(const QByteArray &bytes);
   // False when the file is not a database file, or no page size reads it.
   bool valid() const { return valid_; }
   std::uint32_t pageSize() const { return pageSize_; }
@@ -157,6 +160,7 @@ class FileImage {
   std::set<std::uint32_t> unreachedFreePages(const std::set<std::uint32_t> &inTrees) const;
 
  private:
+  FileImage() = default;
   struct Page;
   bool page(std::uint32_t number, Page *out) const;
   // The pages past the first whose header says they are of this b-tree type.

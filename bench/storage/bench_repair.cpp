@@ -446,8 +446,9 @@ void BM_RepairOfCellsSharingAChain(benchmark::State &state) {
 
 // A trip with a note of 2 MB, then `duplicates` entries in the list of tables named as the
 // trips, each with a root of its own: an interior page past the file's end whose one cell and
-// right child both lead to the leaf of that trip, each under another divider key. Every entry
-// reaches that one leaf under a range of its own.
+// right child both lead to the leaf of that trip, each under another divider key below the
+// leaf's row ids. Every entry reaches that one leaf under a range of its own, which none of its
+// rows lies in: no entry's tree is the trips', and each is weighed in its turn.
 std::unique_ptr<Crafted> duplicateEntriesOntoALongNote(int trips, int duplicates) {
   auto c = std::make_unique<Crafted>();
   constexpr int kNote = 2 * 1024 * 1024;
@@ -515,7 +516,7 @@ std::unique_ptr<Crafted> duplicateEntriesOntoALongNote(int trips, int duplicates
     QByteArray cell(4, '\0');
     for (int k = 0; k < 4; ++k) cell[k] = char(leaf >> (24 - 8 * k));
     // The divider key as a varint of three bytes.
-    const std::int64_t key = noteRow + i;
+    const std::int64_t key = 1 + i;
     cell += char(0x80 | (key >> 14 & 0x7f));
     cell += char(0x80 | (key >> 7 & 0x7f));
     cell += char(key & 0x7f);

@@ -952,9 +952,9 @@ struct HeaderValue {
 class DiaryWithAChangedHeaderValue : public DamagedDiary,
                                      public ::testing::WithParamInterface<HeaderValue> {};
 
-// One value of the header of a sound diary changed, every page as it was: the start takes the
-// file for damaged, offers the repair, and the repair keeps every row of every table as SQLite
-// read it from the sound file; the file as it was found stays in its copy.
+// One value of the header of a sound diary changed (a letter of its signature among them), every
+// page as it was: the start takes the file for damaged, offers the repair, and the repair keeps every row of
+// every table as SQLite read it from the sound file; the file as it was found stays in its copy.
 TEST_P(DiaryWithAChangedHeaderValue, IsOfferedTheRepairAtStartAndKeepsEveryRow) {
   const HeaderValue &c = GetParam();
   const Snapshot before = snapshot(DataModule2->TdbDatabase1->handle());
@@ -989,7 +989,8 @@ INSTANTIATE_TEST_SUITE_P(Values, DiaryWithAChangedHeaderValue,
                          ::testing::Values(HeaderValue{"ReservedBytes8", 20, 8},
                                            HeaderValue{"ReservedBytes64", 20, 64},
                                            HeaderValue{"PageSizeDoubled", 16, 0x20},
-                                           HeaderValue{"EncodingUtf16le", 59, 2}),
+                                           HeaderValue{"EncodingUtf16le", 59, 2},
+                                           HeaderValue{"SignatureLetterChanged", 3, 'j'}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -42,29 +42,38 @@ const Leaf *PageSource::leaf(std::uint32_t page, std::int64_t lo, std::int64_t h
   const auto key = std::make_tuple(page, lo, hi);
   auto it = leaves_.find(key);
   if (it == leaves_.end()) {
-    // However many trees or ranges reach a page, it is read once: each range's leaf shares the
-    // records' texts and blobs with its cells.
+    auto leaf = std::make_unique<Leaf>();
     auto cells = cells_.find(page);
-    if (cells == cells_.end()) {
-      auto read = std::make_unique<pages::LeafCells>();
-      if (!image_->readLeafCells(page, read.get())) read.reset();
-      cells = cells_.emplace(page, std::move(read)).first;
-    }
-    std::unique_ptr<Leaf> leaf;
-    if (cells->second) {
-      leaf = std::make_unique<Leaf>();
-      pages::FileImage::leafIn(*cells->second, lo, hi, leaf.get());
+    if (cells == cells_.end() && !hasLeaf(page)) {
+      // Most pages are asked for under one range: read straight into that leaf.
+      if (!image_->readLeaf(page, lo, hi, leaf.get())) leaf.reset();
+    } else {
+      // A page that more trees or ranges reach is read once more, into cells every further
+      // range's leaf shares its records' texts and blobs with.
+      if (cells == cells_.end()) {
+        auto read = std::make_unique<pages::LeafCells>();
+        if (!image_->readLeafCells(page, read.get())) read.reset();
+        cells = cells_.emplace(page, std::move(read)).first;
+      }
+      if (cells->second)
+        pages::FileImage::leafIn(*cells->second, lo, hi, leaf.get());
+      else
+        leaf.reset();
     }
     it = leaves_.emplace(key, std::move(leaf)).first;
   }
   return it->second.get();
 }
 
-void PageSource::forget(std::uint32_t page, std::int64_t lo, std::int64_t hi) {
-  leaves_.erase(std::make_tuple(page, lo, hi));
+bool PageSource::hasLeaf(std::uint32_t page) const {
   const auto next = leaves_.lower_bound(std::make_tuple(page, std::numeric_limits<std::int64_t>::min(),
                                                         std::numeric_limits<std::int64_t>::min()));
-  if (next == leaves_.end() || std::get<0>(next->first) != page) cells_.erase(page);
+  return next != leaves_.end() && std::get<0>(next->first) == page;
+}
+
+void PageSource::forget(std::uint32_t page, std::int64_t lo, std::int64_t hi) {
+  leaves_.erase(std::make_tuple(page, lo, hi));
+  if (!hasLeaf(page)) cells_.erase(page);
 }
 
 const std::vector<std::uint32_t> &PageSource::tableLeafPages() {

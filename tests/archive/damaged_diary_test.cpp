@@ -968,8 +968,8 @@ TEST_P(DiaryWithAChangedHeaderValue, IsOfferedTheRepairAtStartAndKeepsEveryRow) 
     ASSERT_EQ(f.write(&byte, 1), 1);
   });
   ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
+  ASSERT_EQ(boxes_.count(), 2u) << "the start went on as on a sound file";
   expectRepairOffered(boxes_, datastore::mainDatabaseFile(), QStringLiteral("Az adatbázis fájl sérült"));
-  ASSERT_EQ(boxes_.count(), 2u) << boxes_.last().text.toStdString();
   EXPECT_TRUE(boxes_.last().text.startsWith("A sérült adatbázis helyreállítása véget ért"))
       << boxes_.last().text.toStdString();
   EXPECT_EQ(QDir(folder_).entryList({"Tarkolin_serult*"}), QStringList{"Tarkolin_serult.db"});

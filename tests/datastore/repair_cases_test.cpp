@@ -540,10 +540,19 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict,
   const auto anyDamaged = [&](const auto &pages) {
     return std::any_of(pages.begin(), pages.end(), isDamaged);
   };
-  // A page lost in a way a reader can see: past the end of the file, or zeroed.
+  // A page that can be no page of an overflow chain: its first four bytes, an overflow page's
+  // link, name a page past the end of the file and of the header's count (a b-tree page's type
+  // byte stands there).
+  const std::uint32_t filePages =
+      std::max(std::uint32_t((o.damaged.size() + kPageSize - 1) / kPageSize), current.u32(28));
+  const auto noOverflowPage = [&](std::uint32_t p) {
+    return sound.at(p) + 4 <= o.damaged.size() && current.u32(sound.at(p)) > filePages;
+  };
+  // A page lost in a way a reader can see: past the end of the file, zeroed, or no overflow
+  // page.
   const auto visiblyLost = [&](std::uint32_t p) {
     return sound.at(p) + kPageSize > o.damaged.size() ||
-           o.damaged.mid(sound.at(p), kPageSize) == QByteArray(kPageSize, '\0');
+           o.damaged.mid(sound.at(p), kPageSize) == QByteArray(kPageSize, '\0') || noOverflowPage(p);
   };
 
   // The entries of the list of tables that still read from the damaged file as they were.
@@ -772,7 +781,8 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict,
       if (tailLost &&
           !(std::all_of(p.overflow.begin(), p.overflow.end(),
                         [&](std::uint32_t q) { return !isDamaged(q) || visiblyLost(q); }) &&
-            (!isDamaged(p.overflow.back()) || sound.at(p.overflow.back()) + kPageSize > o.damaged.size())))
+            (!isDamaged(p.overflow.back()) || sound.at(p.overflow.back()) + kPageSize > o.damaged.size() ||
+             noOverflowPage(p.overflow.back()))))
         continue;  // a page of it replaced by another: no reader can tell
       const auto got = now.find(id);
       if (got != now.end() && sameRow(id, got->second, nullptr)) {

@@ -7,7 +7,8 @@
 // diary it was made from (of its size): one with thousands of short duplicate entries in the
 // list of tables, each naming another table's tree as the trips' root; one with many cells on
 // leaves no tree holds that share one long overflow chain. Their arguments are the trips of
-// the diary and the duplicates, or the crafted pages.
+// the diary and the duplicates, or the crafted pages. A third has duplicate entries of the trips
+// whose roots all reach the one leaf of a trip with a note of 2 MB.
 #include "datastore/database_files.h"
 #include "datastore/schema.h"
 #include "moon.h"
@@ -443,6 +444,109 @@ void BM_RepairOfCellsSharingAChain(benchmark::State &state) {
   repairCrafted(state, *c);
 }
 
+// A trip with a note of 2 MB, then `duplicates` entries in the list of tables named as the
+// trips, each with a root of its own: an interior page past the file's end whose one cell and
+// right child both lead to the leaf of that trip, each under another divider key below the
+// leaf's row ids. Every entry reaches that one leaf under a range of its own, which none of its
+// rows lies in: no entry's tree is the trips', and each is weighed in its turn.
+std::unique_ptr<Crafted> duplicateEntriesOntoALongNote(int trips, int duplicates) {
+  auto c = std::make_unique<Crafted>();
+  constexpr int kNote = 2 * 1024 * 1024;
+  c->sound = soundDiary(QDir(c->dir.path()).filePath(QStringLiteral("sound")), trips, [&](sqlite3 *db) {
+    exec(db, QByteArray("UPDATE Fogas SET EGYEBALT = printf('%.") + QByteArray::number(kNote) +
+                 "c', 'm') WHERE rowid = (SELECT rowid FROM Fogas ORDER BY rowid LIMIT 1 OFFSET " +
+                 QByteArray::number(trips / 2) + ")");
+  });
+  const QString work = QDir(c->dir.path()).filePath(QStringLiteral("work.db"));
+  QFile::copy(c->sound, work);
+  std::int64_t noteRow = 0;
+  qint64 root = 0, pageSize = 0, pagesBefore = 0;
+  {
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(work).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    storage::SqliteHandle db(raw);
+    storage::registerHungarianCollation(raw);
+    noteRow = scalar(raw, "SELECT rowid FROM Fogas WHERE length(EGYEBALT) > 1000000");
+    root = scalar(raw, "SELECT rootpage FROM sqlite_schema WHERE name = 'Fogas'");
+    pageSize = scalar(raw, "PRAGMA page_size");
+    exec(raw, "PRAGMA writable_schema = ON");
+    exec(raw, "BEGIN");
+    exec(raw, "UPDATE sqlite_schema SET rowid = rowid + 1000000");
+    Statement insert = prepare(raw,
+                               "INSERT INTO sqlite_schema (rowid, type, name, tbl_name, rootpage, sql) "
+                               "VALUES (?1, 'table', 'Fogas', 'Fogas', ?2, '')");
+    for (int i = 0; i < duplicates; ++i) {
+      sqlite3_bind_int64(insert.get(), 1, 1 + i);
+      sqlite3_bind_int64(insert.get(), 2, 10000000 + i);
+      if (sqlite3_step(insert.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(raw));
+      sqlite3_reset(insert.get());
+    }
+    insert.reset();
+    exec(raw, "COMMIT");
+    // The roots are the pages appended past the end: numbers no longer than the ones they
+    // replace, so the list of tables keeps its pages.
+    pagesBefore = scalar(raw, "PRAGMA page_count");
+    exec(raw, "BEGIN");
+    exec(raw, "UPDATE sqlite_schema SET rootpage = rootpage - 10000000 + " +
+                  QByteArray::number(pagesBefore + 1) + " WHERE rootpage >= 10000000");
+    exec(raw, "COMMIT");
+    if (scalar(raw, "PRAGMA page_count") != pagesBefore) throw std::runtime_error("the list of tables grew");
+  }
+  QByteArray b = readAll(work);
+  const qint64 usable = pageSize - uchar(b[20]);
+  const auto at = [&](qint64 page) { return (page - 1) * pageSize; };
+  // The leaf that holds the long note, by the divider keys from the root down.
+  qint64 leaf = root;
+  while (uchar(b[at(leaf) + (leaf == 1 ? 100 : 0)]) == 0x05) {
+    const qint64 head = at(leaf) + (leaf == 1 ? 100 : 0);
+    qint64 child = u32(b, head + 8);
+    for (std::uint32_t i = 0; i < u16(b, head + 3); ++i) {
+      const qint64 cell = at(leaf) + u16(b, head + 12 + 2 * i);
+      int n = 0;
+      if (varint(b, cell + 4, &n) >= noteRow) {
+        child = u32(b, cell);
+        break;
+      }
+    }
+    leaf = child;
+  }
+  if (uchar(b[at(leaf)]) != 0x0D) throw std::runtime_error("no leaf holds the long note");
+  for (int i = 0; i < duplicates; ++i) {
+    QByteArray page(pageSize, '\0');
+    QByteArray cell(4, '\0');
+    for (int k = 0; k < 4; ++k) cell[k] = char(leaf >> (24 - 8 * k));
+    // The divider key as a varint of three bytes.
+    const std::int64_t key = 1 + i;
+    cell += char(0x80 | (key >> 14 & 0x7f));
+    cell += char(0x80 | (key >> 7 & 0x7f));
+    cell += char(key & 0x7f);
+    const qint64 content = usable - cell.size();
+    page.replace(content, cell.size(), cell);
+    page[0] = char(0x05);
+    page[4] = char(1);
+    page[5] = char(content >> 8);
+    page[6] = char(content);
+    page.replace(8, 4, cell.left(4));  // the right child: the same leaf
+    page[12] = char(content >> 8);
+    page[13] = char(content);
+    b += page;
+  }
+  c->crafted = b;
+  c->what = QStringLiteral("%1 trips, %2 duplicate entries reaching one leaf with a note of %3 bytes")
+                .arg(trips)
+                .arg(duplicates)
+                .arg(kNote);
+  std::fprintf(stderr, "%s: %lld bytes\n", qPrintable(c->what), static_cast<long long>(b.size()));
+  return c;
+}
+
+void BM_RepairOfDuplicateEntriesOntoALongNote(benchmark::State &state) {
+  static std::map<std::pair<int, int>, std::unique_ptr<Crafted>> made;
+  auto &c = made[{int(state.range(0)), int(state.range(1))}];
+  if (!c) c = duplicateEntriesOntoALongNote(int(state.range(0)), int(state.range(1)));
+  repairCrafted(state, *c);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RepairAgainstFullRead)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -456,6 +560,12 @@ BENCHMARK(BM_RepairOfDuplicateEntries)
 BENCHMARK(BM_RepairOfCellsSharingAChain)
     ->Args({6000, 50})
     ->Args({6000, 200})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_RepairOfDuplicateEntriesOntoALongNote)
+    ->Args({6000, 800})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -997,4 +997,56 @@ TEST_F(DamagedDiary, AWriteAheadDiaryWithACheckpointHeldBackStartsWithoutAlarm) 
   EXPECT_TRUE(QDir(folder_).entryList({"Tarkolin_serult*"}).isEmpty());
 }
 
+// ---- a header value the pages contradict -----------------------------------------------
+
+struct HeaderValue {
+  const char *name;
+  int offset;  // of the header's byte changed
+  int value;
+};
+
+class DiaryWithAChangedHeaderValue : public DamagedDiary,
+                                     public ::testing::WithParamInterface<HeaderValue> {};
+
+// One value of the header of a sound diary changed (a letter of its signature among them), every
+// page as it was: the start takes the file for damaged, offers the repair, and the repair keeps every row of
+// every table as SQLite read it from the sound file; the file as it was found stays in its copy.
+TEST_P(DiaryWithAChangedHeaderValue, IsOfferedTheRepairAtStartAndKeepsEveryRow) {
+  const HeaderValue &c = GetParam();
+  const Snapshot before = snapshot(DataModule2->TdbDatabase1->handle());
+  ASSERT_EQ(before.at("Fogas").size(), std::size_t(kTrips));
+  boxes_.answerYes();
+  changeAndRestart([&] {
+    QFile f(file(datastore::mainDatabaseFile()));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(c.offset));
+    const char byte = char(c.value);
+    ASSERT_EQ(f.write(&byte, 1), 1);
+  });
+  ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
+  ASSERT_EQ(boxes_.count(), 2u) << "the start went on as on a sound file";
+  expectRepairOffered(boxes_, datastore::mainDatabaseFile(), QStringLiteral("Az adatbázis fájl sérült"));
+  EXPECT_TRUE(boxes_.last().text.startsWith("A sérült adatbázis helyreállítása véget ért"))
+      << boxes_.last().text.toStdString();
+  EXPECT_EQ(QDir(folder_).entryList({"Tarkolin_serult*"}), QStringList{"Tarkolin_serult.db"});
+  EXPECT_EQ(readBytes(file("Tarkolin_serult.db")), damaged_);
+  EXPECT_EQ(scalar("SELECT integrity_check AS V FROM pragma_integrity_check"), "ok");
+  const Snapshot now = snapshot(DataModule2->TdbDatabase1->handle());
+  for (const auto &[table, rows] : before) {
+    // The start empties the scratch tables.
+    if (table.endsWith("_tmp", Qt::CaseInsensitive)) continue;
+    ASSERT_TRUE(now.contains(table)) << table.toStdString();
+    EXPECT_TRUE(now.at(table) == rows)
+        << table.toStdString() << ": " << now.at(table).size() << " rows of " << rows.size();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DiaryWithAChangedHeaderValue,
+                         ::testing::Values(HeaderValue{"ReservedBytes8", 20, 8},
+                                           HeaderValue{"ReservedBytes64", 20, 64},
+                                           HeaderValue{"PageSizeDoubled", 16, 0x20},
+                                           HeaderValue{"EncodingUtf16le", 59, 2},
+                                           HeaderValue{"SignatureLetterChanged", 3, 'j'}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace

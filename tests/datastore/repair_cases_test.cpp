@@ -540,10 +540,19 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict,
   const auto anyDamaged = [&](const auto &pages) {
     return std::any_of(pages.begin(), pages.end(), isDamaged);
   };
-  // A page lost in a way a reader can see: past the end of the file, or zeroed.
+  // A page that can be no page of an overflow chain: its first four bytes, an overflow page's
+  // link, name a page past the end of the file and of the header's count (a b-tree page's type
+  // byte stands there).
+  const std::uint32_t filePages =
+      std::max(std::uint32_t((o.damaged.size() + kPageSize - 1) / kPageSize), current.u32(28));
+  const auto noOverflowPage = [&](std::uint32_t p) {
+    return sound.at(p) + 4 <= o.damaged.size() && current.u32(sound.at(p)) > filePages;
+  };
+  // A page lost in a way a reader can see: past the end of the file, zeroed, or no overflow
+  // page.
   const auto visiblyLost = [&](std::uint32_t p) {
     return sound.at(p) + kPageSize > o.damaged.size() ||
-           o.damaged.mid(sound.at(p), kPageSize) == QByteArray(kPageSize, '\0');
+           o.damaged.mid(sound.at(p), kPageSize) == QByteArray(kPageSize, '\0') || noOverflowPage(p);
   };
 
   // The entries of the list of tables that still read from the damaged file as they were.
@@ -577,11 +586,12 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict,
     v << QStringLiteral("g) the copy differs from the damaged file");
 
   // f) the program's tables, or the damaged file left as it was. A header that differs only in
-  // the page size, the reserved bytes or the text encoding is contradicted by every page: the
-  // file is mended all the same.
-  bool layoutOnly =
-      headerDamaged && o.damaged.size() == d.bytes.size() && o.damaged.mid(100) == d.bytes.mid(100);
-  for (int i = 0; i < 100 && layoutOnly; ++i)
+  // the signature, the page size, the reserved bytes or the text encoding is contradicted by
+  // every page: the file is mended all the same.
+  // Pages appended past the end change nothing of what the file holds.
+  bool layoutOnly = headerDamaged && o.damaged.size() >= d.bytes.size() &&
+                    o.damaged.mid(100, d.bytes.size() - 100) == d.bytes.mid(100);
+  for (int i = 16; i < 100 && layoutOnly; ++i)
     if (o.damaged[i] != d.bytes[i] && i != 16 && i != 17 && i != 20 && (i < 56 || i > 59)) layoutOnly = false;
   // A header that differs only in where the free list begins and how many pages it holds
   // still reads: the file is mended.
@@ -771,7 +781,8 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict,
       if (tailLost &&
           !(std::all_of(p.overflow.begin(), p.overflow.end(),
                         [&](std::uint32_t q) { return !isDamaged(q) || visiblyLost(q); }) &&
-            (!isDamaged(p.overflow.back()) || sound.at(p.overflow.back()) + kPageSize > o.damaged.size())))
+            (!isDamaged(p.overflow.back()) || sound.at(p.overflow.back()) + kPageSize > o.damaged.size() ||
+             noOverflowPage(p.overflow.back()))))
         continue;  // a page of it replaced by another: no reader can tell
       const auto got = now.find(id);
       if (got != now.end() && sameRow(id, got->second, nullptr)) {
@@ -1662,6 +1673,40 @@ void headerLayoutChanged(Damage &g, int which) {
   }
 }
 
+// Pages appended past the end of the file, as many as it holds and more, each an empty table
+// leaf whose content area ends 9 bytes before the page does: by the space they leave, reserved
+// bytes the file's own pages do not have. The header's page count is left as it was.
+void pagesNineBytesShortAppended(const Diary &d, Damage &g) {
+  const std::uint32_t count = d.pageCount() + d.pageCount() / 2;
+  QByteArray page(kPageSize, '\0');
+  page[0] = char(0x0D);
+  put16(page, 5, kPageSize - 9);
+  for (std::uint32_t i = 0; i < count; ++i) g.bytes += page;
+  g.done << QStringLiteral("%1 pages ending 9 bytes short appended").arg(count);
+}
+
+// A page of one trip's note, `at` its chain's pages from the first, written over with a table
+// leaf of another table, or with a page of letters whose link names a page past the end of the
+// file.
+bool overflowPageOverwritten(const Diary &d, Damage &g, std::int64_t trip, std::size_t at, bool btree) {
+  const std::vector<std::uint32_t> &chain = d.table("Fogas").place.at(trip).overflow;
+  if (at >= chain.size()) return false;
+  const qint64 where = qint64(chain[at] - 1) * kPageSize;
+  if (btree) {
+    const std::uint32_t leaf = d.table("Irsz").tree.leaves().front()->number;
+    g.bytes.replace(where, kPageSize, d.bytes.mid(qint64(leaf - 1) * kPageSize, kPageSize));
+  } else {
+    g.bytes.replace(where, kPageSize, QByteArray(kPageSize, 'Q'));
+    put32(g.bytes, where, d.pageCount() + 1000);
+  }
+  g.done << QStringLiteral("page %1 of trip %2's note overwritten by %3")
+                .arg(at)
+                .arg(trip)
+                .arg(btree ? QStringLiteral("a leaf of Irsz")
+                           : QStringLiteral("a page linking past the end"));
+  return true;
+}
+
 struct ContradictionCase {
   const char *name;
   std::function<void(const Diary &, Damage &)> damage;
@@ -1788,6 +1833,37 @@ const ContradictionCase kContradictions[] = {
     {"PageSizeInTheHeaderDoubled", [](const Diary &, Damage &g) { headerLayoutChanged(g, 0); }},
     {"ReservedBytesInTheHeaderSet", [](const Diary &, Damage &g) { headerLayoutChanged(g, 1); }},
     {"TextEncodingInTheHeaderChanged", [](const Diary &, Damage &g) { headerLayoutChanged(g, 2); }},
+    {"PagesEndingNineBytesShortAppended",
+     [](const Diary &d, Damage &g) { pagesNineBytesShortAppended(d, g); }},
+    {"ReservedBytesInTheHeaderSetAndPagesEndingNineBytesShortAppended",
+     [](const Diary &d, Damage &g) {
+       headerLayoutChanged(g, 1);
+       pagesNineBytesShortAppended(d, g);
+     }},
+    {"PageSizeInTheHeaderDoubledAndPagesEndingNineBytesShortAppended",
+     [](const Diary &d, Damage &g) {
+       headerLayoutChanged(g, 0);
+       pagesNineBytesShortAppended(d, g);
+     }},
+    {"SignatureBitFlipped",
+     [](const Diary &, Damage &g) {
+       g.bytes[3] = char(g.bytes[3] ^ 0x10);
+       g.done << QStringLiteral("a bit of the signature flipped");
+     }},
+    {"SignatureAndReservedBytesChanged",
+     [](const Diary &, Damage &g) {
+       g.bytes[14] = char(g.bytes[14] ^ 0x01);
+       headerLayoutChanged(g, 1);
+     }},
+    {"NotePageOverwrittenByALeafOfAnotherTable",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(overflowPageOverwritten(d, g, kNoteTrip, 2, true)); }},
+    {"LastNotePageOverwrittenByALeafOfAnotherTable",
+     [](const Diary &d, Damage &g) {
+       const std::size_t last = d.table("Fogas").place.at(kOtherNoteTrip).overflow.size() - 1;
+       ASSERT_TRUE(overflowPageOverwritten(d, g, kOtherNoteTrip, last, true));
+     }},
+    {"NotePageLinkingPastTheEnd",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(overflowPageOverwritten(d, g, kLongNoteTrip, 3, false)); }},
 };
 
 void PrintTo(const ContradictionCase &c, std::ostream *os) {

@@ -500,6 +500,15 @@ void Database::open(const QString &folder, const QString &mainFile,
                   .arg(shortCount->filePages),
               failureCause(SQLITE_CORRUPT));
   };
+  // A page size, reserved bytes or encoding in the header that the pages contradict has SQLite
+  // read the pages wrongly and write over what they hold.
+  auto requireHeaderAsThePagesShow = [&](const QString &path) {
+    if (headerLayoutContradicted(path))
+      abandon(QStringLiteral("Az adatbázis fájl sérült: %1 (a fejlécében álló lapméret, a lapok végén "
+                             "fenntartott bájtok száma vagy a szövegek kódolása nem egyezik a lapokkal)")
+                  .arg(path),
+              failureCause(SQLITE_CORRUPT));
+  };
   // The program writes from its first window on: a file that SQLite could open only for
   // reading is refused here rather than at the first post.
   auto requireWritable = [&](const QString &schema, const QString &path) {
@@ -509,6 +518,7 @@ void Database::open(const QString &folder, const QString &mainFile,
   };
   probe(QStringLiteral("main"), mainPath);
   requireWholePageCount(mainPath);
+  requireHeaderAsThePagesShow(mainPath);
   requireWritable(QStringLiteral("main"), mainPath);
   if (sqlite3_exec(db, "PRAGMA main.journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
     abandon(QStringLiteral("Az adatbázis fájl nem írható: %1").arg(mainPath));
@@ -534,6 +544,7 @@ void Database::open(const QString &folder, const QString &mainFile,
               failureCause(arc));
     probe(a.schema, path);
     requireWholePageCount(path);
+    requireHeaderAsThePagesShow(path);
     requireWritable(a.schema, path);
     sqlite3_exec(
         db,
@@ -677,6 +688,8 @@ bool Database::fileIsDamaged(const QString &path) {
   }
   const int code = sqlite3_extended_errcode(db) & 0xff;
   sqlite3_finalize(s);
+  // Pages that read whole under the header's layout only where it is the pages' own.
+  if (sound && headerLayoutContradicted(path)) return true;
   // Pages that read whole under a header whose page count leaves some of them out.
   if (sound) return pageCountShortOfFile(path).has_value();
   return step == SQLITE_ROW || code == SQLITE_CORRUPT || code == SQLITE_NOTADB;

@@ -1,5 +1,6 @@
 #include "platform/storage/file_header.h"
 
+#include "platform/storage/page_reader.h"
 #include "platform/storage/write_ahead_log.h"
 
 #include <QFile>
@@ -47,6 +48,17 @@ std::optional<ShortPageCount> pageCountShortOfFile(const QString &path) {
     }
   }
   return pageCountShortOfFile(header, size);
+}
+
+bool headerLayoutContradicted(const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const qint64 size = f.size();
+  // Mapped, not copied: the pages are read where the file lies.
+  const uchar *mapped = size > 0 ? f.map(0, size) : nullptr;
+  const QByteArray bytes =
+      mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size) : f.readAll();
+  return pages::FileImage::headerContradictedIn(bytes);
 }
 
 }  // namespace storage

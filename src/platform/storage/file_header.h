@@ -28,4 +28,10 @@ std::optional<ShortPageCount> pageCountShortOfFile(const QByteArray &header, std
 // SQLite reads it (see write_ahead_log.h); nothing when it cannot be read.
 std::optional<ShortPageCount> pageCountShortOfFile(const QString &path);
 
+// The header's page size, reserved bytes or text encoding is not what the pages of the file at
+// `path` show: its list of tables and their trees read better under the pages' values, as the
+// repair reads them. SQLite takes the header's, and reads cells past a page's usable end or
+// writes over them. False when the file cannot be read or is no database file.
+bool headerLayoutContradicted(const QString &path);
+
 }  // namespace storage

@@ -167,17 +167,46 @@ struct FileImage::Page {
   int cellOffset(int i) const { return be16(data + header + headerSize() + 2 * i) & mask; }
 };
 
+bool FileImage::headerContradictedIn(const QByteArray &bytes) {
+  FileImage image;
+  image.bytes_ = bytes;
+  return image.bytes_.size() >= 100 && image.readLayout() && image.headerContradicted_;
+}
+
 FileImage::FileImage(const QByteArray &bytes, bool textsInPlace) : bytes_(bytes), inPlace_(textsInPlace) {
-  if (bytes_.size() < 100 || std::memcmp(bytes_.constData(), "SQLite format 3\0", 16) != 0) return;
+  if (bytes_.size() < 100) return;
   if (!readLayout()) return;
+  // The signature is one more field of the header: a damaged one does not refuse a file whose
+  // list of tables reads, but another kind of file has none.
+  if (std::memcmp(bytes_.constData(), "SQLite format 3\0", 16) != 0) {
+    const std::vector<SchemaEntry> entries = schema();
+    if (std::none_of(entries.begin(), entries.end(),
+                     [](const SchemaEntry &e) { return knownKind(e.type); })) {
+      valid_ = false;
+      return;
+    }
+  }
   markSharedChains();
 }
 
 bool FileImage::readLayout() {
   const auto *h = reinterpret_cast<const unsigned char *>(bytes_.constData());
-  // The page size: the header's, unless the pages read as b-tree pages under another one
-  // plainly more often (under a smaller size a page's cells lie past its end, under a larger
-  // one every other page is not where a page begins) and the first page reads under it.
+  // Each of the header's values is evidence, not a vote of the pages: a page size, reserved
+  // bytes or encoding that the pages show is taken only where the list of tables and the trees
+  // it names read better under it than under the header's. Pages that are in no tree (appended,
+  // or freed) show what they like and change nothing.
+  const auto setLayout = [&](std::uint32_t size, int reserved, int encoding) {
+    pageSize_ = size;
+    usable_ = size - std::uint32_t(reserved);
+    pageCount_ = std::uint32_t((bytes_.size() + size - 1) / size);
+    pagesSaid_ = std::max(pageCount_, be32(h + 28));
+    encoding_ = encoding;
+    valid_ = true;
+  };
+  // The page size the pages show: another than the header's where the pages read as b-tree
+  // pages under it plainly more often (under a smaller size a page's cells lie past its end,
+  // under a larger one every other page is not where a page begins) and the first page reads
+  // under it.
   const auto pagesUnder = [&](std::uint32_t size) {
     int n = 0;
     for (qint64 at = 0; at + size <= bytes_.size(); at += size)
@@ -186,68 +215,157 @@ bool FileImage::readLayout() {
   };
   const std::uint32_t said = be16(h + 16) == 1 ? 65536 : std::uint32_t(be16(h + 16));
   const bool saidReads = said >= 512 && said <= 65536 && !(said & (said - 1));
-  const int saidScore = saidReads ? pagesUnder(said) : -1;
-  std::uint32_t size = saidReads ? said : 0;
-  int best = saidScore;
+  std::uint32_t shown = 0;
+  int best = saidReads ? pagesUnder(said) : -1;
   for (std::uint32_t candidate = 512; candidate <= 65536; candidate *= 2) {
     if (candidate == said || !btreePageAt(bytes_, 0, candidate, 100)) continue;
     const int n = pagesUnder(candidate);
     if (n > best + std::max(1, n / 4) || (!saidReads && n > best)) {
       best = n;
-      size = candidate;
+      shown = candidate;
     }
   }
-  if (size == 0) {
+  if (!saidReads && shown == 0) {
     // Not one whole page reads: what the header says is all there is.
     return false;
   }
-  pageSize_ = size;
 
-  // The reserved bytes: what the content areas of the pages leave at their ends, unless the
-  // header's value fits as many pages.
+  // The reserved bytes the pages show under a page size: what the content areas of the pages
+  // leave at their ends, the values more pages show than the header's, most first (a few of
+  // them: pages in no tree may outvote the trees' own).
   const int saidReserved = h[20];
-  const auto fits = [&](int reserved) { return reserved >= 0 && std::int64_t(size) - reserved >= 480; };
-  const std::int64_t guess = std::int64_t(size) - (fits(saidReserved) ? saidReserved : 0);
-  std::map<int, int> votes;
-  for (qint64 at = 0; at + size <= bytes_.size(); at += size) {
-    const int r = reservedByLayout(bytes_, at, size, at == 0 ? 100 : 0, guess);
-    if (fits(r)) ++votes[r];
-  }
-  int reserved = fits(saidReserved) ? saidReserved : 0;
-  int reservedVotes = votes.contains(reserved) ? votes[reserved] : 0;
-  for (const auto &[r, n] : votes)
-    if (n > reservedVotes) {
-      reserved = r;
-      reservedVotes = n;
+  const auto fits = [](std::uint32_t size, int reserved) {
+    return reserved >= 0 && std::int64_t(size) - reserved >= 480;
+  };
+  const auto reservedShown = [&](std::uint32_t size) {
+    const std::int64_t guess = std::int64_t(size) - (fits(size, saidReserved) ? saidReserved : 0);
+    std::map<int, int> votes;
+    for (qint64 at = 0; at + size <= bytes_.size(); at += size) {
+      const int r = reservedByLayout(bytes_, at, size, at == 0 ? 100 : 0, guess);
+      if (fits(size, r)) ++votes[r];
     }
-  usable_ = size - std::uint32_t(reserved);
-  pageCount_ = std::uint32_t((bytes_.size() + size - 1) / size);
-  valid_ = true;
-
-  // The encoding: the one under which the list of tables reads as such; the header's first.
+    const int saidVotes = fits(size, saidReserved) && votes.contains(saidReserved) ? votes[saidReserved] : 0;
+    std::vector<std::pair<int, int>> byVotes;  // votes, value
+    for (const auto &[r, n] : votes)
+      if (n > saidVotes) byVotes.emplace_back(-n, r);
+    std::sort(byVotes.begin(), byVotes.end());
+    std::vector<int> out;
+    for (std::size_t i = 0; i < byVotes.size() && i < 3; ++i) out.push_back(byVotes[i].second);
+    if (out.empty()) out.push_back(fits(size, saidReserved) ? saidReserved : 0);
+    return out;
+  };
   const int saidEncoding = int(be32(h + 56));
-  std::vector<int> encodings{1, 2, 3};
-  if (saidEncoding >= 1 && saidEncoding <= 3) {
-    std::erase(encodings, saidEncoding);
-    encodings.insert(encodings.begin(), saidEncoding);
+  const bool saidEncodingReads = saidEncoding >= 1 && saidEncoding <= 3;
+  const int encoding = saidEncodingReads ? saidEncoding : 1;
+  // Of two layouts, the second only where the trees read better under it.
+  const auto scoreOf = [&](std::uint32_t size, int reserved, int enc) {
+    setLayout(size, reserved, enc);
+    return readingScore();
+  };
+  const auto better = [&](std::uint32_t size, int reserved, int enc, std::uint32_t size2, int reserved2,
+                          int enc2) {
+    return scoreOf(size2, reserved2, enc2) > scoreOf(size, reserved, enc);
+  };
+  // The reserved bytes under a page size: the header's, unless the pages show another value
+  // under which the trees read better.
+  const auto reservedUnder = [&](std::uint32_t size) {
+    std::vector<int> candidates = reservedShown(size);
+    if (fits(size, saidReserved)) {
+      std::erase(candidates, saidReserved);
+      candidates.insert(candidates.begin(), saidReserved);
+    }
+    if (candidates.size() == 1) return candidates.front();
+    int best = candidates.front();
+    std::int64_t bestScore = scoreOf(size, best, encoding);
+    for (std::size_t i = 1; i < candidates.size(); ++i)
+      if (const std::int64_t score = scoreOf(size, candidates[i], encoding); score > bestScore) {
+        best = candidates[i];
+        bestScore = score;
+      }
+    return best;
+  };
+  std::uint32_t size = saidReads ? said : shown;
+  int reserved = 0;
+  if (saidReads && shown != 0) {
+    // Each page size with the reserved bytes that read best under it.
+    const int saidSizeReserved = reservedUnder(said), shownSizeReserved = reservedUnder(shown);
+    if (better(said, saidSizeReserved, encoding, shown, shownSizeReserved, encoding)) {
+      size = shown;
+      reserved = shownSizeReserved;
+    } else {
+      reserved = saidSizeReserved;
+    }
+  } else {
+    reserved = reservedUnder(size);
   }
-  int bestEncoding = encodings.front(), bestEntries = -1;
+  setLayout(size, reserved, encoding);
+
+  // The encoding the list of tables shows: the one under which most of its entries read as
+  // such; the header's first.
+  std::vector<int> encodings{1, 2, 3};
+  std::erase(encodings, encoding);
+  encodings.insert(encodings.begin(), encoding);
+  int shownEncoding = encoding, bestEntries = -1;
   for (int e : encodings) {
     encoding_ = e;
     int entries = 0;
-    for (const SchemaEntry &entry : schema()) {
-      static const QStringList kKinds{QStringLiteral("table"), QStringLiteral("index"),
-                                      QStringLiteral("view"), QStringLiteral("trigger")};
-      if (kKinds.contains(entry.type)) ++entries;
-    }
+    for (const SchemaEntry &entry : schema())
+      if (knownKind(entry.type)) ++entries;
     if (entries > bestEntries) {
       bestEntries = entries;
-      bestEncoding = e;
+      shownEncoding = e;
     }
   }
-  encoding_ = bestEncoding;
+  int chosenEncoding = encoding;
+  if (shownEncoding != encoding &&
+      (!saidEncodingReads || better(size, reserved, encoding, size, reserved, shownEncoding)))
+    chosenEncoding = shownEncoding;
+  setLayout(size, reserved, chosenEncoding);
   headerContradicted_ = size != said || reserved != saidReserved || encoding_ != saidEncoding;
   return true;
+}
+
+bool FileImage::knownKind(const QString &type) {
+  static const QStringList kKinds{QStringLiteral("table"), QStringLiteral("index"), QStringLiteral("view"),
+                                  QStringLiteral("trigger")};
+  return kKinds.contains(type);
+}
+
+std::int64_t FileImage::readingScore() const {
+  // A table tree's score: the records it gives, less its subtrees that do not read, cells that
+  // do not, records malformed or cut short and leaves whose space does not add up.
+  const auto tableScore = [&](std::uint32_t root) {
+    const TableWalk walk = walkTable(root);
+    std::int64_t n = -std::int64_t(walk.gaps.size());
+    Leaf leaf;
+    for (const LeafPlace &place : walk.leaves) {
+      if (!readLeaf(place.page, place.lo, place.hi, &leaf)) {
+        --n;
+        continue;
+      }
+      n += std::int64_t(leaf.rows.size() + leaf.outOfRange.size());
+      n -= leaf.badCells + std::int64_t(leaf.malformed.size()) + (leaf.accounted ? 0 : 1);
+      for (const auto &[rowid, r] : leaf.rows)
+        if (!r.cut.empty()) n -= 2;
+    }
+    return n;
+  };
+  std::int64_t n = tableScore(1);
+  std::set<std::uint32_t> tables, indexes;
+  for (const SchemaEntry &entry : schema()) {
+    if (!knownKind(entry.type)) n -= 2;
+    // A tree is walked as its root page says, whatever the entry's texts read as.
+    Page p;
+    if (entry.rootPage < 2 || !page(entry.rootPage, &p)) continue;
+    if (p.type == kTableInterior || p.type == kTableLeaf) tables.insert(entry.rootPage);
+    if (p.type == kIndexInterior || p.type == kIndexLeaf) indexes.insert(entry.rootPage);
+  }
+  for (std::uint32_t root : tables) n += tableScore(root);
+  for (std::uint32_t root : indexes) {
+    const IndexWalk walk = walkIndex(root);
+    n += std::int64_t(walk.entries.size()) - (walk.whole ? 0 : 1);
+  }
+  return n;
 }
 
 void FileImage::markSharedChains() {
@@ -397,6 +515,10 @@ bool FileImage::payload(const Page &p, int offset, std::int64_t size, bool table
     const auto *d = reinterpret_cast<const unsigned char *>(bytes_.constData()) + start;
     const std::int64_t avail = std::min<qint64>(usable_, bytes_.size() - start);
     const std::int64_t take = std::min<std::int64_t>(u - 4, size - out->size());
+    if (avail >= 4 && !overflowPage(next)) {
+      *cut = true;
+      break;
+    }
     if (avail < 4 + take) {
       // The file ends inside this page: what it still holds is the field's.
       if (avail > 4) out->append(reinterpret_cast<const char *>(d + 4), int(avail - 4));
@@ -413,6 +535,17 @@ bool FileImage::payload(const Page &p, int offset, std::int64_t size, bool table
   }
   if (pages) pages->insert(seen.begin(), seen.end());
   return true;
+}
+
+bool FileImage::overflowPage(std::uint32_t number) const {
+  const auto *d =
+      reinterpret_cast<const unsigned char *>(bytes_.constData()) + qint64(number - 1) * pageSize_;
+  const std::uint32_t link = be32(d);
+  if (link <= pageCount_) return true;
+  // A b-tree page's type byte stands where the link's highest byte does, which makes the link
+  // name a page far past the end of any file the program writes.
+  Page p;
+  return link <= pagesSaid_ && !page(number, &p);
 }
 
 namespace {
@@ -574,40 +707,85 @@ TableWalk FileImage::walkTable(std::uint32_t root) const {
 }
 
 bool FileImage::readLeaf(std::uint32_t number, std::int64_t lo, std::int64_t hi, Leaf *out) const {
+  LeafCells cells;
+  if (!readLeafCells(number, &cells)) return false;
+  leafIn(cells, lo, hi, out);
+  return true;
+}
+
+bool FileImage::readLeafCells(std::uint32_t number, LeafCells *out) const {
   Page p;
   if (!page(number, &p) || p.type != kTableLeaf) return false;
-  *out = Leaf{};
+  *out = LeafCells{};
   out->page = number;
-  out->lo = lo;
-  out->hi = hi;
   const auto *end = p.data + p.avail;
-  std::set<std::int64_t> onPage, outside;
   std::set<int> offsets;
-  std::int64_t previous = std::numeric_limits<std::int64_t>::min();
   // The bytes the cells take, for the page's own account of its space.
   std::int64_t used = 0;
   int unread = 0;
   const std::int64_t u = usable_;
+  out->cells.reserve(std::size_t(p.cells));
   for (int i = 0; i < p.cells; ++i) {
+    LeafCells::One &cell = out->cells.emplace_back();
     const int off = p.cellOffset(i);
-    std::int64_t size = 0, rowid = 0;
+    std::int64_t size = 0;
     int a = 0, b = 0;
     if (off < p.pointersEnd() || off >= p.avail || !(a = varint(p.data + off, end, &size)) ||
-        !(b = varint(p.data + off + a, end, &rowid))) {
-      ++out->badCells;
+        !(b = varint(p.data + off + a, end, &cell.rowid))) {
+      cell.state = LeafCells::Unread;
       ++unread;
       continue;
     }
     if (!offsets.insert(off).second) {
-      // A second pointer to a cell: the cell is one row, read once; the pointer stood for
-      // another cell, whose row is lost.
-      ++out->badCells;
+      cell.state = LeafCells::Again;
       continue;
     }
     if (size >= 0) {
       const std::int64_t local = localSize(size, true, u);
       used += a + b + std::max<std::int64_t>(local + (local < size ? 4 : 0), 4 - a - b);
     }
+    QByteArray body;
+    bool cut = false;
+    cell.state = payload(p, off + a + b, size, true, nullptr, &body, &cut) && decode(body, size, &cell.record)
+                     ? LeafCells::Read
+                     : LeafCells::Malformed;
+  }
+  // Cells, free blocks and fragments fill the content area exactly on a page as it was
+  // written: a page that has bytes no cell accounts for lost cells from its count.
+  if (!unread && p.avail == std::int64_t(usable_)) {
+    std::int64_t start = be16(p.data + p.header + 5);
+    if (start == 0) start = 65536;
+    std::int64_t free = p.data[p.header + 7];
+    std::set<int> seen;
+    for (int block = be16(p.data + p.header + 1); block != 0;) {
+      if (block + 4 > p.avail || !seen.insert(block).second) {
+        free = -1;
+        break;
+      }
+      free += be16(p.data + block + 2);
+      block = be16(p.data + block);
+    }
+    out->accounted = free >= 0 && used + free == u - start;
+  }
+  return true;
+}
+
+void FileImage::leafIn(const LeafCells &cells, std::int64_t lo, std::int64_t hi, Leaf *out) {
+  *out = Leaf{};
+  out->page = cells.page;
+  out->lo = lo;
+  out->hi = hi;
+  out->accounted = cells.accounted;
+  std::set<std::int64_t> onPage, outside;
+  std::int64_t previous = std::numeric_limits<std::int64_t>::min();
+  for (const LeafCells::One &cell : cells.cells) {
+    if (cell.state == LeafCells::Unread || cell.state == LeafCells::Again) {
+      // A second pointer to a cell: the cell is one row, read once; the pointer stood for
+      // another cell, whose row is lost.
+      ++out->badCells;
+      continue;
+    }
+    const std::int64_t rowid = cell.rowid;
     const bool inRange = rowid > lo && rowid <= hi;
     if (!inRange) {
       // Not a row id this page can hold: its bound or the cell is damaged. The record is
@@ -634,39 +812,19 @@ bool FileImage::readLeaf(std::uint32_t number, std::int64_t lo, std::int64_t hi,
       if (!out->twins.contains(rowid)) continue;  // one of the group did not read
       twin = true;
     }
-    QByteArray body;
-    ReadRecord r;
-    bool cut = false;
-    if (!payload(p, off + a + b, size, true, nullptr, &body, &cut) || !decode(body, size, &r)) {
+    if (cell.state == LeafCells::Malformed) {
       if (twin)
         out->twins.erase(rowid);
       else if (inRange)
         out->malformed.push_back(rowid);
       continue;
     }
+    // A copy shares the record's texts and blobs with the cells read once.
     if (twin)
-      out->twins[rowid].push_back(std::move(r));
+      out->twins[rowid].push_back(cell.record);
     else
-      (inRange ? out->rows : out->outOfRange).emplace(rowid, std::move(r));
+      (inRange ? out->rows : out->outOfRange).emplace(rowid, cell.record);
   }
-  // Cells, free blocks and fragments fill the content area exactly on a page as it was
-  // written: a page that has bytes no cell accounts for lost cells from its count.
-  if (!unread && p.avail == std::int64_t(usable_)) {
-    std::int64_t start = be16(p.data + p.header + 5);
-    if (start == 0) start = 65536;
-    std::int64_t free = p.data[p.header + 7];
-    std::set<int> seen;
-    for (int block = be16(p.data + p.header + 1); block != 0;) {
-      if (block + 4 > p.avail || !seen.insert(block).second) {
-        free = -1;
-        break;
-      }
-      free += be16(p.data + block + 2);
-      block = be16(p.data + block);
-    }
-    out->accounted = free >= 0 && used + free == u - start;
-  }
-  return true;
 }
 
 IndexWalk FileImage::walkIndex(std::uint32_t root) const {

@@ -69,6 +69,21 @@ struct Leaf {
   bool accounted = false;
 };
 
+// A table leaf page's cells as they read, once, whatever row id range its parents give it.
+struct LeafCells {
+  // Unread: its row id did not read; Again: a pointer reaching a cell another pointer reached;
+  // Malformed: its record did not read.
+  enum State { Unread, Again, Malformed, Read };
+  struct One {
+    State state = Unread;
+    std::int64_t rowid = 0;
+    ReadRecord record;
+  };
+  std::uint32_t page = 0;
+  std::vector<One> cells;  // in the page's order
+  bool accounted = false;  // see Leaf
+};
+
 // Where a tree's leaves are, without their rows.
 struct LeafPlace {
   std::uint32_t page = 0;
@@ -105,6 +120,9 @@ class FileImage {
   // their page are not copied but refer to the file's bytes, which must then outlive whatever
   // was read from them.
   explicit FileImage(const QByteArray &bytes, bool textsInPlace = false);
+  // The header's page size, reserved bytes or encoding is contradicted by the pages of a
+  // database file (see headerContradicted), read no further than that takes.
+  static bool headerContradictedIn(const QByteArray &bytes);
   // False when the file is not a database file, or no page size reads it.
   bool valid() const { return valid_; }
   std::uint32_t pageSize() const { return pageSize_; }
@@ -123,6 +141,10 @@ class FileImage {
   // The cells of a table leaf page; a cell whose row id falls outside (lo, hi] is a bad cell.
   // False when the page is not a table leaf.
   bool readLeaf(std::uint32_t page, std::int64_t lo, std::int64_t hi, Leaf *out) const;
+  // The same in two steps: the page's cells read once, then the leaf they make under a range
+  // (its records share their texts and blobs with the cells).
+  bool readLeafCells(std::uint32_t page, LeafCells *out) const;
+  static void leafIn(const LeafCells &cells, std::int64_t lo, std::int64_t hi, Leaf *out);
   IndexWalk walkIndex(std::uint32_t root) const;
   // Every page whose header says it is a table leaf (page 1 aside).
   std::vector<std::uint32_t> tableLeafPages() const;
@@ -138,12 +160,19 @@ class FileImage {
   std::set<std::uint32_t> unreachedFreePages(const std::set<std::uint32_t> &inTrees) const;
 
  private:
+  FileImage() = default;
   struct Page;
   bool page(std::uint32_t number, Page *out) const;
   // The pages past the first whose header says they are of this b-tree type.
   std::vector<std::uint32_t> pagesOfType(std::uint8_t type) const;
   // The page size, reserved bytes and encoding, the header's against the pages'.
   bool readLayout();
+  // How well the list of tables and the trees it names read under the layout set now: the
+  // records and index entries they give, less the subtrees, cells and entries that do not
+  // read, the records cut short, the leaves whose space does not add up and the indexes that
+  // do not read whole.
+  std::int64_t readingScore() const;
+  static bool knownKind(const QString &type);
   // Which overflow pages more than one row's chain reaches, or a row's cell and another
   // chain's page both name.
   void markSharedChains();
@@ -153,6 +182,10 @@ class FileImage {
   // cannot be told.
   bool payload(const Page &p, int offset, std::int64_t size, bool table, std::set<std::uint32_t> *pages,
                QByteArray *out, bool *cut) const;
+  // The page can be a page of an overflow chain: its link names a page of the file, or none,
+  // and it is no b-tree page. A page whose link lies past the file's end is believed only while
+  // the header counts that far (the file was cut short).
+  bool overflowPage(std::uint32_t number) const;
   // False when the record is malformed; size is the payload's full size.
   bool decode(const QByteArray &payload, std::int64_t size, ReadRecord *out) const;
 
@@ -162,6 +195,7 @@ class FileImage {
   std::uint32_t pageSize_ = 0;
   std::uint32_t usable_ = 0;
   std::uint32_t pageCount_ = 0;  // pages that begin inside the file
+  std::uint32_t pagesSaid_ = 0;  // the header's page count, or the file's pages when it says fewer
   int encoding_ = 1;             // 1 UTF-8, 2 UTF-16le, 3 UTF-16be
   bool headerContradicted_ = false;
   // By page number: 0 no chain reaches it, kShared two or more, else the chain that does.

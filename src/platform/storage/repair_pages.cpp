@@ -3,6 +3,8 @@
 #include "platform/storage/storage_error.h"
 #include "platform/storage/write_ahead_log.h"
 
+#include <limits>
+
 namespace storage::repair {
 
 PageSource::PageSource(const QString &copyPath) : file_(copyPath) {
@@ -49,14 +51,37 @@ const Leaf *PageSource::leaf(std::uint32_t page, std::int64_t lo, std::int64_t h
   auto it = leaves_.find(key);
   if (it == leaves_.end()) {
     auto leaf = std::make_unique<Leaf>();
-    if (!image_->readLeaf(page, lo, hi, leaf.get())) leaf.reset();
+    auto cells = cells_.find(page);
+    if (cells == cells_.end() && !hasLeaf(page)) {
+      // Most pages are asked for under one range: read straight into that leaf.
+      if (!image_->readLeaf(page, lo, hi, leaf.get())) leaf.reset();
+    } else {
+      // A page that more trees or ranges reach is read once more, into cells every further
+      // range's leaf shares its records' texts and blobs with.
+      if (cells == cells_.end()) {
+        auto read = std::make_unique<pages::LeafCells>();
+        if (!image_->readLeafCells(page, read.get())) read.reset();
+        cells = cells_.emplace(page, std::move(read)).first;
+      }
+      if (cells->second)
+        pages::FileImage::leafIn(*cells->second, lo, hi, leaf.get());
+      else
+        leaf.reset();
+    }
     it = leaves_.emplace(key, std::move(leaf)).first;
   }
   return it->second.get();
 }
 
+bool PageSource::hasLeaf(std::uint32_t page) const {
+  const auto next = leaves_.lower_bound(std::make_tuple(page, std::numeric_limits<std::int64_t>::min(),
+                                                        std::numeric_limits<std::int64_t>::min()));
+  return next != leaves_.end() && std::get<0>(next->first) == page;
+}
+
 void PageSource::forget(std::uint32_t page, std::int64_t lo, std::int64_t hi) {
   leaves_.erase(std::make_tuple(page, lo, hi));
+  if (!hasLeaf(page)) cells_.erase(page);
 }
 
 const std::vector<std::uint32_t> &PageSource::tableLeafPages() {

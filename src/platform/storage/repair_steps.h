@@ -118,6 +118,8 @@ class PageSource {
 
  private:
   void open();
+  // A leaf of the page is kept, under some range.
+  bool hasLeaf(std::uint32_t page) const;
 
   QFile file_;
   QByteArray bytes_;
@@ -129,6 +131,8 @@ class PageSource {
   std::map<std::uint32_t, pages::TableWalk> tables_;
   std::map<std::uint32_t, pages::IndexWalk> indexes_;
   std::map<std::tuple<std::uint32_t, std::int64_t, std::int64_t>, std::unique_ptr<Leaf>> leaves_;
+  // By page, for the pages asked for under more than one range; nullptr: no table leaf.
+  std::map<std::uint32_t, std::unique_ptr<pages::LeafCells>> cells_;
   std::vector<std::uint32_t> tableLeaves_;
   bool tableLeavesRead_ = false;
   std::vector<std::uint32_t> tableInteriors_;

@@ -168,5 +168,55 @@ TEST_F(FileHeaderTest, AFileWithAShortCountIsDamagedAndNotOpened) {
   EXPECT_TRUE(db_.isOpen());
 }
 
+// A reserved-bytes value in the header that the pages contradict: the file counts as damaged
+// and is not opened. Pages appended past the trees that show another value (each ending 9
+// bytes short) are no evidence against a header under which every tree reads whole.
+TEST_F(FileHeaderTest, AHeaderLayoutThePagesContradictIsDamagedAndNotOpened) {
+  db_.close();
+  createFile("Tarkolin.db", {"CREATE TABLE T (A TEXT, B INTEGER)", "CREATE INDEX T__B ON T (B)",
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                             "INSERT INTO T SELECT printf('%.300c', 'x') || i, i FROM n"});
+  const QByteArray sound = readBytes(path());
+  EXPECT_FALSE(headerLayoutContradicted(path()));
+  QByteArray bytes = sound;
+  bytes[20] = char(8);
+  writeBytes(bytes);
+  EXPECT_TRUE(headerLayoutContradicted(path()));
+  EXPECT_TRUE(Database::fileIsDamaged(path()));
+  try {
+    db_.open(dir_.path(), "Tarkolin.db");
+    ADD_FAILURE() << "opened";
+  } catch (const StorageError &e) {
+    EXPECT_TRUE(e.message().startsWith("Az adatbázis fájl sérült")) << e.message().toStdString();
+    EXPECT_FALSE(db_.isOpen());
+  }
+  EXPECT_EQ(readBytes(path()), bytes);
+
+  bytes = sound;
+  const int pages = int(bytes.size() / 4096);
+  for (int i = 0; i < 3 * pages; ++i) {
+    QByteArray page(4096, '\0');
+    const int cell = 4096 - 9 - 5;
+    page[0] = char(0x0D);
+    page[4] = char(1);
+    page[5] = char(cell >> 8);
+    page[6] = char(cell);
+    page[8] = char(cell >> 8);
+    page[9] = char(cell);
+    page[cell] = char(3);  // payload of 3 bytes, row id 1: a header of 2 and one byte's integer
+    page[cell + 1] = char(1);
+    page[cell + 2] = char(2);
+    page[cell + 3] = char(1);
+    page[cell + 4] = char(7);
+    bytes += page;
+  }
+  put32(bytes, 28, std::uint32_t(bytes.size() / 4096));
+  writeBytes(bytes);
+  EXPECT_FALSE(headerLayoutContradicted(path()));
+  db_.open(dir_.path(), "Tarkolin.db");
+  EXPECT_TRUE(db_.isOpen());
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM T"), "500");
+}
+
 }  // namespace
 }  // namespace storage::test

@@ -1439,5 +1439,60 @@ TEST_F(FileRepairTest, ARowAWholeIndexNamesIsKeptInItsTableWhereverItsCellOrAnot
   }
 }
 
+// A page belongs to a row's chain only when it can be an overflow page: where a page of the
+// chain was written over with a b-tree page, or with a page whose link names a page past the
+// end of the file, the field ends before it, is kept cut and is named, and holds no byte of
+// that page.
+TEST_F(FileRepairTest, AChainEndsWhereAPageOfItIsNoOverflowPage) {
+  struct Case {
+    const char *name;
+    int at;  // the page of the chain written over; -1 the last
+    bool btree;
+  };
+  const std::vector<Case> cases = {
+      {"a b-tree page in the middle", 1, true},
+      {"a b-tree page at the end", -1, true},
+      {"a page whose link is past the end in the middle", 1, false},
+      {"a page whose link is past the end at the end", -1, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    build(50, 20);
+    db_.open(dir_.path(), "Tarkolin.db");
+    // 13 kB of one letter: four overflow pages.
+    exec("UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'a') WHERE rowid = 7");
+    db_.close();
+    QFile::remove(soundPath());
+    ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
+    bytes_ = read(dbPath());
+    const std::vector<int> chain = pages("Fogas", "overflow");
+    ASSERT_GE(chain.size(), 3u);
+    const int over = c.at < 0 ? chain.back() : chain[std::size_t(c.at)];
+    const std::uint32_t filePages = std::uint32_t(bytes_.size() / pageSize_);
+    if (c.btree) {
+      const int leaf = pages("Jegyzet", "leaf").front();
+      bytes_.replace(at(over), pageSize_, bytes_.mid(at(leaf), pageSize_));
+    } else {
+      bytes_.replace(at(over), pageSize_, QByteArray(pageSize_, 'z'));
+      pointTo(at(over), filePages + 1000);
+    }
+    const FileRepair r = repair();
+    const RepairReport &fogas = r.tables.at("Fogas");
+    EXPECT_TRUE(fogas.mended);
+    ASSERT_EQ(fogas.cutFields.size(), 1u);
+    EXPECT_EQ(fogas.cutFields[0].rowId, 7);
+    EXPECT_EQ(fogas.cutFields[0].field, "MEGJ");
+    openMended();
+    const QString kept = scalar("SELECT MEGJ FROM main.Fogas WHERE rowid = 7");
+    EXPECT_GT(kept.size(), 100);
+    EXPECT_LT(kept.size(), 13000);
+    EXPECT_EQ(kept, QString(kept.size(), 'a'));
+    EXPECT_EQ(count("Fogas"), 50);
+    EXPECT_EQ(count("Jegyzet"), 50);
+    for (const QString &t : kTables) EXPECT_EQ(strange(t), t == "Fogas" ? 1 : 0) << t.toStdString();
+    db_.close();
+  }
+}
+
 }  // namespace
 }  // namespace storage::test

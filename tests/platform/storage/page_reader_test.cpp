@@ -810,5 +810,78 @@ TEST(PageReaderTest, DamageSqliteReadsThroughIsReadThroughAtRandom) {
   }
 }
 
+// Pages appended to a sound file, each a leaf whose content area ends 9 bytes short of its end,
+// outvote the file's own pages but are in no tree: the header's reserved bytes, under which the
+// list of tables and the trees read whole, stand, and every row reads as SQLite reads it. A
+// damaged signature does not refuse a file whose pages read; a file of another kind stays one.
+TEST(PageReaderTest, TheHeaderStandsWhereTheTreesReadWholeUnderIt) {
+  QTemporaryDir dir;
+  const auto appendShortPages = [](Made &m, int count) {
+    const int reserved = std::uint8_t(m.bytes[20]);
+    for (int i = 0; i < count; ++i) {
+      QByteArray page(m.pageSize, '\0');
+      // One cell of 20 bytes (payload 18, row id i + 1) that ends 9 bytes before the page's
+      // usable end would have it.
+      const int cell = m.pageSize - reserved - 9 - 20;
+      page[0] = char(0x0D);
+      page[3] = 0;
+      page[4] = 1;
+      page[5] = char(cell >> 8);
+      page[6] = char(cell);
+      page[8] = char(cell >> 8);
+      page[9] = char(cell);
+      page[cell] = char(18);
+      page[cell + 1] = char(1 + i % 100);
+      page[cell + 2] = char(2);   // header of two bytes
+      page[cell + 3] = char(45);  // a text of 16 bytes
+      for (int k = 0; k < 16; ++k) page[cell + 4 + k] = char('a' + k);
+      m.bytes += page;
+    }
+  };
+  for (const int reserved : {0, 16}) {
+    SCOPED_TRACE(reserved);
+    Made m = make(
+        dir, {.pageSize = 1024, .rows = 1500, .reserved = reserved, .longEvery = 40, .longLength = 3000});
+    ASSERT_FALSE(m.chains.empty());
+    const qsizetype soundPages = m.bytes.size() / m.pageSize;
+    ASSERT_LT(soundPages, 1500);
+    appendShortPages(m, 1500);
+    const FileImage image(m.bytes);
+    ASSERT_TRUE(image.valid());
+    EXPECT_FALSE(image.headerContradicted());
+    EXPECT_EQ(image.usableSize(), std::uint32_t(1024 - reserved));
+    expectRowsAsSqliteReadsThem(m, readTable(image, m.root));
+    // The same pages with the header's value changed: the trees read whole only under the
+    // pages' own value, which is taken.
+    m.bytes[20] = char(reserved + 8);
+    const FileImage changed(m.bytes);
+    ASSERT_TRUE(changed.valid());
+    EXPECT_TRUE(changed.headerContradicted());
+    EXPECT_EQ(changed.usableSize(), std::uint32_t(1024 - reserved));
+    expectRowsAsSqliteReadsThem(m, readTable(changed, m.root));
+  }
+
+  const Made sound = make(dir, {.pageSize = 1024, .rows = 1500, .longEvery = 40, .longLength = 3000});
+  for (const int at : {0, 3, 7, 14, 15}) {
+    SCOPED_TRACE(at);
+    Made m = sound;
+    m.bytes[at] = char(m.bytes[at] ^ 0x04);
+    const FileImage image(m.bytes);
+    ASSERT_TRUE(image.valid());
+    bool whole = false;
+    ASSERT_EQ(image.schema(&whole).size(), 1u);
+    EXPECT_TRUE(whole);
+    expectRowsAsSqliteReadsThem(m, readTable(image, m.root));
+  }
+  QByteArray text;
+  while (text.size() < 64 * 1024) text += "Ez egy szöveg, nem adatbázis.\n";
+  std::mt19937 random(7);
+  QByteArray noise(64 * 1024, '\0');
+  for (char &c : noise) c = char(random());
+  QByteArray signedNoise = noise;
+  signedNoise.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+  for (const QByteArray &other : {text, noise, signedNoise}) EXPECT_FALSE(FileImage(other).valid());
+}
+
 }  // namespace
 }  // namespace storage::pages

@@ -3,6 +3,8 @@
 #include "platform/storage/repair_steps.h"
 #include "platform/storage/storage_error.h"
 
+#include <unordered_set>
+
 namespace storage::repair {
 
 namespace {
@@ -19,6 +21,60 @@ bool outsideItsRange(PageSource &pages, const Leaf &leaf) {
   return all && !all->rows.empty() && std::all_of(all->rows.begin(), all->rows.end(), [&](const auto &row) {
            return row.first <= leaf.lo || row.first > leaf.hi;
          });
+}
+
+// Where the free list does not read whole, a leaf that no tree holds may be a freed one: the
+// pages the list no longer names, and the interior pages that named a freed leaf, cannot be told
+// from live ones. It may hold deleted rows only where the file's freed pages keep their old rows
+// (as a build of SQLite without secure delete leaves them): a page the list still names is a
+// leaf with rows, or such a leaf holds rows of a table whose index reads whole and names none of
+// them. True when they do.
+bool freedKeepRows(const Survey &s, PageSource &pages, const std::vector<std::uint32_t> &orphans,
+                   const std::set<std::uint32_t> &held) {
+  const auto hasRows = [&](std::uint32_t page) {
+    const Leaf *leaf = pages.leaf(page);
+    return leaf && !leaf->rows.empty();
+  };
+  bool oldRows = std::any_of(pages.freePages().begin(), pages.freePages().end(),
+                             [&](std::uint32_t page) { return !held.contains(page) && hasRows(page); });
+  // The row ids a whole index names, read once per index, and the least and greatest of them.
+  struct Named {
+    std::unordered_set<std::int64_t> ids;
+    std::int64_t least = 0, greatest = 0;
+  };
+  std::map<const pages::IndexWalk *, Named> namedRows;
+  const auto rowsOf = [&](const pages::IndexWalk *walk) -> const Named & {
+    auto it = namedRows.find(walk);
+    if (it == namedRows.end()) {
+      Named n;
+      n.ids.reserve(walk->entries.size());
+      n.least = n.greatest = walk->entries.front().first;
+      for (const auto &[rowid, key] : walk->entries) {
+        n.ids.insert(rowid);
+        n.least = std::min(n.least, rowid);
+        n.greatest = std::max(n.greatest, rowid);
+      }
+      it = namedRows.emplace(walk, std::move(n)).first;
+    }
+    return it->second;
+  };
+  // Rows deleted from among a table's rows: between the rows its index names, none of them named.
+  for (std::size_t i = 0; i < orphans.size() && !oldRows; ++i) {
+    const Leaf *leaf = pages.leaf(orphans[i]);
+    if (!leaf || leaf->rows.empty()) continue;
+    for (const TablePart &t : s.tables) {
+      if (!leafFits(*t.plan, *leaf)) continue;
+      for (const Witness &w : t.witnesses) {
+        if (!w.walk || !w.walk->whole || w.walk->entries.empty()) continue;
+        const Named &named = rowsOf(w.walk);
+        if (leaf->rows.begin()->first > named.least && leaf->rows.rbegin()->first < named.greatest &&
+            std::none_of(leaf->rows.begin(), leaf->rows.end(),
+                         [&](const auto &row) { return named.ids.contains(row.first); }))
+          oldRows = true;
+      }
+    }
+  }
+  return oldRows;
 }
 
 }  // namespace
@@ -251,14 +307,23 @@ void findOrphans(Survey &s, PageSource &pages) {
   }
   s.candidates.clear();
   s.maybeFree.clear();
+  s.freedForCertain.clear();
+  std::vector<std::uint32_t> orphans;  // candidates no free list names
   for (std::uint32_t page : pages.tableLeafPages()) {
     if (held.contains(page)) continue;
     if (pages.freePages().contains(page) || unreached.contains(page)) {
       if (pages.freeListWhole()) continue;
       s.maybeFree.insert(page);
+      if (unreached.contains(page)) s.freedForCertain.insert(page);
+    } else {
+      orphans.push_back(page);
     }
     s.candidates.push_back(page);
   }
+  // A free list found whole by its trunks names every freed page; else any orphan may be one.
+  if (!pages.freeListWhole() && unreached.empty() && !orphans.empty() &&
+      freedKeepRows(s, pages, orphans, held))
+    s.maybeFree.insert(orphans.begin(), orphans.end());
 }
 
 // Which indexes are witnesses: those that read whole and agree with the rows on the table's
@@ -430,8 +495,23 @@ void placePages(Survey &s, PageSource &pages) {
     };
     byValues(fit);
     if (s.maybeFree.contains(page)) {
-      // A page a damaged free list names is a table's only by an index that reads whole.
-      if (fit.size() != 1 || !tables[fit.front()].trusted()) continue;
+      // A page a damaged free list names, or one it may have named, is a table's only by an
+      // index that reads whole. Unless the list found by its trunks shows it freed, its rows
+      // may be live ones: they are counted, and each table whose rows they could be cannot
+      // say its loss exactly.
+      if (fit.size() != 1 || !tables[fit.front()].trusted()) {
+        if (s.freedForCertain.contains(page)) continue;
+        s.uncertainRows += cells;
+        for (std::size_t ti : shape) {
+          TablePart &t = tables[ti];
+          if (t.gaps.empty() && !t.rootGap) continue;
+          t.uncertain += cells;
+          t.mayBeDeleted += std::count_if(leaf->rows.begin(), leaf->rows.end(),
+                                          [&](const auto &row) { return fits(*t.plan, row.second); });
+          t.mended = true;
+        }
+        continue;
+      }
     }
     const bool byHole = fit.empty() && pages.freeListWhole();
     if (byHole) {

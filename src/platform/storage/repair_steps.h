@@ -206,6 +206,9 @@ struct TablePart {
   std::int64_t unplaced = 0;   // of them, those that read whole and whose values it could hold
   bool rootGap = false;        // the whole tree is out of reach: its rows can only be found by their pages
 
+  // Rows of its shape on pages that may be freed ones, which no whole index names: left out.
+  std::int64_t mayBeDeleted = 0;
+
   bool trusted() const;
   // A row found outside its tree is this table's for certain: it fits, and every index that
   // reads whole names it with its key fields, or (with none) its row id lies in a gap of the
@@ -225,7 +228,13 @@ struct Survey {
   // Of them, those a free list that does not read whole names: they may hold deleted rows, and
   // go only where an index that reads whole names their rows.
   std::set<std::uint32_t> maybeFree;
+  // Of them, those a free list found by its trunks names, its count the header's: freed for
+  // certain, so that their rows were deleted.
+  std::set<std::uint32_t> freedForCertain;
   int unplacedRows = 0;  // rows on candidates that could be given to no table for certain
+  // Rows on candidates that may be freed pages and that no index that reads whole names: they
+  // may have been deleted, and are left in the copy.
+  int uncertainRows = 0;
   // For each candidate left unplaced, the tables whose shape (and values) most of its rows fit.
   std::vector<std::vector<std::size_t>> unplacedShapes;
   std::vector<TableValues> values;  // by table; empty until read

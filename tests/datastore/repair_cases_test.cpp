@@ -2257,4 +2257,148 @@ TEST_F(FreedPages, FreedLeavesOfDeletedRowsAtRandomAreJudgedByTheSameRules) {
   });
 }
 
+// ---- lists of methods, gear and baits that do not tell their rows apart --------------------
+
+// How the lists the trips' methods, gear and baits are chosen from stand beside the rows.
+enum class ListsKind { Empty, Edited, SharingNames };
+
+// The sound diary with each trip's method, gear and bait one of five names (baits with a count,
+// as a bait is written down), and the lists: emptied (as the shipped diary has them), edited
+// after the trips used them (a name renamed, so that rows hold a name the list no longer has),
+// or sharing a name (a method and a gear both called "Feeder").
+const Diary &diaryWithLists(ListsKind kind) {
+  static std::map<ListsKind, Diary *> made;
+  if (made.contains(kind)) return *made.at(kind);
+  makeDiary();
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Tarkolin%1.db").arg(int(kind)));
+  {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(diary->bytes);
+  }
+  {
+    Db db(path, SQLITE_OPEN_READWRITE);
+    const auto pick = [](const char *field, const QStringList &names) {
+      QString sql = QStringLiteral("%1 = CASE rowid % 5").arg(QString::fromLatin1(field));
+      for (int i = 0; i < names.size(); ++i) sql += QStringLiteral(" WHEN %1 THEN '%2'").arg(i).arg(names[i]);
+      return sql + QStringLiteral(" END");
+    };
+    QStringList methods{QStringLiteral("Fenekezés"), QStringLiteral("Úszózás"), QStringLiteral("Pergetés"),
+                        QStringLiteral("Feeder"), QStringLiteral("Legyezés")};
+    QStringList gear{QStringLiteral("Feeder bot"), QStringLiteral("Match bot"), QStringLiteral("Pergető bot"),
+                     QStringLiteral("Nyeletőfékes orsó"), QStringLiteral("Merítő szák")};
+    if (kind == ListsKind::SharingNames) gear[3] = QStringLiteral("Feeder");
+    const QStringList baits{QStringLiteral("Kukorica 3 szem"), QStringLiteral("Csonti 5 db"),
+                            QStringLiteral("Giliszta 2 db"), QStringLiteral("Bojli 20 mm"),
+                            QStringLiteral("Gumihal 8 cm")};
+    bool ok = db.exec("BEGIN") && db.exec("UPDATE Fogas_hmodsz SET " + pick("HMODSZER", methods)) &&
+              db.exec("UPDATE Fogas_felsz SET " + pick("FELSZ", gear)) &&
+              db.exec("UPDATE Fogas_csali SET " + pick("CSALI", baits));
+    // The lists as the trips' rows would have them, then as the kind leaves them.
+    for (const auto &[list, names] :
+         {std::pair{"T_Hmodszer", methods}, std::pair{"T_Felsz", gear}, std::pair{"T_Csali", baits}}) {
+      ok = ok && db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(list)));
+      for (const QString &name : names)
+        ok = ok &&
+             db.exec(
+                 QStringLiteral("INSERT INTO %1 (NEV) VALUES ('%2')").arg(QString::fromLatin1(list), name));
+    }
+    if (kind == ListsKind::Empty)
+      ok = ok && db.exec("DELETE FROM T_Hmodszer") && db.exec("DELETE FROM T_Felsz") &&
+           db.exec("DELETE FROM T_Csali");
+    if (kind == ListsKind::Edited)
+      ok = ok && db.exec("UPDATE T_Hmodszer SET NEV = 'Úszós' WHERE NEV = 'Úszózás'") &&
+           db.exec("UPDATE T_Felsz SET NEV = 'Match' WHERE NEV = 'Match bot'") &&
+           db.exec("UPDATE T_Csali SET NEV = 'Csonti' WHERE NEV = 'Csonti 5 db'");
+    if (kind == ListsKind::SharingNames)
+      ok = ok && db.exec("INSERT INTO T_Hmodszer (NEV) VALUES ('Match bot')");
+    if (!ok || !db.exec("COMMIT")) failBuild("lists", db.db);
+  }
+  Diary *d = new Diary;
+  readDiary(path, *d);
+  made[kind] = d;
+  return *d;
+}
+
+struct ListsCase {
+  const char *name;
+  ListsKind kind;
+  const char *first, *second;  // the tables whose leaves are swapped
+};
+
+const ListsCase kListsCases[] = {
+    {"ListsEmptyLeavesOfMethodsAndGearSwapped", ListsKind::Empty, "Fogas_hmodsz", "Fogas_felsz"},
+    {"ListsEmptyLeavesOfGearAndBaitsSwapped", ListsKind::Empty, "Fogas_felsz", "Fogas_csali"},
+    {"ListsEmptyLeavesOfMethodsAndBaitsSwapped", ListsKind::Empty, "Fogas_hmodsz", "Fogas_csali"},
+    {"ListsEditedLeavesOfMethodsAndGearSwapped", ListsKind::Edited, "Fogas_hmodsz", "Fogas_felsz"},
+    {"ListsEditedLeavesOfGearAndBaitsSwapped", ListsKind::Edited, "Fogas_felsz", "Fogas_csali"},
+    {"ListsEditedLeavesOfMethodsAndBaitsSwapped", ListsKind::Edited, "Fogas_hmodsz", "Fogas_csali"},
+};
+
+void PrintTo(const ListsCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
+class ListsThatDoNotTell : public ::testing::TestWithParam<ListsCase> {
+ protected:
+  static void SetUpTestSuite() { makeDiary(); }
+  QTemporaryDir dir_;
+};
+
+// The lists are as each kind says, and the rows of the three detail tables hold the same row
+// ids with values of their own.
+TEST_F(ListsThatDoNotTell, TheDiariesHoldWhatTheDamagesNeed) {
+  const Diary &empty = diaryWithLists(ListsKind::Empty);
+  for (const char *list : {"T_Hmodszer", "T_Felsz", "T_Csali"})
+    EXPECT_TRUE(empty.table(list).rows.empty()) << list;
+  const Diary &edited = diaryWithLists(ListsKind::Edited);
+  for (const auto &[table, list] :
+       {std::pair{"Fogas_hmodsz", "T_Hmodszer"}, std::pair{"Fogas_felsz", "T_Felsz"},
+        std::pair{"Fogas_csali", "T_Csali"}}) {
+    std::set<QByteArray> names;
+    for (const auto &[id, values] : edited.table(list).rows) names.insert(values[0].bytes);
+    std::size_t unlisted = 0;
+    for (const auto &[id, values] : edited.table(table).rows) unlisted += !names.contains(values[1].bytes);
+    EXPECT_GT(unlisted, 0u) << table;
+    EXPECT_LT(2 * unlisted, edited.table(table).rows.size()) << table;
+  }
+  for (const ListsKind kind : {ListsKind::Empty, ListsKind::Edited, ListsKind::SharingNames}) {
+    const Diary &d = diaryWithLists(kind);
+    const Rows &methods = d.table("Fogas_hmodsz").rows, &gear = d.table("Fogas_felsz").rows;
+    ASSERT_EQ(methods.size(), gear.size());
+    EXPECT_EQ(methods.begin()->first, gear.begin()->first);
+    EXPECT_NE(methods.begin()->second, gear.begin()->second);
+  }
+}
+
+TEST_P(ListsThatDoNotTell, NoForeignRowIsKeptAndNoLossIsCalledExactWhereTheFileCannotProveIt) {
+  const Diary &d = diaryWithLists(GetParam().kind);
+  Damage g{d.bytes, {}, {}};
+  ASSERT_TRUE(
+      leavesSwapped(d, g, QString::fromLatin1(GetParam().first), QString::fromLatin1(GetParam().second)));
+  const Outcome o = runRepair(dir_.path(), g.bytes, GetParam().name);
+  const QStringList v = judge(d, o, true, g.stillRead);
+  EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
+                           << v.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Swaps, ListsThatDoNotTell, ::testing::ValuesIn(kListsCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A pair of same-shape leaves swapped at random in the diaries of each kind of list.
+TEST_F(ListsThatDoNotTell, SwapsAtRandomAreJudgedByTheSameRules) {
+  for (const ListsKind kind : {ListsKind::Empty, ListsKind::Edited, ListsKind::SharingNames}) {
+    SCOPED_TRACE(int(kind));
+    const Diary &d = diaryWithLists(kind);
+    expectSeededFilesKeepTheRules(d, 6, true, [&](unsigned seed) {
+      std::mt19937 random(seed);
+      Damage g{d.bytes, {}, {}};
+      const auto &pair = kSameShape[choose(&random, 3)];
+      leavesSwapped(d, g, QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1]), &random);
+      return g;
+    });
+  }
+}
+
 }  // namespace

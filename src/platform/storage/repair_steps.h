@@ -115,6 +115,8 @@ class PageSource {
   void forget(std::uint32_t page, std::int64_t lo = 0, std::int64_t hi = Gap::kOpen);
   const std::vector<std::uint32_t> &tableLeafPages();
   const std::vector<std::uint32_t> &tableInteriorPages();
+  // A page's bytes as the file holds them (fewer where the file is cut short).
+  QByteArrayView rawPage(std::uint32_t number) const;
 
  private:
   void open();
@@ -244,6 +246,11 @@ struct Survey {
   std::optional<std::size_t> toldByValues(const std::vector<std::size_t> &tables, const Leaf &leaf) const;
   // The leaf's values do not fit the table, and fit another table of its shape.
   bool foreignByValues(std::size_t table, const Leaf &leaf) const;
+  // The leaf's values misfit the table, and another table of its shape has evidence of its
+  // values that they do not misfit: the leaf may be that table's.
+  bool misfitsForAnother(std::size_t table, const Leaf &leaf) const;
+  // The leaf's values fit the table and misfit every other table of its shape that has evidence.
+  bool toldFor(std::size_t table, const Leaf &leaf) const;
   // A record of the table's shape holds a value its columns do not take.
   bool rowMisfits(std::size_t table, const ReadRecord &r) const;
 };

@@ -1224,5 +1224,45 @@ TEST_F(FileRepairTest, FilesDamagedAtRandomAreMendedByTheSameRules) {
   EXPECT_GT(mended, 60);
 }
 
+// Rows deleted without secure delete stay on their freed leaves. With the free list's place and
+// count in the header damaged and the root of their table zeroed, a leaf no tree holds may be a
+// freed one: its rows are kept only where the whole index names them; with no whole index they
+// are left in the copy and counted, and no deleted row is ever live again.
+TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndexNamesThem) {
+  for (const bool indexWhole : {true, false}) {
+    SCOPED_TRACE(indexWhole ? "index whole" : "an index leaf zeroed");
+    build(4000, 700);
+    alterRaw("PRAGMA secure_delete = OFF; DELETE FROM Ossz WHERE rowid BETWEEN 1001 AND 2000");
+    const int top = root("Ossz");
+    ASSERT_EQ(bytes_[at(top)], char(0x05)) << "the totals' root is an interior page";
+    const std::uint32_t trunk = std::uint32_t(u16(32)) << 16 | std::uint32_t(u16(34));
+    ASSERT_GT(trunk, 0u);
+    zeroPage(top);
+    if (!indexWhole) zeroPage(pages("Ossz__DATTOLIG", "leaf").front());
+    pointTo(32, std::uint32_t(bytes_.size() / pageSize_) + 100);
+    pointTo(36, 3);
+    const FileRepair r = repair();
+    const RepairReport &totals = r.tables.at("Ossz");
+    openMended();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM main.Ossz WHERE rowid BETWEEN 1001 AND 2000").toInt(), 0)
+        << "deleted rows are live again";
+    EXPECT_EQ(strange("Ossz"), 0);
+    const int kept = count("Ossz");
+    db_.close();
+    if (indexWhole) {
+      EXPECT_EQ(kept, 3000);
+      EXPECT_TRUE(totals.lostKnown);
+      EXPECT_EQ(totals.lost, 0);
+    } else {
+      // Live or deleted, the rows no index names cannot be told apart: they are counted, and
+      // the loss is bounded by them.
+      EXPECT_GE(r.uncertainRows, 3000 - kept);
+      EXPECT_GE(totals.uncertain, 3000 - kept);
+      EXPECT_FALSE(totals.lostKnown);
+      expectTrueCount(totals, 3000 - kept);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace storage::test

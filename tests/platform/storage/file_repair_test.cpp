@@ -1105,6 +1105,36 @@ TEST_F(SameShapeRepairTest, PagesOfTablesOfOneShapeGoToTheTableWhoseListTheirVal
   }
 }
 
+// Lists emptied, or edited after the rows took their names, tell nothing of the rows' values: a
+// leaf of each table swapped is then weighed by what the rows hold, never kept where its values
+// misfit, and a leaf whose values fit both tables stays in neither. No row of one table is kept
+// in the other, and the counts are true.
+TEST_F(SameShapeRepairTest, LeavesSwappedWhereTheListsNoLongerHoldTheRowsValuesKeepNoForeignRow) {
+  for (const char *edit : {"DELETE FROM Modszer; DELETE FROM Felsz",
+                           "UPDATE Modszer SET NEV = 'Úszó' WHERE NEV = 'Úszózás'; "
+                           "UPDATE Felsz SET NEV = 'Match' WHERE NEV = 'Match bot'"}) {
+    SCOPED_TRACE(edit);
+    buildTrips();
+    alterRaw(edit);
+    // The edited file is the sound one the mended file is judged by.
+    write();
+    QFile::remove(soundPath());
+    ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
+    const std::vector<int> m = pages("Fmodszer", "leaf"), f = pages("Ffelsz", "leaf");
+    ASSERT_GT(m.size(), 4u);
+    ASSERT_GT(f.size(), 4u);
+    swapPages(m[3], f[3]);
+    const FileRepair r = repairTrips();
+    openMended();
+    for (const QString &t : QStringList{"Fmodszer", "Ffelsz"}) {
+      SCOPED_TRACE(t.toStdString());
+      EXPECT_EQ(strange(t), 0);
+      expectTrueCount(r.tables.at(t), missing(t));
+    }
+    db_.close();
+  }
+}
+
 // Bytes, pages and ends of a file damaged at random from a fixed seed, each judged against the
 // sound file: no row with values it did not have, in any table; every row that lies whole on a
 // leaf the damage left as it was is kept; the counts are true; no table that lost a row is

@@ -56,6 +56,13 @@ QString repairDetailLine(const QString &tableName, const storage::Table::RepairR
                   "illő %1 olvasható rekord a sérült állomány másolatában maradt, a tábla üresen újra "
                   "létrehozva, ")
                   .arg(report.unplaced);
+    // Nor are rows that may have been deleted.
+    else if (report.saved == 0 && report.uncertain > 0)
+      line += QStringLiteral(
+                  "egyetlen rekordja sem volt biztosan élő: a szerkezetéhez illő %1 olvasható rekord olyan "
+                  "lapon volt, amely törölt rekordokat is őrizhet, ezért a sérült állomány másolatában "
+                  "maradt, a tábla üresen újra létrehozva, ")
+                  .arg(report.uncertain);
     else if (report.saved == 0)
       line += QStringLiteral("egyetlen rekordja sem volt olvasható, a tábla üresen újra létrehozva, ");
     if (report.lostKnown)
@@ -134,6 +141,14 @@ QStringList mendNoteLines(const QStringList &linesSoFar, bool withCopy, int *err
                    "%1 rekord egyik táblához sem volt biztosan köthető: a sérült állomány "
                    "másolatában maradt (%2).")
                    .arg(note.unplacedRows)
+                   .arg(note.damagedCopy);
+    // Rows on pages that may have been freed: whether they were deleted cannot be told.
+    if (note.uncertainRows > 0)
+      lines << QStringLiteral(
+                   "%1 rekord olyan lapon volt, amely törölt rekordokat is őrizhet, és egyetlen ép index sem "
+                   "nevezte meg: bizonytalan, hogy élő vagy törölt rekordok voltak, ezért nem kerültek a "
+                   "javított táblákba, a sérült állomány másolatában maradtak (%2).")
+                   .arg(note.uncertainRows)
                    .arg(note.damagedCopy);
   }
   return lines;

@@ -817,4 +817,23 @@ TEST_F(RepairOnASmallDisk, ACopyThatDoesNotFitSaysTheDiskIsFull) {
   EXPECT_TRUE(QDir(folder_).entryList({"Tarkolin_serult*"}).isEmpty());
 }
 
+// Rows left in the copy because they lay on pages that may hold deleted rows are counted as
+// such: the table is not said to have had no readable record.
+TEST(RepairMemo, RowsThatMayHaveBeenDeletedAreCountedNotCalledUnreadable) {
+  storage::Table::RepairReport report;
+  report.mended = report.rebuilt = true;
+  report.saved = 0;
+  report.lost = 0;
+  report.lostKnown = false;
+  report.lostAtMost = 25;
+  report.uncertain = 25;
+  report.damagedCopy = QStringLiteral("/p/Tarkolin_serult.db");
+  EXPECT_EQ(archive::repairDetailLine("Fogas", report),
+            "A(z) Fogas tábla sérült volt: egyetlen rekordja sem volt biztosan élő: a szerkezetéhez illő 25 "
+            "olvasható rekord olyan lapon volt, amely törölt rekordokat is őrizhet, ezért a sérült állomány "
+            "másolatában maradt, a tábla üresen újra létrehozva, 0 rekord megmentve, a nem menthető rekordok "
+            "száma nem állapítható meg (legalább 0, legfeljebb 25). A sérült állomány másolata: "
+            "/p/Tarkolin_serult.db");
+}
+
 }  // namespace

@@ -359,6 +359,7 @@ struct Diary {
   std::map<QString, TableFacts> tables;    // every table of the program's main file
   std::map<QString, SchemaEntry> entries;  // every object of the list of tables, by name
   std::set<std::int64_t> deletedTrips;     // trips deleted after the diary was filled
+  std::map<QString, Rows> deletedRows;     // rows deleted after it was filled, by table, as they were
   Tree schemaTree;
 
   Pages pages() const { return Pages(bytes, kPageSize, usable); }
@@ -525,6 +526,8 @@ QByteArray notOwn(const QByteArray &kept, const QByteArray &real) {
 // kept row must hold exactly its values. With damage made at random, a changed byte inside a
 // value cannot be seen by any repair: rows from changed cells are judged by their row ids and
 // by where they went only.
+std::set<std::uint32_t> freeListPages(const Pages &pages);
+
 QStringList judge(const Diary &d, const Outcome &o, bool strict,
                   const std::vector<StillRead> &stillRead = {}) {
   QStringList v;
@@ -612,6 +615,9 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict,
     return v;
   }
   const storage::FileRepair &repair = *o.repair;
+  // The free list as the sound file has it: its place and count in the header, or a page of it.
+  const bool freeListDamaged =
+      o.damaged.size() < 40 || o.damaged.mid(32, 8) != d.bytes.mid(32, 8) || anyDamaged(freeListPages(sound));
   if (repair.damagedCopy != copy) v << QStringLiteral("g) the report names the copy ") + repair.damagedCopy;
   Db mended(path);
   if (mended.column(QStringLiteral("PRAGMA integrity_check")) != QStringList{QStringLiteral("ok")})
@@ -774,7 +780,7 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict,
     // a) every row lying whole on an intact leaf is kept, in its own table, as it was; a row
     // whose long field lost a page that visibly is not there is kept with that field cut short.
     QStringList dropped, notNamedCut;
-    int unplaceable = 0;
+    int unplaceable = 0, uncertainHere = 0;
     for (const auto &[id, p] : t.place) {
       if (isDamaged(p.leaf)) continue;
       const bool tailLost = anyDamaged(p.overflow);
@@ -799,12 +805,25 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict,
       }
       // A row a damaged index disagrees with is left out and named.
       if (!indexesWhole && damagedRows.contains(id)) continue;
+      // Where the free list no longer reads as it did, a leaf its tree no longer reaches may be
+      // a freed one: with no index that reads whole to name its rows, they may be left in the
+      // copy as rows whose standing is uncertain, when the memo counts them.
+      if ((!entryWhole || anyDamaged(p.path)) && !indexesWhole && freeListDamaged &&
+          repair.uncertainRows > 0) {
+        ++uncertainHere;
+        continue;
+      }
       dropped << QString::number(id);
     }
     if (!dropped.isEmpty())
       v << QStringLiteral("a) %1 dropped rows lying whole on intact leaves: %2").arg(table, some(dropped));
     if (!notNamedCut.isEmpty())
       v << QStringLiteral("c) %1 kept rows cut short without naming them: %2").arg(table, some(notNamedCut));
+    if (uncertainHere > repair.uncertainRows)
+      v << QStringLiteral("a) %1: %2 rows left as of uncertain standing, the memo counts %3")
+               .arg(table)
+               .arg(uncertainHere)
+               .arg(repair.uncertainRows);
     if (unplaceable > 0 && repair.unplacedRows == 0 && !saysLoss)
       v << QStringLiteral("a) %1: %2 rows of leaves that no tree reaches are neither kept nor counted")
                .arg(table)
@@ -820,6 +839,20 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict,
     if (!unread.isEmpty())
       v << QStringLiteral("h) %1 dropped or changed rows SQLite reads whole from the damaged file: %2")
                .arg(table, some(unread));
+
+    // k) no row deleted before the damage is live again (judged at random too: a deleted row
+    // kept with the values it had is one, whatever else the damage changed).
+    if (const auto gone = d.deletedRows.find(name); gone != d.deletedRows.end()) {
+      QStringList revived;
+      for (const auto &[id, got] : now) {
+        const auto row = gone->second.find(id);
+        if (row == gone->second.end() || t.rows.contains(id)) continue;
+        bool same = got.size() == row->second.size();
+        for (std::size_t f = 0; same && f < got.size(); ++f) same = isPrefix(got[f], row->second[f]);
+        if (same) revived << QString::number(id);
+      }
+      if (!revived.isEmpty()) v << QStringLiteral("k) %1 holds deleted rows: %2").arg(table, some(revived));
+    }
 
     // i) no kept row holds another row's long value: the rows whose values spill onto overflow
     // pages, where a chain run into another's would put one row's text into another.
@@ -1181,7 +1214,10 @@ const Diary &diaryWithDeletedTrips() {
   withDeletedTrips = new Diary;
   readDiary(path, *withDeletedTrips);
   for (const auto &[id, values] : trips.rows)
-    if (!withDeletedTrips->table("Fogas").rows.contains(id)) withDeletedTrips->deletedTrips.insert(id);
+    if (!withDeletedTrips->table("Fogas").rows.contains(id)) {
+      withDeletedTrips->deletedTrips.insert(id);
+      withDeletedTrips->deletedRows[QStringLiteral("Fogas")][id] = values;
+    }
   return *withDeletedTrips;
 }
 
@@ -2309,6 +2345,390 @@ TEST_F(RepairProvenRows, RowIdsFlippedNearAndFarAtRandomAreJudgedByTheSameRules)
     }
     return g;
   });
+}
+
+// ---- deleted rows on freed pages ---------------------------------------------------------
+
+// The trips' detail tables: a trip deleted through the program takes its rows there with it.
+const char *const kTripDetails[] = {"Fogas_hmodsz", "Fogas_felsz", "Fogas_eanyag",
+                                    "Fogas_csali",  "Fogas_halak", "Fogas_halak_ossz"};
+
+// The sound diary with the trips of the diary with deleted trips deleted again, and their
+// methods, gear, groundbait, baits, catches and totals with them, without secure delete: the
+// freed leaves of every trip table keep the deleted rows.
+Diary *withDeletedDetails = nullptr;
+
+const Diary &diaryWithDeletedDetails() {
+  if (withDeletedDetails) return *withDeletedDetails;
+  const Diary &trips = diaryWithDeletedTrips();
+  const std::int64_t first = *trips.deletedTrips.begin(), last = *trips.deletedTrips.rbegin();
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Tarkolin.db"));
+  {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(diary->bytes);
+  }
+  {
+    Db db(path, SQLITE_OPEN_READWRITE);
+    if (!db.exec("PRAGMA secure_delete = OFF") || !db.exec("BEGIN")) failBuild("delete", db.db);
+    for (const char *detail : kTripDetails)
+      if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE DATTOLIG IN (SELECT DATTOLIG FROM Fogas WHERE rowid "
+                                  "BETWEEN %2 AND %3)")
+                       .arg(QString::fromLatin1(detail))
+                       .arg(first)
+                       .arg(last)))
+        failBuild("delete details", db.db);
+    if (!db.exec(QStringLiteral("DELETE FROM Fogas WHERE rowid BETWEEN %1 AND %2").arg(first).arg(last)) ||
+        !db.exec("COMMIT"))
+      failBuild("delete", db.db);
+  }
+  withDeletedDetails = new Diary;
+  readDiary(path, *withDeletedDetails);
+  for (const auto &[name, t] : diary->tables)
+    for (const auto &[id, values] : t.rows)
+      if (!withDeletedDetails->tables.at(name).rows.contains(id)) {
+        withDeletedDetails->deletedRows[name][id] = values;
+        if (name == QLatin1String("Fogas")) withDeletedDetails->deletedTrips.insert(id);
+      }
+  return *withDeletedDetails;
+}
+
+// The sound diary's rows of a table deleted from this diary.
+const Rows &deletedOf(const Diary &d, const QString &table) {
+  static const Rows kNone;
+  const auto it = d.deletedRows.find(table);
+  return it == d.deletedRows.end() ? kNone : it->second;
+}
+
+// The interior pages right above a table's leaves whose range holds deleted rows, most first.
+std::vector<const Page *> parentsOfDeleted(const Diary &d, const QString &table) {
+  const TableFacts &t = d.tables.at(table);
+  const Rows &gone = deletedOf(d, table);
+  const Pages pages = d.pages();
+  std::vector<std::pair<std::size_t, const Page *>> holding;
+  for (const Page *parent : leafParents(t.tree)) {
+    const auto [lo, hi] = rangeOf(pages, t.tree, *parent);
+    const auto n = std::size_t(std::count_if(
+        gone.begin(), gone.end(), [&](const auto &row) { return row.first > lo && row.first <= hi; }));
+    if (n > 0) holding.emplace_back(n, parent);
+  }
+  std::stable_sort(holding.begin(), holding.end(),
+                   [](const auto &a, const auto &b) { return a.first > b.first; });
+  std::vector<const Page *> out;
+  for (const auto &[n, parent] : holding) out.push_back(parent);
+  return out;
+}
+
+// The interior page whose range held the deleted rows of a table zeroed, and the free list's
+// first trunk overwritten so that it names that page's children and points on past the end:
+// the freed leaves that held the deleted rows are named by no free list any more.
+bool freedTrunkOverwritten(const Diary &d, Damage &g, const QString &table, std::mt19937 *random = nullptr) {
+  const std::uint32_t trunk = d.pages().u32(32);
+  const std::vector<const Page *> parents = parentsOfDeleted(d, table);
+  if (trunk == 0 || parents.empty()) return false;
+  const Page *parent = parents[choose(random, std::min<std::size_t>(parents.size(), 2))];
+  zeroPage(g.bytes, parent->number);
+  const qint64 at = qint64(trunk - 1) * kPageSize;
+  put32(g.bytes, at, d.pageCount() + 1000);
+  put32(g.bytes, at + 4, std::uint32_t(parent->children.size()));
+  for (std::size_t i = 0; i < parent->children.size(); ++i)
+    put32(g.bytes, at + 8 + 4 * qint64(i), parent->children[i]);
+  g.done << QStringLiteral("%1 page %2 zeroed, free list trunk %3 names its leaves")
+                .arg(table)
+                .arg(parent->number)
+                .arg(trunk);
+  return true;
+}
+
+// A table's root, an interior page, zeroed: none of its leaves hangs in a tree.
+bool rootZeroed(const Diary &d, Damage &g, const QString &table) {
+  const TableFacts &t = d.tables.at(table);
+  if (t.tree.pages.empty() || t.tree.pages.front().leaf) return false;
+  zeroPage(g.bytes, t.root);
+  g.done << QStringLiteral("root %1 of %2 zeroed").arg(t.root).arg(table);
+  return true;
+}
+
+// The header's pointer to the free list and its page count changed: past the end, onto a page
+// of a tree, or onto page 1; the count halved or made larger than the file.
+bool freeListHeaderDamaged(const Diary &d, Damage &g, std::mt19937 *random = nullptr) {
+  const Pages pages = d.pages();
+  if (pages.u32(32) == 0) return false;
+  const std::uint32_t pointers[] = {d.pageCount() + 1000, d.table("Fogas").root, 1};
+  const std::uint32_t counts[] = {pages.u32(36) / 2, d.pageCount() + 7};
+  const std::uint32_t pointer = pointers[choose(random, std::size(pointers))];
+  const std::uint32_t count = counts[choose(random, std::size(counts))];
+  put32(g.bytes, 32, pointer);
+  put32(g.bytes, 36, count);
+  g.done << QStringLiteral("free list pointer %1 and count %2 in the header").arg(pointer).arg(count);
+  return true;
+}
+
+// A leaf of each index of a table zeroed: no index of it reads whole.
+bool indexLeafZeroed(const Diary &d, Damage &g, const QString &table, std::mt19937 *random = nullptr) {
+  const TableFacts &t = d.tables.at(table);
+  if (t.indexes.empty()) return false;
+  for (const Tree &index : t.indexes) {
+    const std::vector<const Page *> leaves = index.leaves();
+    const std::uint32_t leaf = leaves[random ? choose(random, leaves.size()) : leaves.size() / 2]->number;
+    zeroPage(g.bytes, leaf);
+    g.done << QStringLiteral("index leaf %1 of %2 zeroed").arg(leaf).arg(table);
+  }
+  return true;
+}
+
+struct FreedCase {
+  const char *name;
+  std::function<void(const Diary &, Damage &)> damage;
+  bool details = false;  // made on the diary whose trips' details were deleted too
+};
+
+const FreedCase kFreedCases[] = {
+    {"FreeListPointerAndCountInTheHeaderDamagedAndRootOfTripsZeroed",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(freeListHeaderDamaged(d, g));
+       ASSERT_TRUE(rootZeroed(d, g, "Fogas"));
+     }},
+    {"FreeListTrunkOverwrittenAndTheCatchesInteriorPageOverTheDeletedOnesZeroed",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(freedTrunkOverwritten(d, g, "Fogas_halak")); }, true},
+    {"FreeListPointerAndCountInTheHeaderDamagedAndRootOfTripsAndALeafOfItsIndexZeroed",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(freeListHeaderDamaged(d, g));
+       ASSERT_TRUE(rootZeroed(d, g, "Fogas"));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas"));
+     },
+     true},
+    {"FreeListTrunkOverwrittenAndTheCatchesInteriorPageOverTheDeletedOnesAndALeafOfTheirIndexZeroed",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(freedTrunkOverwritten(d, g, "Fogas_halak"));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas_halak"));
+     },
+     true},
+};
+
+void PrintTo(const FreedCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
+class FreedPages : public ::testing::TestWithParam<FreedCase> {
+ protected:
+  static void SetUpTestSuite() { makeDiary(); }
+  QTemporaryDir dir_;
+};
+
+// The diary whose trips were deleted with their details keeps the deleted rows of every trip
+// table on freed leaves, and the deleted trips are those of the diary with deleted trips.
+TEST_F(FreedPages, TheDiaryWithDeletedDetailsKeepsThemOnFreedLeaves) {
+  const Diary &d = diaryWithDeletedDetails();
+  EXPECT_EQ(d.deletedTrips, diaryWithDeletedTrips().deletedTrips);
+  const Pages pages = d.pages();
+  std::set<std::uint32_t> freed = freeListPages(pages);
+  for (const char *table : {"Fogas", "Fogas_halak", "Fogas_halak_ossz", "Fogas_hmodsz"}) {
+    const bool deep = !leafParents(d.table(table).tree).empty();
+    const Rows &gone = deletedOf(d, QString::fromLatin1(table));
+    EXPECT_GE(gone.size(), d.deletedTrips.size()) << table;
+    std::size_t onFreed = 0;
+    for (std::uint32_t p : freed) {
+      if (pages.byte(pages.at(p)) != 0x0D) continue;
+      const Tree leaf = pages.walk(p, true);
+      for (const Cell &c : leaf.pages.front().cells) onFreed += gone.contains(c.rowId);
+    }
+    EXPECT_GT(2 * onFreed, gone.size()) << table << ": the deleted rows were not kept on freed leaves";
+    if (deep) EXPECT_FALSE(parentsOfDeleted(d, QString::fromLatin1(table)).empty()) << table;
+  }
+}
+
+TEST_P(FreedPages, NoDeletedRowIsLiveAndEveryRowSQLiteReadsIsKept) {
+  const Diary &d = GetParam().details ? diaryWithDeletedDetails() : diaryWithDeletedTrips();
+  Damage g{d.bytes, {}, {}};
+  GetParam().damage(d, g);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(g.bytes, d.bytes);
+  const Outcome o = runRepair(dir_.path(), g.bytes, GetParam().name);
+  const QStringList v = judge(d, o, true, g.stillRead);
+  EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
+                           << v.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, FreedPages, ::testing::ValuesIn(kFreedCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The diary whose trips were deleted with their details, its free list and one or two trip
+// tables' roots or interior pages over the deleted rows damaged at random: every change is
+// made on purpose, so the rules are those of the named cases.
+TEST_F(FreedPages, FreedLeavesOfDeletedRowsAtRandomAreJudgedByTheSameRules) {
+  const Diary &d = diaryWithDeletedDetails();
+  std::vector<QString> tables{QStringLiteral("Fogas")};
+  for (const char *detail : kTripDetails) tables.push_back(QString::fromLatin1(detail));
+  expectSeededFilesKeepTheRules(d, 12, true, [&](unsigned seed) {
+    std::mt19937 random(seed);
+    Damage g{d.bytes, {}, {}};
+    const int steps = 1 + int(random() % 2);
+    bool trunk = false;
+    for (int s = 0; s < steps; ++s) {
+      const QString table = tables[choose(&random, tables.size())];
+      if (random() % 3 == 0) indexLeafZeroed(d, g, table, &random);
+      switch (random() % 3) {
+        case 0:
+          // The trunk once: a second would undo the first one's leaves.
+          if (!trunk) trunk = freedTrunkOverwritten(d, g, table, &random);
+          break;
+        case 1:
+          rootZeroed(d, g, table);
+          break;
+        default:
+          freeListHeaderDamaged(d, g, &random);
+          break;
+      }
+    }
+    if (g.bytes == d.bytes) rootZeroed(d, g, QStringLiteral("Fogas"));
+    return g;
+  });
+}
+
+// ---- lists of methods, gear and baits that do not tell their rows apart --------------------
+
+// How the lists the trips' methods, gear and baits are chosen from stand beside the rows.
+enum class ListsKind { Empty, Edited, SharingNames };
+
+// The sound diary with each trip's method, gear and bait one of five names (baits with a count,
+// as a bait is written down), and the lists: emptied (as the shipped diary has them), edited
+// after the trips used them (a name renamed, so that rows hold a name the list no longer has),
+// or sharing a name (a method and a gear both called "Feeder").
+const Diary &diaryWithLists(ListsKind kind) {
+  static std::map<ListsKind, Diary *> made;
+  if (made.contains(kind)) return *made.at(kind);
+  makeDiary();
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Tarkolin%1.db").arg(int(kind)));
+  {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(diary->bytes);
+  }
+  {
+    Db db(path, SQLITE_OPEN_READWRITE);
+    const auto pick = [](const char *field, const QStringList &names) {
+      QString sql = QStringLiteral("%1 = CASE rowid % 5").arg(QString::fromLatin1(field));
+      for (int i = 0; i < names.size(); ++i) sql += QStringLiteral(" WHEN %1 THEN '%2'").arg(i).arg(names[i]);
+      return sql + QStringLiteral(" END");
+    };
+    QStringList methods{QStringLiteral("Fenekezés"), QStringLiteral("Úszózás"), QStringLiteral("Pergetés"),
+                        QStringLiteral("Feeder"), QStringLiteral("Legyezés")};
+    QStringList gear{QStringLiteral("Feeder bot"), QStringLiteral("Match bot"), QStringLiteral("Pergető bot"),
+                     QStringLiteral("Nyeletőfékes orsó"), QStringLiteral("Merítő szák")};
+    if (kind == ListsKind::SharingNames) gear[3] = QStringLiteral("Feeder");
+    const QStringList baits{QStringLiteral("Kukorica 3 szem"), QStringLiteral("Csonti 5 db"),
+                            QStringLiteral("Giliszta 2 db"), QStringLiteral("Bojli 20 mm"),
+                            QStringLiteral("Gumihal 8 cm")};
+    bool ok = db.exec("BEGIN") && db.exec("UPDATE Fogas_hmodsz SET " + pick("HMODSZER", methods)) &&
+              db.exec("UPDATE Fogas_felsz SET " + pick("FELSZ", gear)) &&
+              db.exec("UPDATE Fogas_csali SET " + pick("CSALI", baits));
+    // The lists as the trips' rows would have them, then as the kind leaves them.
+    for (const auto &[list, names] :
+         {std::pair{"T_Hmodszer", methods}, std::pair{"T_Felsz", gear}, std::pair{"T_Csali", baits}}) {
+      ok = ok && db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(list)));
+      for (const QString &name : names)
+        ok = ok &&
+             db.exec(
+                 QStringLiteral("INSERT INTO %1 (NEV) VALUES ('%2')").arg(QString::fromLatin1(list), name));
+    }
+    if (kind == ListsKind::Empty)
+      ok = ok && db.exec("DELETE FROM T_Hmodszer") && db.exec("DELETE FROM T_Felsz") &&
+           db.exec("DELETE FROM T_Csali");
+    if (kind == ListsKind::Edited)
+      ok = ok && db.exec("UPDATE T_Hmodszer SET NEV = 'Úszós' WHERE NEV = 'Úszózás'") &&
+           db.exec("UPDATE T_Felsz SET NEV = 'Match' WHERE NEV = 'Match bot'") &&
+           db.exec("UPDATE T_Csali SET NEV = 'Csonti' WHERE NEV = 'Csonti 5 db'");
+    if (kind == ListsKind::SharingNames)
+      ok = ok && db.exec("INSERT INTO T_Hmodszer (NEV) VALUES ('Match bot')");
+    if (!ok || !db.exec("COMMIT")) failBuild("lists", db.db);
+  }
+  Diary *d = new Diary;
+  readDiary(path, *d);
+  made[kind] = d;
+  return *d;
+}
+
+struct ListsCase {
+  const char *name;
+  ListsKind kind;
+  const char *first, *second;  // the tables whose leaves are swapped
+};
+
+const ListsCase kListsCases[] = {
+    {"ListsEmptyLeavesOfMethodsAndGearSwapped", ListsKind::Empty, "Fogas_hmodsz", "Fogas_felsz"},
+    {"ListsEmptyLeavesOfGearAndBaitsSwapped", ListsKind::Empty, "Fogas_felsz", "Fogas_csali"},
+    {"ListsEmptyLeavesOfMethodsAndBaitsSwapped", ListsKind::Empty, "Fogas_hmodsz", "Fogas_csali"},
+    {"ListsEditedLeavesOfMethodsAndGearSwapped", ListsKind::Edited, "Fogas_hmodsz", "Fogas_felsz"},
+    {"ListsEditedLeavesOfGearAndBaitsSwapped", ListsKind::Edited, "Fogas_felsz", "Fogas_csali"},
+    {"ListsEditedLeavesOfMethodsAndBaitsSwapped", ListsKind::Edited, "Fogas_hmodsz", "Fogas_csali"},
+};
+
+void PrintTo(const ListsCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
+class ListsThatDoNotTell : public ::testing::TestWithParam<ListsCase> {
+ protected:
+  static void SetUpTestSuite() { makeDiary(); }
+  QTemporaryDir dir_;
+};
+
+// The lists are as each kind says, and the rows of the three detail tables hold the same row
+// ids with values of their own.
+TEST_F(ListsThatDoNotTell, TheDiariesHoldWhatTheDamagesNeed) {
+  const Diary &empty = diaryWithLists(ListsKind::Empty);
+  for (const char *list : {"T_Hmodszer", "T_Felsz", "T_Csali"})
+    EXPECT_TRUE(empty.table(list).rows.empty()) << list;
+  const Diary &edited = diaryWithLists(ListsKind::Edited);
+  for (const auto &[table, list] :
+       {std::pair{"Fogas_hmodsz", "T_Hmodszer"}, std::pair{"Fogas_felsz", "T_Felsz"},
+        std::pair{"Fogas_csali", "T_Csali"}}) {
+    std::set<QByteArray> names;
+    for (const auto &[id, values] : edited.table(list).rows) names.insert(values[0].bytes);
+    std::size_t unlisted = 0;
+    for (const auto &[id, values] : edited.table(table).rows) unlisted += !names.contains(values[1].bytes);
+    EXPECT_GT(unlisted, 0u) << table;
+    EXPECT_LT(2 * unlisted, edited.table(table).rows.size()) << table;
+  }
+  for (const ListsKind kind : {ListsKind::Empty, ListsKind::Edited, ListsKind::SharingNames}) {
+    const Diary &d = diaryWithLists(kind);
+    const Rows &methods = d.table("Fogas_hmodsz").rows, &gear = d.table("Fogas_felsz").rows;
+    ASSERT_EQ(methods.size(), gear.size());
+    EXPECT_EQ(methods.begin()->first, gear.begin()->first);
+    EXPECT_NE(methods.begin()->second, gear.begin()->second);
+  }
+}
+
+TEST_P(ListsThatDoNotTell, NoForeignRowIsKeptAndNoLossIsCalledExactWhereTheFileCannotProveIt) {
+  const Diary &d = diaryWithLists(GetParam().kind);
+  Damage g{d.bytes, {}, {}};
+  ASSERT_TRUE(
+      leavesSwapped(d, g, QString::fromLatin1(GetParam().first), QString::fromLatin1(GetParam().second)));
+  const Outcome o = runRepair(dir_.path(), g.bytes, GetParam().name);
+  const QStringList v = judge(d, o, true, g.stillRead);
+  EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
+                           << v.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Swaps, ListsThatDoNotTell, ::testing::ValuesIn(kListsCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A pair of same-shape leaves swapped at random in the diaries of each kind of list.
+TEST_F(ListsThatDoNotTell, SwapsAtRandomAreJudgedByTheSameRules) {
+  for (const ListsKind kind : {ListsKind::Empty, ListsKind::Edited, ListsKind::SharingNames}) {
+    SCOPED_TRACE(int(kind));
+    const Diary &d = diaryWithLists(kind);
+    expectSeededFilesKeepTheRules(d, 6, true, [&](unsigned seed) {
+      std::mt19937 random(seed);
+      Damage g{d.bytes, {}, {}};
+      const auto &pair = kSameShape[choose(&random, 3)];
+      leavesSwapped(d, g, QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1]), &random);
+      return g;
+    });
+  }
 }
 
 }  // namespace

@@ -780,7 +780,7 @@ void Database::startRepairRun() {
 void Database::keepRepairReports(const QString &schema, const FileRepair &repair) {
   for (const auto &[table, report] : repair.tables)
     d_->repairReports[schema + QLatin1Char('.') + table.toLower()] = report;
-  mendNotes_.push_back({repair.damagedCopy, repair.unplacedRows});
+  mendNotes_.push_back({repair.damagedCopy, repair.unplacedRows, repair.uncertainRows});
 }
 
 void Database::setRepairPlan(const QString &schema, std::function<QStringList()> plan) {

@@ -74,6 +74,7 @@ class Database : public QObject {
   struct MendNote {
     QString damagedCopy;
     int unplacedRows = 0;
+    int uncertainRows = 0;  // rows that may have been deleted, left in the copy
   };
   std::vector<MendNote> takeMendNotes();
   // Mends the damaged file attached as `schema` (see repairDatabaseFile): every component is

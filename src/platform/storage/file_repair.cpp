@@ -206,6 +206,7 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
     throw failed(e.message());
   }
   out.unplacedRows = survey.unplacedRows;
+  out.uncertainRows = survey.uncertainRows;
 
   const QString temp =
       info.dir().filePath(info.completeBaseName() + QStringLiteral("_javitas.") + info.suffix());

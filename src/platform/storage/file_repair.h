@@ -39,12 +39,19 @@ struct RepairReport {
   // Rows that read whole, of this table's shape, on pages that could be given to no table for
   // certain (they may be this table's or another's): left out, they remain in the kept copy.
   int unplaced = 0;
+  // Rows that read whole, of this table's shape, on pages that may be freed ones and that no
+  // whole index names: live or deleted, which cannot be told; left out, they remain in the copy.
+  int uncertain = 0;
 };
 
 struct FileRepair {
   QString damagedCopy;
   std::map<QString, RepairReport> tables;  // every table of the plan, by its name there
   int unplacedRows = 0;  // rows on pages that could be given to no table for certain: in the copy
+  // Rows on pages that may be freed ones (the free list does not read whole, and the file's
+  // freed pages hold old rows) that no whole index names: live or deleted, which cannot be told;
+  // left out, they remain in the copy.
+  int uncertainRows = 0;
 };
 
 // A plan line that is an SQL comment of the form "-- list <table>.<column> <table>.<column>" is

@@ -298,6 +298,7 @@ RepairReport reportTable(const TablePart &t, const TableRows &rows, const QStrin
   report.damagedRows.assign(rows.damaged.begin(), rows.damaged.end());
   report.cutFields = rows.cutFields;
   report.unplaced = int(std::min<std::int64_t>(t.unplaced, INT32_MAX));
+  report.uncertain = int(std::min<std::int64_t>(t.mayBeDeleted, INT32_MAX));
   census(t, rows.ids, rows.badCells, rows.looseCells, rows.lostSubtrees, &report);
   // An index is built anew unless it reads whole and names exactly the rows saved.
   for (const Witness &w : t.witnesses) {

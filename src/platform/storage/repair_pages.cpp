@@ -100,4 +100,10 @@ const std::vector<std::uint32_t> &PageSource::tableInteriorPages() {
   return tableInteriors_;
 }
 
+QByteArrayView PageSource::rawPage(std::uint32_t number) const {
+  const qint64 start = qint64(number - 1) * pageSize();
+  if (number < 1 || start >= bytes_.size()) return {};
+  return QByteArrayView(bytes_).sliced(start, std::min<qint64>(pageSize(), bytes_.size() - start));
+}
+
 }  // namespace storage::repair

@@ -3,6 +3,8 @@
 #include "platform/storage/repair_steps.h"
 #include "platform/storage/storage_error.h"
 
+#include <unordered_set>
+
 namespace storage::repair {
 
 namespace {
@@ -19,6 +21,83 @@ bool outsideItsRange(PageSource &pages, const Leaf &leaf) {
   return all && !all->rows.empty() && std::all_of(all->rows.begin(), all->rows.end(), [&](const auto &row) {
            return row.first <= leaf.lo || row.first > leaf.hi;
          });
+}
+
+// Where the free list does not read whole, a leaf that no tree holds may be a freed one: the
+// pages the list no longer names, and the interior pages that named a freed leaf, cannot be told
+// from live ones. It may hold deleted rows only where the file's freed pages keep their old rows
+// (as a build of SQLite without secure delete leaves them): a page the list still names, or a
+// trunk of it no tree holds names, is a leaf with rows, or such a leaf holds rows of a table
+// whose index reads whole and names none of them. True when they do.
+bool freedKeepRows(const Survey &s, PageSource &pages, const std::vector<std::uint32_t> &orphans,
+                   const std::set<std::uint32_t> &held) {
+  const auto hasRows = [&](std::uint32_t page) {
+    const Leaf *leaf = pages.leaf(page);
+    return leaf && !leaf->rows.empty();
+  };
+  bool oldRows = std::any_of(pages.freePages().begin(), pages.freePages().end(),
+                             [&](std::uint32_t page) { return !held.contains(page) && hasRows(page); });
+  // A trunk of a free list the header no longer reaches: a page no tree holds that reads as one
+  // (the next trunk, a count, that many pages named) and names a leaf with rows.
+  const auto be32 = [](QByteArrayView b, qsizetype at) {
+    return std::uint32_t(uchar(b[at])) << 24 | std::uint32_t(uchar(b[at + 1])) << 16 |
+           std::uint32_t(uchar(b[at + 2])) << 8 | std::uint32_t(uchar(b[at + 3]));
+  };
+  const std::uint32_t count = pages.image().pageCount();
+  for (std::uint32_t p = 2; p <= count && !oldRows; ++p) {
+    if (held.contains(p)) continue;
+    const QByteArrayView raw = pages.rawPage(p);
+    if (raw.size() < 8) continue;
+    const std::uint32_t next = be32(raw, 0), named = be32(raw, 4);
+    if (next > count || named == 0 || 8 + 4 * qint64(named) > qint64(pages.image().usableSize()) ||
+        8 + 4 * qint64(named) > raw.size())
+      continue;
+    bool trunk = true;
+    for (std::uint32_t i = 0; i < named && trunk; ++i) {
+      const std::uint32_t leaf = be32(raw, 8 + 4 * qsizetype(i));
+      trunk = leaf >= 2 && leaf <= count && !held.contains(leaf);
+    }
+    for (std::uint32_t i = 0; i < named && trunk && !oldRows; ++i)
+      oldRows = hasRows(be32(raw, 8 + 4 * qsizetype(i)));
+  }
+  // The row ids a whole index names, read once per index, and the least and greatest of them.
+  struct Named {
+    std::unordered_set<std::int64_t> ids;
+    std::int64_t least = 0, greatest = 0;
+  };
+  std::map<const pages::IndexWalk *, Named> namedRows;
+  const auto rowsOf = [&](const pages::IndexWalk *walk) -> const Named & {
+    auto it = namedRows.find(walk);
+    if (it == namedRows.end()) {
+      Named n;
+      n.ids.reserve(walk->entries.size());
+      n.least = n.greatest = walk->entries.front().first;
+      for (const auto &[rowid, key] : walk->entries) {
+        n.ids.insert(rowid);
+        n.least = std::min(n.least, rowid);
+        n.greatest = std::max(n.greatest, rowid);
+      }
+      it = namedRows.emplace(walk, std::move(n)).first;
+    }
+    return it->second;
+  };
+  // Rows deleted from among a table's rows: between the rows its index names, none of them named.
+  for (std::size_t i = 0; i < orphans.size() && !oldRows; ++i) {
+    const Leaf *leaf = pages.leaf(orphans[i]);
+    if (!leaf || leaf->rows.empty()) continue;
+    for (const TablePart &t : s.tables) {
+      if (!leafFits(*t.plan, *leaf)) continue;
+      for (const Witness &w : t.witnesses) {
+        if (!w.walk || !w.walk->whole || w.walk->entries.empty()) continue;
+        const Named &named = rowsOf(w.walk);
+        if (leaf->rows.begin()->first > named.least && leaf->rows.rbegin()->first < named.greatest &&
+            std::none_of(leaf->rows.begin(), leaf->rows.end(),
+                         [&](const auto &row) { return named.ids.contains(row.first); }))
+          oldRows = true;
+      }
+    }
+  }
+  return oldRows;
 }
 
 }  // namespace
@@ -242,6 +321,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
   if (evidence) s.values = *evidence;
   const auto &schema = pages.schema();
   std::map<std::uint32_t, int> owners;  // leaf: the believed trees that take it as their own
+  std::vector<std::pair<std::uint32_t, std::size_t>> refusedByValues;  // leaf, the tree that refused it
   auto &claims = s.claims;
   // A free list that does not read whole is the damaged part: it claims no page.
   if (pages.freeListWhole())
@@ -285,10 +365,15 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
         if (!leaf) continue;
         if (leaf->rows.empty() && leaf->malformed.empty() && !leaf->badCells) continue;  // an empty root
         empty = false;
-        if (leafFits(*t.plan, *leaf) && !outsideItsRange(pages, *leaf) && !s.foreignByValues(ti, *leaf))
+        // A leaf whose values misfit the table while another table's take them is weighed as an
+        // orphan, not kept by the count of its neighbours.
+        const bool misfit = s.misfitsForAnother(ti, *leaf);
+        if (leafFits(*t.plan, *leaf) && !outsideItsRange(pages, *leaf) && !misfit) {
           own.push_back(place);
-        else
+        } else {
           gaps.push_back({place.lo, place.hi});  // another table's page, or one that no longer reads
+          if (misfit) refusedByValues.emplace_back(place.page, ti);
+        }
       }
       if (own.empty() && !empty) continue;
       // An empty root leaf the rest of the file contradicts is not this table's.
@@ -315,6 +400,31 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
     }
     for (std::uint32_t p : t.treePages) ++claims[p];
     for (const LeafPlace &l : t.leaves) ++owners[l.page];
+  }
+
+  // A leaf refused by its tree for its values may be another table's that holds a leaf of its
+  // own with the same rows: which of the two is that table's, the values of the one it holds
+  // tell only where they fit that table and misfit every other; else it is no longer believed.
+  for (const auto &[page, from] : refusedByValues) {
+    const Leaf *refused = pages.leaf(page);
+    if (!refused || refused->rows.empty()) continue;
+    for (std::size_t ui : s.byFields[plan.tables[from].kinds.size()]) {
+      TablePart &u = s.tables[ui];
+      if (ui == from || !u.believed || !leafFits(*u.plan, *refused)) continue;
+      const ValueVerdict v = s.judge(ui, *refused);
+      if (!v.evidence || v.misfit()) continue;
+      std::erase_if(u.leaves, [&](const LeafPlace &l) {
+        const Leaf *held = pages.leaf(l.page, l.lo, l.hi);
+        if (!held || std::none_of(held->rows.begin(), held->rows.end(),
+                                  [&](const auto &row) { return refused->rows.contains(row.first); }))
+          return false;
+        if (s.toldFor(ui, *held)) return false;
+        --owners[l.page];
+        u.gaps.push_back({l.lo, l.hi});
+        u.mended = true;
+        return true;
+      });
+    }
   }
 
   // A leaf that two trees take as their own goes to the one that proves it (see provenOwners);
@@ -381,14 +491,23 @@ void findOrphans(Survey &s, PageSource &pages) {
   }
   s.candidates.clear();
   s.maybeFree.clear();
+  s.freedForCertain.clear();
+  std::vector<std::uint32_t> orphans;  // candidates no free list names
   for (std::uint32_t page : pages.tableLeafPages()) {
     if (held.contains(page)) continue;
     if (pages.freePages().contains(page) || unreached.contains(page)) {
       if (pages.freeListWhole()) continue;
       s.maybeFree.insert(page);
+      if (unreached.contains(page)) s.freedForCertain.insert(page);
+    } else {
+      orphans.push_back(page);
     }
     s.candidates.push_back(page);
   }
+  // A free list found whole by its trunks names every freed page; else any orphan may be one.
+  if (!pages.freeListWhole() && unreached.empty() && !orphans.empty() &&
+      freedKeepRows(s, pages, orphans, inTrees))
+    s.maybeFree.insert(orphans.begin(), orphans.end());
 }
 
 // Which indexes are witnesses: those that read whole and agree with the rows on the table's
@@ -592,8 +711,23 @@ void placePages(Survey &s, PageSource &pages) {
     };
     byValues(fit);
     if (s.maybeFree.contains(page)) {
-      // A page a damaged free list names is a table's only by an index that reads whole.
-      if (fit.size() != 1 || !tables[fit.front()].trusted()) continue;
+      // A page a damaged free list names, or one it may have named, is a table's only by an
+      // index that reads whole. Unless the list found by its trunks shows it freed, its rows
+      // may be live ones: they are counted, and each table whose rows they could be cannot
+      // say its loss exactly.
+      if (fit.size() != 1 || !tables[fit.front()].trusted()) {
+        if (s.freedForCertain.contains(page)) continue;
+        s.uncertainRows += cells;
+        for (std::size_t ti : shape) {
+          TablePart &t = tables[ti];
+          if (t.gaps.empty() && !t.rootGap) continue;
+          t.uncertain += cells;
+          t.mayBeDeleted += std::count_if(leaf->rows.begin(), leaf->rows.end(),
+                                          [&](const auto &row) { return fits(*t.plan, row.second); });
+          t.mended = true;
+        }
+        continue;
+      }
     }
     const bool byHole = fit.empty() && pages.freeListWhole();
     if (byHole) {

@@ -115,6 +115,8 @@ class PageSource {
   void forget(std::uint32_t page, std::int64_t lo = 0, std::int64_t hi = Gap::kOpen);
   const std::vector<std::uint32_t> &tableLeafPages();
   const std::vector<std::uint32_t> &tableInteriorPages();
+  // A page's bytes as the file holds them (fewer where the file is cut short).
+  QByteArrayView rawPage(std::uint32_t number) const;
 
  private:
   void open();
@@ -215,6 +217,9 @@ struct TablePart {
   // read whole prove the row has (see weighWitnesses).
   std::map<std::int64_t, std::int64_t> renamed;
 
+  // Rows of its shape on pages that may be freed ones, which no whole index names: left out.
+  std::int64_t mayBeDeleted = 0;
+
   bool trusted() const;
   // A row found outside its tree is this table's for certain: it fits, and every index that
   // reads whole names it with its key fields, or (with none) its row id lies in a gap of the
@@ -234,7 +239,13 @@ struct Survey {
   // Of them, those a free list that does not read whole names: they may hold deleted rows, and
   // go only where an index that reads whole names their rows.
   std::set<std::uint32_t> maybeFree;
+  // Of them, those a free list found by its trunks names, its count the header's: freed for
+  // certain, so that their rows were deleted.
+  std::set<std::uint32_t> freedForCertain;
   int unplacedRows = 0;  // rows on candidates that could be given to no table for certain
+  // Rows on candidates that may be freed pages and that no index that reads whole names: they
+  // may have been deleted, and are left in the copy.
+  int uncertainRows = 0;
   // For each candidate left unplaced, the tables whose shape (and values) most of its rows fit.
   std::vector<std::vector<std::size_t>> unplacedShapes;
   std::vector<TableValues> values;  // by table; empty until read
@@ -244,6 +255,11 @@ struct Survey {
   std::optional<std::size_t> toldByValues(const std::vector<std::size_t> &tables, const Leaf &leaf) const;
   // The leaf's values do not fit the table, and fit another table of its shape.
   bool foreignByValues(std::size_t table, const Leaf &leaf) const;
+  // The leaf's values misfit the table, and another table of its shape has evidence of its
+  // values that they do not misfit: the leaf may be that table's.
+  bool misfitsForAnother(std::size_t table, const Leaf &leaf) const;
+  // The leaf's values fit the table and misfit every other table of its shape that has evidence.
+  bool toldFor(std::size_t table, const Leaf &leaf) const;
   // A record of the table's shape holds a value its columns do not take.
   bool rowMisfits(std::size_t table, const ReadRecord &r) const;
 };

@@ -119,6 +119,21 @@ std::vector<TableValues> readValues(const Survey &s, PageSource &pages) {
           if (value.kind == Cell::Text) cv.list.insert(value.bytes);
         }
       }
+      // A list tells which values are the column's only where the table's own rows mostly hold
+      // its values: a list emptied, or edited after most rows took their values, tells nothing.
+      if (!cv.listWhole) continue;
+      std::int64_t listed = 0, unlisted = 0;
+      for (const LeafPlace &place : s.tables[ti].leaves) {
+        const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi);
+        if (!leaf) continue;
+        for (const auto &[rowid, r] : leaf->rows) {
+          if (!fits(*s.tables[ti].plan, r)) continue;
+          const Cell &value = r.fields[std::size_t(l.column)];
+          if (value.kind != Cell::Text) continue;
+          ++(cv.list.contains(value.bytes) ? listed : unlisted);
+        }
+      }
+      if (unlisted >= listed && unlisted > 0) cv.listWhole = false;
     }
   return out;
 }
@@ -168,6 +183,30 @@ bool Survey::foreignByValues(std::size_t table, const Leaf &leaf) const {
   for (std::size_t ui : it->second)
     if (ui != table && leafFits(*tables[ui].plan, leaf) && judge(ui, leaf).fits()) return true;
   return false;
+}
+
+bool Survey::misfitsForAnother(std::size_t table, const Leaf &leaf) const {
+  if (!judge(table, leaf).misfit()) return false;
+  const auto it = byFields.find(tables[table].plan->kinds.size());
+  if (it == byFields.end()) return false;
+  for (std::size_t ui : it->second) {
+    if (ui == table || !leafFits(*tables[ui].plan, leaf)) continue;
+    const ValueVerdict v = judge(ui, leaf);
+    if (v.evidence && v.rows > 0 && !v.misfit()) return true;
+  }
+  return false;
+}
+
+bool Survey::toldFor(std::size_t table, const Leaf &leaf) const {
+  if (!judge(table, leaf).fits()) return false;
+  const auto it = byFields.find(tables[table].plan->kinds.size());
+  if (it == byFields.end()) return true;
+  for (std::size_t ui : it->second) {
+    if (ui == table || !leafFits(*tables[ui].plan, leaf)) continue;
+    const ValueVerdict v = judge(ui, leaf);
+    if (v.evidence && !v.misfit()) return false;
+  }
+  return true;
 }
 
 }  // namespace storage::repair

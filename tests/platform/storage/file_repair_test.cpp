@@ -1106,6 +1106,36 @@ TEST_F(SameShapeRepairTest, PagesOfTablesOfOneShapeGoToTheTableWhoseListTheirVal
   }
 }
 
+// Lists emptied, or edited after the rows took their names, tell nothing of the rows' values: a
+// leaf of each table swapped is then weighed by what the rows hold, never kept where its values
+// misfit, and a leaf whose values fit both tables stays in neither. No row of one table is kept
+// in the other, and the counts are true.
+TEST_F(SameShapeRepairTest, LeavesSwappedWhereTheListsNoLongerHoldTheRowsValuesKeepNoForeignRow) {
+  for (const char *edit : {"DELETE FROM Modszer; DELETE FROM Felsz",
+                           "UPDATE Modszer SET NEV = 'Úszó' WHERE NEV = 'Úszózás'; "
+                           "UPDATE Felsz SET NEV = 'Match' WHERE NEV = 'Match bot'"}) {
+    SCOPED_TRACE(edit);
+    buildTrips();
+    alterRaw(edit);
+    // The edited file is the sound one the mended file is judged by.
+    write();
+    QFile::remove(soundPath());
+    ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
+    const std::vector<int> m = pages("Fmodszer", "leaf"), f = pages("Ffelsz", "leaf");
+    ASSERT_GT(m.size(), 4u);
+    ASSERT_GT(f.size(), 4u);
+    swapPages(m[3], f[3]);
+    const FileRepair r = repairTrips();
+    openMended();
+    for (const QString &t : QStringList{"Fmodszer", "Ffelsz"}) {
+      SCOPED_TRACE(t.toStdString());
+      EXPECT_EQ(strange(t), 0);
+      expectTrueCount(r.tables.at(t), missing(t));
+    }
+    db_.close();
+  }
+}
+
 // Bytes, pages and ends of a file damaged at random from a fixed seed, each judged against the
 // sound file: no row with values it did not have, in any table; every row that lies whole on a
 // leaf the damage left as it was is kept; the counts are true; no table that lost a row is
@@ -1491,6 +1521,46 @@ TEST_F(FileRepairTest, AChainEndsWhereAPageOfItIsNoOverflowPage) {
     EXPECT_EQ(count("Jegyzet"), 50);
     for (const QString &t : kTables) EXPECT_EQ(strange(t), t == "Fogas" ? 1 : 0) << t.toStdString();
     db_.close();
+  }
+}
+
+// Rows deleted without secure delete stay on their freed leaves. With the free list's place and
+// count in the header damaged and the root of their table zeroed, a leaf no tree holds may be a
+// freed one: its rows are kept only where the whole index names them; with no whole index they
+// are left in the copy and counted, and no deleted row is ever live again.
+TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndexNamesThem) {
+  for (const bool indexWhole : {true, false}) {
+    SCOPED_TRACE(indexWhole ? "index whole" : "an index leaf zeroed");
+    build(4000, 700);
+    alterRaw("PRAGMA secure_delete = OFF; DELETE FROM Ossz WHERE rowid BETWEEN 1001 AND 2000");
+    const int top = root("Ossz");
+    ASSERT_EQ(bytes_[at(top)], char(0x05)) << "the totals' root is an interior page";
+    const std::uint32_t trunk = std::uint32_t(u16(32)) << 16 | std::uint32_t(u16(34));
+    ASSERT_GT(trunk, 0u);
+    zeroPage(top);
+    if (!indexWhole) zeroPage(pages("Ossz__DATTOLIG", "leaf").front());
+    pointTo(32, std::uint32_t(bytes_.size() / pageSize_) + 100);
+    pointTo(36, 3);
+    const FileRepair r = repair();
+    const RepairReport &totals = r.tables.at("Ossz");
+    openMended();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM main.Ossz WHERE rowid BETWEEN 1001 AND 2000").toInt(), 0)
+        << "deleted rows are live again";
+    EXPECT_EQ(strange("Ossz"), 0);
+    const int kept = count("Ossz");
+    db_.close();
+    if (indexWhole) {
+      EXPECT_EQ(kept, 3000);
+      EXPECT_TRUE(totals.lostKnown);
+      EXPECT_EQ(totals.lost, 0);
+    } else {
+      // Live or deleted, the rows no index names cannot be told apart: they are counted, and
+      // the loss is bounded by them.
+      EXPECT_GE(r.uncertainRows, 3000 - kept);
+      EXPECT_GE(totals.uncertain, 3000 - kept);
+      EXPECT_FALSE(totals.lostKnown);
+      expectTrueCount(totals, 3000 - kept);
+    }
   }
 }
 

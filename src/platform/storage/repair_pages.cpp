@@ -67,4 +67,11 @@ const std::vector<std::uint32_t> &PageSource::tableInteriorPages() {
   return tableInteriors_;
 }
 
+QByteArrayView PageSource::pageBytes(std::uint32_t page) const {
+  const qint64 size = image_->pageSize();
+  const qint64 at = qint64(page - 1) * size;
+  if (page < 1 || at + size > bytes_.size()) return {};
+  return QByteArrayView(bytes_).sliced(at, size);
+}
+
 }  // namespace storage::repair

@@ -28,6 +28,14 @@ bool named(const std::vector<pages::SchemaEntry> &schema, const QString &type, c
                      [&](const pages::SchemaEntry &e) { return e.type == type && sameName(e.name, name); });
 }
 
+// Row ids, sorted: as many as a table has rows, without a node each.
+bool has(const std::vector<std::int64_t> &ids, std::int64_t id) {
+  return std::binary_search(ids.begin(), ids.end(), id);
+}
+std::int64_t countIn(const std::vector<std::int64_t> &ids, const Gap &g) {
+  return std::upper_bound(ids.begin(), ids.end(), g.hi) - std::upper_bound(ids.begin(), ids.end(), g.lo);
+}
+
 // A row's key fields in an index.
 Record keyOf(const PlanIndex &index, const Record &row) {
   Record key;
@@ -133,19 +141,24 @@ std::vector<Proof::WholeIndex> Proof::wholeIndexes(std::size_t table) {
       continue;
     WholeIndex w{&i, &walk, {}};
     bool whole = true;
-    for (std::size_t e = 0; whole && e < walk.entries.size(); ++e)
-      whole = walk.entries[e].second.size() == i.columns.size() &&
-              w.byRow.emplace(walk.entries[e].first, e).second;
+    w.byRow.reserve(walk.entries.size());
+    for (std::size_t e = 0; whole && e < walk.entries.size(); ++e) {
+      whole = walk.entries[e].second.size() == i.columns.size();
+      w.byRow.emplace_back(walk.entries[e].first, e);
+    }
+    std::sort(w.byRow.begin(), w.byRow.end());
+    for (std::size_t e = 1; whole && e < w.byRow.size(); ++e)
+      whole = w.byRow[e - 1].first != w.byRow[e].first;
     if (whole) out.push_back(std::move(w));
   }
   return out;
 }
 
-bool Proof::sharedRootIsOwn(std::size_t table, std::uint32_t root, const std::set<std::int64_t> &treeRows) {
+bool Proof::sharedRootIsOwn(std::size_t table, std::uint32_t root,
+                            const std::vector<std::int64_t> &treeRows) {
   const auto namesExactly = [&](const WholeIndex &w) {
     return w.byRow.size() == treeRows.size() &&
-           std::all_of(treeRows.begin(), treeRows.end(),
-                       [&](std::int64_t id) { return w.byRow.contains(id); });
+           std::all_of(treeRows.begin(), treeRows.end(), [&](std::int64_t id) { return w.names(id); });
   };
   // A table with no index is held against the others' indexes alone.
   const std::vector<WholeIndex> own = wholeIndexes(table);
@@ -172,7 +185,7 @@ bool Proof::sharedRootIsOwn(std::size_t table, std::uint32_t root, const std::se
         std::any_of(theirs.begin(), theirs.end(), [&](const WholeIndex &w) { return !namesExactly(w); });
     for (const pages::IndexWalk *walk : ownIndexes(ui))
       refuted = refuted || std::any_of(walk->entries.begin(), walk->entries.end(),
-                                       [&](const auto &e) { return !treeRows.contains(e.first); });
+                                       [&](const auto &e) { return !has(treeRows, e.first); });
     if (!refuted) return false;
   }
   return true;
@@ -229,7 +242,7 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
   const std::set<std::uint32_t> roots = rootsOf(schema, QStringLiteral("table"), pt.name);
   bool proven = roots.size() == 1 && takenAlone(*roots.begin());
   bool treeWhole = false;
-  std::set<std::int64_t> treeRows;
+  std::vector<std::int64_t> treeRows;  // sorted
   std::vector<Gap> gaps;
   std::int64_t treeLoss = 0;   // rows the tree shows lost: a row each lost subtree, cell or record
   std::int64_t badCells = 0;   // cells of its leaves that did not read: a row at most each
@@ -240,13 +253,13 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
     const pages::TableWalk &walk = pages_.table(*roots.begin());
     gaps = walk.gaps;
     treeWhole = gaps.empty();
-    std::set<std::int64_t> onTree;  // every row on its leaves, of whatever shape
+    std::vector<std::int64_t> onTree;  // every row on its leaves, of whatever shape
     std::size_t own = 0, foreignLeaves = 0;
     for (const LeafPlace &place : walk.leaves) {
       const Leaf *leaf = pages_.leaf(place.page, place.lo, place.hi);
       const bool foreign = leaf && !leaf->rows.empty() && !leafFits(pt, *leaf);
       if (leaf)
-        for (const auto &row : leaf->rows) onTree.insert(row.first);
+        for (const auto &row : leaf->rows) onTree.push_back(row.first);
       if (foreign)
         ++foreignLeaves;
       else if (leaf && !leaf->rows.empty())
@@ -267,7 +280,7 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
       for (const auto &[rowid, r] : leaf->rows) {
         ++inRange;
         if (fits(pt, r)) {
-          treeRows.insert(rowid);
+          treeRows.push_back(rowid);
         } else {
           treeWhole = false;
           if (!kept.contains(rowid)) ++treeLoss;
@@ -284,12 +297,16 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
         cellLoss +=
             std::min<std::int64_t>(leaf->badCells, std::max<std::int64_t>(0, place.hi - place.lo - inRange));
     }
+    for (std::vector<std::int64_t> *ids : {&treeRows, &onTree}) {
+      std::sort(ids->begin(), ids->end());
+      ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+    }
     for (std::int64_t rowid : treeRows)
       if (!kept.contains(rowid)) ++treeLoss;
     // A subtree below the root is never empty: each lost one held a row, unless rows of its
     // range were found elsewhere.
     for (const Gap &g : gaps)
-      if (!(g.lo == 0 && g.hi == Gap::kOpen) && !keptIn(g) && savedIn(treeRows, g) == 0) ++gapLoss;
+      if (!(g.lo == 0 && g.hi == Gap::kOpen) && !keptIn(g) && countIn(treeRows, g) == 0) ++gapLoss;
     treeLoss += cellLoss + gapLoss;
     // A tree most of whose leaves hold another table's rows is not this table's.
     proven = own >= foreignLeaves && (namedAsRoot(*roots.begin(), QStringLiteral("table")) == 1 ||
@@ -324,9 +341,11 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
   // Its indexes that read whole: each names rows the table held; it names every row only
   // where nothing else in the file shows more (the rest of it left over, a lost subtree of the
   // table's tree whose range it names no row in, many kept rows it does not name).
-  std::unordered_map<std::int64_t, const ReadRecord *> byRow;
-  byRow.reserve(rows.rows.size());
-  for (const auto &[rowid, r] : rows.rows) byRow.emplace(rowid, r);
+  std::unordered_map<std::int64_t, const ReadRecord *> byRow;  // read only for pages left over
+  if (!leftOverEntries_.empty()) {
+    byRow.reserve(rows.rows.size());
+    for (const auto &[rowid, r] : rows.rows) byRow.emplace(rowid, r);
+  }
   std::vector<WholeIndex> indexes = wholeIndexes(table);
   std::optional<std::int64_t> exact;
   std::int64_t indexBound = -1;  // at most this many lost, by an index that names every row
@@ -337,11 +356,17 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
       if (!kept.contains(rowid)) ++notKept;
     bool keysAgree = true;
     for (const auto &[rowid, r] : rows.rows) {
-      const auto it = w.byRow.find(rowid);
-      if (it == w.byRow.end())
+      const std::size_t at = w.entryOf(rowid);
+      if (at == WholeIndex::kNone) {
         ++notNamed;
-      else
-        keysAgree = keysAgree && keyOf(*w.plan, r->fields) == w.walk->entries[it->second].second;
+        continue;
+      }
+      // Compared in place: most rows agree.
+      const Record &entry = w.walk->entries[at].second;
+      for (std::size_t k = 0; keysAgree && k < entry.size(); ++k) {
+        const std::size_t c = std::size_t(w.plan->columns[k]);
+        keysAgree = c < r->fields.size() ? r->fields[c] == entry[k] : entry[k] == Cell{};
+      }
     }
     // A kept row it does not name, whose key an entry naming a row not kept holds, is that
     // row under another id: the row's id or the entry's changed, and nothing tells which.
@@ -351,7 +376,7 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
       for (const auto &[rowid, at] : w.byRow)
         if (!kept.contains(rowid)) unkept.push_back(&w.walk->entries[at].second);
       for (const auto &[rowid, r] : rows.rows) {
-        if (w.byRow.contains(rowid)) continue;
+        if (w.names(rowid)) continue;
         const Record key = keyOf(*w.plan, r->fields);
         const auto same =
             std::find_if(unkept.begin(), unkept.end(), [&](const Record *e) { return e && *e == key; });
@@ -363,8 +388,8 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
     lower = std::max(lower, notKept - renamed);
     agree = agree && notKept == 0 && notNamed == 0 && keysAgree;
     // Many rows of its own tree that it does not name show an index that lost part of itself.
-    const std::int64_t unnamedOwn = std::count_if(treeRows.begin(), treeRows.end(),
-                                                  [&](std::int64_t id) { return !w.byRow.contains(id); });
+    const std::int64_t unnamedOwn =
+        std::count_if(treeRows.begin(), treeRows.end(), [&](std::int64_t id) { return !w.names(id); });
     bool complete = unnamedOwn <= 1 + std::int64_t(treeRows.size()) / 10;
     // An index page no tree takes is the rest of this index where it names a kept row with
     // that row's key fields, and a row this index does not name.
@@ -374,7 +399,7 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
       for (const auto &[rowid, key] : entries) {
         const auto row = byRow.find(rowid);
         ours = ours || (row != byRow.end() && keyOf(*w.plan, row->second->fields) == key);
-        more = more || !w.byRow.contains(rowid);
+        more = more || !w.names(rowid);
       }
       complete = !(ours && more);
     }
@@ -413,9 +438,10 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
 
   // Not named at all only where its tree and every index of it read whole, are its own and
   // name the rows kept.
-  const bool untouched = proven && treeWhole && treeRows == kept && indexes.size() == pt.indexes.size() &&
-                         (pt.indexes.empty() ? treeAlone : agree) && rows.damaged.empty() &&
-                         rows.cutFields.empty();
+  const bool untouched = proven && treeWhole && treeRows.size() == kept.size() &&
+                         std::equal(treeRows.begin(), treeRows.end(), kept.begin()) &&
+                         indexes.size() == pt.indexes.size() && (pt.indexes.empty() ? treeAlone : agree) &&
+                         rows.damaged.empty() && rows.cutFields.empty();
   if (untouched) {
     if (report->mended) *report = RepairReport{};
     return;
@@ -438,10 +464,13 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
   // or on leaves no tree holds.
   if (report->rebuilt && report->saved == 0 && report->unplaced == 0) {
     std::int64_t readable = leftOverRows_[table];
+    std::set<std::uint32_t> seen;  // each page once, however many entries reach it
     for (std::uint32_t root : roots)
       for (const LeafPlace &place : pages_.table(root).leaves) {
         Leaf leaf;
-        if (!pages_.image().readLeaf(place.page, place.lo, place.hi, &leaf)) continue;
+        if (!seen.insert(place.page).second ||
+            !pages_.image().readLeaf(place.page, place.lo, place.hi, &leaf))
+          continue;
         for (const auto &[rowid, r] : leaf.rows)
           if (fits(pt, r)) ++readable;
       }

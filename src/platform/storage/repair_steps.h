@@ -308,7 +308,14 @@ class Proof {
   struct WholeIndex {
     const PlanIndex *plan = nullptr;
     const pages::IndexWalk *walk = nullptr;
-    std::unordered_map<std::int64_t, std::size_t> byRow;
+    std::vector<std::pair<std::int64_t, std::size_t>> byRow;  // row id: its entry, by row id
+    static constexpr std::size_t kNone = std::size_t(-1);
+    std::size_t entryOf(std::int64_t rowid) const {
+      const auto it =
+          std::lower_bound(byRow.begin(), byRow.end(), std::pair<std::int64_t, std::size_t>(rowid, 0));
+      return it != byRow.end() && it->first == rowid ? it->second : kNone;
+    }
+    bool names(std::int64_t rowid) const { return entryOf(rowid) != kNone; }
   };
   std::vector<WholeIndex> wholeIndexes(std::size_t table);
   // The tree under root is in order and no other tree, nor the free list, takes a page of it.
@@ -324,7 +331,7 @@ class Proof {
   // it that reads whole names exactly the rows on the tree's leaves, and an index of each other
   // table names rows the tree does not hold; or where it is an empty root leaf and no rows of
   // the table's shape are left over.
-  bool sharedRootIsOwn(std::size_t table, std::uint32_t root, const std::set<std::int64_t> &treeRows);
+  bool sharedRootIsOwn(std::size_t table, std::uint32_t root, const std::vector<std::int64_t> &treeRows);
 
   const Plan &plan_;
   PageSource &pages_;

@@ -68,6 +68,15 @@ QString repairDetailLine(const QString &tableName, const storage::Table::RepairR
     if (report.lostKnown)
       line +=
           QStringLiteral("%1 rekord megmentve, %2 rekord nem menthető.").arg(report.saved).arg(report.lost);
+    // Where nothing in the file shows a row lost, no bound is said that is none.
+    else if (report.lost == 0 && report.lostAtMost < 0)
+      line += QStringLiteral("%1 rekord megmentve, a nem menthető rekordok száma nem állapítható meg.")
+                  .arg(report.saved);
+    else if (report.lost == 0)
+      line += QStringLiteral(
+                  "%1 rekord megmentve, a nem menthető rekordok száma nem állapítható meg (legfeljebb %2).")
+                  .arg(report.saved)
+                  .arg(report.lostAtMost);
     else if (report.lostAtMost >= 0)
       line += QStringLiteral(
                   "%1 rekord megmentve, a nem menthető rekordok száma nem állapítható meg (legalább %2, "

@@ -161,8 +161,8 @@ class DamagedDiary : public ArchiveTest {
   int checkCountedLines(const QStringList &lines) {
     static const QRegularExpression counted(QStringLiteral(
         "^A\\(z\\) (\\w+) tábla sérült volt: .*?(\\d+) rekord megmentve, (?:(\\d+) rekord nem "
-        "menthető|a nem menthető rekordok száma nem állapítható meg \\(legalább (\\d+)(?:, legfeljebb "
-        "(\\d+))?\\))\\."));
+        "menthető|a nem menthető rekordok száma nem állapítható meg(?: \\((?:legalább (\\d+))?(?:, )?"
+        "(?:legfeljebb (\\d+))?\\))?)\\."));
     int errors = 0;
     for (const QString &line : lines) {
       const QRegularExpressionMatch m = counted.match(line);

@@ -329,6 +329,10 @@ TEST(RepairMemo, LinesTellEveryDamageAndOnlyDamage) {
   unreadable.lostKnown = false;
   Report unplaced = unreadable;
   unplaced.unplaced = 40;
+  Report uncountable = reordered;
+  uncountable.lostKnown = false;
+  Report boundedAbove = uncountable;
+  boundedAbove.lostAtMost = 4;
   const std::vector<Case> cases = {
       {"a whole table", whole, {}},
       {"mended with nothing lost",
@@ -359,6 +363,14 @@ TEST(RepairMemo, LinesTellEveryDamageAndOnlyDamage) {
         "tábla "
         "üresen újra létrehozva, 0 rekord megmentve, a nem menthető rekordok száma nem állapítható meg "
         "(legalább 3). A sérült állomány másolata: /p/Tarkolin_serult.db"}},
+      {"nothing in the file shows a row lost, nor proves that none was",
+       uncountable,
+       {"A(z) Fogas tábla sérült volt: 12 rekord megmentve, a nem menthető rekordok száma nem állapítható "
+        "meg. A sérült állomány másolata: /p/Tarkolin_serult.db"}},
+      {"nothing shows a row lost, the tree bounds the loss",
+       boundedAbove,
+       {"A(z) Fogas tábla sérült volt: 12 rekord megmentve, a nem menthető rekordok száma nem állapítható "
+        "meg (legfeljebb 4). A sérült állomány másolata: /p/Tarkolin_serult.db"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -2731,4 +2731,88 @@ TEST_F(ListsThatDoNotTell, SwapsAtRandomAreJudgedByTheSameRules) {
   }
 }
 
+// ---- roots turned onto other roots ----------------------------------------------------
+
+// A table's root number in the list of tables set to the root of another object of it (a table
+// or an index, empty or not); false when that number does not fit the field's bytes.
+bool rootOntoRoot(const Diary &d, Damage &g, const QString &table, const QString &other) {
+  const Pages pages = d.pages();
+  const Field f = pages.fields(d.entries.at(table).cell.payload).at(3);
+  const std::int64_t root = pages.integer(pages.fields(d.entries.at(other).cell.payload).at(3));
+  if (f.serial < 1 || f.serial > 4 || root <= 0 || root >= (std::int64_t(1) << (8 * f.valueLength - 1)))
+    return false;
+  for (qint64 i = 0; i < f.valueLength; ++i)
+    g.bytes[f.valueAt + i] = char((root >> (8 * (f.valueLength - 1 - i))) & 0xff);
+  g.done << QStringLiteral("root of %1 onto %2's root %3").arg(table, other).arg(root);
+  return true;
+}
+
+// The objects of the list of tables that have a root, tables and indexes.
+QStringList objectsWithRoots(const Diary &d) {
+  QStringList out;
+  const Pages pages = d.pages();
+  for (const auto &[name, e] : d.entries)
+    if (!name.startsWith(QLatin1String("sqlite_")) && pages.integer(pages.fields(e.cell.payload).at(3)) > 0)
+      out << name;
+  return out;
+}
+
+// What the memo claims: a table called whole, untouched, counted or bounded; records called
+// unreadable. The rows a damaged root leaves out are kept by the placing of the pages, and
+// judged with it; here every claim the memo makes is judged against the sound file.
+// A table that dropped rows says it lost them, untouched or not: that it is named is no false
+// claim.
+QStringList claimRules(const QStringList &v) {
+  QStringList out;
+  for (const QString &line : v) {
+    if (line.contains(QLatin1String(" was not touched by the damage and is reported mended")) &&
+        std::any_of(v.begin(), v.end(), [&](const QString &other) {
+          return other.startsWith(QStringLiteral("a) %1 dropped rows").arg(line.section(' ', 1, 1)));
+        }))
+      continue;
+    if (line.startsWith(QLatin1String("d)")) || line.startsWith(QLatin1String("e)")) ||
+        line.startsWith(QLatin1String("f)")) || line.startsWith(QLatin1String("g)")) ||
+        line.startsWith(QLatin1String("j)")))
+      out << line;
+  }
+  return out;
+}
+
+// Every table's root number turned onto another object's root, with the file cut after it or
+// not: the memo says of no table that it is whole, or counts or bounds its loss, where the
+// sound file shows otherwise.
+TEST_F(RepairCasesNew, RootsTurnedOntoOtherRootsClaimOnlyWhatTheFileProves) {
+  const Diary &d = *diary;
+  std::vector<QString> tables;
+  for (const auto &[name, t] : d.tables) tables.push_back(name);
+  const QStringList objects = objectsWithRoots(d);
+  const double cuts[] = {0, 0.36, 0.55, 0.75, 0.9};
+  QStringList failures;
+  int runs = 0;
+  for (unsigned seed = 1; runs < 48 && seed < 400; ++seed) {
+    std::mt19937 random(seed);
+    // Filled tables first, half the time, so that most files have rows to lose.
+    const std::vector<const TableFacts *> filled = filledTables(d);
+    const QString table =
+        seed % 2 ? filled[random() % filled.size()]->def->name : tables[random() % tables.size()];
+    const QString other = objects[int(random() % std::uint32_t(objects.size()))];
+    if (other == table) continue;
+    Damage g{d.bytes, {}, {}};
+    if (!rootOntoRoot(d, g, table, other)) continue;
+    const double cut = cuts[random() % std::size(cuts)];
+    if (cut > 0) cutAt(d, g, cut);
+    ++runs;
+    QTemporaryDir dir;
+    const Outcome o = runRepair(dir.path(), g.bytes, g.done.join(QStringLiteral(", ")).toStdString());
+    const QStringList v = claimRules(judge(d, o, true));
+    if (!v.isEmpty())
+      failures << QStringLiteral("file %1 (%2):\n  %3")
+                      .arg(seed)
+                      .arg(g.done.join(QStringLiteral(", ")), v.join(QStringLiteral("\n  ")));
+  }
+  EXPECT_GE(runs, 40);
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << runs << " files claimed too much:\n"
+                                  << failures.mid(0, 12).join('\n').toStdString();
+}
+
 }  // namespace

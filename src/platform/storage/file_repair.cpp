@@ -212,9 +212,14 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
       info.dir().filePath(info.completeBaseName() + QStringLiteral("_javitas.") + info.suffix());
   try {
     MendedFile mended(temp, plan, pages->pageSize(), qint64(pages->image().pageCount()) * pages->pageSize());
-    for (TablePart &t : survey.tables) {
+    // What the memo will say is held against the whole file by a reading of its own.
+    Proof proof(plan, *pages);
+    for (std::size_t ti = 0; ti < survey.tables.size(); ++ti) {
+      TablePart &t = survey.tables[ti];
       const TableRows rows = chooseRows(t, *pages);
-      out.tables[t.plan->name] = reportTable(t, rows, out.damagedCopy);
+      RepairReport report = reportTable(t, rows, out.damagedCopy);
+      proof.check(ti, rows, out.damagedCopy, &report);
+      out.tables[t.plan->name] = std::move(report);
       mended.write(*t.plan, rows);
       for (const LeafPlace &l : t.leaves) pages->forget(l.page, l.lo, l.hi);
       for (std::uint32_t page : t.placed) pages->forget(page);

@@ -106,4 +106,9 @@ QByteArrayView PageSource::rawPage(std::uint32_t number) const {
   return QByteArrayView(bytes_).sliced(start, std::min<qint64>(pageSize(), bytes_.size() - start));
 }
 
+QByteArrayView PageSource::pageBytes(std::uint32_t page) const {
+  const QByteArrayView whole = rawPage(page);
+  return whole.size() == qsizetype(pageSize()) ? whole : QByteArrayView{};
+}
+
 }  // namespace storage::repair

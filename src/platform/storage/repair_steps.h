@@ -9,6 +9,7 @@
 #include "platform/storage/sqlite_handle.h"
 #include "platform/storage/storage_internal.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -117,6 +118,8 @@ class PageSource {
   const std::vector<std::uint32_t> &tableInteriorPages();
   // A page's bytes as the file holds them (fewer where the file is cut short).
   QByteArrayView rawPage(std::uint32_t number) const;
+  // A page's bytes as the file holds them (empty past its end).
+  QByteArrayView pageBytes(std::uint32_t page) const;
 
  private:
   void open();
@@ -307,6 +310,64 @@ void census(const TablePart &t, const std::set<std::int64_t> &rows, std::int64_t
             std::int64_t looseCells, std::int64_t lostSubtrees, RepairReport *r);
 // The report of one table: its rows' count and what the memo says was mended.
 RepairReport reportTable(const TablePart &t, const TableRows &rows, const QString &damagedCopy);
+
+// ---- the proof ------------------------------------------------------------------------
+
+// What the memo may say of each table, held against the whole damaged file by a reading of its
+// own, apart from the steps that placed the pages: a table is whole only where its kept rows
+// agree with every index of it that reads whole, or (with none) where its tree read whole from
+// a root nothing else claims and no page left over could hold its rows; a count is exact only
+// where a whole index proves it, and a bound only where the file shows that many lost.
+class Proof {
+ public:
+  // Reads what the file shows as a whole: which trees claim which pages, and the pages no
+  // tree, nor the free list, accounts for.
+  Proof(const Plan &plan, PageSource &pages);
+  // Weakens what the report of the plan's table `table` claims to what the file proves; rows:
+  // the rows kept, still readable.
+  void check(std::size_t table, const TableRows &rows, const QString &damagedCopy, RepairReport *report);
+
+ private:
+  // An index of the file that reads whole from a root no other object names, on pages no
+  // other tree takes.
+  struct WholeIndex {
+    const PlanIndex *plan = nullptr;
+    const pages::IndexWalk *walk = nullptr;
+    std::vector<std::pair<std::int64_t, std::size_t>> byRow;  // row id: its entry, by row id
+    static constexpr std::size_t kNone = std::size_t(-1);
+    std::size_t entryOf(std::int64_t rowid) const {
+      const auto it =
+          std::lower_bound(byRow.begin(), byRow.end(), std::pair<std::int64_t, std::size_t>(rowid, 0));
+      return it != byRow.end() && it->first == rowid ? it->second : kNone;
+    }
+    bool names(std::int64_t rowid) const { return entryOf(rowid) != kNone; }
+  };
+  std::vector<WholeIndex> wholeIndexes(std::size_t table);
+  // The tree under root is in order and no other tree, nor the free list, takes a page of it.
+  bool takenAlone(std::uint32_t root) const;
+  // The indexes of the table whose root its entry alone names and whose pages no other tree
+  // takes, whole or not: each entry they read names a row the table held.
+  std::vector<const pages::IndexWalk *> ownIndexes(std::size_t table);
+  // Rows lost below the table's interior pages that no tree holds.
+  std::int64_t lostSubtrees(std::size_t table, const std::set<std::int64_t> &kept);
+  // How many objects of this type in the file's schema name the page as their root.
+  int namedAsRoot(std::uint32_t root, const QString &type) const;
+  // Another table named on the root shares it: the tree is this table's where every index of
+  // it that reads whole names exactly the rows on the tree's leaves, and an index of each other
+  // table names rows the tree does not hold; or where it is an empty root leaf and no rows of
+  // the table's shape are left over.
+  bool sharedRootIsOwn(std::size_t table, std::uint32_t root, const std::vector<std::int64_t> &treeRows);
+
+  const Plan &plan_;
+  PageSource &pages_;
+  std::map<std::uint32_t, std::set<std::pair<QString, QString>>> namers_;  // root: the objects naming it
+  std::map<std::uint32_t, int> pageClaims_;  // page: the trees (and the free list) that take it
+  // Leaves no tree takes: how many of their records fit each table of the plan.
+  std::vector<std::int64_t> leftOverRows_;
+  std::vector<std::uint32_t> leftOverInteriors_;  // table interior pages no tree takes
+  // Index pages no tree takes: the entries each names.
+  std::vector<std::vector<std::pair<std::int64_t, Record>>> leftOverEntries_;
+};
 
 // ---- writing --------------------------------------------------------------------------
 

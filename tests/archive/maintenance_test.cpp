@@ -844,7 +844,7 @@ TEST(RepairMemo, RowsThatMayHaveBeenDeletedAreCountedNotCalledUnreadable) {
             "A(z) Fogas tábla sérült volt: egyetlen rekordja sem volt biztosan élő: a szerkezetéhez illő 25 "
             "olvasható rekord olyan lapon volt, amely törölt rekordokat is őrizhet, ezért a sérült állomány "
             "másolatában maradt, a tábla üresen újra létrehozva, 0 rekord megmentve, a nem menthető rekordok "
-            "száma nem állapítható meg (legalább 0, legfeljebb 25). A sérült állomány másolata: "
+            "száma nem állapítható meg (legfeljebb 25). A sérült állomány másolata: "
             "/p/Tarkolin_serult.db");
 }
 

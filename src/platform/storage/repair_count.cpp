@@ -42,15 +42,8 @@ std::int64_t lostSubtrees(const TablePart &t, PageSource &pages, const TableRows
     for (const Gap &g : pages.table(page).gaps)
       if (savedIn(rows.ids, g) == 0 && savedIn(rows.damaged, g) == 0) lost.push_back(g);
   }
-  // As many ranges as lie apart from each other: the earliest ending first.
-  std::sort(lost.begin(), lost.end(), [](const Gap &a, const Gap &b) { return a.hi < b.hi; });
-  std::int64_t count = 0, end = std::numeric_limits<std::int64_t>::min();
-  for (const Gap &g : lost)
-    if (g.lo >= end) {
-      ++count;
-      end = g.hi;
-    }
-  return count;
+  // As many ranges as lie apart from each other.
+  return rangesApart(std::move(lost));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace storage::repair {
 
 // By SQLite's affinity rules: texts in a text column, numbers in a number column (a whole
@@ -138,6 +140,18 @@ bool inGap(const std::vector<Gap> &ranges, std::int64_t rowid) {
 
 std::int64_t savedIn(const std::set<std::int64_t> &rows, const Gap &g) {
   return std::distance(rows.upper_bound(g.lo), g.hi == Gap::kOpen ? rows.end() : rows.upper_bound(g.hi));
+}
+
+std::int64_t rangesApart(std::vector<Gap> gaps) {
+  // The earliest ending first: each range taken is the one that leaves the most room after it.
+  std::sort(gaps.begin(), gaps.end(), [](const Gap &a, const Gap &b) { return a.hi < b.hi; });
+  std::int64_t count = 0, end = std::numeric_limits<std::int64_t>::min();
+  for (const Gap &g : gaps)
+    if (g.lo >= end) {
+      ++count;
+      end = g.hi;
+    }
+  return count;
 }
 
 namespace {

@@ -214,14 +214,7 @@ std::int64_t Proof::lostSubtrees(std::size_t table, const std::set<std::int64_t>
     for (const Gap &g : walk.gaps)
       if (g.hi != Gap::kOpen && savedIn(kept, g) == 0) lost.push_back(g);
   }
-  std::sort(lost.begin(), lost.end(), [](const Gap &a, const Gap &b) { return a.hi < b.hi; });
-  std::int64_t count = 0, end = std::numeric_limits<std::int64_t>::min();
-  for (const Gap &g : lost)
-    if (g.lo >= end) {
-      ++count;
-      end = g.hi;
-    }
-  return count;
+  return rangesApart(std::move(lost));
 }
 
 void Proof::check(std::size_t table, const TableRows &rows, const QString &damagedCopy,
@@ -392,8 +385,11 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
         std::count_if(treeRows.begin(), treeRows.end(), [&](std::int64_t id) { return !w.names(id); });
     bool complete = unnamedOwn <= 1 + std::int64_t(treeRows.size()) / 10;
     // An index page no tree takes is the rest of this index where it names a kept row with
-    // that row's key fields, and a row this index does not name.
+    // that row's key fields, and a row this index does not name. Where the free list does not
+    // read whole, such a page may be a freed one, whose stale entries name live rows and
+    // deleted ones alike: it shows nothing then.
     for (const auto &entries : leftOverEntries_) {
+      if (!pages_.freeListWhole()) break;
       if (!complete) break;
       bool ours = false, more = false;
       for (const auto &[rowid, key] : entries) {

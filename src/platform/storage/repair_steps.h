@@ -85,6 +85,8 @@ std::vector<Gap> merged(std::vector<Gap> gaps);
 bool inGap(const std::vector<Gap> &ranges, std::int64_t rowid);
 // Rows in (lo, hi].
 std::int64_t savedIn(const std::set<std::int64_t> &rows, const Gap &g);
+// How many of the ranges lie apart from each other at the most (each is (lo, hi]).
+std::int64_t rangesApart(std::vector<Gap> gaps);
 
 // SQLite's order of two index keys (texts in the Hungarian order).
 int compareKeys(const Record &a, const Record &b);

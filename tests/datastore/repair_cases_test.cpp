@@ -1950,16 +1950,22 @@ TEST_F(RepairCasesNew, TheDiaryWithDeletedTripsKeepsThemOnFreedLeaves) {
   for (const auto &[id, place] : d.table("Fogas").place) EXPECT_FALSE(d.deletedTrips.contains(id)) << id;
 }
 
-TEST_P(RepairCasesNew, EveryRowSQLiteReadsIsKeptAndNoPartIsBelievedOverTheOthers) {
-  const Diary &d = GetParam().deletedTrips ? diaryWithDeletedTrips() : *diary;
+// One named damage of the diary, repaired and judged by every rule.
+void expectNamedDamageKeepsTheRules(const Diary &d, const QString &dir, const char *name,
+                                    const std::function<void(const Diary &, Damage &)> &damage) {
   Damage g{d.bytes, {}, {}};
-  GetParam().damage(d, g);
-  if (HasFatalFailure()) return;
+  damage(d, g);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_NE(g.bytes, d.bytes);
-  const Outcome o = runRepair(dir_.path(), g.bytes, GetParam().name);
+  const Outcome o = runRepair(dir, g.bytes, name);
   const QStringList v = judge(d, o, true, g.stillRead);
   EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
                            << v.join('\n').toStdString();
+}
+
+TEST_P(RepairCasesNew, EveryRowSQLiteReadsIsKeptAndNoPartIsBelievedOverTheOthers) {
+  const Diary &d = GetParam().deletedTrips ? diaryWithDeletedTrips() : *diary;
+  expectNamedDamageKeepsTheRules(d, dir_.path(), GetParam().name, GetParam().damage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, RepairCasesNew, ::testing::ValuesIn(kContradictions),
@@ -2223,14 +2229,7 @@ class RepairProvenRows : public ::testing::TestWithParam<ContradictionCase> {
 
 TEST_P(RepairProvenRows, EveryRowAWholeIndexNamesIsKeptInItsTable) {
   const Diary &d = *diary;
-  Damage g{d.bytes, {}, {}};
-  GetParam().damage(d, g);
-  if (HasFatalFailure()) return;
-  ASSERT_NE(g.bytes, d.bytes);
-  const Outcome o = runRepair(dir_.path(), g.bytes, GetParam().name);
-  const QStringList v = judge(d, o, true, g.stillRead);
-  EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
-                           << v.join('\n').toStdString();
+  expectNamedDamageKeepsTheRules(d, dir_.path(), GetParam().name, GetParam().damage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, RepairProvenRows, ::testing::ValuesIn(kProvenRows),
@@ -2541,14 +2540,7 @@ TEST_F(FreedPages, TheDiaryWithDeletedDetailsKeepsThemOnFreedLeaves) {
 
 TEST_P(FreedPages, NoDeletedRowIsLiveAndEveryRowSQLiteReadsIsKept) {
   const Diary &d = GetParam().details ? diaryWithDeletedDetails() : diaryWithDeletedTrips();
-  Damage g{d.bytes, {}, {}};
-  GetParam().damage(d, g);
-  if (HasFatalFailure()) return;
-  ASSERT_NE(g.bytes, d.bytes);
-  const Outcome o = runRepair(dir_.path(), g.bytes, GetParam().name);
-  const QStringList v = judge(d, o, true, g.stillRead);
-  EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
-                           << v.join('\n').toStdString();
+  expectNamedDamageKeepsTheRules(d, dir_.path(), GetParam().name, GetParam().damage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, FreedPages, ::testing::ValuesIn(kFreedCases),

@@ -2749,30 +2749,10 @@ QStringList objectsWithRoots(const Diary &d) {
   return out;
 }
 
-// What the memo claims: a table called whole, untouched, counted or bounded; records called
-// unreadable. The rows a damaged root leaves out are kept by the placing of the pages, and
-// judged with it; here every claim the memo makes is judged against the sound file.
-// A table that dropped rows says it lost them, untouched or not: that it is named is no false
-// claim.
-QStringList claimRules(const QStringList &v) {
-  QStringList out;
-  for (const QString &line : v) {
-    if (line.contains(QLatin1String(" was not touched by the damage and is reported mended")) &&
-        std::any_of(v.begin(), v.end(), [&](const QString &other) {
-          return other.startsWith(QStringLiteral("a) %1 dropped rows").arg(line.section(' ', 1, 1)));
-        }))
-      continue;
-    if (line.startsWith(QLatin1String("d)")) || line.startsWith(QLatin1String("e)")) ||
-        line.startsWith(QLatin1String("f)")) || line.startsWith(QLatin1String("g)")) ||
-        line.startsWith(QLatin1String("j)")))
-      out << line;
-  }
-  return out;
-}
-
 // Every table's root number turned onto another object's root, with the file cut after it or
-// not: the memo says of no table that it is whole, or counts or bounds its loss, where the
-// sound file shows otherwise.
+// not, judged by every rule: the rows a table's own pages and whole indexes prove are kept in it
+// whatever its entry points at, no row goes to another table, and the memo says of no table
+// that it is whole, or counts or bounds its loss, where the sound file shows otherwise.
 TEST_F(RepairCasesNew, RootsTurnedOntoOtherRootsClaimOnlyWhatTheFileProves) {
   const Diary &d = *diary;
   std::vector<QString> tables;
@@ -2796,14 +2776,14 @@ TEST_F(RepairCasesNew, RootsTurnedOntoOtherRootsClaimOnlyWhatTheFileProves) {
     ++runs;
     QTemporaryDir dir;
     const Outcome o = runRepair(dir.path(), g.bytes, g.done.join(QStringLiteral(", ")).toStdString());
-    const QStringList v = claimRules(judge(d, o, true));
+    const QStringList v = judge(d, o, true);
     if (!v.isEmpty())
       failures << QStringLiteral("file %1 (%2):\n  %3")
                       .arg(seed)
                       .arg(g.done.join(QStringLiteral(", ")), v.join(QStringLiteral("\n  ")));
   }
   EXPECT_GE(runs, 40);
-  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << runs << " files claimed too much:\n"
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << runs << " files broke a rule:\n"
                                   << failures.mid(0, 12).join('\n').toStdString();
 }
 

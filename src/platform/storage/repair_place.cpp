@@ -630,6 +630,26 @@ void weighWitnesses(Survey &s, PageSource &pages) {
     if (s.maybeFree.contains(page)) continue;
     const Leaf *leaf = pages.leaf(page);
     if (!leaf) continue;
+    // A leaf of which a table's index names no row with its key fields, whose rows another table of their
+    // shape that lost part of its tree could hold, is that table's as well as this one's: it shows nothing of
+    // this table's index.
+    const auto namesNone = [&](std::size_t ti) {
+      return std::none_of(leaf->rows.begin(), leaf->rows.end(), [&](const auto &row) {
+        return std::any_of(tables[ti].witnesses.begin(), tables[ti].witnesses.end(), [&](const Witness &w) {
+          const auto e = w.byRow.find(row.first);
+          return w.trusted && e != w.byRow.end() &&
+                 w.keyOf(row.second.fields) == w.entries()[e->second].second;
+        });
+      });
+    };
+    const auto heldElsewhere = [&](std::size_t ti, const ReadRecord &r) {
+      for (std::size_t ui : s.byFields[tables[ti].plan->kinds.size()]) {
+        const TablePart &u = tables[ui];
+        if (ui != ti && (u.rootGap || !u.gaps.empty()) && fits(*u.plan, r) && !s.rowMisfits(ui, r))
+          return true;
+      }
+      return false;
+    };
     for (const auto &[rowid, r] : leaf->rows) {
       // The tables whose index names the row as it is; a row two of them name is neither's
       // for certain, unless only one names it with its very key fields.
@@ -649,6 +669,7 @@ void weighWitnesses(Survey &s, PageSource &pages) {
         // A row another of these tables' whole index names as it is, and this one's does not,
         // is that table's: no evidence against this one's index.
         if (naming.size() == 1 && naming.front() != ti) continue;
+        if (naming.empty() && namesNone(ti) && heldElsewhere(ti, r)) continue;
         auto &[rows, unwitnessed] = tally[ti];
         ++rows;
         const bool witnessed =
@@ -710,6 +731,26 @@ void placePages(Survey &s, PageSource &pages) {
       if (tablesOf.size() == 1 && s.foreignByValues(tablesOf.front(), *leaf)) tablesOf.clear();
     };
     byValues(fit);
+    // A table whose whole indexes name every row of the page with its key fields holds it over
+    // tables that claim it only by a range their trees lost.
+    if (fit.size() > 1) {
+      std::vector<std::size_t> proven;
+      for (std::size_t ti : fit) {
+        const TablePart &t = tables[ti];
+        if (!t.trusted()) continue;
+        if (std::all_of(leaf->rows.begin(), leaf->rows.end(), [&](const auto &row) {
+              return std::all_of(t.witnesses.begin(), t.witnesses.end(), [&](const Witness &w) {
+                const auto e = w.byRow.find(row.first);
+                return !w.trusted ||
+                       (e != w.byRow.end() && w.keyOf(row.second.fields) == w.entries()[e->second].second);
+              });
+            }))
+          proven.push_back(ti);
+      }
+      if (proven.size() == 1 &&
+          std::count_if(fit.begin(), fit.end(), [&](std::size_t ti) { return tables[ti].trusted(); }) == 1)
+        fit = proven;
+    }
     if (s.maybeFree.contains(page)) {
       // A page a damaged free list names, or one it may have named, is a table's only by an
       // index that reads whole. Unless the list found by its trunks shows it freed, its rows

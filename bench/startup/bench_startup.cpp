@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 
 #include "datastore/database_files.h"
 #include "heavy_diary.h"
+#include "platform/storage/file_header.h"
 #include "shown.h"
 
 extern char **environ;
@@ -98,6 +100,17 @@ void BM_KavrikStartupHundredMoreWindows(benchmark::State &state) {
 BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_KavrikStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_KavrikStartupHundredMoreWindows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The check every opening of the diary makes of its header's page layout against its pages,
+// on the heavy diary as the start finds it (its file in the page cache).
+void BM_HeaderLayoutCheckAtStart(benchmark::State &state) {
+  const QString path = QDir(bench::heavyDiaryFolder()).filePath(datastore::mainDatabaseFile());
+  state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+  for (auto _ : state)
+    if (storage::headerLayoutContradicted(path))
+      state.SkipWithError("the heavy diary's header is contradicted");
+}
+BENCHMARK(BM_HeaderLayoutCheckAtStart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

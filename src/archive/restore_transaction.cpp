@@ -35,6 +35,8 @@ const char *const kUnpacking = "kicsomagolas";  // only the staging folder is wr
 const char *const kPreparing = "elokeszites";
 const char *const kCommitting = "csere";
 const char *const kUndoing = "visszavonas";
+// A write-ahead log and its index: they belong to the database file they lie beside.
+const char *const kLogSuffixes[] = {"-wal", "-shm"};
 
 RestoreHooks &hooks() {
   static RestoreHooks h;
@@ -201,10 +203,7 @@ void setRestoreHooks(RestoreHooks h) {
 }
 
 bool liveDatabaseHasJournal(const QString &base) {
-  const QString live = QDir(base).filePath(datastore::mainDatabaseFile());
-  for (const char *suffix : {"-journal", "-wal", "-shm"})
-    if (exists(live + QLatin1String(suffix))) return true;
-  return false;
+  return exists(QDir(base).filePath(datastore::mainDatabaseFile()) + QStringLiteral("-journal"));
 }
 
 void moveFile(const QString &from, const QString &to) {
@@ -330,6 +329,16 @@ void RestoreTransaction::commit() {
     if (!exists(kept) &&
         ::link(QFile::encodeName(live).constData(), QFile::encodeName(kept).constData()) != 0)
       fail(QStringLiteral("Az adatbázis nem menthető"), live, kept, errno);
+    // The old database's log goes with it, so that the new one is opened alone; kept beside
+    // the old one's second name, it is played back into it should the run be undone.
+    for (const char *suffix : kLogSuffixes) {
+      const QString log = live + QLatin1String(suffix);
+      if (!exists(log)) continue;
+      step(counter);
+      if (renameFile(QFile::encodeName(log), QFile::encodeName(kept + QLatin1String(suffix))) != 0)
+        fail(QStringLiteral("Az adatbázis naplója nem tehető félre"), log, kept + QLatin1String(suffix),
+             errno);
+    }
     step(counter);
     if (renameFile(QFile::encodeName(staged), QFile::encodeName(live)) != 0)
       fail(QStringLiteral("Az adatbázis nem cserélhető"), staged, live, errno);
@@ -376,6 +385,15 @@ void RestoreTransaction::undoDatabase() {
     } else {
       removeFile(kept);  // a second name of the live file
     }
+  }
+  // The old database's log back beside it, once it is the live one again: the log was set
+  // aside only after the old database had its second name, and the new one is gone by now.
+  for (const char *suffix : kLogSuffixes) {
+    const QString log = kept + QLatin1String(suffix);
+    if (exists(log) &&
+        renameFile(QFile::encodeName(log), QFile::encodeName(live + QLatin1String(suffix))) != 0)
+      fail(QStringLiteral("Az adatbázis naplója nem állítható vissza"), log, live + QLatin1String(suffix),
+           errno);
   }
 }
 

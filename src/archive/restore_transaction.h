@@ -7,7 +7,9 @@
 // photo folder (".visszaallitas/uj"), by a copy and a delete where a rename cannot cross file
 // systems; nothing live changes. Committing then puts each new photo in place, keeping the
 // one it replaces in ".visszaallitas/regi" of the same folder, and last replaces the database
-// in one rename, keeping the old one as a hard link in the staging folder. Every step of the
+// in one rename, keeping the old one as a hard link in the staging folder, and its write-ahead
+// log and the log's index ("-wal", "-shm") beside that link: the log may hold commits the file
+// does not, and beside the new database SQLite would play it back into it. Every step of the
 // commit is a rename within one file system, and undoing it is a rename back.
 #pragma once
 
@@ -68,8 +70,9 @@ QString restoreFailedMessage(const QString &archivePath, const QString &reason, 
 // crash clears the unpacked files away and logs the restore as failed. Throws RestoreError.
 void beginUnpacking(const QString &staging, const QString &archivePath);
 
-// True when a journal of SQLite's lies beside the live database of `base`: it belongs to
-// that file, and SQLite would replay it into a new one put in its place.
+// True when a rollback journal of SQLite's lies beside the live database of `base`: it belongs
+// to that file, and SQLite would replay it into a new one put in its place. A write-ahead log
+// and its index are no reason to refuse: the commit sets them aside with the old database.
 bool liveDatabaseHasJournal(const QString &base);
 
 // Writes all the bytes to `fd` through the write hook (a test's full disk); false with errno

@@ -1107,4 +1107,129 @@ TEST_F(RestoreCutShortWhileUnpacking, TheStartClearsItAwayAndLogsIt) {
   EXPECT_EQ(table("M_naplo").fieldByName("CFALL").asString(), path_);
 }
 
+// A diary left in write-ahead mode by another program that was cut short: its log holds a trip
+// the file itself does not. The restore sets the log aside with the old diary, so that the
+// restored one is opened alone and holds exactly the backup's rows; until the swap is sure the
+// old diary and its log are kept together, and a run undone after the swap brings both back.
+class RestoreBesideALog : public Restore {
+ protected:
+  static constexpr const char *kTrip = "2031.05.01 - 06:00 - 10:00";
+
+  // The trips of a diary whose files are copied first (a log is played back when it opens).
+  int tripsIn(const QString &path, const QStringList &suffixes, const char *copyName) {
+    const QString copy = QDir(dir_.path()).filePath(QString::fromLatin1(copyName));
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+      QFile::remove(copy + suffix);
+      if (suffixes.contains(suffix) && QFileInfo::exists(path + suffix))
+        writeFile(copy + suffix, readBytes(path + suffix));
+    }
+    sqlite3 *d = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(copy).constData(), &d, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    storage::registerHungarianCollation(d);
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = QByteArray("SELECT COUNT(*) FROM Fogas WHERE DATTOLIG = '") + kTrip + "'";
+    int n = -1;
+    EXPECT_EQ(sqlite3_prepare_v2(d, sql.constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(d);
+    if (st && sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(d);
+    return n;
+  }
+
+  // The live diary made into one that another program put in write-ahead mode and left with a
+  // trip committed in its log only: the file, its log and the log's index as they were when
+  // that program stopped, put in place of the diary the running program reads.
+  void leaveATripInALog() {
+    const QString scratch = QDir(dir_.path()).filePath(QStringLiteral("wal/Tarkolin.db"));
+    writeFile(scratch, readBytes(db()));
+    sqlite3 *d = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(scratch).constData(), &d, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    storage::registerHungarianCollation(d);
+    const QByteArray sql = QByteArray(
+                               "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                               "INSERT INTO Fogas (DATTOLIG, DAT, HHELY) VALUES ('") +
+                           kTrip + "', '2031.05.01', 'csak a naplóban')";
+    ASSERT_EQ(sqlite3_exec(d, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(d);
+    std::map<QString, QByteArray> left;
+    for (const char *suffix : {"", "-wal", "-shm"})
+      left[QString::fromLatin1(suffix)] = readBytes(scratch + suffix);
+    sqlite3_close(d);
+    ASSERT_FALSE(left.at(QStringLiteral("-wal")).isEmpty());
+    // Under a new name, then over the diary: the running program's open file stays as it was.
+    writeFile(db() + ".uj", left.at(QString()));
+    ASSERT_EQ(::rename(QFile::encodeName(db() + ".uj").constData(), QFile::encodeName(db()).constData()), 0);
+    writeFile(db() + "-wal", left.at(QStringLiteral("-wal")));
+    writeFile(db() + "-shm", left.at(QStringLiteral("-shm")));
+    // The trip lies in the log alone.
+    ASSERT_EQ(tripsIn(db(), {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}, "with-log.db"), 1);
+    ASSERT_EQ(tripsIn(db(), {QString()}, "without-log.db"), 0);
+  }
+};
+
+TEST_F(RestoreBesideALog, TheLogGoesAsideWithTheOldDiaryAndTheRestoredOneIsOpenedAlone) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  const std::vector<ZipEntry> archived = goodEntries(path);
+  const QString expected = QDir(dir_.path()).filePath("expected.db");
+  writeFile(expected, changedDatabase(archived.back().bytes, dir_.path(), "DELETE FROM Archfoto"));
+  leaveATripInALog();
+  const QString staging = archive::restoreStagingFolder(folder_);
+  const QString kept = QDir(staging).filePath("Tarkolin.db.regi");
+  // Once the restored diary is in place: the old one and its log, together where the restore
+  // keeps the old diary, and no log beside the restored one.
+  int keptTrips = -1;
+  bool logBesideTheRestored = true;
+  archive::RestoreHooks hooks;
+  hooks.beforeStep = [&](int) {
+    if (keptTrips < 0 && !QFileInfo::exists(QDir(staging).filePath("Tarkolin.db"))) {
+      keptTrips = tripsIn(kept, {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}, "kept.db");
+      logBesideTheRestored = QFileInfo::exists(db() + "-wal") || QFileInfo::exists(db() + "-shm");
+    }
+  };
+  {
+    archive::ScopedRestoreHooks scoped(hooks);
+    restore(path);
+  }
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().text, "Adatvisszaállítás véget ért !!!");
+  EXPECT_EQ(keptTrips, 1);
+  EXPECT_FALSE(logBesideTheRestored);
+  EXPECT_FALSE(QFileInfo::exists(db() + "-wal"));
+  EXPECT_FALSE(QFileInfo::exists(db() + "-shm"));
+  EXPECT_EQ(dump(db()), dump(expected));
+  EXPECT_EQ(tripsIn(db(), {QString()}, "restored.db"), 0);
+  int backedUpTrips = 0;
+  for (const QString &row : dump(expected)) backedUpTrips += row.startsWith("Fogas|") ? 1 : 0;
+  EXPECT_EQ(storedRows("Fogas"), backedUpTrips);
+  EXPECT_EQ(lastLog().last(), "Adatállományok visszaállítva !");
+  expectNothingLeft();
+}
+
+TEST_F(RestoreBesideALog, ARunUndoneAfterTheSwapBringsTheOldDiaryBackWithItsLog) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  goodEntries(path);
+  const int trips = storedRows("Fogas");
+  leaveATripInALog();
+  const QString staging = archive::restoreStagingFolder(folder_);
+  archive::RestoreHooks hooks;
+  hooks.beforeStep = [&](int) {
+    if (!QFileInfo::exists(QDir(staging).filePath("Tarkolin.db")))
+      throw archive::ArchiveError("a lemez megtelt");
+  };
+  {
+    archive::ScopedRestoreHooks scoped(hooks);
+    restore(path);
+  }
+  ASSERT_EQ(boxes_.count(), 2u);
+  EXPECT_EQ(boxes_.shown[0].text, "Az adatvisszaállítás (" + path +
+                                      ") nem sikerült.\na lemez megtelt.\nAz adatok a visszaállítás előtti "
+                                      "állapotukban maradtak !!!");
+  EXPECT_EQ(boxes_.shown[1].text, kFailed);
+  // The program opened the old diary again and played its log back into it: the trip is there.
+  EXPECT_EQ(storedRows("Fogas"), trips + 1);
+  EXPECT_EQ(tripsIn(db(), {QString()}, "undone.db"), 1);
+  expectNothingLeft();
+}
+
 }  // namespace

@@ -511,4 +511,110 @@ TEST(RestoreFailedMessage, SaysWhyAndWhatBecameOfTheData) {
                   .contains("a program a következő indításkor ismét megpróbálja"));
 }
 
+// The old database with a write-ahead log and its index beside it: the log goes aside with the
+// old database and comes back with it. A run that completes leaves the new database alone; one
+// that fails or is cut short at any step ends with the new one alone or the old one with its
+// log, never one beside the other's log.
+TEST_F(RestoreTransactionTest, TheOldDatabasesLogGoesAsideWithItAndComesBackWithIt) {
+  const QString db = QDir(base_).filePath("Tarkolin.db");
+  const Files logs{{"Tarkolin.db-wal", "régi napló"}, {"Tarkolin.db-shm", "régi napló indexe"}};
+  // A fresh program folder with the old database's log beside it.
+  const auto freshWithLogs = [&] {
+    QDir(base_).removeRecursively();
+    SetUp();
+    for (const auto &[name, bytes] : logs) put(QDir(base_).filePath(name), bytes);
+  };
+  // The live files and any log beside the database.
+  const auto liveWithLogs = [&] {
+    Files out = live();
+    for (const char *suffix : {"-wal", "-shm", "-journal"})
+      if (QFileInfo::exists(db + suffix))
+        out["Tarkolin.db" + QString::fromLatin1(suffix)] = read(db + suffix);
+    return out;
+  };
+  Files oldWithLogs = old_;
+  oldWithLogs.insert(logs.begin(), logs.end());
+
+  freshWithLogs();
+  int steps = 0;
+  bool logsAsideAtTheSwap = false;
+  {
+    RestoreHooks counting;
+    counting.beforeStep = [&](int step) {
+      steps = std::max(steps, step + 1);
+      // Once the new database is in place, the old one and its log are together in the
+      // staging folder.
+      if (!QFileInfo::exists(QDir(staging_).filePath("Tarkolin.db")))
+        logsAsideAtTheSwap =
+            read(QDir(staging_).filePath("Tarkolin.db.regi")) == old_.at("Tarkolin.db") &&
+            read(QDir(staging_).filePath("Tarkolin.db.regi-wal")) == logs.at("Tarkolin.db-wal") &&
+            read(QDir(staging_).filePath("Tarkolin.db.regi-shm")) == logs.at("Tarkolin.db-shm");
+    };
+    ScopedRestoreHooks scoped(counting);
+    runAll();
+  }
+  EXPECT_TRUE(logsAsideAtTheSwap);
+  EXPECT_EQ(liveWithLogs(), new_);
+  expectNothingLeft();
+
+  for (int failAt = 0; failAt < steps; ++failAt) {
+    SCOPED_TRACE(failAt);
+    freshWithLogs();
+    RestoreHooks failing;
+    failing.beforeStep = [&](int step) {
+      if (step == failAt) throw archive::ArchiveError("lemez megtelt");
+    };
+    ScopedRestoreHooks scoped(failing);
+    EXPECT_THROW(runAll(), archive::ArchiveError);
+    EXPECT_EQ(liveWithLogs(), oldWithLogs);
+    expectNothingLeft();
+  }
+
+  int finished = 0, undone = 0;
+  for (int crashAt = 0; crashAt < steps; ++crashAt) {
+    SCOPED_TRACE(crashAt);
+    freshWithLogs();
+    {
+      RestoreHooks hooks;
+      hooks.beforeStep = [&](int step) {
+        if (step == crashAt) throw Crash{};
+      };
+      ScopedRestoreHooks scoped(hooks);
+      EXPECT_THROW(runAll(), Crash);
+    }
+    const archive::InterruptedRestoreResult result = recoverInterruptedRestore(base_);
+    if (result.outcome == InterruptedRestore::Finished) {
+      ++finished;
+      EXPECT_EQ(liveWithLogs(), new_);
+    } else {
+      EXPECT_EQ(result.outcome, InterruptedRestore::Undone);
+      ++undone;
+      EXPECT_EQ(liveWithLogs(), oldWithLogs);
+    }
+    expectNothingLeft();
+  }
+  EXPECT_GE(finished, 1);
+  EXPECT_GE(undone, 10);
+
+  // An undo cut short once the old database was back but before its log was: the next start
+  // brings the log back.
+  freshWithLogs();
+  RestoreTransaction t(base_, staging_, QStringLiteral("m.zip"));
+  t.prepare();
+  t.commit();
+  {
+    RestoreHooks hooks;
+    hooks.rename = [&](const char *from, const char *to) {
+      if (QFile::decodeName(from).endsWith("-wal")) throw Crash{};
+      return ::rename(from, to);
+    };
+    ScopedRestoreHooks scoped(hooks);
+    EXPECT_THROW(t.undo(), Crash);
+  }
+  EXPECT_FALSE(QFileInfo::exists(db + "-wal"));
+  EXPECT_EQ(recoverInterruptedRestore(base_).outcome, InterruptedRestore::Undone);
+  EXPECT_EQ(liveWithLogs(), oldWithLogs);
+  expectNothingLeft();
+}
+
 }  // namespace

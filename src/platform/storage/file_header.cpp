@@ -5,11 +5,19 @@
 
 #include <QFile>
 
+#include <sys/mman.h>
+
 #include <cstring>
 
 namespace storage {
 
 namespace {
+
+#ifdef MAP_POPULATE
+constexpr int kFilledMapping = MAP_POPULATE;
+#else
+constexpr int kFilledMapping = 0;
+#endif
 
 std::uint32_t be32(const QByteArray &b, int at) {
   const auto *p = reinterpret_cast<const unsigned char *>(b.constData()) + at;
@@ -54,11 +62,17 @@ bool headerLayoutContradicted(const QString &path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
   const qint64 size = f.size();
-  // Mapped, not copied: the pages are read where the file lies.
-  const uchar *mapped = size > 0 ? f.map(0, size) : nullptr;
-  const QByteArray bytes =
-      mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size) : f.readAll();
-  return pages::FileImage::headerContradictedIn(bytes);
+  // Mapped, not copied: the pages are read where the file lies. The mapping is filled in one
+  // step rather than a page at a time as the check reaches the pages, which at every start
+  // costs several times what the check itself does.
+  void *mapped =
+      size > 0 ? ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE | kFilledMapping, f.handle(), 0)
+               : MAP_FAILED;
+  if (mapped == MAP_FAILED) return pages::FileImage::headerContradictedIn(f.readAll());
+  const bool contradicted = pages::FileImage::headerContradictedIn(
+      QByteArray::fromRawData(static_cast<const char *>(mapped), size));
+  ::munmap(mapped, std::size_t(size));
+  return contradicted;
 }
 
 }  // namespace storage

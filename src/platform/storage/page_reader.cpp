@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -215,14 +216,50 @@ bool FileImage::readLayout() {
   };
   const std::uint32_t said = be16(h + 16) == 1 ? 65536 : std::uint32_t(be16(h + 16));
   const bool saidReads = said >= 512 && said <= 65536 && !(said & (said - 1));
+  const int saidReserved = h[20];
+  const auto fits = [](std::uint32_t size, int reserved) {
+    return reserved >= 0 && std::int64_t(size) - reserved >= 480;
+  };
+  // The header's page size and reserved bytes shown by the pages read so far, in one pass
+  // under them, stopping as soon as the rest of the file cannot change the outcome of the
+  // weighing below: no other page size can then read on plainly more pages than the header's
+  // (each reads on no more pages than the file has places for them), and no other reserved
+  // value can reach as many pages as the header's. That weighing would keep the header's page
+  // size and reserved bytes, so it is spared; where the pages do not show it, it is done whole.
+  // Every opening of the diary asks this of a sound file.
+  const auto saidLayoutShownEarly = [&] {
+    if (!saidReads || !fits(said, saidReserved)) return false;
+    qint64 otherMost = 0;  // the most pages another page size could read on
+    for (std::uint32_t candidate = 512; candidate <= 65536; candidate *= 2)
+      if (candidate != said && btreePageAt(bytes_, 0, candidate, 100))
+        otherMost = std::max(otherMost, bytes_.size() / candidate);
+    const qint64 places = bytes_.size() / said;
+    std::array<qint64, 256> votes{};
+    qint64 reading = 0, otherVotes = 0;  // pages read whole under the header's layout; the most
+                                         // pages another reserved value has
+    for (qint64 k = 0;; ++k) {
+      if (reading + 1 >= otherMost && votes[std::size_t(saidReserved)] >= otherVotes + (places - k))
+        return true;
+      if (k == places) return false;
+      const int r = reservedByLayout(bytes_, k * said, said, k == 0 ? 100 : 0, said - saidReserved);
+      if (r < 0) continue;
+      ++reading;  // a page whose cells read is a b-tree page under this size
+      if (!fits(said, r)) continue;
+      ++votes[std::size_t(r)];
+      if (r != saidReserved) otherVotes = std::max(otherVotes, votes[std::size_t(r)]);
+    }
+  };
+  const bool saidShownEarly = saidLayoutShownEarly();
   std::uint32_t shown = 0;
-  int best = saidReads ? pagesUnder(said) : -1;
-  for (std::uint32_t candidate = 512; candidate <= 65536; candidate *= 2) {
-    if (candidate == said || !btreePageAt(bytes_, 0, candidate, 100)) continue;
-    const int n = pagesUnder(candidate);
-    if (n > best + std::max(1, n / 4) || (!saidReads && n > best)) {
-      best = n;
-      shown = candidate;
+  if (!saidShownEarly) {
+    int best = saidReads ? pagesUnder(said) : -1;
+    for (std::uint32_t candidate = 512; candidate <= 65536; candidate *= 2) {
+      if (candidate == said || !btreePageAt(bytes_, 0, candidate, 100)) continue;
+      const int n = pagesUnder(candidate);
+      if (n > best + std::max(1, n / 4) || (!saidReads && n > best)) {
+        best = n;
+        shown = candidate;
+      }
     }
   }
   if (!saidReads && shown == 0) {
@@ -233,10 +270,6 @@ bool FileImage::readLayout() {
   // The reserved bytes the pages show under a page size: what the content areas of the pages
   // leave at their ends, the values more pages show than the header's, most first (a few of
   // them: pages in no tree may outvote the trees' own).
-  const int saidReserved = h[20];
-  const auto fits = [](std::uint32_t size, int reserved) {
-    return reserved >= 0 && std::int64_t(size) - reserved >= 480;
-  };
   const auto reservedShown = [&](std::uint32_t size) {
     const std::int64_t guess = std::int64_t(size) - (fits(size, saidReserved) ? saidReserved : 0);
     std::map<int, int> votes;
@@ -286,7 +319,9 @@ bool FileImage::readLayout() {
   };
   std::uint32_t size = saidReads ? said : shown;
   int reserved = 0;
-  if (saidReads && shown != 0) {
+  if (saidShownEarly) {
+    reserved = saidReserved;
+  } else if (saidReads && shown != 0) {
     // Each page size with the reserved bytes that read best under it.
     const int saidSizeReserved = reservedUnder(said), shownSizeReserved = reservedUnder(shown);
     if (better(said, saidSizeReserved, encoding, shown, shownSizeReserved, encoding)) {

@@ -11,6 +11,7 @@
 #include "queries/export_forms.h"
 #include "queries/export_rules.h"
 #include "scripted_file_dialogs.h"
+#include "window_benchmarks.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -427,10 +428,5 @@ BENCHMARK(BM_CatchTextReport)->UseManualTime()->Iterations(3)->Unit(benchmark::k
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWindowBenchmarks(argc, argv);
 }

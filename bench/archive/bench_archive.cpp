@@ -24,6 +24,7 @@
 #include "datastore/data_module.h"
 #include "heavy_diary.h"
 #include "platform/forms/messages.h"
+#include "window_benchmarks.h"
 
 namespace {
 
@@ -185,12 +186,8 @@ BENCHMARK(BM_RestoreWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  makePhotos(bench::heavyDiaryFolder());
-  QDir::setCurrent(bench::heavyDiaryFolder());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWindowBenchmarks(argc, argv, [] {
+    makePhotos(bench::heavyDiaryFolder());
+    QDir::setCurrent(bench::heavyDiaryFolder());
+  });
 }

@@ -12,6 +12,7 @@
 #include "platform/storage/database.h"
 #include "platform/storage/sqlite_handle.h"
 #include "platform/storage/table.h"
+#include "window_benchmarks.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -165,10 +166,5 @@ BENCHMARK(BM_TypeMoonDate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWindowBenchmarks(argc, argv);
 }

@@ -14,6 +14,7 @@
 #include "platform/storage/table.h"
 #include "queries/other_criteria.h"
 #include "queries/other_criteria_form.h"
+#include "window_benchmarks.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -189,10 +190,5 @@ BENCHMARK(BM_ClearOtherCriteriaMarks)->Unit(benchmark::kMillisecond)->MinTime(2.
 }  // namespace
 
 int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWindowBenchmarks(argc, argv);
 }

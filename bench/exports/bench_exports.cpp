@@ -11,6 +11,7 @@
 #include "queries/export_forms.h"
 #include "queries/export_rules.h"
 #include "scripted_file_dialogs.h"
+#include "window_benchmarks.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -186,22 +187,36 @@ double exportThroughWindow(TForm44 &form, forms::ScriptedFileDialogs &dialogs,
   return seconds;
 }
 
+// The program's data module open on a diary (made the current folder) and the export window
+// made on it, its file dialogs and messages scripted, as the export benchmarks drive them.
+struct ExportWindow {
+  explicit ExportWindow(const QString &diary) : inDiary(QDir::setCurrent(diary)) {
+    DataModule2 = &dm;
+    dm.DataModuleCreate();
+    dm.ReopenAllTables();
+    form = std::make_unique<TForm44>();
+  }
+  ~ExportWindow() {
+    dm.CloseAllTables();
+    DataModule2 = nullptr;
+  }
+  bool inDiary;  // the diary is the current folder before the data module is made
+  TDataModule2 dm;
+  std::unique_ptr<TForm44> form;
+  forms::ScriptedFileDialogs dialogs;
+  forms::ScopedFileDialogs scopedDialogs{dialogs};
+  forms::ScriptedMessages messages;
+  forms::ScopedMessages scopedMessages{messages};
+};
+
 void BM_CatchExport(benchmark::State &state) {
   const QString diary = bench::heavyDiaryFolder();
-  QDir::setCurrent(diary);
-  TDataModule2 dm;
-  DataModule2 = &dm;
-  dm.DataModuleCreate();
-  dm.ReopenAllTables();
-  TForm44 form;
-  forms::ScriptedFileDialogs dialogs;
-  forms::ScopedFileDialogs scopedDialogs(dialogs);
-  forms::ScriptedMessages messages;
-  forms::ScopedMessages scopedMessages(messages);
+  ExportWindow window(diary);
+  TForm44 &form = *window.form;
   QTemporaryDir out;
   for (auto _ : state) {
     const double ours =
-        exportThroughWindow(form, dialogs, messages, QDir(out.path()).filePath("ours.csv"), 1);
+        exportThroughWindow(form, window.dialogs, window.messages, QDir(out.path()).filePath("ours.csv"), 1);
     const auto t1 = Clock::now();
     writeRaw(diary, QDir(out.path()).filePath("raw"));
     const double raw = since(t1);
@@ -219,8 +234,6 @@ void BM_CatchExport(benchmark::State &state) {
     std::fprintf(stderr, "%s trips: ours %.3f s, raw sqlite3_step loop %.3f s, ratio %.2f (goal <= 2), %s\n",
                  qPrintable(form.Label10->text()), ours, raw, ours / raw, same ? "same bytes" : "DIFFERENT");
   }
-  dm.CloseAllTables();
-  DataModule2 = nullptr;
 }
 BENCHMARK(BM_CatchExport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -388,20 +401,12 @@ void writeRawTextReport(const QString &folder, const QString &path) {
 
 void BM_CatchTextReport(benchmark::State &state) {
   const QString diary = memoDiaryFolder();
-  QDir::setCurrent(diary);
-  TDataModule2 dm;
-  DataModule2 = &dm;
-  dm.DataModuleCreate();
-  dm.ReopenAllTables();
-  TForm44 form;
-  forms::ScriptedFileDialogs dialogs;
-  forms::ScopedFileDialogs scopedDialogs(dialogs);
-  forms::ScriptedMessages messages;
-  forms::ScopedMessages scopedMessages(messages);
+  ExportWindow window(diary);
+  TForm44 &form = *window.form;
   QTemporaryDir out;
   for (auto _ : state) {
     const double ours =
-        exportThroughWindow(form, dialogs, messages, QDir(out.path()).filePath("ours.txt"), 2);
+        exportThroughWindow(form, window.dialogs, window.messages, QDir(out.path()).filePath("ours.txt"), 2);
     const auto t1 = Clock::now();
     writeRawTextReport(diary, QDir(out.path()).filePath("raw.txt"));
     const double raw = since(t1);
@@ -417,18 +422,11 @@ void BM_CatchTextReport(benchmark::State &state) {
                  qPrintable(form.Label10->text()), static_cast<long long>(a.size()), ours, raw, ours / raw,
                  same ? "same bytes" : "DIFFERENT");
   }
-  dm.CloseAllTables();
-  DataModule2 = nullptr;
 }
 BENCHMARK(BM_CatchTextReport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWindowBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "datastore/data_module.h"
 #include "heavy_diary.h"
 #include "platform/report/preview.h"
+#include "window_benchmarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,10 +81,5 @@ BENCHMARK(BM_FishReportToPdf)->UseManualTime()->Iterations(1)->Unit(benchmark::k
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWindowBenchmarks(argc, argv);
 }

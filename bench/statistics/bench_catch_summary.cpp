@@ -18,6 +18,7 @@
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/messages.h"
 #include "statistics/catch_summary_form.h"
+#include "window_benchmarks.h"
 
 namespace {
 
@@ -110,11 +111,5 @@ BENCHMARK(BM_CatchSummaryCollection)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  QDir::setCurrent(bench::heavyDiaryFolder());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWindowBenchmarks(argc, argv, [] { QDir::setCurrent(bench::heavyDiaryFolder()); });
 }

@@ -19,6 +19,7 @@
 #include "platform/storage/table.h"
 #include "statistics/detail_list_distribution_form.h"
 #include "statistics/trip_field_distribution_form.h"
+#include "window_benchmarks.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -290,10 +291,5 @@ BENCHMARK(BM_MethodDistribution)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWindowBenchmarks(argc, argv);
 }

@@ -56,13 +56,18 @@ Statement prepare(sqlite3 *db, const QByteArray &sql) {
   return Statement(s);
 }
 
-storage::SqliteHandle openReadOnly(const QString &path) {
+// The file opened with the flags, the program's collation registered.
+storage::SqliteHandle openFile(const QString &path, int flags) {
   sqlite3 *db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK)
     throw std::runtime_error("cannot open " + path.toStdString());
   storage::SqliteHandle handle(db);
   storage::registerHungarianCollation(db);
   return handle;
+}
+
+storage::SqliteHandle openReadOnly(const QString &path) {
+  return openFile(path, SQLITE_OPEN_READONLY);
 }
 
 QByteArray readAll(const QString &path) {
@@ -227,6 +232,40 @@ std::int64_t varint(const QByteArray &b, qint64 at, int *length) {
   *length = 9;
   return std::int64_t(v << 8 | uchar(b[at + 8]));
 }
+void put16(QByteArray &b, qint64 at, qint64 v) {
+  b[at] = char(v >> 8);
+  b[at + 1] = char(v);
+}
+// A row id or divider key (below 2^21) as a varint of three bytes.
+QByteArray varint3(std::int64_t v) {
+  QByteArray b(3, '\0');
+  b[0] = char(0x80 | (v >> 14 & 0x7f));
+  b[1] = char(0x80 | (v >> 7 & 0x7f));
+  b[2] = char(v & 0x7f);
+  return b;
+}
+
+// `count` entries of tables put first in the list of tables, the real entries moving behind
+// them: the i-th names the table nameOf(i), its root at page rootOf(i).
+void insertEntries(sqlite3 *db, int count, const std::function<QByteArray(int)> &nameOf,
+                   const std::function<qint64(int)> &rootOf) {
+  exec(db, "PRAGMA writable_schema = ON");
+  exec(db, "BEGIN");
+  exec(db, "UPDATE sqlite_schema SET rowid = rowid + 1000000");
+  Statement insert = prepare(db,
+                             "INSERT INTO sqlite_schema (rowid, type, name, tbl_name, rootpage, sql) "
+                             "VALUES (?1, 'table', ?2, ?2, ?3, '')");
+  for (int i = 0; i < count; ++i) {
+    const QByteArray name = nameOf(i);
+    sqlite3_bind_int64(insert.get(), 1, 1 + i);
+    sqlite3_bind_text(insert.get(), 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert.get(), 3, rootOf(i));
+    if (sqlite3_step(insert.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_reset(insert.get());
+  }
+  insert.reset();
+  exec(db, "COMMIT");
+}
 
 // A sound diary and a crafted file made from it, of the same size.
 struct Crafted {
@@ -293,6 +332,16 @@ void repairCrafted(benchmark::State &state, const Crafted &c) {
   state.SetLabel(c.what.toStdString());
 }
 
+// The repair of a file crafted by Craft from the benchmark's two arguments; each file is
+// crafted once, for all the runs with its arguments.
+template <std::unique_ptr<Crafted> (*Craft)(int, int)>
+void repairCraftedOnce(benchmark::State &state) {
+  static std::map<std::pair<int, int>, std::unique_ptr<Crafted>> made;
+  auto &c = made[{int(state.range(0)), int(state.range(1))}];
+  if (!c) c = Craft(int(state.range(0)), int(state.range(1)));
+  repairCrafted(state, *c);
+}
+
 // Thousands of short entries in the list of tables, each a table of the plan whose root is
 // another table's tree (the fish caught: rows of another shape), all before the real ones.
 std::unique_ptr<Crafted> duplicateEntries(int trips, int duplicates) {
@@ -301,10 +350,8 @@ std::unique_ptr<Crafted> duplicateEntries(int trips, int duplicates) {
   const QString work = QDir(c->dir.path()).filePath(QStringLiteral("work.db"));
   QFile::copy(c->sound, work);
   {
-    sqlite3 *raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(work).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    storage::SqliteHandle db(raw);
-    storage::registerHungarianCollation(raw);
+    storage::SqliteHandle db = openFile(work, SQLITE_OPEN_READWRITE);
+    sqlite3 *raw = db.get();
     const qint64 root = scalar(raw, "SELECT rootpage FROM sqlite_schema WHERE name = 'Fogas_halak'");
     std::vector<QByteArray> tables;
     {
@@ -317,23 +364,9 @@ std::unique_ptr<Crafted> duplicateEntries(int trips, int duplicates) {
       while (sqlite3_step(list.get()) == SQLITE_ROW)
         tables.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(list.get(), 0)));
     }
-    exec(raw, "PRAGMA writable_schema = ON");
-    exec(raw, "BEGIN");
-    // The real entries move behind the duplicates, which take the first row ids.
-    exec(raw, "UPDATE sqlite_schema SET rowid = rowid + 1000000");
-    Statement insert = prepare(raw,
-                               "INSERT INTO sqlite_schema (rowid, type, name, tbl_name, rootpage, sql) "
-                               "VALUES (?1, 'table', ?2, ?2, ?3, '')");
-    for (int i = 0; i < duplicates; ++i) {
-      const QByteArray &name = tables[std::size_t(i) % tables.size()];
-      sqlite3_bind_int64(insert.get(), 1, 1 + i);
-      sqlite3_bind_text(insert.get(), 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int64(insert.get(), 3, root);
-      if (sqlite3_step(insert.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(raw));
-      sqlite3_reset(insert.get());
-    }
-    insert.reset();
-    exec(raw, "COMMIT");
+    insertEntries(
+        raw, duplicates, [&](int i) { return tables[std::size_t(i) % tables.size()]; },
+        [&](int) { return root; });
   }
   c->crafted = readAll(work);
   c->what = QStringLiteral("%1 trips, %2 duplicate entries").arg(trips).arg(duplicates);
@@ -343,10 +376,7 @@ std::unique_ptr<Crafted> duplicateEntries(int trips, int duplicates) {
 }
 
 void BM_RepairOfDuplicateEntries(benchmark::State &state) {
-  static std::map<std::pair<int, int>, std::unique_ptr<Crafted>> made;
-  auto &c = made[{int(state.range(0)), int(state.range(1))}];
-  if (!c) c = duplicateEntries(int(state.range(0)), int(state.range(1)));
-  repairCrafted(state, *c);
+  repairCraftedOnce<duplicateEntries>(state);
 }
 
 // One habitat with a long description, whose local part is as short as a cell's can be; then
@@ -406,24 +436,17 @@ std::unique_ptr<Crafted> sharedChain(int trips, int pages) {
     int n = 0;
     // Row ids of three bytes, as many cells as the page takes.
     while (content - (cell.size() + 3) >= 8 + 2 * (n + 1)) {
-      QByteArray id(3, '\0');
-      id[0] = char(0x80 | (rowid >> 14 & 0x7f));
-      id[1] = char(0x80 | (rowid >> 7 & 0x7f));
-      id[2] = char(rowid & 0x7f);
       int sizeLength = 0;
       varint(cell, 0, &sizeLength);
-      const QByteArray bytes = cell.left(sizeLength) + id + cell.mid(sizeLength);
+      const QByteArray bytes = cell.left(sizeLength) + varint3(rowid) + cell.mid(sizeLength);
       content -= bytes.size();
       leaf.replace(content, bytes.size(), bytes);
-      leaf[8 + 2 * n] = char(content >> 8);
-      leaf[8 + 2 * n + 1] = char(content);
+      put16(leaf, 8 + 2 * n, content);
       ++n;
       ++rowid;
     }
-    leaf[3] = char(n >> 8);
-    leaf[4] = char(n);
-    leaf[5] = char(content >> 8);
-    leaf[6] = char(content);
+    put16(leaf, 3, n);
+    put16(leaf, 5, content);
     b.replace(at(page), pageSize, leaf);
     cells += n;
   }
@@ -438,10 +461,7 @@ std::unique_ptr<Crafted> sharedChain(int trips, int pages) {
 }
 
 void BM_RepairOfCellsSharingAChain(benchmark::State &state) {
-  static std::map<std::pair<int, int>, std::unique_ptr<Crafted>> made;
-  auto &c = made[{int(state.range(0)), int(state.range(1))}];
-  if (!c) c = sharedChain(int(state.range(0)), int(state.range(1)));
-  repairCrafted(state, *c);
+  repairCraftedOnce<sharedChain>(state);
 }
 
 // A trip with a note of 2 MB, then `duplicates` entries in the list of tables named as the
@@ -462,27 +482,13 @@ std::unique_ptr<Crafted> duplicateEntriesOntoALongNote(int trips, int duplicates
   std::int64_t noteRow = 0;
   qint64 root = 0, pageSize = 0, pagesBefore = 0;
   {
-    sqlite3 *raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(work).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    storage::SqliteHandle db(raw);
-    storage::registerHungarianCollation(raw);
+    storage::SqliteHandle db = openFile(work, SQLITE_OPEN_READWRITE);
+    sqlite3 *raw = db.get();
     noteRow = scalar(raw, "SELECT rowid FROM Fogas WHERE length(EGYEBALT) > 1000000");
     root = scalar(raw, "SELECT rootpage FROM sqlite_schema WHERE name = 'Fogas'");
     pageSize = scalar(raw, "PRAGMA page_size");
-    exec(raw, "PRAGMA writable_schema = ON");
-    exec(raw, "BEGIN");
-    exec(raw, "UPDATE sqlite_schema SET rowid = rowid + 1000000");
-    Statement insert = prepare(raw,
-                               "INSERT INTO sqlite_schema (rowid, type, name, tbl_name, rootpage, sql) "
-                               "VALUES (?1, 'table', 'Fogas', 'Fogas', ?2, '')");
-    for (int i = 0; i < duplicates; ++i) {
-      sqlite3_bind_int64(insert.get(), 1, 1 + i);
-      sqlite3_bind_int64(insert.get(), 2, 10000000 + i);
-      if (sqlite3_step(insert.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(raw));
-      sqlite3_reset(insert.get());
-    }
-    insert.reset();
-    exec(raw, "COMMIT");
+    insertEntries(
+        raw, duplicates, [](int) { return QByteArray("Fogas"); }, [](int i) { return qint64(10000000 + i); });
     // The roots are the pages appended past the end: numbers no longer than the ones they
     // replace, so the list of tables keeps its pages.
     pagesBefore = scalar(raw, "PRAGMA page_count");
@@ -515,20 +521,14 @@ std::unique_ptr<Crafted> duplicateEntriesOntoALongNote(int trips, int duplicates
     QByteArray page(pageSize, '\0');
     QByteArray cell(4, '\0');
     for (int k = 0; k < 4; ++k) cell[k] = char(leaf >> (24 - 8 * k));
-    // The divider key as a varint of three bytes.
-    const std::int64_t key = 1 + i;
-    cell += char(0x80 | (key >> 14 & 0x7f));
-    cell += char(0x80 | (key >> 7 & 0x7f));
-    cell += char(key & 0x7f);
+    cell += varint3(1 + i);  // the divider key
     const qint64 content = usable - cell.size();
     page.replace(content, cell.size(), cell);
     page[0] = char(0x05);
-    page[4] = char(1);
-    page[5] = char(content >> 8);
-    page[6] = char(content);
+    put16(page, 3, 1);
+    put16(page, 5, content);
     page.replace(8, 4, cell.left(4));  // the right child: the same leaf
-    page[12] = char(content >> 8);
-    page[13] = char(content);
+    put16(page, 12, content);
     b += page;
   }
   c->crafted = b;
@@ -541,10 +541,7 @@ std::unique_ptr<Crafted> duplicateEntriesOntoALongNote(int trips, int duplicates
 }
 
 void BM_RepairOfDuplicateEntriesOntoALongNote(benchmark::State &state) {
-  static std::map<std::pair<int, int>, std::unique_ptr<Crafted>> made;
-  auto &c = made[{int(state.range(0)), int(state.range(1))}];
-  if (!c) c = duplicateEntriesOntoALongNote(int(state.range(0)), int(state.range(1)));
-  repairCrafted(state, *c);
+  repairCraftedOnce<duplicateEntriesOntoALongNote>(state);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/forms/form_base.h"
 #include "platform/forms/messages.h"
 #include "platform/storage/table.h"
+#include "window_benchmarks.h"
 
 namespace {
 
@@ -71,11 +72,5 @@ BENCHMARK(BM_WalkFogasEveryWindowCreated)->Unit(benchmark::kMillisecond)->Iterat
 }  // namespace
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  QDir::setCurrent(bench::heavyDiaryFolder());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWindowBenchmarks(argc, argv, [] { QDir::setCurrent(bench::heavyDiaryFolder()); });
 }

@@ -22,6 +22,7 @@
 
 #include "slideshow/fx/transition_fx.h"
 #include "slideshow/view/transition_view.h"
+#include "window_benchmarks.h"
 
 namespace {
 
@@ -203,10 +204,5 @@ BENCHMARK(BM_ThreadedTransitionFramesPainted)
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWindowBenchmarks(argc, argv);
 }

@@ -297,6 +297,22 @@ class DamagedRepair : public Maintenance {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
+  // The memo says once what the mended file shows of the 5,002 trips (those kept, the rest
+  // lost, the damaged file's copy) and ends with as many errors as were lost; the trips kept.
+  int expectTripsMemoAsStored(const QStringList &lines) {
+    const int saved = storedRows("Fogas");
+    EXPECT_EQ(lines
+                  .filter(QStringLiteral("A(z) Fogas tábla sérült volt: %1 rekord megmentve, %2 rekord nem "
+                                         "menthető. A sérült állomány másolata: %3")
+                              .arg(saved)
+                              .arg(5002 - saved)
+                              .arg(file("Tarkolin_serult.db")))
+                  .size(),
+              1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("Fellépett hibák száma: %1").arg(5002 - saved));
+    return saved;
+  }
   std::vector<std::pair<qint64, int>> zeroed_;  // offset and size of each damaged page
   // Stands until the program's connection through it has been closed.
   std::unique_ptr<FullSqliteDisk> fullDisk_;
@@ -598,17 +614,7 @@ TEST_F(DamagedRepair, TheFileIsMendedUnderTheRepairWindowWhileEventsGoOn) {
     EXPECT_EQ(QApplication::activeModalWidget(), Form202);
     for (QWidget *w : QApplication::topLevelWidgets())
       if (w->objectName() == "RepairProgress") EXPECT_FALSE(w->isVisible());
-    const int saved = storedRows("Fogas");
-    EXPECT_EQ(lines
-                  .filter(QStringLiteral("A(z) Fogas tábla sérült volt: %1 rekord megmentve, %2 rekord nem "
-                                         "menthető. A sérült állomány másolata: %3")
-                              .arg(saved)
-                              .arg(5002 - saved)
-                              .arg(file("Tarkolin_serult.db")))
-                  .size(),
-              1)
-        << lines.join('\n').toStdString();
-    EXPECT_EQ(lines.last(), QStringLiteral("Fellépett hibák száma: %1").arg(5002 - saved));
+    expectTripsMemoAsStored(lines);
   });
 }
 
@@ -748,18 +754,7 @@ TEST_F(DamagedRepair, TheRepairWindowStaysUntilItsMemoTellsTheOutcome) {
   EXPECT_FALSE(finishEnabledDuringRun);
   EXPECT_TRUE(visibleAfterClick);
   EXPECT_TRUE(visibleAfterRun);
-  const int saved = storedRows("Fogas");
-  EXPECT_LT(saved, 5002);
-  EXPECT_EQ(lines
-                .filter(QStringLiteral("A(z) Fogas tábla sérült volt: %1 rekord megmentve, %2 rekord nem "
-                                       "menthető. A sérült állomány másolata: %3")
-                            .arg(saved)
-                            .arg(5002 - saved)
-                            .arg(file("Tarkolin_serult.db")))
-                .size(),
-            1)
-      << lines.join('\n').toStdString();
-  EXPECT_EQ(lines.last(), QStringLiteral("Fellépett hibák száma: %1").arg(5002 - saved));
+  EXPECT_LT(expectTripsMemoAsStored(lines), 5002);
 }
 
 // The program folder on a small disk of its own (tmpfs), which the test fills up to the room it

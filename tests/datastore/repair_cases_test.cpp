@@ -1179,6 +1179,15 @@ void makeDiary() {
   readDiary(path, *diary);
 }
 
+// The sound diary's bytes written as a file of the folder, for a diary built from it; its path.
+QString soundDiaryCopy(const QTemporaryDir &dir, const QString &name = QStringLiteral("Tarkolin.db")) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(diary->bytes);
+  return path;
+}
+
 // The sound diary with some trips deleted without secure delete (SQLite's own default, which
 // some builds turn on): the leaves freed by the deletion keep the deleted rows, and only the
 // free list says they are free. Built from the sound diary once, for the suites that ask for it.
@@ -1199,12 +1208,7 @@ const Diary &diaryWithDeletedTrips() {
   for (std::int64_t note : {kNoteTrip, kOtherNoteTrip, kLongNoteTrip})
     if (note >= first && note <= last) throw std::logic_error("a long note among the deleted trips");
   static QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("Tarkolin.db"));
-  {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(diary->bytes);
-  }
+  const QString path = soundDiaryCopy(dir);
   {
     Db db(path, SQLITE_OPEN_READWRITE);
     if (!db.exec("PRAGMA secure_delete = OFF") ||
@@ -1603,6 +1607,22 @@ bool overflowIntoAnotherChain(const Diary &d, Damage &g, std::int64_t from, std:
   return true;
 }
 
+// The interior page zeroed, and the free list's trunk overwritten so that it names the page's
+// children and points on past the end of the file.
+void zeroedUnderTrunk(const Diary &d, Damage &g, const QString &table, std::uint32_t trunk,
+                      const Page &parent) {
+  zeroPage(g.bytes, parent.number);
+  const qint64 at = qint64(trunk - 1) * kPageSize;
+  put32(g.bytes, at, d.pageCount() + 1000);
+  put32(g.bytes, at + 4, std::uint32_t(parent.children.size()));
+  for (std::size_t i = 0; i < parent.children.size(); ++i)
+    put32(g.bytes, at + 8 + 4 * qint64(i), parent.children[i]);
+  g.done << QStringLiteral("%1 page %2 zeroed, free list trunk %3 names its leaves")
+                .arg(table)
+                .arg(parent.number)
+                .arg(trunk);
+}
+
 // An interior page right above a table's leaves zeroed, and the free list's first trunk
 // overwritten so that it names that page's leaves and points on past the end of the file:
 // a free list that does not read whole.
@@ -1611,16 +1631,7 @@ bool freeListOverwritten(const Diary &d, Damage &g, const QString &table, std::m
   const std::vector<const Page *> parents = leafParents(d.tables.at(table).tree);
   if (trunk == 0 || parents.empty()) return false;
   const Page *parent = parents[random ? choose(random, parents.size()) : parents.size() / 2];
-  zeroPage(g.bytes, parent->number);
-  const qint64 at = qint64(trunk - 1) * kPageSize;
-  put32(g.bytes, at, d.pageCount() + 1000);
-  put32(g.bytes, at + 4, std::uint32_t(parent->children.size()));
-  for (std::size_t i = 0; i < parent->children.size(); ++i)
-    put32(g.bytes, at + 8 + 4 * qint64(i), parent->children[i]);
-  g.done << QStringLiteral("%1 page %2 zeroed, free list trunk %3 names its leaves")
-                .arg(table)
-                .arg(parent->number)
-                .arg(trunk);
+  zeroedUnderTrunk(d, g, table, trunk, *parent);
   return true;
 }
 
@@ -2243,12 +2254,7 @@ const Diary &diaryWithLetteredCodes() {
   if (withLetteredCodes) return *withLetteredCodes;
   makeDiary();
   static QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("Tarkolin.db"));
-  {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(diary->bytes);
-  }
+  const QString path = soundDiaryCopy(dir);
   {
     Db db(path, SQLITE_OPEN_READWRITE);
     if (!db.exec("UPDATE Irsz SET IRSZ = 'H-' || IRSZ || ' ' || TELEP")) failBuild("codes", db.db);
@@ -2362,12 +2368,7 @@ const Diary &diaryWithDeletedDetails() {
   const Diary &trips = diaryWithDeletedTrips();
   const std::int64_t first = *trips.deletedTrips.begin(), last = *trips.deletedTrips.rbegin();
   static QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("Tarkolin.db"));
-  {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(diary->bytes);
-  }
+  const QString path = soundDiaryCopy(dir);
   {
     Db db(path, SQLITE_OPEN_READWRITE);
     if (!db.exec("PRAGMA secure_delete = OFF") || !db.exec("BEGIN")) failBuild("delete", db.db);
@@ -2427,16 +2428,7 @@ bool freedTrunkOverwritten(const Diary &d, Damage &g, const QString &table, std:
   const std::vector<const Page *> parents = parentsOfDeleted(d, table);
   if (trunk == 0 || parents.empty()) return false;
   const Page *parent = parents[choose(random, std::min<std::size_t>(parents.size(), 2))];
-  zeroPage(g.bytes, parent->number);
-  const qint64 at = qint64(trunk - 1) * kPageSize;
-  put32(g.bytes, at, d.pageCount() + 1000);
-  put32(g.bytes, at + 4, std::uint32_t(parent->children.size()));
-  for (std::size_t i = 0; i < parent->children.size(); ++i)
-    put32(g.bytes, at + 8 + 4 * qint64(i), parent->children[i]);
-  g.done << QStringLiteral("%1 page %2 zeroed, free list trunk %3 names its leaves")
-                .arg(table)
-                .arg(parent->number)
-                .arg(trunk);
+  zeroedUnderTrunk(d, g, table, trunk, *parent);
   return true;
 }
 
@@ -2593,12 +2585,7 @@ const Diary &diaryWithLists(ListsKind kind) {
   if (made.contains(kind)) return *made.at(kind);
   makeDiary();
   static QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("Tarkolin%1.db").arg(int(kind)));
-  {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(diary->bytes);
-  }
+  const QString path = soundDiaryCopy(dir, QStringLiteral("Tarkolin%1.db").arg(int(kind)));
   {
     Db db(path, SQLITE_OPEN_READWRITE);
     const auto pick = [](const char *field, const QStringList &names) {

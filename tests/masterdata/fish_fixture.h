@@ -4,6 +4,7 @@
 #pragma once
 
 #include "datastore/data_module.h"
+#include "master_window_steps.h"
 #include "masterdata/fish_add_form.h"
 #include "masterdata/fish_delete_form.h"
 #include "masterdata/fish_forms.h"
@@ -127,20 +128,6 @@ class FishWindows : public ::testing::Test {
     sqlite3_free(error);
   }
 
-  // Shows the window modally, runs the action while it shows, then closes it.
-  static void whileShowing(forms::TFormBase *form, const std::function<void()> &action) {
-    bool ran = false;
-    QTimer::singleShot(0, form, [&] {
-      action();
-      ran = true;
-      if (form->isVisible()) form->close();
-      // A window that refuses to close must not leave the test waiting.
-      if (form->isVisible()) form->hide();
-    });
-    form->showModal();
-    EXPECT_TRUE(ran);
-  }
-
   // Picks a habitat in a window's choice and presses its "Hozzáad".
   template <class Form>
   static void link(Form *form, const QString &habitat) {
@@ -149,11 +136,7 @@ class FishWindows : public ::testing::Test {
   }
 
   QString writePicture(const QString &name, QSize size, const char *format, QColor color = Qt::red) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    const QString path = folder.file(name);
-    photos_test::writePicture(path, image, format);
-    return path;
+    return writePlainPicture(folder.file(name), size, format, color);
   }
 
   ProgramFolder folder;

@@ -17,7 +17,19 @@
 
 namespace {
 
-class FishProgram : public KavrikTest {};
+class FishProgram : public KavrikTest {
+ protected:
+  // An edit of the fish modify window, clicked into and emptied as a user would (everything
+  // selected, then Delete); null where the window has no edit of that name.
+  dbctrls::DbEdit *clickAndClear(const char *name) {
+    auto *e = Form8->findChild<dbctrls::DbEdit *>(QString::fromLatin1(name));
+    if (!e) return nullptr;
+    clickField(e, ClickAt::Middle);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    return e;
+  }
+};
 
 TEST_F(FishProgram, TheCommandsOpenTheWindowsAndGuardAnEmptyTable) {
   for (const char *name : {"Felvtel2", "Mdosts2", "rls2"}) {
@@ -114,11 +126,8 @@ TEST_F(FishProgram, AMeasureWithASignOrCutShortIsRefusedWithItsFormatMessage) {
     for (const auto &c : cases) {
       SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
       messages_.clear();
-      auto *e = Form8->findChild<dbctrls::DbEdit *>(QString::fromLatin1(c.edit));
+      auto *e = clickAndClear(c.edit);
       ASSERT_NE(e, nullptr);
-      clickField(e, ClickAt::Middle);
-      e->selectAll();
-      QTest::keyClick(e, Qt::Key_Delete);
       clickAndType(e, ClickAt::LeftEdge, QString::fromLatin1(c.typed));
       clickField(other, ClickAt::Middle);
       ASSERT_EQ(messages_.count(), 1u);
@@ -157,11 +166,8 @@ TEST_F(FishProgram, AClosedSeasonDayThatDoesNotExistIsRefusedOnceUnderItsFieldsC
     for (const auto &c : cases) {
       SCOPED_TRACE(c.typed);
       messages_.clear();
-      auto *e = Form8->findChild<dbctrls::DbEdit *>(QString::fromLatin1(c.edit));
+      auto *e = clickAndClear(c.edit);
       ASSERT_NE(e, nullptr);
-      clickField(e, ClickAt::Middle);
-      e->selectAll();
-      QTest::keyClick(e, Qt::Key_Delete);
       typeText(e, QString::fromLatin1(c.typed));
       clickField(other, ClickAt::Middle);
       EXPECT_EQ(messages_.count(), 1u);

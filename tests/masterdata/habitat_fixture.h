@@ -5,6 +5,7 @@
 
 #include "datastore/data_module.h"
 #include "failing_statements.h"
+#include "master_window_steps.h"
 #include "masterdata/habitat_add_form.h"
 #include "masterdata/habitat_delete_form.h"
 #include "masterdata/habitat_forms.h"
@@ -112,25 +113,7 @@ class HabitatWindows : public ::testing::Test {
 
   // A picture file of the given size in the program folder.
   QString writePicture(const QString &name, QSize size, const char *format, QColor color = Qt::red) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    const QString path = folder.file(name);
-    photos_test::writePicture(path, image, format);
-    return path;
-  }
-
-  // Shows the window modally, runs the action while it shows, then closes it.
-  static void whileShowing(forms::TFormBase *form, const std::function<void()> &action) {
-    bool ran = false;
-    QTimer::singleShot(0, form, [&] {
-      action();
-      ran = true;
-      if (form->isVisible()) form->close();
-      // A window that refuses to close must not leave the test waiting.
-      if (form->isVisible()) form->hide();
-    });
-    form->showModal();
-    EXPECT_TRUE(ran);
+    return writePlainPicture(folder.file(name), size, format, color);
   }
 
   ProgramFolder folder;

@@ -3,6 +3,7 @@
 // of the place browse.
 #include "kavrik_fixture.h"
 #include "online_probe.h"
+#include "own_pages_program.h"
 #include "user_input.h"
 
 #include "catchlog/catch_browse_form.h"
@@ -29,18 +30,8 @@
 
 namespace {
 
-class MasterBrowseProgram : public KavrikTest {
+class MasterBrowseProgram : public OwnPagesProgram {
  protected:
-  void SetUp() override {
-    previousDataHome_ = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QDir(pages_.path()).filePath(QStringLiteral("data")).toLocal8Bit());
-    KavrikTest::SetUp();
-  }
-  void TearDown() override {
-    KavrikTest::TearDown();
-    qputenv("XDG_DATA_HOME", previousDataHome_);
-  }
-
   // Opens the window through the command and runs the action while it shows; the window
   // is closed afterwards as the user would.
   void open(const char *command, forms::TFormBase *form, const std::function<void()> &action) {
@@ -71,8 +62,6 @@ class MasterBrowseProgram : public KavrikTest {
     QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, cell.center());
   }
 
-  QTemporaryDir pages_;
-  QByteArray previousDataHome_;
   CountingOnlineProbe probe_;
   shell::ScopedOnlineProbe scopedProbe_{probe_};
 };

@@ -1,6 +1,7 @@
 // The fishing-place windows inside the whole program: their commands, the empty-table guard,
 // and no web engine until a map is asked for.
 #include "kavrik_fixture.h"
+#include "own_pages_program.h"
 
 #include "fixed_online_probe.h"
 #include "masterdata/map_area.h"
@@ -16,19 +17,8 @@
 
 namespace {
 
-class PlaceProgram : public KavrikTest {
+class PlaceProgram : public OwnPagesProgram {
  protected:
-  void SetUp() override {
-    previousDataHome_ = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QDir(pages_.path()).filePath(QStringLiteral("data")).toLocal8Bit());
-    KavrikTest::SetUp();
-  }
-  void TearDown() override {
-    KavrikTest::TearDown();
-    qputenv("XDG_DATA_HOME", previousDataHome_);
-  }
-  QTemporaryDir pages_;
-  QByteArray previousDataHome_;
   shell::FixedOnlineProbe probe_{false};
   shell::ScopedOnlineProbe scopedProbe_{probe_};
 };

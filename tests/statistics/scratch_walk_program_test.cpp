@@ -1,6 +1,7 @@
 // The distributions that walk a table into Stat_tmp, inside the whole program: the catch by
 // method (and the other lists) and the fish by habitat, opened by their commands on a small
 // diary, collected, related and charted as a user does.
+#include "distribution_program.h"
 #include "kavrik_fixture.h"
 
 #include <QAction>
@@ -29,10 +30,10 @@ namespace {
 
 using statistics::DetailListDistributionForm;
 
-class ScratchWalkProgram : public KavrikTest {
+class ScratchWalkProgram : public DistributionProgram {
  protected:
   void SetUp() override {
-    KavrikTest::SetUp();
+    DistributionProgram::SetUp();
     // May 2024: trip A (first day) lists a method twice, B (last day) has no fish, C has no
     // list, F lists four items; D and E lie just outside the range. Eight list rows in May,
     // three of them "Úszózás".
@@ -62,44 +63,8 @@ class ScratchWalkProgram : public KavrikTest {
       table(t).refresh();
   }
 
-  static void exec(const char *sql) {
-    char *error = nullptr;
-    const int rc = sqlite3_exec(DataModule2->TdbDatabase1->handle(), sql, nullptr, nullptr, &error);
-    ASSERT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-  }
-
-  // Opens the window by its command, runs the steps while it shows, then closes it by its
-  // button (or by the close box).
-  void inWindow(const char *command, forms::TFormBase *form, QPushButton *closeButton,
-                const std::function<void()> &steps, bool byCloseBox = false) {
-    bool ran = false;
-    QTimer::singleShot(0, form, [&] {
-      EXPECT_TRUE(form->isVisible());
-      steps();
-      ran = true;
-      if (byCloseBox)
-        form->close();
-      else
-        click(closeButton);
-    });
-    action(command)->trigger();
-    EXPECT_TRUE(ran) << command << " did not open its window";
-  }
   void inMethods(const std::function<void()> &steps, bool byCloseBox = false) {
     inWindow("Horgszmdszer5", Form118, Form118->BitBtn1, steps, byCloseBox);
-  }
-
-  static void inModal(forms::TFormBase *modal, const std::function<void()> &trigger,
-                      const std::function<void()> &check) {
-    bool shown = false;
-    QTimer::singleShot(0, modal, [&] {
-      shown = modal->isVisible();
-      check();
-      modal->close();
-    });
-    trigger();
-    EXPECT_TRUE(shown) << modal->objectName().toStdString() << " did not show";
   }
 
   static void collect(DetailListDistributionForm *f, const QString &from, const QString &to) {

@@ -1,5 +1,6 @@
 // The catch distributions by a trip field inside the whole program: opened by their commands
 // over a small diary, the date range typed, collected, related and charted as a user does.
+#include "distribution_program.h"
 #include "kavrik_fixture.h"
 
 #include <QAction>
@@ -32,10 +33,10 @@ namespace {
 
 using statistics::TripFieldDistributionForm;
 
-class TripFieldProgram : public KavrikTest {
+class TripFieldProgram : public DistributionProgram {
  protected:
   void SetUp() override {
-    KavrikTest::SetUp();
+    DistributionProgram::SetUp();
     // Seven trips. In May 2024, with fish: T1 (first day) and T2 (last day) sunny, T6 cloudy,
     // T4 without weather; T3 in May has no fish totals; T0 and T5 lie just outside May.
     exec(
@@ -66,42 +67,11 @@ class TripFieldProgram : public KavrikTest {
     for (const char *t : {"T_Horgaszhely", "Fogas", "Fogas_halak_ossz"}) table(t).refresh();
   }
 
-  static void exec(const char *sql) {
-    char *error = nullptr;
-    const int rc = sqlite3_exec(DataModule2->TdbDatabase1->handle(), sql, nullptr, nullptr, &error);
-    ASSERT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-  }
-
   // Opens the window by its command, runs the steps while it shows, then closes it by its
   // button (or by the close box).
   void inWindow(const char *command, TripFieldDistributionForm *form, const std::function<void()> &steps,
                 bool byCloseBox = false) {
-    bool ran = false;
-    QTimer::singleShot(0, form, [&] {
-      EXPECT_TRUE(form->isVisible());
-      steps();
-      ran = true;
-      if (byCloseBox)
-        form->close();
-      else
-        click(form->BitBtn1);
-    });
-    action(command)->trigger();
-    EXPECT_TRUE(ran) << command << " did not open its window";
-  }
-
-  // Runs the check in the modal window that the trigger opens, then closes it.
-  static void inModal(forms::TFormBase *modal, const std::function<void()> &trigger,
-                      const std::function<void()> &check) {
-    bool shown = false;
-    QTimer::singleShot(0, modal, [&] {
-      shown = modal->isVisible();
-      check();
-      modal->close();
-    });
-    trigger();
-    EXPECT_TRUE(shown) << modal->objectName().toStdString() << " did not show";
+    DistributionProgram::inWindow(command, form, form->BitBtn1, steps, byCloseBox);
   }
 
   // Clicks the check box on its box, as a user does.

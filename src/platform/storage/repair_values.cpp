@@ -185,28 +185,31 @@ bool Survey::foreignByValues(std::size_t table, const Leaf &leaf) const {
   return false;
 }
 
-bool Survey::misfitsForAnother(std::size_t table, const Leaf &leaf) const {
-  if (!judge(table, leaf).misfit()) return false;
-  const auto it = byFields.find(tables[table].plan->kinds.size());
-  if (it == byFields.end()) return false;
-  for (std::size_t ui : it->second) {
-    if (ui == table || !leafFits(*tables[ui].plan, leaf)) continue;
-    const ValueVerdict v = judge(ui, leaf);
-    if (v.evidence && v.rows > 0 && !v.misfit()) return true;
-  }
+namespace {
+
+// Another table of the table's shape whose columns could hold the leaf judges its values so
+// that `accepts` holds.
+template <class Accepts>
+bool anotherOfItsShape(const Survey &s, std::size_t table, const Leaf &leaf, Accepts accepts) {
+  const auto it = s.byFields.find(s.tables[table].plan->kinds.size());
+  if (it == s.byFields.end()) return false;
+  for (std::size_t ui : it->second)
+    if (ui != table && leafFits(*s.tables[ui].plan, leaf) && accepts(s.judge(ui, leaf))) return true;
   return false;
 }
 
+}  // namespace
+
+bool Survey::misfitsForAnother(std::size_t table, const Leaf &leaf) const {
+  return judge(table, leaf).misfit() && anotherOfItsShape(*this, table, leaf, [](const ValueVerdict &v) {
+           return v.evidence && v.rows > 0 && !v.misfit();
+         });
+}
+
 bool Survey::toldFor(std::size_t table, const Leaf &leaf) const {
-  if (!judge(table, leaf).fits()) return false;
-  const auto it = byFields.find(tables[table].plan->kinds.size());
-  if (it == byFields.end()) return true;
-  for (std::size_t ui : it->second) {
-    if (ui == table || !leafFits(*tables[ui].plan, leaf)) continue;
-    const ValueVerdict v = judge(ui, leaf);
-    if (v.evidence && !v.misfit()) return false;
-  }
-  return true;
+  return judge(table, leaf).fits() && !anotherOfItsShape(*this, table, leaf, [](const ValueVerdict &v) {
+           return v.evidence && !v.misfit();
+         });
 }
 
 }  // namespace storage::repair

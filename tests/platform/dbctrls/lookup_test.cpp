@@ -20,6 +20,14 @@ QStringList items(const QComboBox *c) {
   for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
   return out;
 }
+// A lookup combo laid out in the window below the widgets given, which the window holds already.
+DbLookupComboBox *laidOutCombo(forms::TFormBase &form, std::initializer_list<QWidget *> above = {}) {
+  auto *combo = new DbLookupComboBox(&form);
+  new QVBoxLayout(&form);
+  for (QWidget *w : above) form.layout()->addWidget(w);
+  form.layout()->addWidget(combo);
+  return combo;
+}
 }  // namespace
 
 TEST(LookupCombo, ListsTheListTableInItsOrderHonouringItsFilter) {
@@ -61,9 +69,7 @@ TEST(LookupCombo, BoundComboShowsAndWritesItsField) {
   db.openAll();
   // A fish's habitat link picks its habitat name from the fishing places, for the test's sake.
   forms::TFormBase form;
-  auto *combo = new DbLookupComboBox(&form);
-  new QVBoxLayout(&form);
-  form.layout()->addWidget(combo);
+  auto *combo = laidOutCombo(form);
   combo->setDataSource(QStringLiteral("dsr_Hal_Eloh"));
   combo->setDataField(QStringLiteral("ELOHELY"));
   combo->setListSource(QStringLiteral("dsr_T_Horgaszhely"));
@@ -93,9 +99,7 @@ TEST(LookupCombo, FollowsItsListTableWhicheverComponentWritesIt) {
   db.registerSources();
   db.openAll();
   forms::TFormBase form;
-  auto *combo = new DbLookupComboBox(&form);
-  new QVBoxLayout(&form);
-  form.layout()->addWidget(combo);
+  auto *combo = laidOutCombo(form);
   combo->setListSource(QStringLiteral("dsr_T_Horgaszhely"));
   combo->setListField(QStringLiteral("NEV"));
   form.show();
@@ -176,10 +180,7 @@ TEST(LookupCombo, TypingIntoTheListFindsByHungarianLetters) {
   }
   forms::TFormBase form;
   auto *before = new QLineEdit(&form);
-  auto *combo = new DbLookupComboBox(&form);
-  new QVBoxLayout(&form);
-  form.layout()->addWidget(before);
-  form.layout()->addWidget(combo);
+  auto *combo = laidOutCombo(form, {before});
   combo->setListSource(QStringLiteral("dsr_T_Horgaszhely"));
   combo->setListField(QStringLiteral("NEV"));
   form.show();

@@ -96,9 +96,38 @@ QStringList fishRows(int n) {
   return ddl;
 }
 
+// The whole of a file; empty where it does not read.
+QByteArray fileBytes(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes the bytes as the whole file; false where they did not all go.
+bool writeFileBytes(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
 class FaultTest : public StorageFixture {
  protected:
   QString dbPath() const { return dir_.filePath("Tarkolin.db"); }
+  // Makes a sound file of 3,000 fish under the name; its bytes with the eleventh page zeroed,
+  // a damage the repair mends when it has room.
+  QByteArray damagedFishFile(const QString &name) {
+    createFile(name, fishRows(3000));
+    QByteArray bytes = fileBytes(dir_.filePath(name));
+    bytes.replace(10 * 4096, 4096, QByteArray(4096, '\0'));
+    return bytes;
+  }
+  // What a repair of the file that must fail says; empty where it mended the file.
+  static QString repairRefusal(const QString &path) {
+    try {
+      repairDatabaseFile(path, fishSchema());
+      return {};
+    } catch (const StorageError &e) {
+      return e.message();
+    }
+  }
   // The program's own schema for the file, which a repair builds anew: the CREATE statements.
   void planFrom(const QStringList &ddl) {
     db_.setRepairPlan("main", ddl.filter(QRegularExpression("^CREATE ")));
@@ -177,34 +206,18 @@ TEST_F(FaultTest, AFullDiskIsReportedInPlainWordsAndLosesNothing) {
 // A disk that fills up while the mended file is written: the repair says so in plain words,
 // quotes no statement, and leaves the damaged file as it was.
 TEST_F(FaultTest, ARepairOnAFullDiskSaysSoAndChangesNothing) {
-  createFile("Vazlat.db", fishRows(3000));
-  QByteArray bytes = [&] {
-    QFile f(dir_.filePath("Vazlat.db"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }();
+  const QByteArray bytes = damagedFishFile("Vazlat.db");
   ASSERT_GT(bytes.size(), 100 * 1024);
   const QString folder = dir_.filePath("full");
   ASSERT_TRUE(QDir().mkpath(folder));
   // Room for the damaged file and its copy, not for the mended file besides.
   SmallDisk disk(folder, int(bytes.size() * 5 / 2 / 1024));
   if (!disk.mounted()) GTEST_SKIP() << "no tmpfs mount allowed here";
-  bytes.replace(10 * 4096, 4096, QByteArray(4096, '\0'));
   const QString path = folder + "/Tarkolin.db";
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-  }
-  try {
-    repairDatabaseFile(path, fishSchema());
-    FAIL() << "mended on a full disk";
-  } catch (const StorageError &e) {
-    EXPECT_EQ(e.message(), "A sérült adatbázis fájl (Tarkolin.db) nem javítható: nincs elég hely a lemezen")
-        << e.message().toStdString();
-  }
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), bytes);
+  ASSERT_TRUE(writeFileBytes(path, bytes));
+  EXPECT_EQ(repairRefusal(path),
+            "A sérült adatbázis fájl (Tarkolin.db) nem javítható: nincs elég hely a lemezen");
+  EXPECT_EQ(fileBytes(path), bytes);
   EXPECT_FALSE(QFileInfo::exists(folder + "/Tarkolin_javitas.db"));
   EXPECT_TRUE(QFileInfo::exists(folder + "/Tarkolin_serult.db"));
 }
@@ -408,10 +421,7 @@ TEST_F(FaultTest, RepairFollowsNoPageTwiceAndTakesNoOtherTablesPage) {
 // either mends the file into a sound one that holds no more rows than before or says it cannot.
 TEST_F(FaultTest, RepairOfAFileScrambledAtRandomEndsSoundOrSaysWhy) {
   createFile("Vazlat.db", fishRows(3000));
-  const QByteArray sound = [&] {
-    QFile f(dir_.filePath("Vazlat.db"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }();
+  const QByteArray sound = fileBytes(dir_.filePath("Vazlat.db"));
   ASSERT_FALSE(sound.isEmpty());
   int mended = 0;
   for (unsigned seed = 1; seed <= 30; ++seed) {
@@ -540,69 +550,33 @@ TEST_F(FaultTest, AComponentNeverReadFollowsItsRecordLikeOneThatWasRead) {
 // A mended file that did not reach the disk (its fsync failed) never takes the damaged file's
 // place: the repair says so and the damaged file stays as it was, with its copy.
 TEST_F(FaultTest, AMendedFileWhoseFlushFailedLeavesTheDamagedFileAsItWas) {
-  createFile("Tarkolin.db", fishRows(3000));
-  QByteArray bytes = [&] {
-    QFile f(dbPath());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }();
+  const QByteArray bytes = damagedFishFile("Tarkolin.db");
   ASSERT_GT(bytes.size(), 100 * 1024);
-  bytes.replace(10 * 4096, 4096, QByteArray(4096, '\0'));
-  {
-    QFile f(dbPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-  }
+  ASSERT_TRUE(writeFileBytes(dbPath(), bytes));
   failingSyncOf = "/Tarkolin_javitas.db";
-  try {
-    repairDatabaseFile(dbPath(), fishSchema());
-    failingSyncOf = nullptr;
-    FAIL() << "mended though the mended file did not reach the disk";
-  } catch (const StorageError &e) {
-    failingSyncOf = nullptr;
-    EXPECT_EQ(
-        e.message(),
-        "A sérült adatbázis fájl (Tarkolin.db) nem javítható: a javított fájl nem írható ki a lemezre.");
-  }
-  QFile f(dbPath());
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), bytes);
+  const QString refusal = repairRefusal(dbPath());
+  failingSyncOf = nullptr;
+  EXPECT_EQ(refusal,
+            "A sérült adatbázis fájl (Tarkolin.db) nem javítható: a javított fájl nem írható ki a lemezre.");
+  EXPECT_EQ(fileBytes(dbPath()), bytes);
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("Tarkolin_javitas.db")));
-  QFile copy(dir_.filePath("Tarkolin_serult.db"));
-  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-  EXPECT_EQ(copy.readAll(), bytes);
+  EXPECT_EQ(fileBytes(dir_.filePath("Tarkolin_serult.db")), bytes);
 }
 
 // A disk with room for half the damaged file: no copy can be kept, and the repair says that the
 // disk is full, in plain words; nothing is left of the part of the copy that fitted.
 TEST_F(FaultTest, ACopyThatDoesNotFitSaysTheDiskIsFull) {
-  createFile("Vazlat.db", fishRows(3000));
-  QByteArray bytes = [&] {
-    QFile f(dir_.filePath("Vazlat.db"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }();
+  const QByteArray bytes = damagedFishFile("Vazlat.db");
   const QString folder = dir_.filePath("full");
   ASSERT_TRUE(QDir().mkpath(folder));
   SmallDisk disk(folder, int(bytes.size() * 3 / 2 / 1024));
   if (!disk.mounted()) GTEST_SKIP() << "no tmpfs mount allowed here";
-  bytes.replace(10 * 4096, 4096, QByteArray(4096, '\0'));
   const QString path = folder + "/Tarkolin.db";
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-  }
-  try {
-    repairDatabaseFile(path, fishSchema());
-    FAIL() << "mended without a copy";
-  } catch (const StorageError &e) {
-    EXPECT_EQ(
-        e.message(),
-        "A sérült adatbázis fájlról (Tarkolin.db) nem készíthető másolat, mert nincs elég hely a "
-        "lemezen, ezért a javítás nem kezdhető el. Szabadítson fel helyet a lemezen, és próbálja újra.");
-  }
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), bytes);
+  ASSERT_TRUE(writeFileBytes(path, bytes));
+  EXPECT_EQ(repairRefusal(path),
+            "A sérült adatbázis fájlról (Tarkolin.db) nem készíthető másolat, mert nincs elég hely a "
+            "lemezen, ezért a javítás nem kezdhető el. Szabadítson fel helyet a lemezen, és próbálja újra.");
+  EXPECT_EQ(fileBytes(path), bytes);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Tarkolin.db"});
 }
 

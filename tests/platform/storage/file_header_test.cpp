@@ -31,6 +31,19 @@ class FileHeaderTest : public StorageFixture {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
+  // The file as it stands (these bytes) counts as damaged, is not opened, and nothing writes
+  // to it.
+  void expectDamagedAndNotOpened(const QByteArray &bytes) {
+    EXPECT_TRUE(Database::fileIsDamaged(path()));
+    try {
+      db_.open(dir_.path(), "Tarkolin.db");
+      ADD_FAILURE() << "opened";
+    } catch (const StorageError &e) {
+      EXPECT_TRUE(e.message().startsWith("Az adatbázis fájl sérült")) << e.message().toStdString();
+      EXPECT_FALSE(db_.isOpen());
+    }
+    EXPECT_EQ(readBytes(path()), bytes);
+  }
   // The page count SQLite works with on the file as it stands; -1 when it refuses the file.
   int sqlitePageCount() {
     sqlite3 *db = nullptr;
@@ -153,15 +166,7 @@ TEST_F(FileHeaderTest, AFileWithAShortCountIsDamagedAndNotOpened) {
   ASSERT_EQ(bytes.mid(24, 4), bytes.mid(92, 4));
   put32(bytes, 28, pages - 3);
   writeBytes(bytes);
-  EXPECT_TRUE(Database::fileIsDamaged(path()));
-  try {
-    db_.open(dir_.path(), "Tarkolin.db");
-    ADD_FAILURE() << "opened";
-  } catch (const StorageError &e) {
-    EXPECT_TRUE(e.message().startsWith("Az adatbázis fájl sérült")) << e.message().toStdString();
-    EXPECT_FALSE(db_.isOpen());
-  }
-  EXPECT_EQ(readBytes(path()), bytes);
+  expectDamagedAndNotOpened(bytes);
   writeBytes(sound);
   EXPECT_FALSE(Database::fileIsDamaged(path()));
   db_.open(dir_.path(), "Tarkolin.db");
@@ -182,15 +187,7 @@ TEST_F(FileHeaderTest, AHeaderLayoutThePagesContradictIsDamagedAndNotOpened) {
   bytes[20] = char(8);
   writeBytes(bytes);
   EXPECT_TRUE(headerLayoutContradicted(path()));
-  EXPECT_TRUE(Database::fileIsDamaged(path()));
-  try {
-    db_.open(dir_.path(), "Tarkolin.db");
-    ADD_FAILURE() << "opened";
-  } catch (const StorageError &e) {
-    EXPECT_TRUE(e.message().startsWith("Az adatbázis fájl sérült")) << e.message().toStdString();
-    EXPECT_FALSE(db_.isOpen());
-  }
-  EXPECT_EQ(readBytes(path()), bytes);
+  expectDamagedAndNotOpened(bytes);
 
   bytes = sound;
   const int pages = int(bytes.size() / 4096);

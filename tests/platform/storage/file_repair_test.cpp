@@ -72,9 +72,7 @@ class FileRepairTest : public StorageFixture {
   void build(int rows, int noteLength) {
     db_.close();
     for (const QString &f : QDir(dir_.path()).entryList(QDir::Files)) QFile::remove(dir_.filePath(f));
-    const QString n =
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-            .arg(rows);
+    const QString n = numbersUpTo(rows);
     QStringList ddl = plan();
     ddl << n + QStringLiteral(
                    "INSERT INTO Fogas (DATTOLIG, HELY, DARAB, MEGJ) SELECT printf('K%05d', i), 'Hely ' || i, "
@@ -84,13 +82,44 @@ class FileRepairTest : public StorageFixture {
         << n + "INSERT INTO Ossz (DATTOLIG, HSZ, HS, NHSZ) SELECT printf('K%05d', i), i, i * 0.5, i % 7 FROM "
                "n"
         << n + "INSERT INTO Jegyzet (SZOV, SZAM, VALOS) SELECT 'Jegyzet ' || i, i, i + 0.25 FROM n";
+    soundFrom(ddl);
+  }
+  // A common table expression n(i) of the numbers 1 to upTo, to put before an INSERT.
+  static QString numbersUpTo(int upTo) {
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+        .arg(upTo);
+  }
+  // Tarkolin.db made by the statements, the same file as ep.db to judge by, and its bytes to
+  // damage.
+  void soundFrom(const QStringList &ddl) {
     createFile("Tarkolin.db", ddl);
     db_.open(dir_.path(), "Tarkolin.db");
     pageSize_ = scalar("PRAGMA page_size").toInt();
     db_.close();
-    QFile::remove(soundPath());
-    ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
+    ASSERT_TRUE(keepAsSound());
     bytes_ = read(dbPath());
+  }
+  // The file as it stands becomes the sound one the mended file is judged by.
+  bool keepAsSound() {
+    QFile::remove(soundPath());
+    return QFile::copy(dbPath(), soundPath());
+  }
+  // build(rows, noteLength) with the statements run on it before it is kept as the sound file
+  // and read to be damaged.
+  void buildWith(int rows, int noteLength, const QStringList &statements) {
+    build(rows, noteLength);
+    db_.open(dir_.path(), "Tarkolin.db");
+    for (const QString &sql : statements) exec(sql);
+    db_.close();
+    ASSERT_TRUE(keepAsSound());
+    bytes_ = read(dbPath());
+  }
+  // A file of 1,000 rows (notes of 40 letters) with the damage done to it; false where the
+  // damage could not be done.
+  bool buildDamaged(const std::function<void(FileRepairTest &)> &damage) {
+    build(1000, 40);
+    damage(*this);
+    return !HasFatalFailure();
   }
   static QByteArray read(const QString &path) {
     QFile f(path);
@@ -300,9 +329,7 @@ TEST_F(FileRepairTest, AMalformedRecordOrARowIdTwiceOnAPageIsDamagedNeverARow) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    build(1000, 40);
-    c.damage(*this);
-    if (HasFatalFailure()) return;
+    if (!buildDamaged(c.damage)) return;
     const FileRepair r = repair();
     const RepairReport &damaged = r.tables.at(c.table);
     EXPECT_TRUE(damaged.mended);
@@ -455,14 +482,9 @@ TEST_F(FileRepairTest, TheIndexesWitnessButNeverOutweighIntactRows) {
 
 // A long note that lost a page of its overflow chain keeps what reads, cut at a whole letter.
 TEST_F(FileRepairTest, ALongFieldThatLostAPageIsKeptCutShort) {
-  build(50, 20);
-  db_.open(dir_.path(), "Tarkolin.db");
   // 13 kB of two-byte letters: the note runs over four pages.
-  exec("UPDATE Fogas SET MEGJ = replace(hex(zeroblob(3300)), '0', 'ő') WHERE rowid = 7");
-  db_.close();
-  QFile::remove(soundPath());
-  ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
-  bytes_ = read(dbPath());
+  ASSERT_NO_FATAL_FAILURE(
+      buildWith(50, 20, {"UPDATE Fogas SET MEGJ = replace(hex(zeroblob(3300)), '0', 'ő') WHERE rowid = 7"}));
   const std::vector<int> chain = pages("Fogas", "overflow");
   ASSERT_GE(chain.size(), 3u);
   zeroPage(chain[1]);
@@ -549,8 +571,7 @@ TEST_F(FileRepairTest, ARowSqliteReadsIsKeptOnce) {
          // The sound file holds the repeated key too: the keys alone cannot tell the cells
          // apart, their order on the page does.
          t.alterRaw("UPDATE Fogas SET DATTOLIG = 'K00200' WHERE rowid = 201");
-         QFile::remove(t.soundPath());
-         ASSERT_TRUE(QFile::copy(t.dbPath(), t.soundPath()));
+         ASSERT_TRUE(t.keepAsSound());
          t.rowIdMadeItsNeighbours("Fogas", 200, 201);
        }},
       {"a divider key raised by 20", "Fogas", divider("Fogas", [](std::int64_t k) { return k + 20; })},
@@ -674,15 +695,11 @@ TEST_F(FileRepairTest, DividersAndPointersDamagedAtRandomCostOnlyTheHiddenCells)
 TEST_F(FileRepairTest, AChainTurnedIntoAnotherRowsChainCutsBothRows) {
   for (const int at : {0, 2}) {
     SCOPED_TRACE(at);
-    build(50, 20);
-    db_.open(dir_.path(), "Tarkolin.db");
     // Two notes of 13 kB, each of its own letter: three overflow pages each.
-    exec("UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'a') WHERE rowid = 7");
-    exec("UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'b') WHERE rowid = 9");
-    db_.close();
-    QFile::remove(soundPath());
-    ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
-    bytes_ = read(dbPath());
+    ASSERT_NO_FATAL_FAILURE(
+        buildWith(50, 20,
+                  {"UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'a') WHERE rowid = 7",
+                   "UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'b') WHERE rowid = 9"}));
     const auto chainOf = [&](std::int64_t rowid) {
       Chain chain;
       const qsizetype c = rowCell("Fogas", rowid);
@@ -1009,9 +1026,7 @@ class SameShapeRepairTest : public FileRepairTest {
   void buildTrips() {
     db_.close();
     for (const QString &f : QDir(dir_.path()).entryList(QDir::Files)) QFile::remove(dir_.filePath(f));
-    const QString n =
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-            .arg(kRows);
+    const QString n = numbersUpTo(kRows);
     QStringList ddl = listPlan().mid(0, 6);
     ddl << "INSERT INTO Modszer (NEV) VALUES ('Úszózás'), ('Fenekezés'), ('Pergetés')"
         << "INSERT INTO Felsz (NEV) VALUES ('Match bot'), ('Feeder bot'), ('Merítőszák')"
@@ -1021,13 +1036,7 @@ class SameShapeRepairTest : public FileRepairTest {
         << n + "INSERT INTO Ffelsz (DATTOLIG, FELSZ) SELECT printf('2015.01.%05d', i), CASE i % 3 WHEN 0 "
                "THEN "
                "'Match bot' WHEN 1 THEN 'Feeder bot' ELSE 'Merítőszák' END FROM n";
-    createFile("Tarkolin.db", ddl);
-    db_.open(dir_.path(), "Tarkolin.db");
-    pageSize_ = scalar("PRAGMA page_size").toInt();
-    db_.close();
-    QFile::remove(soundPath());
-    ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
-    bytes_ = read(dbPath());
+    soundFrom(ddl);
   }
   FileRepair repairTrips() {
     write();
@@ -1119,8 +1128,7 @@ TEST_F(SameShapeRepairTest, LeavesSwappedWhereTheListsNoLongerHoldTheRowsValuesK
     alterRaw(edit);
     // The edited file is the sound one the mended file is judged by.
     write();
-    QFile::remove(soundPath());
-    ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
+    ASSERT_TRUE(keepAsSound());
     const std::vector<int> m = pages("Fmodszer", "leaf"), f = pages("Ffelsz", "leaf");
     ASSERT_GT(m.size(), 4u);
     ASSERT_GT(f.size(), 4u);
@@ -1286,8 +1294,7 @@ TEST_F(FileRepairTest, RowsCommittedToTheLogAreKeptAndTheLogGoesWithTheCopy) {
   const QByteArray log = read(dbPath() + "-wal");
   ASSERT_GT(log.size(), 32) << "no log kept";
   // The sound file to judge by: the same file with its log played in by SQLite.
-  QFile::remove(soundPath());
-  ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
+  ASSERT_TRUE(keepAsSound());
   ASSERT_TRUE(QFile::copy(dbPath() + "-wal", soundPath() + "-wal"));
   {
     sqlite3 *db = nullptr;
@@ -1453,9 +1460,7 @@ TEST_F(FileRepairTest, ARowAWholeIndexNamesIsKeptInItsTableWhereverItsCellOrAnot
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    build(1000, 40);
-    c.damage(*this);
-    if (HasFatalFailure()) return;
+    if (!buildDamaged(c.damage)) return;
     const FileRepair r = repair();
     for (const QString &t : {QStringLiteral("Fogas"), QStringLiteral("Ossz")}) {
       const RepairReport &report = r.tables.at(t);
@@ -1487,14 +1492,9 @@ TEST_F(FileRepairTest, AChainEndsWhereAPageOfItIsNoOverflowPage) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    build(50, 20);
-    db_.open(dir_.path(), "Tarkolin.db");
     // 13 kB of one letter: four overflow pages.
-    exec("UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'a') WHERE rowid = 7");
-    db_.close();
-    QFile::remove(soundPath());
-    ASSERT_TRUE(QFile::copy(dbPath(), soundPath()));
-    bytes_ = read(dbPath());
+    ASSERT_NO_FATAL_FAILURE(buildWith(
+        50, 20, {"UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'a') WHERE rowid = 7"}));
     const std::vector<int> chain = pages("Fogas", "overflow");
     ASSERT_GE(chain.size(), 3u);
     const int over = c.at < 0 ? chain.back() : chain[std::size_t(c.at)];

@@ -2994,9 +2994,9 @@ TEST_P(LeavesOutsideTheirRange, NoForeignOrDeletedRowIsKeptAndEveryRowAWholeInde
 INSTANTIATE_TEST_SUITE_P(Damages, LeavesOutsideTheirRange, ::testing::ValuesIn(kOutsideCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Same-shape leaves in place of each other with none to most (but fewer than half) of their row
-// ids in the range their parent gives, swapped or written over, with and without the tables'
-// indexes whole; and freed leaves of deleted rows named by an interior page.
+// Same-shape leaves in place of each other with none to nearly half of their row ids in the
+// range their parent gives, swapped or written over, with and without the tables' indexes
+// whole; and freed leaves of deleted trips named by an interior page.
 TEST_F(LeavesOutsideTheirRange, LeavesOutsideTheirRangeAtRandomAreJudgedByTheSameRules) {
   const double shares[] = {0, 0.1, 0.25, 0.45};
   const Diary &lists = diaryWithEmptyLists();

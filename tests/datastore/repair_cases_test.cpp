@@ -2774,4 +2774,242 @@ TEST_F(RepairCasesNew, RootsTurnedOntoOtherRootsClaimOnlyWhatTheFileProves) {
                                   << failures.mid(0, 12).join('\n').toStdString();
 }
 
+// ---- leaves whose row ids lie mostly outside the range their parent gives ----------------
+
+// How many of a page's rows lie in (lo, hi].
+std::size_t rowsIn(const Page &p, std::int64_t lo, std::int64_t hi) {
+  return std::size_t(std::count_if(p.cells.begin(), p.cells.end(),
+                                   [&](const Cell &c) { return c.rowId > lo && c.rowId <= hi; }));
+}
+
+// The leaf of `b`, a table of the same shape as `a`, that stands in place of a leaf of `a`
+// (swapped with it, or written over it) with about `share` of its row ids in the range the
+// leaf's parent gives and the rest outside it: none where `share` is 0, some but fewer than
+// half otherwise. False when no leaf of `b` lies so.
+bool leafMostlyOutsideItsRange(const Diary &d, Damage &g, const QString &a, const QString &b, double share,
+                               bool swap, std::mt19937 *random = nullptr) {
+  const TableFacts &ta = d.tables.at(a), &tb = d.tables.at(b);
+  const std::vector<const Page *> first = ta.tree.leaves(), second = tb.tree.leaves();
+  if (first.size() < 3 || second.size() < 3) return false;
+  // Each leaf of `a` but the outer ones, with the leaf of `b` nearest the share in its range.
+  struct Pair {
+    const Page *p, *q;
+    std::size_t inside;
+    double off;
+  };
+  std::vector<Pair> pairs;
+  for (std::size_t i = 1; i + 1 < first.size(); ++i) {
+    const auto [lo, hi] = rangeOf(d.pages(), ta.tree, *first[i]);
+    std::optional<Pair> best;
+    for (const Page *s : second) {
+      const std::size_t n = rowsIn(*s, lo, hi);
+      if (s->cells.empty() || 2 * n >= s->cells.size() || (share > 0) != (n > 0)) continue;
+      const double off = std::abs(double(n) / double(s->cells.size()) - share);
+      if (!best || off < best->off) best = Pair{first[i], s, n, off};
+    }
+    if (best) pairs.push_back(*best);
+  }
+  if (pairs.empty()) return false;
+  std::stable_sort(pairs.begin(), pairs.end(), [](const Pair &x, const Pair &y) { return x.off < y.off; });
+  const auto [p, q, inside, off] = pairs[choose(random, std::min<std::size_t>(pairs.size(), 8))];
+  const QByteArray kept = g.bytes.mid(qint64(p->number - 1) * kPageSize, kPageSize);
+  g.bytes.replace(qint64(p->number - 1) * kPageSize, kPageSize,
+                  g.bytes.mid(qint64(q->number - 1) * kPageSize, kPageSize));
+  if (swap) g.bytes.replace(qint64(q->number - 1) * kPageSize, kPageSize, kept);
+  g.done << QStringLiteral("leaf %1 of %2 (%3 of its %4 rows in the range of %5's leaf %6) %7")
+                .arg(q->number)
+                .arg(b)
+                .arg(inside)
+                .arg(q->cells.size())
+                .arg(a)
+                .arg(p->number)
+                .arg(swap ? QStringLiteral("swapped with it") : QStringLiteral("written over it"));
+  return true;
+}
+
+// A freed leaf of a table's deleted rows named in place of a live leaf by an interior page above
+// the leaves, where about `share` of its row ids (some, fewer than half) lie in the range that
+// live leaf had. False when no freed leaf lies so.
+bool freedLeafNamedByInterior(const Diary &d, Damage &g, const QString &table, double share,
+                              std::mt19937 *random = nullptr) {
+  const TableFacts &t = d.tables.at(table);
+  const Rows &gone = deletedOf(d, table);
+  const Pages pages = d.pages();
+  std::vector<Page> freed;
+  for (std::uint32_t f : freeListPages(pages)) {
+    if (f < 2 || f > d.pageCount() || pages.byte(pages.at(f)) != 0x0D) continue;
+    const Tree leaf = pages.walk(f, true);
+    const Page &page = leaf.pages.front();
+    if (!page.cells.empty() && std::all_of(page.cells.begin(), page.cells.end(), [&](const Cell &c) {
+          return gone.contains(c.rowId) &&
+                 pages.fields(c.payload).size() == std::size_t(t.def->fields.size());
+        }))
+      freed.push_back(page);
+  }
+  // Each place (the parent, its child) with the freed leaf nearest the share.
+  struct Place {
+    const Page *parent;
+    std::size_t child;
+    const Page *leaf;
+    std::size_t inside;
+    double off;
+  };
+  std::vector<Place> places;
+  for (const Page *parent : leafParents(t.tree)) {
+    const auto [from, to] = rangeOf(pages, t.tree, *parent);
+    for (std::size_t i = 0; i < parent->children.size(); ++i) {
+      int n = 0;
+      const std::int64_t lo = i > 0 ? pages.varint(parent->childAt[i - 1] + 4, &n) : from;
+      const std::int64_t hi = i + 1 < parent->children.size() ? pages.varint(parent->childAt[i] + 4, &n) : to;
+      for (const Page &f : freed) {
+        const std::size_t in = rowsIn(f, lo, hi);
+        if (in == 0 || 2 * in >= f.cells.size()) continue;
+        places.push_back({parent, i, &f, in, std::abs(double(in) / double(f.cells.size()) - share)});
+      }
+    }
+  }
+  if (places.empty()) return false;
+  std::stable_sort(places.begin(), places.end(),
+                   [](const Place &x, const Place &y) { return x.off < y.off; });
+  const Place &at = places[choose(random, std::min<std::size_t>(places.size(), 8))];
+  put32(g.bytes, at.parent->childAt[at.child], at.leaf->number);
+  g.done << QStringLiteral("%1 page %2 names freed leaf %3 (%4 of its %5 rows in the range) for its child %6")
+                .arg(table)
+                .arg(at.parent->number)
+                .arg(at.leaf->number)
+                .arg(at.inside)
+                .arg(at.leaf->cells.size())
+                .arg(at.parent->children[at.child]);
+  return true;
+}
+
+// The diary whose trips were deleted with their details, and then trips written anew with every
+// fifth row id of the middle of the deleted range (copies of early trips on other days): the
+// trips' leaf over the deleted range is split among them, so that the divider keys above the
+// new leaves fall among the deleted trips that freed leaves still hold.
+const Diary &diaryWithTripsInADeletedRange() {
+  static Diary *made = nullptr;
+  if (made) return *made;
+  const Diary &base = diaryWithDeletedDetails();
+  const std::int64_t from = *base.deletedTrips.begin() + std::int64_t(base.deletedTrips.size()) / 3;
+  const std::int64_t last = base.table("Fogas").rows.rbegin()->first;
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Tarkolin.db"));
+  {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(base.bytes);
+  }
+  {
+    Db db(path, SQLITE_OPEN_READWRITE);
+    if (!db.exec("PRAGMA secure_delete = OFF") || !db.exec("BEGIN") ||
+        !db.exec("INSERT INTO Fogas SELECT * FROM Fogas WHERE rowid BETWEEN 100 AND 139") ||
+        !db.exec(QStringLiteral("UPDATE Fogas SET rowid = %1 + 5 * (rowid - %2), DATTOLIG = '1999' || "
+                                "substr(DATTOLIG, 5), DAT = '1999' || substr(DAT, 5) WHERE rowid > %2")
+                     .arg(from)
+                     .arg(last + 1)) ||
+        !db.exec("COMMIT"))
+      failBuild("trips anew", db.db);
+  }
+  made = new Diary;
+  readDiary(path, *made);
+  made->deletedRows = base.deletedRows;
+  made->deletedTrips = base.deletedTrips;
+  return *made;
+}
+
+struct OutsideCase {
+  const char *name;
+  const Diary &(*diary)();
+  std::function<void(const Diary &, Damage &)> damage;
+};
+
+const Diary &diaryWithEmptyLists() {
+  return diaryWithLists(ListsKind::Empty);
+}
+
+// Where the tables' indexes read whole they tell the foreign rows, so the leaves go in with an
+// index leaf of each table zeroed (or of the one whose leaf was written over).
+void indexesZeroed(const Diary &d, Damage &g, std::initializer_list<const char *> tables) {
+  for (const char *table : tables) ASSERT_TRUE(indexLeafZeroed(d, g, QString::fromLatin1(table)));
+}
+
+const OutsideCase kOutsideCases[] = {
+    {"ListsEmptyGearLeafMostlyOutsideItsRangeSwappedWithAMethodsLeaf", diaryWithEmptyLists,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(leafMostlyOutsideItsRange(d, g, "Fogas_hmodsz", "Fogas_felsz", 0.15, true));
+       indexesZeroed(d, g, {"Fogas_hmodsz", "Fogas_felsz"});
+     }},
+    {"ListsEmptyBaitsLeafMostlyOutsideItsRangeSwappedWithAGearLeaf", diaryWithEmptyLists,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(leafMostlyOutsideItsRange(d, g, "Fogas_felsz", "Fogas_csali", 0.15, true));
+       indexesZeroed(d, g, {"Fogas_felsz", "Fogas_csali"});
+     }},
+    {"ListsEmptyMethodsLeafMostlyOutsideItsRangeSwappedWithABaitsLeaf", diaryWithEmptyLists,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(leafMostlyOutsideItsRange(d, g, "Fogas_csali", "Fogas_hmodsz", 0.15, true));
+       indexesZeroed(d, g, {"Fogas_hmodsz", "Fogas_csali"});
+     }},
+    {"ListsEmptyGearLeafMostlyOutsideItsRangeWrittenOverAMethodsLeaf", diaryWithEmptyLists,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(leafMostlyOutsideItsRange(d, g, "Fogas_hmodsz", "Fogas_felsz", 0.15, false));
+       indexesZeroed(d, g, {"Fogas_hmodsz"});
+     }},
+    {"ListsEmptyMethodsLeafMostlyOutsideItsRangeWrittenOverABaitsLeaf", diaryWithEmptyLists,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(leafMostlyOutsideItsRange(d, g, "Fogas_csali", "Fogas_hmodsz", 0.3, false));
+       indexesZeroed(d, g, {"Fogas_csali"});
+     }},
+    {"FreedLeafOfDeletedTripsMostlyOutsideItsRangeNamedByAnInteriorPage", diaryWithTripsInADeletedRange,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(freedLeafNamedByInterior(d, g, "Fogas", 0.2)); }},
+};
+
+void PrintTo(const OutsideCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
+class LeavesOutsideTheirRange : public ::testing::TestWithParam<OutsideCase> {
+ protected:
+  static void SetUpTestSuite() { makeDiary(); }
+  QTemporaryDir dir_;
+};
+
+TEST_P(LeavesOutsideTheirRange, NoForeignOrDeletedRowIsKeptAndEveryRowAWholeIndexNamesIs) {
+  expectNamedDamageKeepsTheRules(GetParam().diary(), dir_.path(), GetParam().name, GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, LeavesOutsideTheirRange, ::testing::ValuesIn(kOutsideCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Same-shape leaves in place of each other with none to nearly half of their row ids in the
+// range their parent gives, swapped or written over, with and without the tables' indexes
+// whole; and freed leaves of deleted trips named by an interior page.
+TEST_F(LeavesOutsideTheirRange, LeavesOutsideTheirRangeAtRandomAreJudgedByTheSameRules) {
+  const double shares[] = {0, 0.1, 0.25, 0.45};
+  const Diary &lists = diaryWithEmptyLists();
+  expectSeededFilesKeepTheRules(lists, 10, true, [&](unsigned seed) {
+    std::mt19937 random(seed);
+    Damage g{lists.bytes, {}, {}};
+    const auto &pair = kSameShape[choose(&random, 3)];
+    const bool flip = random() % 2, swap = random() % 2, noIndex = random() % 3 == 0;
+    const QString a = QString::fromLatin1(pair[flip ? 1 : 0]), b = QString::fromLatin1(pair[flip ? 0 : 1]);
+    const double share = shares[choose(&random, std::size(shares))];
+    EXPECT_TRUE(leafMostlyOutsideItsRange(lists, g, a, b, share, swap, &random)) << "file " << seed;
+    if (noIndex) {
+      indexLeafZeroed(lists, g, a, &random);
+      indexLeafZeroed(lists, g, b, &random);
+    }
+    return g;
+  });
+  const Diary &deleted = diaryWithTripsInADeletedRange();
+  expectSeededFilesKeepTheRules(deleted, 6, true, [&](unsigned seed) {
+    std::mt19937 random(seed);
+    Damage g{deleted.bytes, {}, {}};
+    EXPECT_TRUE(freedLeafNamedByInterior(deleted, g, QStringLiteral("Fogas"), shares[1 + choose(&random, 3)],
+                                         &random))
+        << "file " << seed;
+    return g;
+  });
+}
+
 }  // namespace

@@ -11,16 +11,20 @@ namespace {
 
 const pages::IndexWalk kNoIndex{};
 
-// A leaf none of whose records lies in the range its parents give it: the page is not the one
-// its parent had (another tree's, or one written over it). A leaf with only some records past
-// its range is the tree's own under a damaged divider key; those records are weighed one by
-// one when the rows are chosen.
-bool outsideItsRange(PageSource &pages, const Leaf &leaf) {
+// A leaf most of whose records lie outside the range its parents give it: the page is most
+// likely not the one its parent had (another tree's, a freed one, or one written over it), and
+// the few records that fall in the range are no sign that it is this tree's. It is weighed as a
+// leaf no tree holds, so its rows go to a table only where an index or their values prove them.
+// A leaf with fewer of its records past its range is the tree's own under a damaged divider
+// key; those records are weighed one by one when the rows are chosen.
+bool mostlyOutsideItsRange(PageSource &pages, const Leaf &leaf) {
   if (!leaf.badCells) return false;
   const Leaf *all = pages.leaf(leaf.page);
-  return all && !all->rows.empty() && std::all_of(all->rows.begin(), all->rows.end(), [&](const auto &row) {
-           return row.first <= leaf.lo || row.first > leaf.hi;
-         });
+  if (!all || all->rows.empty()) return false;
+  const auto outside = std::count_if(all->rows.begin(), all->rows.end(), [&](const auto &row) {
+    return row.first <= leaf.lo || row.first > leaf.hi;
+  });
+  return 2 * std::size_t(outside) > all->rows.size();
 }
 
 // Where the free list does not read whole, a leaf that no tree holds may be a freed one: the
@@ -368,7 +372,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
         // A leaf whose values misfit the table while another table's take them is weighed as an
         // orphan, not kept by the count of its neighbours.
         const bool misfit = s.misfitsForAnother(ti, *leaf);
-        if (leafFits(*t.plan, *leaf) && !outsideItsRange(pages, *leaf) && !misfit) {
+        if (leafFits(*t.plan, *leaf) && !mostlyOutsideItsRange(pages, *leaf) && !misfit) {
           own.push_back(place);
         } else {
           gaps.push_back({place.lo, place.hi});  // another table's page, or one that no longer reads

@@ -257,8 +257,8 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
         ++foreignLeaves;
       else if (leaf && !leaf->rows.empty())
         ++own;
-      // A page none of whose records lies in its range is not the one its parent had.
-      const bool displaced = leaf && leaf->rows.empty() && !leaf->outOfRange.empty();
+      // A page most of whose records lie outside its range is not the one its parent had.
+      const bool displaced = leaf && leaf->outOfRange.size() > leaf->rows.size();
       if (!leaf || foreign || displaced) {
         gaps.push_back({place.lo, place.hi});
         treeWhole = false;

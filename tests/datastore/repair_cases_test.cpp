@@ -2630,10 +2630,33 @@ const Diary &diaryWithLists(ListsKind kind) {
   return *d;
 }
 
+// Two pairs of same-shape leaves swapped in one file, four leaves apart: the first pair's
+// tables (a, b), then (c, e). False when no four leaves apart were found.
+bool twoPairsSwapped(const Diary &d, Damage &g, const char *a, const char *b, const char *c, const char *e,
+                     std::mt19937 *random) {
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    Damage t = g;
+    if (!leavesSwapped(d, t, QString::fromLatin1(a), QString::fromLatin1(b), random) ||
+        !leavesSwapped(d, t, QString::fromLatin1(c), QString::fromLatin1(e), random))
+      return false;
+    int changed = 0;
+    for (qint64 at = 0; at < t.bytes.size(); at += kPageSize)
+      changed += t.bytes.mid(at, kPageSize) != g.bytes.mid(at, kPageSize);
+    if (changed == 4) {
+      g = std::move(t);
+      return true;
+    }
+  }
+  return false;
+}
+
 struct ListsCase {
   const char *name;
   ListsKind kind;
   const char *first, *second;  // the tables whose leaves are swapped
+  // A second pair swapped in the same file, its leaves chosen by the seed.
+  const char *third = nullptr, *fourth = nullptr;
+  unsigned seed = 0;
 };
 
 const ListsCase kListsCases[] = {
@@ -2643,6 +2666,10 @@ const ListsCase kListsCases[] = {
     {"ListsEditedLeavesOfMethodsAndGearSwapped", ListsKind::Edited, "Fogas_hmodsz", "Fogas_felsz"},
     {"ListsEditedLeavesOfGearAndBaitsSwapped", ListsKind::Edited, "Fogas_felsz", "Fogas_csali"},
     {"ListsEditedLeavesOfMethodsAndBaitsSwapped", ListsKind::Edited, "Fogas_hmodsz", "Fogas_csali"},
+    {"ListsEmptyTwoPairsOfLeavesOfMethodsAndGearSwapped", ListsKind::Empty, "Fogas_hmodsz", "Fogas_felsz",
+     "Fogas_hmodsz", "Fogas_felsz", 8},
+    {"ListsEmptyLeavesOfGearAndBaitsAndOfBaitsAndMethodsSwapped", ListsKind::Empty, "Fogas_felsz",
+     "Fogas_csali", "Fogas_csali", "Fogas_hmodsz", 1},
 };
 
 void PrintTo(const ListsCase &c, std::ostream *os) {
@@ -2684,8 +2711,14 @@ TEST_F(ListsThatDoNotTell, TheDiariesHoldWhatTheDamagesNeed) {
 TEST_P(ListsThatDoNotTell, NoForeignRowIsKeptAndNoLossIsCalledExactWhereTheFileCannotProveIt) {
   const Diary &d = diaryWithLists(GetParam().kind);
   Damage g{d.bytes, {}, {}};
-  ASSERT_TRUE(
-      leavesSwapped(d, g, QString::fromLatin1(GetParam().first), QString::fromLatin1(GetParam().second)));
+  if (GetParam().third) {
+    std::mt19937 random(GetParam().seed);
+    ASSERT_TRUE(twoPairsSwapped(d, g, GetParam().first, GetParam().second, GetParam().third,
+                                GetParam().fourth, &random));
+  } else {
+    ASSERT_TRUE(
+        leavesSwapped(d, g, QString::fromLatin1(GetParam().first), QString::fromLatin1(GetParam().second)));
+  }
   const Outcome o = runRepair(dir_.path(), g.bytes, GetParam().name);
   const QStringList v = judge(d, o, true, g.stillRead);
   EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
@@ -2705,6 +2738,32 @@ TEST_F(ListsThatDoNotTell, SwapsAtRandomAreJudgedByTheSameRules) {
       Damage g{d.bytes, {}, {}};
       const auto &pair = kSameShape[choose(&random, 3)];
       leavesSwapped(d, g, QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1]), &random);
+      return g;
+    });
+  }
+}
+
+// Two pairs swapped at once, in the diaries of each kind of list: across the three tables (a
+// leaf of the first with one of the second, another of the second with one of the third) or
+// twice between the same two tables, with their indexes whole or a leaf of one table's index
+// zeroed. A second foreign leaf must not make the first table's own leaves look foreign.
+TEST_F(ListsThatDoNotTell, TwoPairsSwappedAtRandomAreJudgedByTheSameRules) {
+  for (const ListsKind kind : {ListsKind::Empty, ListsKind::Edited, ListsKind::SharingNames}) {
+    SCOPED_TRACE(int(kind));
+    const Diary &d = diaryWithLists(kind);
+    expectSeededFilesKeepTheRules(d, 8, true, [&](unsigned seed) {
+      std::mt19937 random(seed);
+      Damage g{d.bytes, {}, {}};
+      const auto &pair = kSameShape[choose(&random, 3)];
+      const char *third = nullptr;
+      for (const char *table : {"Fogas_hmodsz", "Fogas_felsz", "Fogas_csali"})
+        if (QLatin1String(table) != QLatin1String(pair[0]) && QLatin1String(table) != QLatin1String(pair[1]))
+          third = table;
+      if (seed % 2)
+        twoPairsSwapped(d, g, pair[0], pair[1], pair[1], third, &random);
+      else
+        twoPairsSwapped(d, g, pair[0], pair[1], pair[0], pair[1], &random);
+      if (seed % 4 >= 2) indexLeafZeroed(d, g, QString::fromLatin1(pair[choose(&random, 2)]), &random);
       return g;
     });
   }

@@ -699,6 +699,53 @@ void weighWitnesses(Survey &s, PageSource &pages) {
 // it holds for certain.
 void placePages(Survey &s, PageSource &pages) {
   auto &tables = s.tables;
+  // The table's whole indexes name every row of the leaf with its key fields.
+  const auto namedWhole = [](const TablePart &t, const Leaf &leaf) {
+    return t.trusted() && !leaf.rows.empty() &&
+           std::all_of(leaf.rows.begin(), leaf.rows.end(), [&](const auto &row) {
+             return std::all_of(t.witnesses.begin(), t.witnesses.end(), [&](const Witness &w) {
+               const auto e = w.byRow.find(row.first);
+               return !w.trusted ||
+                      (e != w.byRow.end() && w.keyOf(row.second.fields) == w.entries()[e->second].second);
+             });
+           });
+  };
+  // The candidates' row id spans, by their least row id, each with the greatest row id of
+  // those up to it: read once, when first asked for.
+  struct Span {
+    std::int64_t lo, hi;
+    const Leaf *leaf;
+    std::int64_t reach;
+  };
+  std::vector<Span> spans;
+  bool spansRead = false;
+  // Another leaf no tree holds offers rows of the same row ids that the table's indexes name as
+  // well: the indexes name a row and its key fields, not which of the two leaves holds it (tables
+  // of one shape keyed alike hold rows of one row id and key), so they prove neither.
+  const auto namedOnAnother = [&](std::size_t ti, std::uint32_t page, const Leaf &leaf) {
+    if (!spansRead) {
+      spansRead = true;
+      for (std::uint32_t other : s.candidates)
+        if (const Leaf *o = s.maybeFree.contains(other) ? nullptr : pages.leaf(other); o && !o->rows.empty())
+          spans.push_back({o->rows.begin()->first, o->rows.rbegin()->first, o, 0});
+      std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.lo < b.lo; });
+      for (std::size_t i = 0; i < spans.size(); ++i)
+        spans[i].reach = std::max(spans[i].hi, i ? spans[i - 1].reach : spans[i].hi);
+    }
+    const std::int64_t lo = leaf.rows.begin()->first, hi = leaf.rows.rbegin()->first;
+    auto i = std::upper_bound(spans.begin(), spans.end(), hi,
+                              [](std::int64_t v, const Span &sp) { return v < sp.lo; });
+    while (i != spans.begin()) {
+      --i;
+      if (i->reach < lo) break;
+      const Leaf &o = *i->leaf;
+      if (o.page == page || i->hi < lo) continue;
+      const bool shared = std::any_of(o.rows.begin(), o.rows.end(),
+                                      [&](const auto &row) { return leaf.rows.contains(row.first); });
+      if (shared && namedWhole(tables[ti], o)) return true;
+    }
+    return false;
+  };
   for (std::uint32_t page : s.candidates) {
     const Leaf *leaf = pages.leaf(page);
     if (!leaf) continue;
@@ -739,18 +786,8 @@ void placePages(Survey &s, PageSource &pages) {
     // tables that claim it only by a range their trees lost.
     if (fit.size() > 1) {
       std::vector<std::size_t> proven;
-      for (std::size_t ti : fit) {
-        const TablePart &t = tables[ti];
-        if (!t.trusted()) continue;
-        if (std::all_of(leaf->rows.begin(), leaf->rows.end(), [&](const auto &row) {
-              return std::all_of(t.witnesses.begin(), t.witnesses.end(), [&](const Witness &w) {
-                const auto e = w.byRow.find(row.first);
-                return !w.trusted ||
-                       (e != w.byRow.end() && w.keyOf(row.second.fields) == w.entries()[e->second].second);
-              });
-            }))
-          proven.push_back(ti);
-      }
+      for (std::size_t ti : fit)
+        if (namedWhole(tables[ti], *leaf) && !namedOnAnother(ti, page, *leaf)) proven.push_back(ti);
       if (proven.size() == 1 &&
           std::count_if(fit.begin(), fit.end(), [&](std::size_t ti) { return tables[ti].trusted(); }) == 1)
         fit = proven;

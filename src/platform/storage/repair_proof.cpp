@@ -248,6 +248,29 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
     treeWhole = gaps.empty();
     std::vector<std::int64_t> onTree;  // every row on its leaves, of whatever shape
     std::size_t own = 0, foreignLeaves = 0;
+    // The rows kept, by row id, to tell whether a row of the tree was kept as it stands there.
+    std::vector<std::pair<std::int64_t, const ReadRecord *>> keptRows(rows.rows.begin(), rows.rows.end());
+    std::sort(keptRows.begin(), keptRows.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    const auto keptAsItStands = [&](std::int64_t rowid, const ReadRecord &r) {
+      const auto it = std::lower_bound(keptRows.begin(), keptRows.end(), rowid,
+                                       [](const auto &k, std::int64_t id) { return k.first < id; });
+      return it != keptRows.end() && it->first == rowid &&
+             (it->second == &r || it->second->fields == r.fields);
+    };
+    // A leaf most of whose rows of its shape were neither kept as they stand nor left out as
+    // damaged is one the rows were not taken from (its values or indexes showed it another
+    // table's; a row of the same values kept from elsewhere shows nothing): what its range held
+    // is not known, as where a page did not read.
+    const auto refused = [&](const Leaf &leaf) {
+      std::int64_t shaped = 0, notTaken = 0;
+      for (const auto &[rowid, r] : leaf.rows) {
+        if (!fits(pt, r)) continue;
+        ++shaped;
+        if (!keptAsItStands(rowid, r) && !rows.damaged.contains(rowid)) ++notTaken;
+      }
+      return 2 * notTaken > shaped;
+    };
     for (const LeafPlace &place : walk.leaves) {
       const Leaf *leaf = pages_.leaf(place.page, place.lo, place.hi);
       const bool foreign = leaf && !leaf->rows.empty() && !leafFits(pt, *leaf);
@@ -259,7 +282,7 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
         ++own;
       // A page most of whose records lie outside its range is not the one its parent had.
       const bool displaced = leaf && leaf->outOfRange.size() > leaf->rows.size();
-      if (!leaf || foreign || displaced) {
+      if (!leaf || foreign || displaced || refused(*leaf)) {
         gaps.push_back({place.lo, place.hi});
         treeWhole = false;
         continue;

@@ -156,11 +156,17 @@ struct ColumnValues {
   std::set<QByteArray> list;
   // Of the table's own leaves, how many show each kind of character in this column.
   std::array<int, 4> classLeaves{};
+  // Kinds of character (as bits) that only a few of the table's leaves show, each of them a
+  // leaf whose values another table of its shape takes, which shows them on more leaves: no
+  // evidence of this table's values (two leaves of that table in its tree vouch for nothing).
+  unsigned doubted = 0;
 };
 struct TableValues {
   std::vector<ColumnValues> columns;
   std::set<std::uint32_t> leaves;  // the own leaves counted in classLeaves
   std::int64_t rows = 0;           // the rows on them
+  // The kinds of character each own leaf shows, per column, by page.
+  std::map<std::uint32_t, std::vector<unsigned>> leafClasses;
 };
 // The kinds of character in a text, as bits: digits, letters, spaces, anything else.
 unsigned characterClasses(const QByteArray &text);

@@ -28,8 +28,45 @@ Profile profileOf(const PlanTable &t, const TableValues &v, const Leaf *except) 
   p.known = v.leaves.size() > (self ? 1u : 0u);
   for (std::size_t c = 0; c < v.columns.size(); ++c)
     for (int b = 0; b < kClasses; ++b)
-      if (v.columns[c].classLeaves[b] - ((mine[c] >> b) & 1) > 0) p.classes[c] |= 1u << b;
+      if (!(v.columns[c].doubted & (1u << b)) && v.columns[c].classLeaves[b] - ((mine[c] >> b) & 1) > 0)
+        p.classes[c] |= 1u << b;
   return p;
+}
+
+// Leaves of another table in a tree show that table's kinds of character, and each vouches for
+// the others when a leaf is held against the rest of its tree: a kind that fewer than half of a
+// table's leaves show, each of them a leaf whose every value a table of the same shape takes,
+// and that table shows it on more leaves, is that table's, not this one's.
+void doubtClasses(const Survey &s, std::vector<TableValues> &values) {
+  for (std::size_t ti = 0; ti < s.tables.size(); ++ti) {
+    TableValues &v = values[ti];
+    const PlanTable &t = *s.tables[ti].plan;
+    const auto same = s.byFields.find(t.kinds.size());
+    if (same == s.byFields.end()) continue;
+    for (std::size_t c = 0; c < v.columns.size(); ++c)
+      for (int b = 0; b < kClasses; ++b) {
+        const int showing = v.columns[c].classLeaves[b];
+        if (showing == 0 || 2 * std::size_t(showing) >= v.leaves.size()) continue;
+        for (std::size_t ui : same->second) {
+          const TableValues &u = values[ui];
+          if (ui == ti || s.tables[ui].plan->kinds != t.kinds || u.columns.size() != v.columns.size() ||
+              u.columns[c].classLeaves[b] <= showing)
+            continue;
+          // Every leaf of this table that shows the kind holds only kinds that table shows.
+          const bool taken = std::all_of(v.leafClasses.begin(), v.leafClasses.end(), [&](const auto &leaf) {
+            if (!(leaf.second[c] & (1u << b))) return true;
+            for (std::size_t k = 0; k < leaf.second.size(); ++k)
+              for (int e = 0; e < kClasses; ++e)
+                if ((leaf.second[k] & (1u << e)) && u.columns[k].classLeaves[e] == 0) return false;
+            return true;
+          });
+          if (taken) {
+            v.columns[c].doubted |= 1u << b;
+            break;
+          }
+        }
+      }
+  }
 }
 
 // A record of the table's shape holds a value the table's columns do not take.
@@ -92,11 +129,13 @@ std::vector<TableValues> readValues(const Survey &s, PageSource &pages) {
       }
       if (!any) continue;
       v.leaves.insert(place.page);
+      v.leafClasses[place.page] = shown;
       for (std::size_t c = 0; c < shown.size(); ++c)
         for (int b = 0; b < kClasses; ++b)
           if (shown[c] & (1u << b)) ++v.columns[c].classLeaves[b];
     }
   }
+  doubtClasses(s, out);
   // A list is whole when its table's tree read whole, every leaf of it with every cell.
   for (std::size_t ti = 0; ti < s.tables.size(); ++ti)
     for (const PlanList &l : s.tables[ti].plan->lists) {

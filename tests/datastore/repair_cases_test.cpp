@@ -2526,7 +2526,9 @@ TEST_F(FreedPages, TheDiaryWithDeletedDetailsKeepsThemOnFreedLeaves) {
       for (const Cell &c : leaf.pages.front().cells) onFreed += gone.contains(c.rowId);
     }
     EXPECT_GT(2 * onFreed, gone.size()) << table << ": the deleted rows were not kept on freed leaves";
-    if (deep) EXPECT_FALSE(parentsOfDeleted(d, QString::fromLatin1(table)).empty()) << table;
+    if (deep) {
+      EXPECT_FALSE(parentsOfDeleted(d, QString::fromLatin1(table)).empty()) << table;
+    }
   }
 }
 

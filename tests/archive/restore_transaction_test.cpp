@@ -103,11 +103,22 @@ class RestoreTransactionTest : public ::testing::Test {
     t.finish();
   }
 
-  // A fresh program folder and a run on it that a crash stops before the given step; false
-  // when the run has fewer steps.
-  bool runCutShortAt(int crashAt) {
+  // A run that a full disk stops at step `failAt`: the restore reports it.
+  void runFailingAt(int failAt) {
+    RestoreHooks failing;
+    failing.beforeStep = [&](int step) {
+      if (step == failAt) throw archive::ArchiveError("lemez megtelt");
+    };
+    ScopedRestoreHooks scoped(failing);
+    EXPECT_THROW(runAll(), archive::ArchiveError);
+  }
+
+  // A fresh program folder (with what `besides` puts into it) and a run on it that a crash
+  // stops before the given step; false when the run has fewer steps.
+  bool runCutShortAt(int crashAt, const std::function<void()> &besides = {}) {
     QDir(base_).removeRecursively();
     SetUp();
+    if (besides) besides();
     bool crashed = false;
     RestoreHooks hooks;
     hooks.beforeStep = [&](int step) {
@@ -202,12 +213,7 @@ TEST_F(RestoreTransactionTest, AFailureAtAnyStepPutsTheOldFilesBack) {
     QFile::remove(QDir(base_).filePath("Fotok/3 ő.bmp"));
     QFile::remove(QDir(base_).filePath("Fotopcsh/3 ő.jpg"));
     ASSERT_EQ(live(), old_);
-    RestoreHooks failing;
-    failing.beforeStep = [&](int step) {
-      if (step == failAt) throw archive::ArchiveError("lemez megtelt");
-    };
-    ScopedRestoreHooks scoped(failing);
-    EXPECT_THROW(runAll(), archive::ArchiveError);
+    runFailingAt(failAt);
     EXPECT_EQ(live(), old_);
     expectNothingLeft();
     EXPECT_EQ(recoverInterruptedRestore(base_).outcome, InterruptedRestore::None);
@@ -519,10 +525,13 @@ TEST_F(RestoreTransactionTest, TheOldDatabasesLogGoesAsideWithItAndComesBackWith
   const QString db = QDir(base_).filePath("Tarkolin.db");
   const Files logs{{"Tarkolin.db-wal", "régi napló"}, {"Tarkolin.db-shm", "régi napló indexe"}};
   // A fresh program folder with the old database's log beside it.
+  const auto putLogs = [&] {
+    for (const auto &[name, bytes] : logs) put(QDir(base_).filePath(name), bytes);
+  };
   const auto freshWithLogs = [&] {
     QDir(base_).removeRecursively();
     SetUp();
-    for (const auto &[name, bytes] : logs) put(QDir(base_).filePath(name), bytes);
+    putLogs();
   };
   // The live files and any log beside the database.
   const auto liveWithLogs = [&] {
@@ -560,12 +569,7 @@ TEST_F(RestoreTransactionTest, TheOldDatabasesLogGoesAsideWithItAndComesBackWith
   for (int failAt = 0; failAt < steps; ++failAt) {
     SCOPED_TRACE(failAt);
     freshWithLogs();
-    RestoreHooks failing;
-    failing.beforeStep = [&](int step) {
-      if (step == failAt) throw archive::ArchiveError("lemez megtelt");
-    };
-    ScopedRestoreHooks scoped(failing);
-    EXPECT_THROW(runAll(), archive::ArchiveError);
+    runFailingAt(failAt);
     EXPECT_EQ(liveWithLogs(), oldWithLogs);
     expectNothingLeft();
   }
@@ -573,15 +577,7 @@ TEST_F(RestoreTransactionTest, TheOldDatabasesLogGoesAsideWithItAndComesBackWith
   int finished = 0, undone = 0;
   for (int crashAt = 0; crashAt < steps; ++crashAt) {
     SCOPED_TRACE(crashAt);
-    freshWithLogs();
-    {
-      RestoreHooks hooks;
-      hooks.beforeStep = [&](int step) {
-        if (step == crashAt) throw Crash{};
-      };
-      ScopedRestoreHooks scoped(hooks);
-      EXPECT_THROW(runAll(), Crash);
-    }
+    EXPECT_TRUE(runCutShortAt(crashAt, putLogs));
     const archive::InterruptedRestoreResult result = recoverInterruptedRestore(base_);
     if (result.outcome == InterruptedRestore::Finished) {
       ++finished;

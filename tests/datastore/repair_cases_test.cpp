@@ -1165,10 +1165,6 @@ const RepairCase kRowsSqliteReads[] = {
     {"EncodingInTheHeaderUtf16", [](const Diary &, QByteArray &b) { b[59] = char(2); }},
 };
 
-void PrintTo(const RepairCase &c, std::ostream *os) {
-  *os << c.name;
-}
-
 // The sound diary, built and read once for every suite of the file.
 void makeDiary() {
   if (diary) return;
@@ -1178,6 +1174,23 @@ void makeDiary() {
   diary = new Diary;
   readDiary(path, *diary);
 }
+
+// A case of any table is printed by its name.
+template <typename Case>
+requires requires(const Case &c, std::ostream &os) {
+  os << c.name;
+}
+void PrintTo(const Case &c, std::ostream *os) {
+  *os << c.name;
+}
+
+// A table of cases on the sound diary, each case with a folder of its own.
+template <typename Case>
+class OnTheSoundDiary : public ::testing::TestWithParam<Case> {
+ protected:
+  static void SetUpTestSuite() { makeDiary(); }
+  QTemporaryDir dir_;
+};
 
 // The sound diary's bytes written as a file of the folder, for a diary built from it; its path.
 QString soundDiaryCopy(const QTemporaryDir &dir, const QString &name = QStringLiteral("Tarkolin.db")) {
@@ -1225,11 +1238,7 @@ const Diary &diaryWithDeletedTrips() {
   return *withDeletedTrips;
 }
 
-class RepairCases : public ::testing::TestWithParam<RepairCase> {
- protected:
-  static void SetUpTestSuite() { makeDiary(); }
-  QTemporaryDir dir_;
-};
+class RepairCases : public OnTheSoundDiary<RepairCase> {};
 
 // The sound diary holds what the rules need: three levels in the trip tables, every row on a
 // leaf the parser found, every value of a kind its column takes; and mended as it is, nothing
@@ -1913,15 +1922,7 @@ const ContradictionCase kContradictions[] = {
      [](const Diary &d, Damage &g) { ASSERT_TRUE(overflowPageOverwritten(d, g, kLongNoteTrip, 3, false)); }},
 };
 
-void PrintTo(const ContradictionCase &c, std::ostream *os) {
-  *os << c.name;
-}
-
-class RepairCasesNew : public ::testing::TestWithParam<ContradictionCase> {
- protected:
-  static void SetUpTestSuite() { makeDiary(); }
-  QTemporaryDir dir_;
-};
+class RepairCasesNew : public OnTheSoundDiary<ContradictionCase> {};
 
 // The diary holds what these damages need: a free list, long notes on overflow chains, filled
 // tables of one shape, and the rows an index root's leaf does not name.
@@ -2232,11 +2233,7 @@ const ContradictionCase kProvenRows[] = {
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdMadeAFarRows(d, g, "Fogas_halak", 0.3)); }},
 };
 
-class RepairProvenRows : public ::testing::TestWithParam<ContradictionCase> {
- protected:
-  static void SetUpTestSuite() { makeDiary(); }
-  QTemporaryDir dir_;
-};
+class RepairProvenRows : public OnTheSoundDiary<ContradictionCase> {};
 
 TEST_P(RepairProvenRows, EveryRowAWholeIndexNamesIsKeptInItsTable) {
   const Diary &d = *diary;
@@ -2498,15 +2495,7 @@ const FreedCase kFreedCases[] = {
      true},
 };
 
-void PrintTo(const FreedCase &c, std::ostream *os) {
-  *os << c.name;
-}
-
-class FreedPages : public ::testing::TestWithParam<FreedCase> {
- protected:
-  static void SetUpTestSuite() { makeDiary(); }
-  QTemporaryDir dir_;
-};
+class FreedPages : public OnTheSoundDiary<FreedCase> {};
 
 // The diary whose trips were deleted with their details keeps the deleted rows of every trip
 // table on freed leaves, and the deleted trips are those of the diary with deleted trips.
@@ -2674,15 +2663,7 @@ const ListsCase kListsCases[] = {
      "Fogas_csali", "Fogas_csali", "Fogas_hmodsz", 1},
 };
 
-void PrintTo(const ListsCase &c, std::ostream *os) {
-  *os << c.name;
-}
-
-class ListsThatDoNotTell : public ::testing::TestWithParam<ListsCase> {
- protected:
-  static void SetUpTestSuite() { makeDiary(); }
-  QTemporaryDir dir_;
-};
+class ListsThatDoNotTell : public OnTheSoundDiary<ListsCase> {};
 
 // The lists are as each kind says, and the rows of the three detail tables hold the same row
 // ids with values of their own.
@@ -3025,15 +3006,7 @@ const OutsideCase kOutsideCases[] = {
      [](const Diary &d, Damage &g) { ASSERT_TRUE(freedLeafNamedByInterior(d, g, "Fogas", 0.2)); }},
 };
 
-void PrintTo(const OutsideCase &c, std::ostream *os) {
-  *os << c.name;
-}
-
-class LeavesOutsideTheirRange : public ::testing::TestWithParam<OutsideCase> {
- protected:
-  static void SetUpTestSuite() { makeDiary(); }
-  QTemporaryDir dir_;
-};
+class LeavesOutsideTheirRange : public OnTheSoundDiary<OutsideCase> {};
 
 TEST_P(LeavesOutsideTheirRange, NoForeignOrDeletedRowIsKeptAndEveryRowAWholeIndexNamesIs) {
   expectNamedDamageKeepsTheRules(GetParam().diary(), dir_.path(), GetParam().name, GetParam().damage);

@@ -755,7 +755,8 @@ bool FileImage::readLeafCells(std::uint32_t number, LeafCells *out) const {
   *out = LeafCells{};
   out->page = number;
   const auto *end = p.data + p.avail;
-  std::set<int> offsets;
+  // The offsets cells already took, a flag each byte of the page: asked once per cell.
+  std::vector<bool> offsets(std::size_t(std::max(p.avail, 0)));
   // The bytes the cells take, for the page's own account of its space.
   std::int64_t used = 0;
   int unread = 0;
@@ -772,10 +773,11 @@ bool FileImage::readLeafCells(std::uint32_t number, LeafCells *out) const {
       ++unread;
       continue;
     }
-    if (!offsets.insert(off).second) {
+    if (offsets[std::size_t(off)]) {
       cell.state = LeafCells::Again;
       continue;
     }
+    offsets[std::size_t(off)] = true;
     if (size >= 0) {
       const std::int64_t local = localSize(size, true, u);
       used += a + b + std::max<std::int64_t>(local + (local < size ? 4 : 0), 4 - a - b);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -744,7 +745,7 @@ TableWalk FileImage::walkTable(std::uint32_t root) const {
 bool FileImage::readLeaf(std::uint32_t number, std::int64_t lo, std::int64_t hi, Leaf *out) const {
   LeafCells cells;
   if (!readLeafCells(number, &cells)) return false;
-  leafIn(cells, lo, hi, out);
+  leafIn(std::move(cells), lo, hi, out);
   return true;
 }
 
@@ -754,7 +755,8 @@ bool FileImage::readLeafCells(std::uint32_t number, LeafCells *out) const {
   *out = LeafCells{};
   out->page = number;
   const auto *end = p.data + p.avail;
-  std::set<int> offsets;
+  // The offsets cells already took, a flag each byte of the page: asked once per cell.
+  std::vector<bool> offsets(std::size_t(std::max(p.avail, 0)));
   // The bytes the cells take, for the page's own account of its space.
   std::int64_t used = 0;
   int unread = 0;
@@ -771,10 +773,11 @@ bool FileImage::readLeafCells(std::uint32_t number, LeafCells *out) const {
       ++unread;
       continue;
     }
-    if (!offsets.insert(off).second) {
+    if (offsets[std::size_t(off)]) {
       cell.state = LeafCells::Again;
       continue;
     }
+    offsets[std::size_t(off)] = true;
     if (size >= 0) {
       const std::int64_t local = localSize(size, true, u);
       used += a + b + std::max<std::int64_t>(local + (local < size ? 4 : 0), 4 - a - b);
@@ -805,7 +808,13 @@ bool FileImage::readLeafCells(std::uint32_t number, LeafCells *out) const {
   return true;
 }
 
-void FileImage::leafIn(const LeafCells &cells, std::int64_t lo, std::int64_t hi, Leaf *out) {
+namespace {
+
+// A leaf's rows from its page's cells. Cells read for this leaf alone give up their records;
+// cells other leaves share keep theirs, and the leaf's copies share their texts and blobs.
+template <typename Cells>
+void fillLeaf(Cells &&cells, std::int64_t lo, std::int64_t hi, Leaf *out) {
+  constexpr bool owned = std::is_same_v<Cells, LeafCells>;
   *out = Leaf{};
   out->page = cells.page;
   out->lo = lo;
@@ -813,7 +822,7 @@ void FileImage::leafIn(const LeafCells &cells, std::int64_t lo, std::int64_t hi,
   out->accounted = cells.accounted;
   std::set<std::int64_t> onPage, outside;
   std::int64_t previous = std::numeric_limits<std::int64_t>::min();
-  for (const LeafCells::One &cell : cells.cells) {
+  for (auto &cell : cells.cells) {
     if (cell.state == LeafCells::Unread || cell.state == LeafCells::Again) {
       // A second pointer to a cell: the cell is one row, read once; the pointer stood for
       // another cell, whose row is lost.
@@ -854,12 +863,29 @@ void FileImage::leafIn(const LeafCells &cells, std::int64_t lo, std::int64_t hi,
         out->malformed.push_back(rowid);
       continue;
     }
-    // A copy shares the record's texts and blobs with the cells read once.
-    if (twin)
-      out->twins[rowid].push_back(cell.record);
-    else
-      (inRange ? out->rows : out->outOfRange).emplace(rowid, cell.record);
+    if constexpr (owned) {
+      if (twin)
+        out->twins[rowid].push_back(std::move(cell.record));
+      else
+        (inRange ? out->rows : out->outOfRange).emplace(rowid, std::move(cell.record));
+    } else {
+      // A copy shares the record's texts and blobs with the cells read once.
+      if (twin)
+        out->twins[rowid].push_back(cell.record);
+      else
+        (inRange ? out->rows : out->outOfRange).emplace(rowid, cell.record);
+    }
   }
+}
+
+}  // namespace
+
+void FileImage::leafIn(const LeafCells &cells, std::int64_t lo, std::int64_t hi, Leaf *out) {
+  fillLeaf(cells, lo, hi, out);
+}
+
+void FileImage::leafIn(LeafCells &&cells, std::int64_t lo, std::int64_t hi, Leaf *out) {
+  fillLeaf(std::move(cells), lo, hi, out);
 }
 
 IndexWalk FileImage::walkIndex(std::uint32_t root) const {

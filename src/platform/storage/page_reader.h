@@ -145,6 +145,8 @@ class FileImage {
   // (its records share their texts and blobs with the cells).
   bool readLeafCells(std::uint32_t page, LeafCells *out) const;
   static void leafIn(const LeafCells &cells, std::int64_t lo, std::int64_t hi, Leaf *out);
+  // Cells read for this leaf alone, whose records the leaf takes over.
+  static void leafIn(LeafCells &&cells, std::int64_t lo, std::int64_t hi, Leaf *out);
   IndexWalk walkIndex(std::uint32_t root) const;
   // Every page whose header says it is a table leaf (page 1 aside).
   std::vector<std::uint32_t> tableLeafPages() const;

@@ -88,7 +88,12 @@ TableRows chooseRows(TablePart &t, PageSource &pages) {
         if (good && w.trusted && w.contradicts(rowid, r.fields)) good = false;
       if (!good) {
         out.damaged.insert(rowid);
-      } else if (out.ids.insert(rowid).second) {
+        continue;
+      }
+      // Rows come in key order, leaf by leaf: most go in at the end.
+      const std::size_t before = out.ids.size();
+      out.ids.insert(out.ids.end(), rowid);
+      if (out.ids.size() > before) {
         out.rows.emplace_back(rowid, &r);
         for (int i : r.cut) out.cutFields.push_back({rowid, pt.columns.value(i)});
       }

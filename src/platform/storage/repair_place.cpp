@@ -568,7 +568,8 @@ void weighWitnesses(Survey &s, PageSource &pages) {
       if (!leaf) continue;
       for (const auto &[rowid, r] : leaf->rows) {
         if (!fits(*t.plan, r)) continue;
-        t.ownRows.insert(rowid);
+        // Leaves come in key order, their rows too: most go in at the end.
+        t.ownRows.insert(t.ownRows.end(), rowid);
         bool named = true;
         for (std::size_t i = 0; i < t.witnesses.size(); ++i) {
           const Witness &w = t.witnesses[i];

@@ -228,6 +228,9 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
                    [&](const PlanIndex &i) { return named(schema, QStringLiteral("index"), i.name); }))
     return;
   const std::set<std::int64_t> &kept = rows.ids;
+  // The same ids in a sorted array: asked of every row of the tree and of every index entry.
+  const std::vector<std::int64_t> keptIds(kept.begin(), kept.end());
+  const auto isKept = [&](std::int64_t rowid) { return has(keptIds, rowid); };
   const auto keptIn = [&](const Gap &g) { return savedIn(kept, g) > 0; };
 
   // Its tree, where the root its entry names is its own: no other tree takes a page of it, and
@@ -290,7 +293,7 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
       if (leaf->badCells || !leaf->malformed.empty() || !leaf->accounted || !leaf->ordered) treeWhole = false;
       // A malformed record, or a row id twice, is a row lost each.
       for (std::int64_t rowid : leaf->malformed)
-        if (!kept.contains(rowid)) ++treeLoss;
+        if (!isKept(rowid)) ++treeLoss;
       badCells += leaf->badCells;
       std::int64_t inRange = 0;
       for (const auto &[rowid, r] : leaf->rows) {
@@ -299,7 +302,7 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
           treeRows.push_back(rowid);
         } else {
           treeWhole = false;
-          if (!kept.contains(rowid)) ++treeLoss;
+          if (!isKept(rowid)) ++treeLoss;
         }
       }
       // A leaf whose cells do not fill its space may have lost as many rows as its range has
@@ -318,7 +321,7 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
       ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
     }
     for (std::int64_t rowid : treeRows)
-      if (!kept.contains(rowid)) ++treeLoss;
+      if (!isKept(rowid)) ++treeLoss;
     // A subtree below the root is never empty: each lost one held a row, unless rows of its
     // range were found elsewhere.
     for (const Gap &g : gaps)
@@ -349,7 +352,7 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
     std::set<std::int64_t> named;
     for (const pages::IndexWalk *walk : ownIndexes(table))
       for (const auto &[rowid, key] : walk->entries)
-        if (!kept.contains(rowid)) named.insert(rowid);
+        if (!isKept(rowid)) named.insert(rowid);
     lower = std::max(lower, std::int64_t(named.size()));
   }
   lower = std::max(lower, lostSubtrees(table, kept));
@@ -369,7 +372,7 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
   for (const WholeIndex &w : indexes) {
     std::int64_t notKept = 0, notNamed = 0;
     for (const auto &[rowid, at] : w.byRow)
-      if (!kept.contains(rowid)) ++notKept;
+      if (!isKept(rowid)) ++notKept;
     bool keysAgree = true;
     for (const auto &[rowid, r] : rows.rows) {
       const std::size_t at = w.entryOf(rowid);
@@ -390,7 +393,7 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
     if (notNamed > 0 && notKept > 0) {
       std::vector<const Record *> unkept;
       for (const auto &[rowid, at] : w.byRow)
-        if (!kept.contains(rowid)) unkept.push_back(&w.walk->entries[at].second);
+        if (!isKept(rowid)) unkept.push_back(&w.walk->entries[at].second);
       for (const auto &[rowid, r] : rows.rows) {
         if (w.names(rowid)) continue;
         const Record key = keyOf(*w.plan, r->fields);

@@ -54,16 +54,7 @@ class MasterFilterProgram : public KavrikTest {
   // it with "Befejezés" unless the steps did; show opens it (a command, a button).
   static void whileShown(forms::TFormBase *form, const std::function<void()> &show,
                          const std::function<void()> &steps) {
-    bool ran = false;
-    QTimer::singleShot(0, form, [&] {
-      ran = form->isVisible();
-      QApplication::setActiveWindow(form);
-      EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-      steps();
-      if (form->isVisible()) form->close();
-    });
-    show();
-    EXPECT_TRUE(ran) << form->objectName().toStdString();
+    whileShownActive(form, steps, show);
   }
 
   void openFishFilter(const std::function<void()> &steps) {

@@ -31,6 +31,19 @@ class GeneralCatchFilterProgram : public KavrikTest {
  protected:
   QToolButton *button(const char *name) { return Form1->findChild<QToolButton *>(QString::fromLatin1(name)); }
 
+  // Runs the steps once the window shows modally and active, then closes it unless the steps
+  // did; open is the command that shows it.
+  static void inWindow(forms::TFormBase *form, const std::function<void()> &open,
+                       const std::function<void()> &steps) {
+    whileShownActive(
+        form,
+        [&] {
+          EXPECT_EQ(QApplication::activeModalWidget(), form);
+          steps();
+        },
+        open);
+  }
+
   // Runs the action in the filter window once the command has opened it, then closes it.
   static bool whenOpen(const std::function<void()> &command, const std::function<void()> &action = {}) {
     bool opened = false;
@@ -154,21 +167,6 @@ TEST_F(GeneralCatchFilterProgram, AFilterThatLeavesNoTripEmptiesTheTripsPlaceAnd
   action("ttekints8")->trigger();
   EXPECT_TRUE(ran);
   EXPECT_EQ(messages_.count(), 0u);
-}
-
-// Runs the steps once the window shows modally and active, then closes it unless the steps
-// did; open is the command that shows it.
-void inWindow(QWidget *form, const std::function<void()> &open, const std::function<void()> &steps) {
-  bool ran = false;
-  QTimer::singleShot(0, form, [&] {
-    ran = form->isVisible() && QApplication::activeModalWidget() == form;
-    QApplication::setActiveWindow(form);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-    steps();
-    if (form->isVisible()) form->close();
-  });
-  open();
-  EXPECT_TRUE(ran) << form->objectName().toStdString();
 }
 
 // A row typed as a user does: a click into its first box, the texts key by key with Enter

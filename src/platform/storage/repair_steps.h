@@ -322,22 +322,36 @@ RepairReport reportTable(const TablePart &t, const TableRows &rows, const QStrin
 // ---- the proof ------------------------------------------------------------------------
 
 // What the memo may say of each table, held against the whole damaged file by a reading of its
-// own, apart from the steps that placed the pages: a table is whole only where its kept rows
-// agree with every index of it that reads whole, or (with none) where its tree read whole from
-// a root nothing else claims and no page left over could hold its rows; a count is exact only
-// where a whole index proves it, and a bound only where the file shows that many lost.
+// own, apart from the steps that placed the pages and with rules of its own: a table is whole
+// only where its kept rows agree key for key with every index of it that reads whole and its
+// tree reads whole from a root proven its own (or, with no index, where that tree reads whole
+// and no page of the file is left unaccounted for); a count is exact only where a whole index
+// that agrees with the kept rows proves it, and a bound only where the file shows that many
+// lost. Each kept row must be shown the table's by the file, or it is withdrawn.
 class Proof {
  public:
-  // Reads what the file shows as a whole: which trees claim which pages, and the pages no
-  // tree, nor the free list, accounts for.
+  // Reads what the file shows as a whole: which trees claim which pages, which pages interior
+  // pages name as children, and the pages no tree, nor the free list, accounts for.
   Proof(const Plan &plan, PageSource &pages);
+  // Takes out of the rows chosen for the plan's table `table` every row the file does not show
+  // to be that table's: a record of its proven tree's own leaves in its parent's range, one an
+  // index of it names with every key field equal, or one on a leaf no other table could hold,
+  // that may not be a freed page, and that nothing in the file argues against. Returns how many
+  // were taken out (they stay in the kept copy).
+  std::int64_t withdrawUnproven(std::size_t table, TableRows *rows);
   // Weakens what the report of the plan's table `table` claims to what the file proves; rows:
   // the rows kept, still readable.
   void check(std::size_t table, const TableRows &rows, const QString &damagedCopy, RepairReport *report);
 
  private:
-  // An index of the file that reads whole from a root no other object names, on pages no
-  // other tree takes.
+  // An index of the table from a root its entry alone names, on pages no other tree takes;
+  // whole or not, each entry it reads names a row the table held.
+  struct OwnIndex {
+    const PlanIndex *plan = nullptr;
+    const pages::IndexWalk *walk = nullptr;
+    std::vector<std::pair<std::int64_t, std::size_t>> byRow;  // row id: its entry, by row id
+  };
+  // Of them, one that reads whole, no row id twice.
   struct WholeIndex {
     const PlanIndex *plan = nullptr;
     const pages::IndexWalk *walk = nullptr;
@@ -350,12 +364,40 @@ class Proof {
     }
     bool names(std::int64_t rowid) const { return entryOf(rowid) != kNone; }
   };
-  std::vector<WholeIndex> wholeIndexes(std::size_t table);
+  // The outlines of an index's key fields among the table's proven rows.
+  struct Outlines {
+    std::vector<std::set<QByteArray>> seen;
+    std::size_t values = 0;
+  };
+  // What the whole indexes count.
+  struct Count {
+    std::optional<std::int64_t> exact;
+    std::int64_t indexBound = -1;  // at most this many lost, by an index that names every row
+    bool agree = false;            // every whole index names exactly the kept rows, key for key
+    bool witnessAgainst = false;   // a whole index disagrees with a kept row or holds foreign entries
+    bool allAgainst = false;       // every whole index does
+    bool treeAlone = false;        // counted by the tree alone
+  };
+  struct Facts;
+
+  // The steps, one per claim rule (see repair_proof.cpp).
+  void provenRoot(Facts &f) const;
+  void readTree(Facts &f, const TableRows *rows);
+  void readWitnesses(Facts &f);
+  std::int64_t lowerBound(const Facts &f, const TableRows &rows);
+  std::int64_t upperBound(const Facts &f, const TableRows &rows) const;
+  Count exactCount(const Facts &f, const TableRows &rows, std::int64_t lower);
+
+  std::uint8_t pageType(std::uint32_t page) const;
+  void nameChildren(std::uint32_t interiorPage);
+  std::vector<OwnIndex> ownIndexes(std::size_t table);
+  std::vector<WholeIndex> wholeIndexes(const std::vector<OwnIndex> &own) const;
+  Outlines outlinesOf(const Facts &f, const PlanIndex &index) const;
+  // An index key that could be one of the table's rows: of the kinds its columns take, and of
+  // the form the table's proven rows show where they show one.
+  bool couldBeRow(const PlanIndex &index, const Outlines &outlines, const Record &key) const;
   // The tree under root is in order and no other tree, nor the free list, takes a page of it.
   bool takenAlone(std::uint32_t root) const;
-  // The indexes of the table whose root its entry alone names and whose pages no other tree
-  // takes, whole or not: each entry they read names a row the table held.
-  std::vector<const pages::IndexWalk *> ownIndexes(std::size_t table);
   // Rows lost below the table's interior pages that no tree holds.
   std::int64_t lostSubtrees(std::size_t table, const std::set<std::int64_t> &kept);
   // How many objects of this type in the file's schema name the page as their root.
@@ -365,16 +407,28 @@ class Proof {
   // table names rows the tree does not hold; or where it is an empty root leaf and no rows of
   // the table's shape are left over.
   bool sharedRootIsOwn(std::size_t table, std::uint32_t root, const std::vector<std::int64_t> &treeRows);
+  // The pages of the table's tree where all its rows lie on it (read whole from a proven root,
+  // every whole index naming exactly its rows); nullptr otherwise.
+  const std::set<std::uint32_t> *closedTree(std::size_t table);
+  // A table leaf of the file holding the record under the row id; nullptr when none does.
+  const Leaf *leafHolding(std::int64_t rowid, const ReadRecord &r);
 
   const Plan &plan_;
   PageSource &pages_;
   std::map<std::uint32_t, std::set<std::pair<QString, QString>>> namers_;  // root: the objects naming it
   std::map<std::uint32_t, int> pageClaims_;  // page: the trees (and the free list) that take it
+  std::set<std::uint32_t> childOf_;          // pages some table interior page names as a child
+  // A page no tree holds that could hold rows (a leaf with rows, an interior page), or pages the
+  // header counts past the file's end.
+  bool unaccounted_ = false;
   // Leaves no tree takes: how many of their records fit each table of the plan.
   std::vector<std::int64_t> leftOverRows_;
   std::vector<std::uint32_t> leftOverInteriors_;  // table interior pages no tree takes
   // Index pages no tree takes: the entries each names.
   std::vector<std::vector<std::pair<std::int64_t, Record>>> leftOverEntries_;
+  std::map<std::size_t, const std::set<std::uint32_t> *> closed_;
+  std::unordered_map<std::int64_t, std::vector<std::uint32_t>> holders_;  // row id: the leaves holding it
+  bool leafPagesRead_ = false;
 };
 
 // ---- writing --------------------------------------------------------------------------

@@ -193,5 +193,233 @@ TEST_F(RepairProofTest, RowsChosenAsTheFileHoldsThemAreAWholeTable) {
   }
 }
 
+// ---- same-shape tables, placements of another table's rows --------------------------------
+
+// Three tables of one shape that share row ids and key values (each trip's details), and two
+// more of one shape with row ids of their own.
+QStringList sameShapePlan() {
+  return {
+      "CREATE TABLE Fogas (DATTOLIG TEXT, HELY TEXT)",    "CREATE TABLE Felsz (DATTOLIG TEXT, FELSZ TEXT)",
+      "CREATE TABLE Csali (DATTOLIG TEXT, CSALI TEXT)",   "CREATE TABLE Irsz (IRSZ TEXT, TELEP TEXT)",
+      "CREATE TABLE Telep (TELEP TEXT, MEGYE TEXT)",      "CREATE INDEX Fogas__DATTOLIG ON Fogas (DATTOLIG)",
+      "CREATE INDEX Felsz__DATTOLIG ON Felsz (DATTOLIG)", "CREATE INDEX Csali__DATTOLIG ON Csali (DATTOLIG)",
+      "CREATE INDEX Irsz__IRSZ ON Irsz (IRSZ)",           "CREATE INDEX Irsz__TELEP ON Irsz (TELEP)",
+      "CREATE INDEX Telep__TELEP ON Telep (TELEP)",
+  };
+}
+
+using Rows = std::vector<std::pair<std::int64_t, const pages::ReadRecord *>>;
+
+// A diary of the plan above, its bytes, and changes made to it through SQLite's own schema.
+class SameShapeProofTest : public StorageFixture {
+ protected:
+  void SetUp() override {
+    StorageFixture::SetUp();
+    const QString n =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+    const QString trip = QStringLiteral(
+        "printf('2021.%02d.%02d %02d:00-%02d:00', 1 + i / 28 % 12, 1 + i % 28, "
+        "6 + i % 5, 12 + i % 7) || printf(' %04d', i)");
+    QStringList ddl = sameShapePlan();
+    ddl << n.arg(900) + "INSERT INTO Fogas (DATTOLIG, HELY) SELECT " + trip + ", 'Tó ' || i FROM n"
+        << n.arg(900) + "INSERT INTO Felsz (DATTOLIG, FELSZ) SELECT " + trip + ", 'Bot ' || i FROM n"
+        << n.arg(900) + "INSERT INTO Csali (DATTOLIG, CSALI) SELECT " + trip + ", 'Kukorica ' || i FROM n"
+        << n.arg(3000) +
+               "INSERT INTO Irsz (IRSZ, TELEP) SELECT printf('%04d', 1000 + i), 'Település ' || i FROM n"
+        << n.arg(700) + "INSERT INTO Telep (TELEP, MEGYE) SELECT 'Falu ' || i, 'Megye ' || (i % 19) FROM n";
+    createFile(QStringLiteral("Tarkolin.db"), ddl);
+    sound_ = bytesOf();
+  }
+  QByteArray bytesOf() {
+    QFile f(dir_.filePath(QStringLiteral("Tarkolin.db")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // Runs statements on the file with its schema writable, and gives the file's bytes after.
+  QByteArray changed(const QStringList &sql) {
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(dir_.filePath(QStringLiteral("Tarkolin.db"))).constData(), &db),
+              SQLITE_OK);
+    for (const QString &s : QStringList{QStringLiteral("PRAGMA writable_schema = ON")} + sql)
+      EXPECT_EQ(sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+          << s.toStdString();
+    sqlite3_close(db);
+    return bytesOf();
+  }
+  QByteArray sound_;
+};
+
+std::size_t tableIndex(const repair::Plan &plan, const QString &name) {
+  return std::size_t(std::find_if(plan.tables.begin(), plan.tables.end(),
+                                  [&](const repair::PlanTable &t) { return t.name == name; }) -
+                     plan.tables.begin());
+}
+
+// The rows a table holds, by row id, as the sound file has them.
+std::map<std::int64_t, pages::Record> realRows(const QByteArray &sound, const QString &table) {
+  repair::PageSource pages(sound);
+  std::map<std::int64_t, pages::Record> out;
+  for (const auto &[rowid, r] : rowsOf(pages, table)) out[rowid] = r->fields;
+  return out;
+}
+
+// What every claim must come to: the rows left kept are the table's own, and the report says
+// the loss as it is, exactly or within bounds, and never calls the table whole with a loss.
+void expectNoFalseClaim(const std::map<std::int64_t, pages::Record> &real, const TableRows &kept,
+                        const RepairReport &report) {
+  int foreign = 0, own = 0;
+  for (const auto &[rowid, r] : kept.rows) {
+    const auto it = real.find(rowid);
+    if (it != real.end() && it->second == r->fields)
+      ++own;
+    else
+      ++foreign;
+  }
+  EXPECT_EQ(foreign, 0) << "rows kept that are not the table's";
+  const int lost = int(real.size()) - own;
+  ASSERT_GT(lost, 0);
+  EXPECT_TRUE(report.mended);
+  EXPECT_TRUE(report.rebuilt);
+  EXPECT_EQ(report.saved, int(kept.ids.size()));
+  if (report.lostKnown) {
+    EXPECT_EQ(report.lost, lost);
+  } else {
+    EXPECT_LE(report.lost, lost);
+    if (report.lostAtMost >= 0) {
+      EXPECT_GE(report.lostAtMost, lost);
+    }
+  }
+}
+
+const Claim kOverclaims[] = {
+    {"untouched", [](RepairReport &, int) {}},
+    {"every record kept, the index rebuilt",
+     [](RepairReport &r, int) {
+       r.mended = true;
+       r.rebuiltIndexes << QStringLiteral("DATTOLIG");
+     }},
+    {"none lost",
+     [](RepairReport &r, int rows) {
+       r.mended = r.rebuilt = true;
+       r.saved = rows;
+     }},
+};
+
+// Runs the proof on rows chosen for a table, and holds the outcome against the real rows.
+void proveChosen(const repair::Plan &plan, const QByteArray &file, const QString &table,
+                 const std::function<Rows(repair::PageSource &)> &choose,
+                 const std::map<std::int64_t, pages::Record> &real) {
+  for (const Claim &c : kOverclaims) {
+    SCOPED_TRACE(std::string("claimed ") + c.name);
+    repair::PageSource pages(file);
+    repair::Proof proof(plan, pages);
+    TableRows chosen;
+    for (const auto &[rowid, r] : choose(pages))
+      if (chosen.ids.insert(rowid).second) chosen.rows.emplace_back(rowid, r);
+    const std::size_t ti = tableIndex(plan, table);
+    proof.withdrawUnproven(ti, &chosen);
+    RepairReport report;
+    c.make(report, int(chosen.ids.size()));
+    proof.check(ti, chosen, QStringLiteral("/p/Tarkolin_serult.db"), &report);
+    expectNoFalseClaim(real, chosen, report);
+  }
+}
+
+TEST_F(SameShapeProofTest, AnotherTablesRowsPlacedOnPurposeAreNeitherKeptNorCalledWhole) {
+  const repair::Plan plan = repair::readPlan(sameShapePlan());
+  struct Wrong {
+    const char *name;
+    const char *table;
+    const char *from;
+    bool everyOther;  // only every other row replaced
+  };
+  const Wrong cases[] = {
+      {"every Fogas row replaced by the Felsz row of the same id", "Fogas", "Felsz", false},
+      {"half the Fogas rows replaced by the Felsz rows of the same id", "Fogas", "Felsz", true},
+      {"Felsz holding Csali's rows", "Felsz", "Csali", false},
+      {"Irsz given Telep's rows", "Irsz", "Telep", false},
+  };
+  for (const Wrong &w : cases) {
+    SCOPED_TRACE(w.name);
+    const QString table = QString::fromLatin1(w.table), from = QString::fromLatin1(w.from);
+    proveChosen(
+        plan, sound_, table,
+        [&](repair::PageSource &pages) {
+          Rows own = rowsOf(pages, table), other = rowsOf(pages, from);
+          if (!w.everyOther) return other;
+          std::map<std::int64_t, const pages::ReadRecord *> theirs(other.begin(), other.end());
+          for (auto &[rowid, r] : own)
+            if (rowid % 2 == 0 && theirs.contains(rowid)) r = theirs.at(rowid);
+          return own;
+        },
+        realRows(sound_, table));
+  }
+}
+
+TEST_F(SameShapeProofTest, ARootAimedAtAnotherTablesWholeTreeProvesNothingOfIt) {
+  const repair::Plan plan = repair::readPlan(sameShapePlan());
+  const auto real = realRows(sound_, QStringLiteral("Felsz"));
+  const QByteArray file =
+      changed({QStringLiteral("UPDATE sqlite_schema SET rootpage = (SELECT rootpage FROM sqlite_schema WHERE "
+                              "name = 'Fogas') WHERE name = 'Felsz'")});
+  // The placement takes the rows of the tree the entry names.
+  proveChosen(
+      plan, file, QStringLiteral("Felsz"),
+      [](repair::PageSource &pages) { return rowsOf(pages, QStringLiteral("Felsz")); }, real);
+}
+
+// A table's root number aimed at a page of its own tree: the old root still names that page as
+// a child, so the tree below it is no proof of the table's rows, however whole it reads; the
+// file's other leaves, indexes and pages past a cut tell what was lost.
+TEST_F(SameShapeProofTest, ARootAimedAtAPageOfItsOwnTreeIsNoProofOfTheWholeTable) {
+  const repair::Plan plan = repair::readPlan(sameShapePlan());
+  const auto real = realRows(sound_, QStringLiteral("Irsz"));
+  std::vector<std::uint32_t> leaves, indexRoots;
+  {
+    repair::PageSource pages(sound_);
+    for (const pages::SchemaEntry &e : pages.schema()) {
+      if (e.name == QLatin1String("Irsz"))
+        for (const pages::LeafPlace &l : pages.table(e.rootPage).leaves) leaves.push_back(l.page);
+      if (e.name.startsWith(QLatin1String("Irsz__"))) indexRoots.push_back(e.rootPage);
+    }
+  }
+  ASSERT_GT(leaves.size(), 6u);
+  const std::uint32_t pageSize = repair::PageSource(sound_).pageSize();
+  struct Aim {
+    const char *name;
+    std::size_t leaf;
+    double cut;         // share of the file kept; 1: whole
+    bool othersZeroed;  // the other leaves and the index roots zeroed
+  };
+  const Aim aims[] = {
+      {"its first leaf, the file cut at 45 %", 0, 0.45, false},
+      {"its middle leaf, the file cut at 47 %", leaves.size() / 2, 0.47, false},
+      {"its last leaf", leaves.size() - 1, 1.0, false},
+      {"its first leaf, its other leaves and both index roots zeroed", 0, 1.0, true},
+      {"its middle leaf, its other leaves and both index roots zeroed", leaves.size() / 2, 1.0, true},
+  };
+  for (const Aim &a : aims) {
+    SCOPED_TRACE(a.name);
+    QFile::remove(dir_.filePath(QStringLiteral("Tarkolin.db")));
+    {
+      QFile f(dir_.filePath(QStringLiteral("Tarkolin.db")));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(sound_);
+    }
+    QByteArray file = changed(
+        {QStringLiteral("UPDATE sqlite_schema SET rootpage = %1 WHERE name = 'Irsz'").arg(leaves[a.leaf])});
+    if (a.othersZeroed) {
+      std::vector<std::uint32_t> zeroed = indexRoots;
+      for (std::size_t i = 0; i < leaves.size(); ++i)
+        if (i != a.leaf) zeroed.push_back(leaves[i]);
+      for (std::uint32_t p : zeroed)
+        file.replace(qsizetype(p - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+    }
+    if (a.cut < 1) file.truncate(qsizetype(file.size() * a.cut));
+    proveChosen(
+        plan, file, QStringLiteral("Irsz"),
+        [](repair::PageSource &pages) { return rowsOf(pages, QStringLiteral("Irsz")); }, real);
+  }
+}
+
 }  // namespace
 }  // namespace storage::test

@@ -1015,4 +1015,120 @@ const Diary &diaryWithEmptyLists() {
   return diaryWithLists(ListsKind::Empty);
 }
 
+// ---- roots aimed at their own tree, index leaves of another table, dividers no witness proves -
+
+bool rootOntoOwnPage(const Diary &d, Damage &g, const QString &table, double share, bool secondLevel) {
+  const TableFacts &t = d.tables.at(table);
+  std::vector<std::uint32_t> candidates;
+  for (const Page &p : t.tree.pages)
+    if (p.number != t.root && (secondLevel ? !p.leaf && p.path.size() == 1 : p.leaf))
+      candidates.push_back(p.number);
+  if (candidates.size() < 2) return false;
+  const std::uint32_t page =
+      candidates[std::min(candidates.size() - 1, std::size_t(share * double(candidates.size())))];
+  // SQLite writes the entry anew, whatever length the number takes; the header stays as it was.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("aimed.db"));
+  {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(g.bytes) != g.bytes.size()) return false;
+  }
+  sqlite3 *db = nullptr;
+  bool done = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK;
+  for (const QString &sql :
+       {QStringLiteral("PRAGMA writable_schema = ON"),
+        QStringLiteral("UPDATE sqlite_schema SET rootpage = %1 WHERE name = '%2'").arg(page).arg(table)})
+    done = done && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  QFile f(path);
+  if (!done || !f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray changed = f.readAll();
+  if (changed.size() != g.bytes.size()) return false;
+  g.bytes.replace(kPageSize, g.bytes.size() - kPageSize, changed.mid(kPageSize));
+  g.bytes.replace(100, kPageSize - 100, changed.mid(100, kPageSize - 100));
+  g.done << QStringLiteral("root of %1 onto its own %2 %3")
+                .arg(table, secondLevel ? "interior page" : "leaf")
+                .arg(page);
+  return true;
+}
+
+void otherLeavesAndIndexRootsZeroed(const Diary &d, Damage &g, const QString &table, double share) {
+  const TableFacts &t = d.tables.at(table);
+  const std::uint32_t kept = leafAt(t, std::min(share, 0.999))->number;
+  for (const Page *leaf : t.tree.leaves())
+    if (leaf->number != kept) zeroPage(g.bytes, leaf->number);
+  for (const Tree &index : t.indexes)
+    if (!index.pages.empty()) zeroPage(g.bytes, index.pages.front().number);
+  g.done << QStringLiteral("the other leaves of %1 and its index roots zeroed").arg(table);
+}
+
+bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto) {
+  const TableFacts &a = d.tables.at(from), &b = d.tables.at(onto);
+  if (a.indexes.empty() || b.indexes.empty()) return false;
+  const std::vector<const Page *> source = a.indexes.front().leaves(), target = b.indexes.front().leaves();
+  if (source.empty() || target.size() < 3) return false;
+  const std::uint32_t p = source[source.size() / 2]->number, q = target[target.size() / 2]->number;
+  g.bytes.replace(qint64(q - 1) * kPageSize, kPageSize, d.bytes.mid(qint64(p - 1) * kPageSize, kPageSize));
+  g.done << QStringLiteral("index leaf %1 of %2 copied over index leaf %3 of %4")
+                .arg(p)
+                .arg(from)
+                .arg(q)
+                .arg(onto);
+  return true;
+}
+
+bool leafAndItsIndexLeavesZeroedDividerRaised(const Diary &d, Damage &g, const QString &table, int raise) {
+  const TableFacts &t = d.tables.at(table);
+  const Pages pages = d.pages();
+  const std::vector<const Page *> leaves = t.tree.leaves();
+  for (std::size_t l = leaves.size() / 2; l < leaves.size(); ++l) {
+    const Page *leaf = leaves[l];
+    if (leaf->path.empty() || leaf->cells.size() < 2) continue;
+    const Page *parent = pageOf(t.tree, leaf->path.back());
+    const auto at = std::find(parent->children.begin(), parent->children.end(), leaf->number);
+    const std::size_t i = std::size_t(at - parent->children.begin());
+    if (i == 0 || i >= parent->children.size()) continue;
+    int length = 0;
+    const qint64 key = parent->childAt[i - 1] + 4;
+    const std::int64_t divider = pages.varint(key, &length);
+    if (divider + raise >= leaf->cells.back().rowId || !putVarint(g.bytes, key, divider + raise, length))
+      continue;
+    std::set<std::int64_t> ids;
+    for (const Cell &c : leaf->cells) ids.insert(c.rowId);
+    zeroPage(g.bytes, leaf->number);
+    for (const Tree &index : t.indexes)
+      for (const Page *p : index.leaves())
+        if (std::any_of(p->cells.begin(), p->cells.end(),
+                        [&](const Cell &c) { return ids.contains(c.rowId); }))
+          zeroPage(g.bytes, p->number);
+    g.done << QStringLiteral(
+                  "leaf %1 of %2 zeroed with the index leaves naming its rows, the divider below it "
+                  "raised by %3")
+                  .arg(leaf->number)
+                  .arg(table)
+                  .arg(raise);
+    return true;
+  }
+  return false;
+}
+
+bool lastRootDividerMoved(const Diary &d, Damage &g, const QString &table, std::int64_t delta) {
+  const TableFacts &t = d.tables.at(table);
+  const Page *root = pageOf(t.tree, t.root);
+  if (!root || root->leaf || root->children.size() < 2) return false;
+  const Pages pages = d.pages();
+  int length = 0;
+  const qint64 at = root->childAt[root->children.size() - 2] + 4;
+  const std::int64_t key = pages.varint(at, &length);
+  if (!putVarint(g.bytes, at, key + delta, length)) return false;
+  for (std::size_t c : {root->children.size() - 2, root->children.size() - 1})
+    if (const Page *child = pageOf(t.tree, root->children[c]); child && child->leaf)
+      for (const Cell &cell : child->cells) g.stillRead.push_back({table, cell.rowId});
+  g.done << QStringLiteral("the last divider of %1's root moved from %2 to %3")
+                .arg(table)
+                .arg(key)
+                .arg(key + delta);
+  return true;
+}
+
 }  // namespace repair_judge

@@ -20,6 +20,7 @@
 #include "platform/storage/repair_steps.h"
 
 #include <cctype>
+#include <unordered_set>
 
 namespace storage::repair {
 
@@ -180,13 +181,12 @@ Proof::Proof(const Plan &plan, PageSource &pages)
     if (type == kTableLeaf) {
       const Leaf *leaf = pages.leaf(p);
       if (!leaf) continue;
-      if (!leaf->rows.empty()) unaccounted_ = true;
+      leftOverLeaves_.push_back(p);
       for (std::size_t ti = 0; ti < plan.tables.size(); ++ti)
         for (const auto &[rowid, r] : leaf->rows)
           if (ofShape(plan.tables[ti], r)) ++leftOverRows_[ti];
     } else if (type == kTableInterior) {
       leftOverInteriors_.push_back(p);
-      unaccounted_ = true;
     } else if (type == kIndexLeaf || type == kIndexInterior) {
       pages::IndexWalk walk = pages.image().walkIndex(p);
       if (!walk.entries.empty()) leftOverEntries_.push_back(std::move(walk.entries));
@@ -197,7 +197,7 @@ Proof::Proof(const Plan &plan, PageSource &pages)
   if (header.size() >= 32) {
     const auto at = [&](int i) { return std::uint32_t(std::uint8_t(header[i])); };
     const std::uint32_t said = at(28) << 24 | at(29) << 16 | at(30) << 8 | at(31);
-    if (said > pages.image().pageCount()) unaccounted_ = true;
+    cut_ = said > pages.image().pageCount();
   }
 }
 
@@ -242,8 +242,10 @@ int Proof::namedAsRoot(std::uint32_t root, const QString &type) const {
                                                  [&](const auto &o) { return o.first == type; }));
 }
 
-std::vector<Proof::OwnIndex> Proof::ownIndexes(std::size_t table) {
-  std::vector<OwnIndex> out;
+const std::vector<Proof::OwnIndex> &Proof::ownIndexes(std::size_t table) {
+  const auto known = ownOf_.find(table);
+  if (known != ownOf_.end()) return known->second;
+  std::vector<OwnIndex> &out = ownOf_[table];
   for (const PlanIndex &i : plan_.tables[table].indexes) {
     const std::set<std::uint32_t> roots = rootsOf(pages_.schema(), QStringLiteral("index"), i.name);
     if (roots.size() != 1 || namedAsRoot(*roots.begin(), QStringLiteral("index")) != 1 || i.columns.empty())
@@ -302,12 +304,18 @@ bool Proof::sharedRootIsOwn(std::size_t table, std::uint32_t root,
     // Refuted by an index of its own that names a row the tree does not hold, or that reads
     // whole and names other rows.
     const std::size_t ui = std::size_t(other - plan_.tables.begin());
-    const std::vector<OwnIndex> theirs = ownIndexes(ui);
+    const std::vector<OwnIndex> &theirs = ownIndexes(ui);
     bool refuted = false;
     for (const WholeIndex &w : wholeIndexes(theirs)) refuted = refuted || !namesExactly(w);
     for (const OwnIndex &o : theirs)
       refuted = refuted || std::any_of(o.walk->entries.begin(), o.walk->entries.end(),
                                        [&](const auto &e) { return !has(treeRows, e.first); });
+    // Or by the values on the tree's leaves: in this table's lists, not in the other's.
+    for (const LeafPlace &place : walk.leaves) {
+      if (refuted) break;
+      const Leaf *leaf = pages_.leaf(place.page, place.lo, place.hi);
+      refuted = leaf && !leaf->rows.empty() && valuesFit(table, *leaf) && !valuesFit(ui, *leaf);
+    }
     if (!refuted) return false;
   }
   return true;
@@ -348,6 +356,105 @@ std::int64_t Proof::lostSubtrees(std::size_t table, const std::set<std::int64_t>
   return count;
 }
 
+bool Proof::unaccountedFor(std::size_t table) {
+  if (cut_) return true;
+  const PlanTable &pt = plan_.tables[table];
+  if (wholeOf_.empty())
+    for (std::size_t ti = 0; ti < plan_.tables.size(); ++ti) wholeOf_.push_back(wholeIndexes(ownIndexes(ti)));
+  // A row a whole index of a table of its shape names with its key fields is that table's.
+  const auto vouched = [&](std::int64_t rowid, const ReadRecord &r) {
+    for (std::size_t ti = 0; ti < plan_.tables.size(); ++ti) {
+      if (!ofShape(plan_.tables[ti], r)) continue;
+      for (const WholeIndex &w : wholeOf_[ti]) {
+        const std::size_t at = w.entryOf(rowid);
+        if (at != WholeIndex::kNone && keyEquals(*w.plan, r.fields, w.walk->entries[at].second)) return true;
+      }
+    }
+    return false;
+  };
+  // A leaf no tree holds that could hold the table's rows, unless every row on it is vouched
+  // for as another's (or its own, found elsewhere).
+  const auto open = [&](std::uint32_t page) {
+    const Leaf *leaf = pages_.leaf(page);
+    if (!leaf) return false;
+    if (leaf->badCells || !leaf->malformed.empty()) return true;
+    return std::any_of(leaf->rows.begin(), leaf->rows.end(), [&](const auto &row) {
+      return ofShape(pt, row.second) && !vouched(row.first, row.second);
+    });
+  };
+  if (std::any_of(leftOverLeaves_.begin(), leftOverLeaves_.end(), open)) return true;
+  // An interior page no tree holds whose subtree does not read whole may have held any rows.
+  return std::any_of(leftOverInteriors_.begin(), leftOverInteriors_.end(), [&](std::uint32_t page) {
+    const pages::TableWalk &walk = pages_.table(page);
+    return !walk.gaps.empty() || std::any_of(walk.leaves.begin(), walk.leaves.end(),
+                                             [&](const LeafPlace &l) { return open(l.page); });
+  });
+}
+
+bool Proof::sharedTreeHolds(const Facts &f, const std::set<std::int64_t> &kept) {
+  // The root is the table's own (a table page, named by its entry alone and by no interior
+  // page, taken by no other tree), though another tree reaches a page below it: the tree still
+  // proves the table's rows where it reads whole and holds exactly the rows kept.
+  if (f.roots.size() != 1 || namedAsRoot(f.root, QStringLiteral("table")) != 1 || childOf_.contains(f.root))
+    return false;
+  const std::uint8_t type = pageType(f.root);
+  const auto claims = pageClaims_.find(f.root);
+  if ((type != kTableLeaf && type != kTableInterior) || claims == pageClaims_.end() || claims->second != 1)
+    return false;
+  const pages::TableWalk &walk = pages_.table(f.root);
+  if (!walk.gaps.empty() || !walk.ordered) return false;
+  const PlanTable &pt = plan_.tables[f.table];
+  std::size_t rows = 0;
+  for (const LeafPlace &place : walk.leaves) {
+    const Leaf *leaf = pages_.leaf(place.page, place.lo, place.hi);
+    if (!leaf || leaf->badCells || !leaf->malformed.empty() || !leaf->accounted) return false;
+    for (const auto &[rowid, r] : leaf->rows)
+      if (!ofShape(pt, r) || !kept.contains(rowid)) return false;
+    rows += leaf->rows.size();
+  }
+  return rows == kept.size();
+}
+
+const std::set<QByteArray> *Proof::listOf(std::size_t table, int column) {
+  const auto key = std::make_pair(table, column);
+  const auto known = lists_.find(key);
+  if (known != lists_.end()) return known->second ? &*known->second : nullptr;
+  Facts f;
+  f.table = table;
+  provenRoot(f);
+  readTree(f, nullptr);
+  std::optional<std::set<QByteArray>> &list = lists_[key];
+  // Only a list read whole from its proven root tells which values are not in it.
+  if (!f.rootProven || !f.treeWhole) return nullptr;
+  list.emplace();
+  for (const auto &[rowid, r] : f.treeRecords)
+    if (std::size_t(column) < r->fields.size() && r->fields[std::size_t(column)].kind == Cell::Text)
+      list->insert(r->fields[std::size_t(column)].bytes);
+  return &*list;
+}
+
+bool Proof::valuesFit(std::size_t table, const Leaf &leaf) {
+  const PlanTable &t = plan_.tables[table];
+  if (t.lists.empty()) return true;
+  const auto known = fits_.find({table, &leaf});
+  if (known != fits_.end()) return known->second;
+  return fits_[{table, &leaf}] = listedValuesFit(table, leaf);
+}
+
+bool Proof::listedValuesFit(std::size_t table, const Leaf &leaf) {
+  const PlanTable &t = plan_.tables[table];
+  for (const PlanList &l : t.lists) {
+    const std::set<QByteArray> *list = listOf(l.table, l.listColumn);
+    if (!list) continue;
+    for (const auto &[rowid, r] : leaf.rows) {
+      if (!ofShape(t, r) || std::size_t(l.column) >= r.fields.size()) continue;
+      const Cell &c = r.fields[std::size_t(l.column)];
+      if (c.kind == Cell::Text && !c.bytes.isEmpty() && !list->contains(c.bytes)) return false;
+    }
+  }
+  return true;
+}
+
 // ---- the steps ------------------------------------------------------------------------
 
 void Proof::provenRoot(Facts &f) const {
@@ -358,8 +465,14 @@ void Proof::provenRoot(Facts &f) const {
   const std::uint8_t type = pageType(f.root);
   // A root some interior page of the file names as its child is a page of a tree, not the top
   // of one: the entry was aimed at it.
-  f.rootProven =
-      (type == kTableLeaf || type == kTableInterior) && !childOf_.contains(f.root) && takenAlone(f.root);
+  // A leaf below an interior page is never empty: a pointer to an empty root leaf is the
+  // pointer's fault, not the root's.
+  const auto emptyLeaf = [&] {
+    const Leaf *leaf = type == kTableLeaf ? pages_.leaf(f.root) : nullptr;
+    return leaf && leaf->rows.empty() && leaf->malformed.empty() && !leaf->badCells;
+  };
+  f.rootProven = (type == kTableLeaf || type == kTableInterior) &&
+                 (!childOf_.contains(f.root) || emptyLeaf()) && takenAlone(f.root);
 }
 
 void Proof::readTree(Facts &f, const TableRows *rows) {
@@ -382,6 +495,23 @@ void Proof::readTree(Facts &f, const TableRows *rows) {
     return it != keptRows.end() && it->first == rowid && (it->second == &r || it->second->fields == r.fields);
   };
   const auto isKept = [&](std::int64_t rowid) { return rows && rows->ids.contains(rowid); };
+  // The records kept, whatever id they are kept under (a row id the index showed changed).
+  std::unordered_set<const ReadRecord *> keptRecords;
+  if (rows) {
+    // Only under an id one of its indexes gives it with the record's key fields.
+    const auto namedSo = [&](std::int64_t rowid, const ReadRecord *r) {
+      for (const OwnIndex &o : f.own) {
+        auto it =
+            std::lower_bound(o.byRow.begin(), o.byRow.end(), std::pair<std::int64_t, std::size_t>(rowid, 0));
+        for (; it != o.byRow.end() && it->first == rowid; ++it)
+          if (keyEquals(*o.plan, r->fields, o.walk->entries[it->second].second)) return true;
+      }
+      return false;
+    };
+    keptRecords.reserve(rows->rows.size());
+    for (const auto &[rowid, r] : rows->rows)
+      if (namedSo(rowid, r)) keptRecords.insert(r);
+  }
   // A leaf most of whose rows of its shape were neither kept as they stand nor left out as
   // damaged is one the rows were not taken from: what its range held is not known, as where a
   // page did not read.
@@ -436,8 +566,15 @@ void Proof::readTree(Facts &f, const TableRows *rows) {
     }
     // A cell that did not read held a row where its range has room for one; a record outside
     // the range kept elsewhere is no row lost.
-    const std::int64_t outKept = std::count_if(leaf->outOfRange.begin(), leaf->outOfRange.end(),
-                                               [&](const auto &row) { return isKept(row.first); });
+    std::int64_t outKept = std::count_if(
+        leaf->outOfRange.begin(), leaf->outOfRange.end(),
+        [&](const auto &row) { return isKept(row.first) || keptRecords.contains(&row.second); });
+    // Nor is a record of cells that share a row id, kept under the id its index gives it.
+    if (!leaf->twins.empty() && rows) {
+      for (const auto &[rowid, group] : leaf->twins)
+        for (const ReadRecord &r : group)
+          if (keptRecords.contains(&r)) ++outKept;
+    }
     const std::int64_t bad = std::max<std::int64_t>(0, leaf->badCells - outKept);
     if (bad > 0 && place.hi != Gap::kOpen)
       f.cellLoss += std::min<std::int64_t>(bad, std::max<std::int64_t>(0, place.hi - place.lo - inRange));
@@ -448,8 +585,8 @@ void Proof::readTree(Facts &f, const TableRows *rows) {
     if (f.treeRows.empty() || f.treeRows.back() != rowid) f.treeRows.push_back(rowid);
   std::sort(f.onTree.begin(), f.onTree.end());
   f.onTree.erase(std::unique(f.onTree.begin(), f.onTree.end()), f.onTree.end());
-  for (std::int64_t rowid : f.treeRows)
-    if (!isKept(rowid)) ++f.treeLoss;
+  for (const auto &[rowid, r] : f.treeRecords)
+    if (!isKept(rowid) && !keptRecords.contains(r)) ++f.treeLoss;
   f.treeLoss += f.cellLoss;
   // A tree most of whose leaves hold another table's rows is not this table's; nor one whose
   // root another table's entry names too, unless the witnesses show it is this one's.
@@ -460,6 +597,8 @@ void Proof::readTree(Facts &f, const TableRows *rows) {
     none.table = f.table;
     none.roots = f.roots;
     none.root = f.root;
+    none.own = std::move(f.own);
+    none.whole = std::move(f.whole);
     f = std::move(none);
   }
 }
@@ -535,8 +674,11 @@ std::int64_t Proof::lowerBound(const Facts &f, const TableRows &rows) {
   return std::max(lower, lostSubtrees(f.table, kept));
 }
 
-std::int64_t Proof::upperBound(const Facts &f, const TableRows &rows) const {
+std::int64_t Proof::upperBound(const Facts &f, const TableRows &rows) {
   if (!f.rootProven || f.looseRoom < 0) return -1;
+  // With no whole index, the tree bounds the rows only where no page of the file could hold
+  // rows it lost track of.
+  if (f.whole.empty() && unaccountedFor(f.table)) return -1;
   if (std::any_of(f.gaps.begin(), f.gaps.end(), [](const Gap &g) { return g.hi == Gap::kOpen; })) return -1;
   // A divider key bounds a range only where a witness confirms it: a row of that id read on the
   // tree, kept, or named by one of its indexes.
@@ -654,33 +796,39 @@ Proof::Count Proof::exactCount(const Facts &f, const TableRows &rows, std::int64
   // row on it, no page of the file unaccounted for, and nothing the file shows lost beyond what
   // the tree shows.
   out.treeAlone = (f.whole.empty() || out.allAgainst) && f.rootProven && f.treeWhole &&
-                  leftOverRows_[f.table] == 0 && !unaccounted_ && lower <= f.treeLoss &&
+                  !unaccountedFor(f.table) && lower <= f.treeLoss &&
                   std::includes(f.treeRows.begin(), f.treeRows.end(), kept.begin(), kept.end());
   if (!out.exact && out.treeAlone) out.exact = f.treeLoss;
   return out;
 }
 
-const Leaf *Proof::leafHolding(std::int64_t rowid, const ReadRecord &r) {
-  // Which pages hold each row id is found once; the leaves themselves are asked of the page
-  // source each time, which may have let them go since.
-  if (!leafPagesRead_) {
-    leafPagesRead_ = true;
-    for (std::uint32_t page : pages_.tableLeafPages()) {
-      const Leaf *leaf = pages_.leaf(page);
-      if (!leaf) continue;
-      for (const auto &row : leaf->rows) holders_[row.first].push_back(page);
-      for (const auto &row : leaf->outOfRange) holders_[row.first].push_back(page);
-      for (const auto &twins : leaf->twins) holders_[twins.first].push_back(page);
+const Leaf *Proof::leafHolding(std::size_t table, std::int64_t rowid, const ReadRecord &r) {
+  // The leaves a kept record can come from: those no tree holds, and those of the trees the
+  // schema names for any table of as many columns. Found once for each table, while its rows
+  // are weighed (the page source may let leaves go once a table is written).
+  if (holdersFor_ != table) {
+    holdersFor_ = table;
+    holders_.clear();
+    const auto add = [&](const Leaf *leaf) {
+      if (!leaf) return;
+      for (const auto &row : leaf->rows) holders_[row.first].push_back(leaf);
+      for (const auto &row : leaf->outOfRange) holders_[row.first].push_back(leaf);
+      for (const auto &twins : leaf->twins) holders_[twins.first].push_back(leaf);
+    };
+    for (std::uint32_t page : leftOverLeaves_) add(pages_.leaf(page));
+    for (const PlanTable &u : plan_.tables) {
+      if (u.columns.size() != plan_.tables[table].columns.size()) continue;
+      for (std::uint32_t root : rootsOf(pages_.schema(), QStringLiteral("table"), u.name))
+        for (const LeafPlace &place : pages_.table(root).leaves)
+          add(pages_.leaf(place.page, place.lo, place.hi));
     }
   }
   const auto it = holders_.find(rowid);
   if (it == holders_.end()) return nullptr;
-  for (std::uint32_t page : it->second) {
-    const Leaf *leaf = pages_.leaf(page);
-    if (!leaf) continue;
+  for (const Leaf *leaf : it->second) {
     const auto same = [&](const std::map<std::int64_t, ReadRecord> &m) {
       const auto at = m.find(rowid);
-      return at != m.end() && at->second.fields == r.fields;
+      return at != m.end() && (&at->second == &r || at->second.fields == r.fields);
     };
     const auto twins = leaf->twins.find(rowid);
     if (same(leaf->rows) || same(leaf->outOfRange) ||
@@ -698,8 +846,8 @@ const std::set<std::uint32_t> *Proof::closedTree(std::size_t table) {
   Facts f;
   f.table = table;
   provenRoot(f);
-  readTree(f, nullptr);
   readWitnesses(f);
+  readTree(f, nullptr);
   // Its tree read whole from its own root, and every index that reads whole names exactly the
   // rows on it: no row of it can lie anywhere else.
   bool whole = f.rootProven && f.treeWhole;
@@ -710,12 +858,17 @@ const std::set<std::uint32_t> *Proof::closedTree(std::size_t table) {
 }
 
 std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
+  holdersFor_ = std::size_t(-1);
+  holders_.clear();
+  fits_.clear();
   if (rows->rows.empty()) return 0;
   Facts f;
   f.table = table;
   provenRoot(f);
-  readTree(f, nullptr);
+  // A leaf of the tree most of whose rows the placement did not take as they stand is not
+  // taken for the tree's (a leaf of another table's put in its place).
   readWitnesses(f);
+  readTree(f, rows);
   const PlanTable &pt = plan_.tables[table];
   // (a) a record of its proven tree's own leaves, in its parent's range.
   const auto onProvenTree = [&](std::int64_t rowid, const ReadRecord *r) {
@@ -729,18 +882,18 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
   // entry names just as well: the entry cannot tell which of them is the row. A record on a
   // leaf of another table's tree that holds all that table's rows is that table's.
   const auto rivalled = [&](std::int64_t rowid, const ReadRecord *r, const OwnIndex &o, const Record &key) {
-    leafHolding(rowid, *r);
+    leafHolding(table, rowid, *r);
     const auto it = holders_.find(rowid);
     if (it == holders_.end()) return false;
     const auto rival = [&](const ReadRecord &other) {
       return other.fields != r->fields && ofShape(pt, other) && keyEquals(*o.plan, other.fields, key);
     };
-    for (const std::uint32_t page : it->second) {
-      const Leaf *leaf = pages_.leaf(page);
-      if (!leaf) continue;
+    for (const Leaf *leaf : it->second) {
+      if (!valuesFit(table, *leaf)) continue;
       bool onAnothersTree = false;
       for (std::size_t ui = 0; ui < plan_.tables.size() && !onAnothersTree; ++ui) {
-        const std::set<std::uint32_t> *tree = ui == table ? nullptr : closedTree(ui);
+        const std::set<std::uint32_t> *tree =
+            ui == table || plan_.tables[ui].columns.size() != pt.columns.size() ? nullptr : closedTree(ui);
         onAnothersTree = tree && tree->contains(leaf->page);
       }
       if (onAnothersTree) continue;
@@ -781,30 +934,23 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
   // own, read whole, which this leaf is no page of.
   std::map<const Leaf *, bool> leafProven;
   const auto onALeafOfItsOwn = [&](std::int64_t rowid, const ReadRecord *r) {
-    const Leaf *leaf = leafHolding(rowid, *r);
+    const Leaf *leaf = leafHolding(table, rowid, *r);
     if (!leaf) return false;
     const auto known = leafProven.find(leaf);
     if (known != leafProven.end()) return known->second;
     bool proven =
         pages_.freeListWhole() ? !pages_.freePages().contains(leaf->page) : pageClaims_.contains(leaf->page);
+    proven = proven && valuesFit(table, *leaf);
     for (std::size_t ui = 0; proven && ui < plan_.tables.size(); ++ui)
-      if (ui != table && mostlyOfShape(plan_.tables[ui], *leaf)) {
+      if (ui != table && mostlyOfShape(plan_.tables[ui], *leaf) && valuesFit(ui, *leaf)) {
         const std::set<std::uint32_t> *tree = closedTree(ui);
         proven = tree && !tree->contains(leaf->page);
       }
     return leafProven[leaf] = proven;
   };
-  // The file shows the record another's: its proven tree holds other fields under the row id,
-  // or the record lies on a leaf of another table's tree that holds all that table's rows.
-  const auto anothers = [&](std::int64_t rowid, const ReadRecord *r) {
-    if (std::binary_search(f.treeRows.begin(), f.treeRows.end(), rowid)) return true;
-    const Leaf *leaf = leafHolding(rowid, *r);
-    for (std::size_t ui = 0; leaf && ui < plan_.tables.size(); ++ui) {
-      if (ui == table) continue;
-      const std::set<std::uint32_t> *tree = closedTree(ui);
-      if (tree && tree->contains(leaf->page)) return true;
-    }
-    return false;
+  // The file shows the record another's: its proven tree holds other fields under the row id.
+  const auto anothers = [&](std::int64_t rowid, const ReadRecord *) {
+    return std::binary_search(f.treeRows.begin(), f.treeRows.end(), rowid);
   };
   std::vector<std::pair<std::int64_t, const ReadRecord *>> keep;
   keep.reserve(rows->rows.size());
@@ -843,8 +989,8 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
   Facts f;
   f.table = table;
   provenRoot(f);
-  readTree(f, &rows);
   readWitnesses(f);
+  readTree(f, &rows);
   const std::int64_t lower = lowerBound(f, rows);
   std::int64_t atMost = upperBound(f, rows);
   Count count = exactCount(f, rows, lower);
@@ -856,8 +1002,9 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
   if (count.exact && *count.exact < lower) count.exact.reset();
   // Whole: every index that reads whole names exactly the kept rows, key for key, and its tree
   // reads whole from a root proven its own; or, with no witness but the tree, the tree alone.
-  const bool treeHoldsKept = f.rootProven && f.treeWhole && f.treeRows.size() == kept.size() &&
-                             std::equal(f.treeRows.begin(), f.treeRows.end(), kept.begin());
+  const bool treeHoldsKept = (f.rootProven && f.treeWhole && f.treeRows.size() == kept.size() &&
+                              std::equal(f.treeRows.begin(), f.treeRows.end(), kept.begin())) ||
+                             (count.agree && sharedTreeHolds(f, kept));
   const bool whole = ((count.agree && treeHoldsKept) || count.treeAlone) && count.exact == 0;
 
   const auto rebuilt = [&] {

@@ -385,12 +385,12 @@ class Proof {
   void readTree(Facts &f, const TableRows *rows);
   void readWitnesses(Facts &f);
   std::int64_t lowerBound(const Facts &f, const TableRows &rows);
-  std::int64_t upperBound(const Facts &f, const TableRows &rows) const;
+  std::int64_t upperBound(const Facts &f, const TableRows &rows);
   Count exactCount(const Facts &f, const TableRows &rows, std::int64_t lower);
 
   std::uint8_t pageType(std::uint32_t page) const;
   void nameChildren(std::uint32_t interiorPage);
-  std::vector<OwnIndex> ownIndexes(std::size_t table);
+  const std::vector<OwnIndex> &ownIndexes(std::size_t table);  // found once for each table
   std::vector<WholeIndex> wholeIndexes(const std::vector<OwnIndex> &own) const;
   Outlines outlinesOf(const Facts &f, const PlanIndex &index) const;
   // An index key that could be one of the table's rows: of the kinds its columns take, and of
@@ -411,24 +411,43 @@ class Proof {
   // every whole index naming exactly its rows); nullptr otherwise.
   const std::set<std::uint32_t> *closedTree(std::size_t table);
   // A table leaf of the file holding the record under the row id; nullptr when none does.
-  const Leaf *leafHolding(std::int64_t rowid, const ReadRecord &r);
+  const Leaf *leafHolding(std::size_t table, std::int64_t rowid, const ReadRecord &r);
 
   const Plan &plan_;
   PageSource &pages_;
   std::map<std::uint32_t, std::set<std::pair<QString, QString>>> namers_;  // root: the objects naming it
   std::map<std::uint32_t, int> pageClaims_;  // page: the trees (and the free list) that take it
   std::set<std::uint32_t> childOf_;          // pages some table interior page names as a child
-  // A page no tree holds that could hold rows (a leaf with rows, an interior page), or pages the
-  // header counts past the file's end.
-  bool unaccounted_ = false;
+  // A page of the file no tree accounts for that could hold the table's rows: a leaf no tree
+  // holds with a row of its shape that no whole index vouches for as some table's, an interior
+  // page no tree holds whose subtree does not read whole, or pages the header counts past the end.
+  bool unaccountedFor(std::size_t table);
+  // The tree under a root the table's own reads whole and holds exactly the kept rows, though
+  // another tree reaches a page of it.
+  bool sharedTreeHolds(const Facts &f, const std::set<std::int64_t> &kept);
+  // The values of a list column as its table, read whole from a proven root, holds them;
+  // nullptr where the list does not read so.
+  const std::set<QByteArray> *listOf(std::size_t table, int column);
+  // The proof's rule of a leaf's values: every value of a column the plan says is chosen from a
+  // list is in that list, where the list reads whole.
+  bool valuesFit(std::size_t table, const Leaf &leaf);
+  bool listedValuesFit(std::size_t table, const Leaf &leaf);
+  bool cut_ = false;                              // the header counts pages past the file's end
+  std::vector<std::uint32_t> leftOverLeaves_;     // table leaves no tree takes
+  std::vector<std::vector<WholeIndex>> wholeOf_;  // every table's whole indexes, once asked
   // Leaves no tree takes: how many of their records fit each table of the plan.
   std::vector<std::int64_t> leftOverRows_;
   std::vector<std::uint32_t> leftOverInteriors_;  // table interior pages no tree takes
   // Index pages no tree takes: the entries each names.
   std::vector<std::vector<std::pair<std::int64_t, Record>>> leftOverEntries_;
   std::map<std::size_t, const std::set<std::uint32_t> *> closed_;
-  std::unordered_map<std::int64_t, std::vector<std::uint32_t>> holders_;  // row id: the leaves holding it
-  bool leafPagesRead_ = false;
+  std::map<std::size_t, std::vector<OwnIndex>> ownOf_;
+  std::map<std::pair<std::size_t, int>, std::optional<std::set<QByteArray>>> lists_;
+  // Weighed while one table's rows are (the page source may let leaves go after).
+  std::map<std::pair<std::size_t, const Leaf *>, bool> fits_;
+  // Row id: the leaves holding it, of those a kept row of table holdersFor_ can come from.
+  std::unordered_map<std::int64_t, std::vector<const Leaf *>> holders_;
+  std::size_t holdersFor_ = std::size_t(-1);
 };
 
 // ---- writing --------------------------------------------------------------------------

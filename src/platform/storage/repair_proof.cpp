@@ -976,6 +976,8 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
 
 void Proof::check(std::size_t table, const TableRows &rows, const QString &damagedCopy,
                   RepairReport *report) {
+  // Leaves weighed for another table may have been let go and their memory reused since.
+  fits_.clear();
   const PlanTable &pt = plan_.tables[table];
   const auto &schema = pages_.schema();
   // A table the whole schema does not name, nor any index of it, was never in the file: made

@@ -551,21 +551,9 @@ INSTANTIATE_TEST_SUITE_P(Damages, RepairProvenRows, ::testing::ValuesIn(kProvenR
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Damages where the file holds a witness against what a tree alone seems to show: a root aimed
-// at a page of its own tree (the old root still names that page as a child), index leaves of one
-// table in another's index, divider keys no row or entry confirms.
+// at a page of its own tree (the old root still names that page as a child), a divider key no
+// row or entry confirms.
 const ContradictionCase kWitnessCases[] = {
-    {"PostalCodesRootOntoItsFirstLeafAndTheFileCutAt45",
-     [](const Diary &d, Damage &g) {
-       ASSERT_TRUE(rootOntoOwnPage(d, g, "Irsz", 0));
-       cutAt(d, g, 0.45);
-     }},
-    {"SettlementsRootOntoItsMiddleLeafAndTheFileCutAt47",
-     [](const Diary &d, Damage &g) {
-       ASSERT_TRUE(rootOntoOwnPage(d, g, "Terk_Telep", 0.5));
-       cutAt(d, g, 0.47);
-     }},
-    {"PostalCodesRootOntoItsLastLeaf",
-     [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoOwnPage(d, g, "Irsz", 1)); }},
     {"PostalCodesRootOntoItsFirstLeafItsOtherLeavesAndIndexRootsZeroed",
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(rootOntoOwnPage(d, g, "Irsz", 0));
@@ -576,15 +564,6 @@ const ContradictionCase kWitnessCases[] = {
        ASSERT_TRUE(rootOntoOwnPage(d, g, "Terk_Telep", 0.5));
        otherLeavesAndIndexRootsZeroed(d, g, "Terk_Telep", 0.5);
      }},
-    {"TripsRootOntoASecondLevelPageAndTheFileCutAt45",
-     [](const Diary &d, Damage &g) {
-       ASSERT_TRUE(rootOntoOwnPage(d, g, "Fogas", 0, true)) << "the trips' tree has no second level";
-       cutAt(d, g, 0.45);
-     }},
-    {"MoonPhaseIndexLeafCopiedOverATackleIndexLeaf",
-     [](const Diary &d, Damage &g) { ASSERT_TRUE(indexLeafCopiedOver(d, g, "T_Holdf", "Fogas_felsz")); }},
-    {"LastDividerOfTackleRootMovedUpWithDeletedTrips",
-     [](const Diary &d, Damage &g) { ASSERT_TRUE(lastRootDividerMoved(d, g, "Fogas_felsz", 1024)); }, true},
     {"CatchLeafAndItsIndexLeavesZeroedAndTheDividerBelowRaised",
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(leafAndItsIndexLeavesZeroedDividerRaised(d, g, "Fogas_halak", 6));

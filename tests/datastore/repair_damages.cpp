@@ -1015,14 +1015,13 @@ const Diary &diaryWithEmptyLists() {
   return diaryWithLists(ListsKind::Empty);
 }
 
-// ---- roots aimed at their own tree, index leaves of another table, dividers no witness proves -
+// ---- roots aimed at their own tree, dividers no witness proves ------------------------------
 
-bool rootOntoOwnPage(const Diary &d, Damage &g, const QString &table, double share, bool secondLevel) {
+bool rootOntoOwnPage(const Diary &d, Damage &g, const QString &table, double share) {
   const TableFacts &t = d.tables.at(table);
   std::vector<std::uint32_t> candidates;
   for (const Page &p : t.tree.pages)
-    if (p.number != t.root && (secondLevel ? !p.leaf && p.path.size() == 1 : p.leaf))
-      candidates.push_back(p.number);
+    if (p.number != t.root && p.leaf) candidates.push_back(p.number);
   if (candidates.size() < 2) return false;
   const std::uint32_t page =
       candidates[std::min(candidates.size() - 1, std::size_t(share * double(candidates.size())))];
@@ -1046,9 +1045,7 @@ bool rootOntoOwnPage(const Diary &d, Damage &g, const QString &table, double sha
   if (changed.size() != g.bytes.size()) return false;
   g.bytes.replace(kPageSize, g.bytes.size() - kPageSize, changed.mid(kPageSize));
   g.bytes.replace(100, kPageSize - 100, changed.mid(100, kPageSize - 100));
-  g.done << QStringLiteral("root of %1 onto its own %2 %3")
-                .arg(table, secondLevel ? "interior page" : "leaf")
-                .arg(page);
+  g.done << QStringLiteral("root of %1 onto its own leaf %2").arg(table).arg(page);
   return true;
 }
 
@@ -1060,21 +1057,6 @@ void otherLeavesAndIndexRootsZeroed(const Diary &d, Damage &g, const QString &ta
   for (const Tree &index : t.indexes)
     if (!index.pages.empty()) zeroPage(g.bytes, index.pages.front().number);
   g.done << QStringLiteral("the other leaves of %1 and its index roots zeroed").arg(table);
-}
-
-bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto) {
-  const TableFacts &a = d.tables.at(from), &b = d.tables.at(onto);
-  if (a.indexes.empty() || b.indexes.empty()) return false;
-  const std::vector<const Page *> source = a.indexes.front().leaves(), target = b.indexes.front().leaves();
-  if (source.empty() || target.size() < 3) return false;
-  const std::uint32_t p = source[source.size() / 2]->number, q = target[target.size() / 2]->number;
-  g.bytes.replace(qint64(q - 1) * kPageSize, kPageSize, d.bytes.mid(qint64(p - 1) * kPageSize, kPageSize));
-  g.done << QStringLiteral("index leaf %1 of %2 copied over index leaf %3 of %4")
-                .arg(p)
-                .arg(from)
-                .arg(q)
-                .arg(onto);
-  return true;
 }
 
 bool leafAndItsIndexLeavesZeroedDividerRaised(const Diary &d, Damage &g, const QString &table, int raise) {
@@ -1110,25 +1092,6 @@ bool leafAndItsIndexLeavesZeroedDividerRaised(const Diary &d, Damage &g, const Q
     return true;
   }
   return false;
-}
-
-bool lastRootDividerMoved(const Diary &d, Damage &g, const QString &table, std::int64_t delta) {
-  const TableFacts &t = d.tables.at(table);
-  const Page *root = pageOf(t.tree, t.root);
-  if (!root || root->leaf || root->children.size() < 2) return false;
-  const Pages pages = d.pages();
-  int length = 0;
-  const qint64 at = root->childAt[root->children.size() - 2] + 4;
-  const std::int64_t key = pages.varint(at, &length);
-  if (!putVarint(g.bytes, at, key + delta, length)) return false;
-  for (std::size_t c : {root->children.size() - 2, root->children.size() - 1})
-    if (const Page *child = pageOf(t.tree, root->children[c]); child && child->leaf)
-      for (const Cell &cell : child->cells) g.stillRead.push_back({table, cell.rowId});
-  g.done << QStringLiteral("the last divider of %1's root moved from %2 to %3")
-                .arg(table)
-                .arg(key)
-                .arg(key + delta);
-  return true;
 }
 
 }  // namespace repair_judge

@@ -303,19 +303,14 @@ const Diary &diaryWithTripsInADeletedRange();
 
 const Diary &diaryWithEmptyLists();
 
-// ---- roots aimed at their own tree, index leaves of another table, dividers no witness proves -
+// ---- roots aimed at their own tree, dividers no witness proves ------------------------------
 
-// A table's root number aimed at a page of its own tree: a leaf at `share` of its leaves, or
-// (secondLevel) an interior page below the root.
-bool rootOntoOwnPage(const Diary &d, Damage &g, const QString &table, double share, bool secondLevel = false);
+// A table's root number aimed at a leaf of its own tree, at `share` of its leaves.
+bool rootOntoOwnPage(const Diary &d, Damage &g, const QString &table, double share);
 // The leaves of a table other than the one at `share` zeroed, and the roots of its indexes.
 void otherLeavesAndIndexRootsZeroed(const Diary &d, Damage &g, const QString &table, double share);
-// A leaf of `from`'s first index copied over a leaf of `onto`'s first index.
-bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto);
 // A leaf of the table zeroed with every index leaf that names one of its rows, and the divider
 // key just below it raised by `raise`.
 bool leafAndItsIndexLeavesZeroedDividerRaised(const Diary &d, Damage &g, const QString &table, int raise);
-// The last divider key of the table's root moved by `delta`.
-bool lastRootDividerMoved(const Diary &d, Damage &g, const QString &table, std::int64_t delta);
 
 }  // namespace repair_judge

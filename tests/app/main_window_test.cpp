@@ -393,6 +393,38 @@ TEST_F(ProgramTest, StartClearsStagedLeftoversAndThePhotosOfStagedFish) {
   EXPECT_EQ(messages_.count(), 0u);
 }
 
+// Staged fish rows that name a stored catch's photo (a repair can leave copies of stored rows in
+// the staging table): the start clears the rows, but a photo file a stored catch names, by the
+// store's own rule for the files of a name, stays; the files no stored catch names go.
+TEST_F(ProgramTest, StartKeepsThePhotoFilesOfStoredCatchesWhenItClearsStagedFish) {
+  makeDatabase();
+  execOnFile(folder_,
+             "INSERT INTO Fogas_halak(DATTOLIG, HAL, PRFOTO) VALUES ('2026.04.01 06:00-10:00', 'Csuka', "
+             "'8.bmp'), ('2026.04.01 06:00-10:00', 'Ponty', '9.jpg');"
+             "INSERT INTO Fogas_halak_tmp(DATTOLIG, HAL, PRFOTO) VALUES "
+             "('2026.04.01 06:00-10:00', 'Csuka', '8.bmp'), ('k', 'Keszeg', '7.tif'), ('k', 'Kárász', "
+             "'9.bmp');");
+  const struct {
+    const char *file;
+    bool stays;
+  } files[] = {
+      {"Fotok/8.bmp", true},      // a stored catch's thumbnail, named by a staged copy of its row
+      {"Fotopcsh/8.jpg", true},   // its slideshow copy
+      {"Fotok/7.tif", false},     // a staged fish's own thumbnail
+      {"Fotopcsh/7.jpg", false},  // and slideshow copy
+      {"Fotok/9.bmp", false},     // a staged fish's thumbnail no stored catch names
+      {"Fotopcsh/9.jpg", true},   // the slideshow copy that stored 9.jpg names as well
+      {"Fotok/9.jpg", true},
+  };
+  for (const auto &f : files) writeFileIn(folder_, QString::fromLatin1(f.file));
+  start();
+  ASSERT_FALSE(Form1->startFailed());
+  EXPECT_EQ(DataModule2->tableByName(QStringLiteral("Fogas_halak_tmp"))->recordCount(), 0);
+  for (const auto &f : files)
+    EXPECT_EQ(QFile::exists(folder_ + u'/' + QString::fromLatin1(f.file)), f.stays) << f.file;
+  EXPECT_EQ(messages_.count(), 0u);
+}
+
 // A file that re-creating an index cannot mend (its table is gone) is damaged for the start: the
 // repair and the restore are offered, and with both declined the start ends, saying why.
 TEST_F(ProgramTest, AFileLackingATableIsOfferedTheWayOutAndEndsTheStartWhenItIsDeclined) {

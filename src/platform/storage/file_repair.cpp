@@ -276,15 +276,20 @@ QString undoMend(const MendNames &names) {
   return {};
 }
 
-// After the mended file took the damaged one's place: the damaged file's logs, set aside, go
-// (the copy kept before the mend holds them). Empty when done, else what stood in the way.
-QString finishMend(const MendNames &names, int *step = nullptr) {
+// After the mended file took the damaged one's place: the damaged file's logs, set aside, go to
+// its copy, or where the copy holds one already (made with it), they go. Empty when done, else
+// what stood in the way.
+QString finishMend(const MendNames &names, const QString &copy, int *step = nullptr) {
   for (const char *suffix : kDatabaseLogSuffixes) {
     const QString log = names.aside + QLatin1String(suffix);
     if (!pathExists(log)) continue;
     if (step) mendStep(*step);
-    if (!removePath(log))
-      return QStringLiteral("a félretett napló nem törölhető: %1")
+    const QString withCopy = copy + QLatin1String(suffix);
+    const bool gone = !copy.isEmpty() && !pathExists(withCopy)
+                          ? renamePath(QFile::encodeName(log), QFile::encodeName(withCopy)) == 0
+                          : removePath(log);
+    if (!gone)
+      return QStringLiteral("a félretett napló nem tehető a másolat mellé: %1")
           .arg(QString::fromLocal8Bit(std::strerror(errno)));
   }
   return {};
@@ -311,8 +316,14 @@ InterruptedMendResult recoverInterruptedMend(const QString &path) {
       return result;
     }
   }
-  // A journal cut short while it was written: its mend had changed nothing yet.
+  // A journal cut short while it was written: its mend had changed nothing yet. Nor had a copy
+  // of the damaged file cut short while it was made, which never got its name.
   removePath(names.journal + QStringLiteral(".uj"));
+  const QFileInfo info(path);
+  for (const QString &part : info.dir().entryList(
+           {info.completeBaseName() + QStringLiteral("_serult*") + Database::damagedCopyPartSuffix()},
+           QDir::Files | QDir::Hidden | QDir::System))
+    removePath(info.dir().filePath(part));
   QFile journal(names.journal);
   if (!journal.exists()) {
     // A mended file begun with no journal (or by a program that kept none) was never put in
@@ -339,7 +350,7 @@ InterruptedMendResult recoverInterruptedMend(const QString &path) {
   }
   // The rename of the mended file over the damaged one is what changes the name's inode.
   const bool inPlace = *now != identity;
-  const QString left = inPlace ? finishMend(names) : undoMend(names);
+  const QString left = inPlace ? finishMend(names, result.damagedCopy) : undoMend(names);
   if (!left.isEmpty()) {
     result.outcome = InterruptedMend::Failed;
     result.reason = left;
@@ -506,7 +517,7 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
   mendStep(step);
   syncFile(names.folder);
   // Left behind should this fail, they are the damaged file's, under names nothing reads.
-  finishMend(names, &step);
+  finishMend(names, out.damagedCopy, &step);
   mendStep(step);
   journal->remove();
   return out;

@@ -1502,6 +1502,23 @@ TEST_F(FileRepairTest, AFailureAtAnyStepBeforeTheSwapLeavesTheDamagedFileWithIts
   EXPECT_GT(failAt, 8);
 }
 
+// A copy of the damaged file that a kill cut short while it was written holds only part of the
+// file: it never has the copy's name, and the next repair removes it before it keeps its own.
+TEST_F(FileRepairTest, ACopyCutShortIsNeverTakenForAWholeOne) {
+  ASSERT_NO_FATAL_FAILURE(buildWithLog());
+  ASSERT_NO_FATAL_FAILURE(putDamagedWithLog());
+  for (const char *part : {"Tarkolin_serult.db.resz", "Tarkolin_serult.db-wal.resz"}) {
+    QFile f(dir_.filePath(part));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes_.left(3 * pageSize_));
+  }
+  const FileRepair r = repairDatabaseFile(dbPath(), plan());
+  EXPECT_EQ(r.damagedCopy, dir_.filePath("Tarkolin_serult.db"));
+  EXPECT_EQ(read(r.damagedCopy), bytes_);
+  EXPECT_EQ(read(r.damagedCopy + "-wal"), log_);
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*.resz"}, QDir::Files), QStringList());
+}
+
 // A log is read as SQLite reads it whatever damage it took (its header, a frame's header or page,
 // a log cut short): the file with the log laid over it is, byte for byte, what SQLite's own
 // checkpoint of the same file and log writes into the file.

@@ -1507,7 +1507,7 @@ TEST_F(FileRepairTest, AFailureAtAnyStepBeforeTheSwapLeavesTheDamagedFileWithIts
 TEST_F(FileRepairTest, ACopyCutShortIsNeverTakenForAWholeOne) {
   ASSERT_NO_FATAL_FAILURE(buildWithLog());
   ASSERT_NO_FATAL_FAILURE(putDamagedWithLog());
-  for (const char *part : {"Tarkolin_serult.db.resz", "Tarkolin_serult.db-wal.resz"}) {
+  for (const char *part : {"Tarkolin_serult.db-wal.resz", "Tarkolin_serult_2.db.resz"}) {
     QFile f(dir_.filePath(part));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes_.left(3 * pageSize_));

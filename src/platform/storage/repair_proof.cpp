@@ -725,17 +725,6 @@ Proof::Count Proof::exactCount(const Facts &f, const TableRows &rows, std::int64
       }
       keysAgree = keysAgree && keyEquals(*w.plan, r->fields, w.walk->entries[at].second);
     }
-    // An entry naming a row not kept whose key could be no row of the table shows a page of
-    // another index in this one: it names no loss, and the index counts nothing.
-    bool foreignEntries = false;
-    if (notKept > 0) {
-      const Outlines outlines = outlinesOf(f, *w.plan);
-      for (const auto &[rowid, at] : w.byRow)
-        if (!isKept(rowid) && !couldBeRow(*w.plan, outlines, w.walk->entries[at].second)) {
-          foreignEntries = true;
-          break;
-        }
-    }
     // A kept row it does not name, whose key an entry naming a row not kept holds, is that
     // row under another id: the row's id or the entry's changed, and nothing tells which.
     std::int64_t renamed = 0;
@@ -754,7 +743,7 @@ Proof::Count Proof::exactCount(const Facts &f, const TableRows &rows, std::int64
       }
     }
     out.agree = out.agree && notKept == 0 && notNamed == 0 && keysAgree;
-    if (!keysAgree || foreignEntries) {
+    if (!keysAgree) {
       out.witnessAgainst = true;
       continue;
     }
@@ -1000,8 +989,6 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
   // Bounds that cross show the tree is not what it seems: it bounds nothing then.
   if (atMost >= 0 && atMost < lower) atMost = -1;
   if (!count.exact && atMost >= 0 && atMost == lower) count.exact = lower;
-  // A count the file shows too small is no count.
-  if (count.exact && *count.exact < lower) count.exact.reset();
   // Whole: every index that reads whole names exactly the kept rows, key for key, and its tree
   // reads whole from a root proven its own; or, with no witness but the tree, the tree alone.
   const bool treeHoldsKept = (f.rootProven && f.treeWhole && f.treeRows.size() == kept.size() &&

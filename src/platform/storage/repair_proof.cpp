@@ -280,9 +280,21 @@ std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &
 
 bool Proof::sharedRootIsOwn(std::size_t table, std::uint32_t root,
                             const std::vector<std::int64_t> &treeRows) {
+  const pages::TableWalk &walk = pages_.table(root);
+  // The records on the tree's leaves: tables of one shape may give their rows the same ids, so
+  // only an index whose keys equal the values on the tree tells whose rows they are.
+  std::vector<std::pair<std::int64_t, const ReadRecord *>> onLeaves;
+  for (const LeafPlace &place : walk.leaves)
+    if (const Leaf *leaf = pages_.leaf(place.page, place.lo, place.hi))
+      for (const auto &[rowid, r] : leaf->rows) onLeaves.emplace_back(rowid, &r);
   const auto namesExactly = [&](const WholeIndex &w) {
-    return w.byRow.size() == treeRows.size() &&
-           std::all_of(treeRows.begin(), treeRows.end(), [&](std::int64_t id) { return w.names(id); });
+    if (w.byRow.size() != treeRows.size() ||
+        !std::all_of(treeRows.begin(), treeRows.end(), [&](std::int64_t id) { return w.names(id); }))
+      return false;
+    return std::all_of(onLeaves.begin(), onLeaves.end(), [&](const auto &row) {
+      const std::size_t at = w.entryOf(row.first);
+      return at != WholeIndex::kNone && keyEquals(*w.plan, row.second->fields, w.walk->entries[at].second);
+    });
   };
   // A table with no index is held against the others' indexes alone.
   const std::vector<WholeIndex> own = wholeIndexes(ownIndexes(table));
@@ -291,7 +303,6 @@ bool Proof::sharedRootIsOwn(std::size_t table, std::uint32_t root,
     return false;
   // An empty root leaf, with no rows of the table's shape anywhere else, is no loss whoever
   // else claims it.
-  const pages::TableWalk &walk = pages_.table(root);
   if (treeRows.empty() && walk.rootIsLeaf && walk.gaps.empty() && leftOverRows_[table] == 0) return true;
   // Rows another table names where a subtree did not read may lie there: only a tree read
   // whole is weighed.
@@ -302,7 +313,7 @@ bool Proof::sharedRootIsOwn(std::size_t table, std::uint32_t root,
                                     [&](const PlanTable &t) { return sameName(t.name, name); });
     if (other == plan_.tables.end()) return false;
     // Refuted by an index of its own that names a row the tree does not hold, or that reads
-    // whole and names other rows.
+    // whole and names other rows, or the same ids with other keys.
     const std::size_t ui = std::size_t(other - plan_.tables.begin());
     const std::vector<OwnIndex> &theirs = ownIndexes(ui);
     bool refuted = false;
@@ -310,11 +321,15 @@ bool Proof::sharedRootIsOwn(std::size_t table, std::uint32_t root,
     for (const OwnIndex &o : theirs)
       refuted = refuted || std::any_of(o.walk->entries.begin(), o.walk->entries.end(),
                                        [&](const auto &e) { return !has(treeRows, e.first); });
-    // Or by the values on the tree's leaves: in this table's lists, not in the other's.
+    // Or by the rows on the tree's leaves: of this table's shape and not the other's (tables
+    // that follow the trips share their ids and keys), or with values in this table's lists,
+    // not in the other's.
     for (const LeafPlace &place : walk.leaves) {
       if (refuted) break;
       const Leaf *leaf = pages_.leaf(place.page, place.lo, place.hi);
-      refuted = leaf && !leaf->rows.empty() && valuesFit(table, *leaf) && !valuesFit(ui, *leaf);
+      if (!leaf || leaf->rows.empty()) continue;
+      refuted = (mostlyOfShape(plan_.tables[table], *leaf) && !mostlyOfShape(plan_.tables[ui], *leaf)) ||
+                (valuesFit(table, *leaf) && !valuesFit(ui, *leaf));
     }
     if (!refuted) return false;
   }

@@ -273,6 +273,18 @@ std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &
                              [&](const auto &e) { return e.second.size() == o.plan->columns.size(); });
     for (std::size_t e = 1; whole && e < o.byRow.size(); ++e)
       whole = o.byRow[e - 1].first != o.byRow[e].first;
+    // A page no tree takes that holds one of its entries, key and row id alike, is a page of
+    // it its root no longer reaches (a root overwritten by one of its own leaves reads whole).
+    const auto holdsOurs = [&](const std::vector<std::pair<std::int64_t, Record>> &entries) {
+      return std::any_of(entries.begin(), entries.end(), [&](const auto &e) {
+        auto it = std::lower_bound(o.byRow.begin(), o.byRow.end(),
+                                   std::pair<std::int64_t, std::size_t>(e.first, 0));
+        for (; it != o.byRow.end() && it->first == e.first; ++it)
+          if (o.walk->entries[it->second].second == e.second) return true;
+        return false;
+      });
+    };
+    whole = whole && std::none_of(leftOverEntries_.begin(), leftOverEntries_.end(), holdsOurs);
     if (whole) out.push_back(WholeIndex{o.plan, o.walk, o.byRow});
   }
   return out;

@@ -275,6 +275,7 @@ std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &
       whole = o.byRow[e - 1].first != o.byRow[e].first;
     // A page no tree takes that holds one of its entries, key and row id alike, is a page of
     // it its root no longer reaches (a root overwritten by one of its own leaves reads whole).
+    // Where the free list does not read whole, such a page may be a freed one: it shows nothing.
     const auto holdsOurs = [&](const std::vector<std::pair<std::int64_t, Record>> &entries) {
       return std::any_of(entries.begin(), entries.end(), [&](const auto &e) {
         auto it = std::lower_bound(o.byRow.begin(), o.byRow.end(),
@@ -284,7 +285,8 @@ std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &
         return false;
       });
     };
-    whole = whole && std::none_of(leftOverEntries_.begin(), leftOverEntries_.end(), holdsOurs);
+    whole = whole && (!pages_.freeListWhole() ||
+                      std::none_of(leftOverEntries_.begin(), leftOverEntries_.end(), holdsOurs));
     if (whole) out.push_back(WholeIndex{o.plan, o.walk, o.byRow});
   }
   return out;

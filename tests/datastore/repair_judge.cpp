@@ -518,21 +518,18 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
       v << QStringLiteral("a) %1 dropped rows lying whole on intact leaves: %2").arg(table, some(dropped));
     // A row its whole indexes name that lies whole on a page the damage moved it to (a leaf
     // swapped with or copied over another page) is kept in its table, where no other table of
-    // its shape lost a row of its row id (tables of one shape share row ids and keys, so its
-    // indexes could name that row as well).
-    if (strict && indexesWhole && !staging(name)) {
-      const auto shared = [&](std::int64_t id) {
-        return std::any_of(d.tables.begin(), d.tables.end(), [&](const auto &other) {
-          return &other.second != &t && !staging(other.first) &&
-                 other.second.def->fields.size() == t.def->fields.size() && other.second.rows.contains(id) &&
-                 isDamaged(other.second.place.at(id).leaf);
-        });
-      };
+    // its shape lost a page of its tree (tables of one shape share row ids and keys, so its
+    // indexes name that table's rows as well, and rows both offer may be either's).
+    const bool shapeTouched = std::any_of(d.tables.begin(), d.tables.end(), [&](const auto &other) {
+      return &other.second != &t && !staging(other.first) &&
+             other.second.def->fields.size() == t.def->fields.size() && anyDamaged(other.second.tree.all);
+    });
+    if (strict && indexesWhole && !staging(name) && !shapeTouched) {
       QStringList moved;
       for (const Page *leaf : t.tree.leaves()) {
         if (!isDamaged(leaf->number)) continue;
         for (const Cell &c : leaf->cells)
-          if (c.overflow.empty() && !now.contains(c.rowId) && !shared(c.rowId) &&
+          if (c.overflow.empty() && !now.contains(c.rowId) &&
               movedCells.contains(d.bytes.mid(c.start, c.end - c.start)))
             moved << QString::number(c.rowId);
       }

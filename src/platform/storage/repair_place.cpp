@@ -657,11 +657,22 @@ void weighWitnesses(Survey &s, PageSource &pages) {
     }
     return false;
   };
-  // By table: rows, rows not witnessed, and of them those whose row id no index of it names.
+  // By table: rows, rows not witnessed, and of them those whose row id no index of it names
+  // though it lies between row ids each names.
   struct Tally {
     std::int64_t rows = 0, unwitnessed = 0, unnamed = 0;
   };
   std::map<std::size_t, Tally> tally;
+  // The least and greatest row id each whole index of a table names.
+  std::map<const Witness *, std::pair<std::int64_t, std::int64_t>> spans;
+  for (std::size_t ti : rootless)
+    for (const Witness &w : tables[ti].witnesses)
+      if (w.trusted && !w.byRow.empty()) {
+        auto span = std::pair(w.byRow.begin()->first, w.byRow.begin()->first);
+        for (const auto &[rowid, at] : w.byRow)
+          span = {std::min(span.first, rowid), std::max(span.second, rowid)};
+        spans[&w] = span;
+      }
   for (std::uint32_t page : s.candidates) {
     if (s.maybeFree.contains(page)) continue;
     const Leaf *leaf = pages.leaf(page);
@@ -712,21 +723,25 @@ void weighWitnesses(Survey &s, PageSource &pages) {
             naming.size() == 1 && naming.front() == ti && !witnessedElsewhere(ti, rowid, r);
         if (witnessed) continue;
         ++n.unwitnessed;
-        if (std::none_of(tables[ti].witnesses.begin(), tables[ti].witnesses.end(),
-                         [&](const Witness &w) { return w.trusted && w.byRow.contains(rowid); }))
+        if (std::all_of(tables[ti].witnesses.begin(), tables[ti].witnesses.end(), [&](const Witness &w) {
+              const auto span = spans.find(&w);
+              return !w.trusted || (span != spans.end() && !w.byRow.contains(rowid) &&
+                                    rowid > span->second.first && rowid < span->second.second);
+            }))
           ++n.unnamed;
       }
     }
   }
   // An index that names rows while the table's own tree reads whole and empty, and none
   // of these pages holds them, is not believed either. A row whose row id an index that names
-  // others of these rows as they are does not name at all is a row the index argues against
-  // (one deleted, whose freed leaf kept it), no sign that the index is another's.
+  // most of these rows as they are does not name at all, between row ids it names, is a row the
+  // index argues against (one deleted, whose freed leaf kept it), no sign that the index is
+  // another's; rows past either end of what it names may be what an index cut short lost.
   for (std::size_t ti : rootless) {
     const Tally n = tally[ti];
     if ((n.rows == 0 && !tables[ti].rootGap) ||
         (n.unwitnessed > 1 + n.rows / 100 &&
-         (n.unwitnessed - n.unnamed > 1 + n.rows / 100 || n.unwitnessed == n.rows)))
+         (n.unwitnessed - n.unnamed > 1 + n.rows / 100 || 2 * n.unwitnessed >= n.rows)))
       for (Witness &w : tables[ti].witnesses)
         if (!w.byRow.empty()) {
           w.trusted = false;

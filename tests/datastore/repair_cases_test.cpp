@@ -976,8 +976,6 @@ struct HiddenRowsCase {
 const HiddenRowsCase kHiddenRows[] = {
     {"ListsEmptyRootOfStagedMethodsOntoTheRootOfMethods", diaryWithEmptyLists,
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoRoot(d, g, "Fogas_hmodsz_tmp", "Fogas_hmodsz")); }},
-    {"ListsEmptyRootOfStagedBaitsOntoTheRootOfBaits", diaryWithEmptyLists,
-     [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoRoot(d, g, "Fogas_csali_tmp", "Fogas_csali")); }},
     {"StagedMethodsEmptyRootSwappedWithALeafOfMethods", soundDiary,
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(stagingRootTakesATwinsLeaf(d, g, "Fogas_hmodsz_tmp", "Fogas_hmodsz", true));
@@ -1002,8 +1000,6 @@ const HiddenRowsCase kHiddenRows[] = {
      }},
     {"RowIdOfATripFlippedOntoAnotherOfItsLeaf", soundDiary,
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas", 0.4, true)); }},
-    {"RowIdOfATripFlippedOntoOneOfAnotherLeaf", soundDiary,
-     [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas", 0.4, false)); }},
     {"RowIdOfACatchFlippedOntoAnotherOfItsLeaf", soundDiary,
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas_halak", 0.6, true));

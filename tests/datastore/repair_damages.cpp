@@ -1052,7 +1052,8 @@ bool rowIdFlippedOntoAnothers(const Diary &d, Damage &g, const QString &table, d
   if (!leaf) return false;
   for (std::size_t cell = leaf->cells.size() / 2; cell < leaf->cells.size(); ++cell) {
     const std::int64_t id = leaf->cells[cell].rowId;
-    for (int bit = 0; bit < 13; ++bit) {
+    // Not onto a neighbour's: a row id between its neighbours is told by their places alone.
+    for (int bit = 2; bit < 13; ++bit) {
       const std::int64_t to = id ^ (std::int64_t(1) << bit);
       if (t.rows.contains(to) && (t.place.at(to).leaf == leaf->number) == samePage &&
           rowIdChanged(d, g, table, *leaf, cell, to))

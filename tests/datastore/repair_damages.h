@@ -322,8 +322,9 @@ bool stagingRootTakesATwinsLeaf(const Diary &d, Damage &g, const QString &stagin
 // with no free list at all, though the freed pages and their trunks still lie in it.
 void freeListZeroedInTheHeader(Damage &g);
 
-// One bit of a row id flipped so that it names another row of the table, on the same leaf or
-// on another: SQLite reads both cells, and the whole index names each row with its key.
+// One bit of a row id flipped so that it names another row of the table further than its
+// neighbours, on the same leaf or on another: SQLite reads both cells, and the whole index names
+// each row with its key.
 bool rowIdFlippedOntoAnothers(const Diary &d, Damage &g, const QString &table, double share, bool samePage);
 
 }  // namespace repair_judge

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -319,7 +320,7 @@ struct Tally {
 void usage() {
   std::fprintf(stderr,
                "usage: repair_campaign [--seed N] [--files N] [--kinds all|NAME,NAME...] [--kind NAME] "
-               "[--jobs N] [--show N] [--list]\n");
+               "[--jobs N] [--show N] [--minutes M] [--list]\n");
 }
 
 }  // namespace
@@ -327,6 +328,7 @@ void usage() {
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   unsigned seed = 1, files = 100, jobs = 1, show = 2;
+  double minutes = 0;  // when given, no file is begun after that long
   QStringList chosen;
   bool list = false;
   for (int i = 1; i < argc; ++i) {
@@ -427,8 +429,13 @@ int main(int argc, char **argv) {
       t.examples.push_back(
           QStringLiteral("file %1 (%2): %3").arg(fileSeed(file)).arg(r.done, r.lines.front().left(300)));
   };
-  while (finished < files) {
-    while (next < files && running.size() < jobs) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto overTime = [&] {
+    return minutes > 0 &&
+           std::chrono::steady_clock::now() - start > std::chrono::duration<double, std::ratio<60>>(minutes);
+  };
+  while (!running.empty() || (next < files && !overTime())) {
+    while (next < files && running.size() < jobs && !overTime()) {
       const unsigned file = next++;
       std::fflush(nullptr);
       const pid_t pid = fork();
@@ -449,6 +456,7 @@ int main(int argc, char **argv) {
     if (pid > 0 && running.contains(pid)) collect(pid, status);
     if (finished % 50 == 0 && finished > 0) std::fprintf(stderr, "%u of %u files\n", finished, files);
   }
+  files = finished;
 
   std::printf("seed %u, %u files, %u jobs\n\n", seed, files, jobs);
   std::printf("%-20s %6s %6s %6s", "kind", "files", "broke", "crash");

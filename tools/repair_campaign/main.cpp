@@ -348,6 +348,8 @@ int main(int argc, char **argv) {
       jobs = std::max(1u, unsigned(std::stoul(value())));
     else if (a == "--show")
       show = unsigned(std::stoul(value()));
+    else if (a == "--minutes")
+      minutes = std::stod(value());
     else if (a == "--kinds" || a == "--kind")
       chosen << QString::fromStdString(value()).split(',');
     else if (a == "--list")

@@ -71,11 +71,20 @@ void failBuild(const char *what, sqlite3 *db) {
   throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
-QByteArray buildDiaryFile(const QString &path) {
+QByteArray buildDiaryFile(const QString &path, int pagesBefore) {
   {
     Db db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!db.exec(QStringLiteral("PRAGMA page_size = %1").arg(kPageSize)) || !db.exec("BEGIN"))
       failBuild("start", db.db);
+    // Pages taken before the program's tables and freed with the scratch table below: the
+    // tables' root numbers then take two bytes in their entries, so that any page fits there.
+    if (pagesBefore > 0 &&
+        (!db.exec("CREATE TABLE padding (a BLOB)") ||
+         !db.exec(
+             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                            "INSERT INTO padding SELECT zeroblob(700) FROM n")
+                 .arg(pagesBefore))))
+      failBuild("padding", db.db);
     for (const QString &sql : datastore::schemaPlan(DbFile::Main))
       if (!db.exec(sql)) failBuild("plan", db.db);
     // A table the program's diary never has: its pages are freed once the diary is filled, so
@@ -113,7 +122,8 @@ QByteArray buildDiaryFile(const QString &path) {
                      .arg(kOtherNote)
                      .arg(kOtherNoteTrip)))
       failBuild("notes", db.db);
-    if (!db.exec("DROP TABLE scratch")) failBuild("drop", db.db);
+    if (!db.exec("DROP TABLE scratch") || (pagesBefore > 0 && !db.exec("DROP TABLE padding")))
+      failBuild("drop", db.db);
     storage::recordHungarianOrder(db.db, QStringLiteral("main"));
     if (!db.exec("COMMIT")) failBuild("commit", db.db);
   }
@@ -202,7 +212,23 @@ QByteArray notOwn(const QByteArray &kept, const QByteArray &real) {
   return kept.mid(same, 64);
 }
 
-QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vector<StillRead> &stillRead) {
+bool isStaging(const Diary &d, const QString &table) {
+  return table.endsWith(QLatin1String("_tmp")) && d.tables.contains(table.chopped(4));
+}
+
+std::vector<int> keyFields(const datastore::TableDef &t) {
+  std::vector<int> out;
+  for (const datastore::IndexDef &i : t.indexes)
+    for (const QString &name : i.fields)
+      for (int f = 0; f < t.fields.size(); ++f)
+        if (t.fields[f].name.compare(name, Qt::CaseInsensitive) == 0 &&
+            std::find(out.begin(), out.end(), f) == out.end())
+          out.push_back(f);
+  return out;
+}
+
+QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vector<StillRead> &stillRead,
+                  Rules rules) {
   QStringList v;
   const Pages sound = d.pages();
   const Pages current = d.pagesOf(o.damaged);
@@ -573,6 +599,63 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
         if (same) revived << QString::number(id);
       }
       if (!revived.isEmpty()) v << QStringLiteral("k) %1 holds deleted rows: %2").arg(table, some(revived));
+    }
+
+    // l) a staging table (the twin of a table, where the entry forms keep rows being written)
+    // comes out of a repair with no row it did not hold: the start clears it and deletes what
+    // its rows name, so a row that lands there is lost with its files.
+    if (rules == Rules::All && isStaging(d, name)) {
+      QStringList staged;
+      for (const auto &[id, got] : now)
+        if (!t.rows.contains(id) || t.rows.at(id) != got) staged << QString::number(id);
+      if (!staged.isEmpty())
+        v << QStringLiteral("l) %1, a staging table, holds rows it did not hold: %2")
+                 .arg(table, some(staged));
+    }
+
+    // m) where the table's indexes read whole they name every live row with its keys: a kept row
+    // whose row id none of them names, or whose key fields they give otherwise, is argued against
+    // by the file (judged at random too: the indexes' pages are as they were).
+    if (rules == Rules::All && indexesWhole) {
+      QStringList unnamed, otherKeys;
+      for (const auto &[id, got] : now) {
+        const auto real = t.rows.find(id);
+        if (real == t.rows.end()) {
+          unnamed << QString::number(id);
+          continue;
+        }
+        for (const int f : keyFields(*t.def))
+          if (got[std::size_t(f)] != real->second[std::size_t(f)]) {
+            otherKeys << QStringLiteral("%1.%2").arg(id).arg(t.def->fields[f].name);
+            break;
+          }
+      }
+      if (!unnamed.isEmpty())
+        v << QStringLiteral("m) %1 keeps rows its whole indexes do not name: %2").arg(table, some(unnamed));
+      if (!strict && !otherKeys.isEmpty())
+        v << QStringLiteral("m) %1 keeps rows whose keys its whole indexes give otherwise: %2")
+                 .arg(table, some(otherKeys));
+    }
+
+    // n) a value whose own chain of overflow pages still reads whole to its length is kept whole,
+    // whatever the last page's link says (no reader follows it) or another row's pointer reaches
+    // into the chain: it is not cut short.
+    if (rules == Rules::All) {
+      QStringList cutWhole;
+      for (const auto &[id, p] : t.place) {
+        if (p.overflow.empty() || isDamaged(p.leaf) || !cut.contains(id)) continue;
+        if (!std::all_of(p.overflow.begin(), p.overflow.end() - 1,
+                         [&](std::uint32_t q) { return !isDamaged(q); }))
+          continue;
+        const qint64 last = sound.at(p.overflow.back());
+        if (last + kPageSize > o.damaged.size() ||
+            o.damaged.mid(last + 4, kPageSize - 4) != d.bytes.mid(last + 4, kPageSize - 4))
+          continue;
+        const auto got = now.find(id);
+        if (got != now.end() && got->second != t.rows.at(id)) cutWhole << QString::number(id);
+      }
+      if (!cutWhole.isEmpty())
+        v << QStringLiteral("n) %1 cut values whose own chain reads whole: %2").arg(table, some(cutWhole));
     }
 
     // i) no kept row holds another row's long value: the rows whose values spill onto overflow

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -636,14 +637,16 @@ void Database::close() {
 namespace {
 
 // Copies the file at `from` to a new file at `to` and makes it durable: 0, or the errno of the
-// failure (the part written is then removed).
+// failure (the part written is then removed). The bytes go under a temporary name first
+// (damagedCopyPartSuffix), so that a copy cut short is never taken for a whole one.
 int copyDurably(const QString &from, const QString &to) {
   const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return errno;
   // The copy is no more open to others than the file.
   struct stat st {};
   const mode_t mode = ::fstat(in, &st) == 0 ? (st.st_mode & 0777) : 0600;
-  const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  const QString part = to + Database::damagedCopyPartSuffix();
+  const int out = ::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (out < 0) {
     const int error = errno;
     ::close(in);
@@ -671,7 +674,11 @@ int copyDurably(const QString &from, const QString &to) {
   if (!error && ::fsync(out) != 0) error = errno;
   if (::close(out) != 0 && !error) error = errno;
   ::close(in);
-  if (error) QFile::remove(to);
+  // Given its name only when whole, and never over a file that took the name meanwhile.
+  if (!error && QFileInfo::exists(to)) error = EEXIST;
+  if (!error && ::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0)
+    error = errno;
+  if (error) QFile::remove(part);
   return error;
 }
 
@@ -693,7 +700,9 @@ QString Database::keepDamagedCopy(const QString &path, int *error) {
       continue;
     QStringList made;
     failure = 0;
-    for (const QString &s : suffixes) {
+    // The logs before the file: a copy cut short between them is no file that reads without
+    // the rows its log holds.
+    for (const QString &s : {suffixes[1], suffixes[2], suffixes[0]}) {
       if (!s.isEmpty() && !QFileInfo::exists(path + s)) continue;
       failure = copyDurably(path + s, copy + s);
       if (failure) break;

@@ -965,4 +965,69 @@ TEST_F(LeavesOutsideTheirRange, LeavesOutsideTheirRangeAtRandomAreJudgedByTheSam
   });
 }
 
+// ---- rows a staging twin, a free list zeroed in the header or a row id flipped hides ---------
+
+struct HiddenRowsCase {
+  const char *name;
+  const Diary &(*diary)();
+  std::function<void(const Diary &, Damage &)> damage;
+};
+
+const HiddenRowsCase kHiddenRows[] = {
+    {"ListsEmptyRootOfStagedMethodsOntoTheRootOfMethods", diaryWithEmptyLists,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoRoot(d, g, "Fogas_hmodsz_tmp", "Fogas_hmodsz")); }},
+    {"StagedMethodsEmptyRootSwappedWithALeafOfMethods", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(stagingRootTakesATwinsLeaf(d, g, "Fogas_hmodsz_tmp", "Fogas_hmodsz", true));
+     }},
+    {"ListsEmptyStagedGearEmptyRootSwappedWithALeafOfGear", diaryWithEmptyLists,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(stagingRootTakesATwinsLeaf(d, g, "Fogas_felsz_tmp", "Fogas_felsz", true));
+     }},
+    {"ACatchLeafWrittenOverTheStagedCatchesEmptyRoot", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(stagingRootTakesATwinsLeaf(d, g, "Fogas_halak_tmp", "Fogas_halak", false));
+     }},
+    {"FreeListZeroedInTheHeaderAndRootOfMethodsZeroed", diaryWithDeletedDetails,
+     [](const Diary &d, Damage &g) {
+       freeListZeroedInTheHeader(g);
+       ASSERT_TRUE(rootZeroed(d, g, "Fogas_hmodsz"));
+     }},
+    {"FreeListZeroedInTheHeaderAndRootOfCatchesZeroed", diaryWithDeletedDetails,
+     [](const Diary &d, Damage &g) {
+       freeListZeroedInTheHeader(g);
+       ASSERT_TRUE(rootZeroed(d, g, "Fogas_halak"));
+     }},
+    {"RowIdOfATripFlippedOntoAnotherOfItsLeaf", soundDiary,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas", 0.4, true)); }},
+    {"RowIdOfACatchFlippedOntoAnotherOfItsLeaf", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas_halak", 0.6, true));
+     }},
+};
+
+class HiddenRows : public OnTheSoundDiary<HiddenRowsCase> {};
+
+TEST_P(HiddenRows, EveryRowAWholeIndexNamesIsKeptInItsOwnTableAndNoneItArguesAgainst) {
+  expectNamedDamageKeepsTheRules(GetParam().diary(), dir_.path(), GetParam().name, GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, HiddenRows, ::testing::ValuesIn(kHiddenRows),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Each staging twin's empty root swapped with or written over by a leaf of its twin, at random,
+// in the sound diary and in the one whose lists are empty.
+TEST_F(HiddenRows, StagingRootsTakingTheirTwinsLeavesAtRandomAreJudgedByTheSameRules) {
+  for (const Diary *d : {&soundDiary(), &diaryWithEmptyLists()}) {
+    expectSeededFilesKeepTheRules(*d, 8, true, [&](unsigned seed) {
+      std::mt19937 random(seed);
+      Damage g{d->bytes, {}, {}};
+      const auto &twins = kStagingTwins[choose(&random, std::size(kStagingTwins))];
+      stagingRootTakesATwinsLeaf(*d, g, QString::fromLatin1(twins[0]), QString::fromLatin1(twins[1]),
+                                 random() % 2, &random);
+      return g;
+    });
+  }
+}
+
 }  // namespace

@@ -1015,6 +1015,54 @@ const Diary &diaryWithEmptyLists() {
   return diaryWithLists(ListsKind::Empty);
 }
 
+// ---- rows a staging twin, a free list zeroed in the header or a row id flipped hides ---------
+
+bool stagingRootTakesATwinsLeaf(const Diary &d, Damage &g, const QString &staging, const QString &twin,
+                                bool swap, std::mt19937 *random) {
+  const TableFacts &s = d.tables.at(staging), &t = d.tables.at(twin);
+  if (s.tree.pages.size() != 1 || !s.tree.pages.front().leaf || !s.rows.empty()) return false;
+  std::vector<const Page *> leaves;
+  for (const Page *leaf : t.tree.leaves())
+    if (!leaf->path.empty() && !leaf->cells.empty()) leaves.push_back(leaf);
+  if (leaves.empty()) return false;
+  const Page *leaf = leaves[random ? choose(random, leaves.size()) : leaves.size() / 2];
+  const qint64 root = qint64(s.root - 1) * kPageSize, at = qint64(leaf->number - 1) * kPageSize;
+  const QByteArray empty = g.bytes.mid(root, kPageSize);
+  g.bytes.replace(root, kPageSize, g.bytes.mid(at, kPageSize));
+  if (swap) g.bytes.replace(at, kPageSize, empty);
+  g.done << QStringLiteral("%1's empty root %2 %3 %4's leaf %5 (%6 rows)")
+                .arg(staging)
+                .arg(s.root)
+                .arg(swap ? QStringLiteral("swapped with") : QStringLiteral("written over with"))
+                .arg(twin)
+                .arg(leaf->number)
+                .arg(leaf->cells.size());
+  return true;
+}
+
+void freeListZeroedInTheHeader(Damage &g) {
+  put32(g.bytes, 32, 0);
+  put32(g.bytes, 36, 0);
+  g.done << QStringLiteral("free list pointer and count zeroed in the header");
+}
+
+bool rowIdFlippedOntoAnothers(const Diary &d, Damage &g, const QString &table, double share, bool samePage) {
+  const TableFacts &t = d.tables.at(table);
+  const Page *leaf = fullLeaf(t, share);
+  if (!leaf) return false;
+  for (std::size_t cell = leaf->cells.size() / 2; cell < leaf->cells.size(); ++cell) {
+    const std::int64_t id = leaf->cells[cell].rowId;
+    // Not onto a neighbour's: a row id between its neighbours is told by their places alone.
+    for (int bit = 2; bit < 13; ++bit) {
+      const std::int64_t to = id ^ (std::int64_t(1) << bit);
+      if (t.rows.contains(to) && (t.place.at(to).leaf == leaf->number) == samePage &&
+          rowIdChanged(d, g, table, *leaf, cell, to))
+        return true;
+    }
+  }
+  return false;
+}
+
 // ---- aimed damages of the campaign -----------------------------------------------------------
 
 bool rootNumberSet(const Diary &d, Damage &g, const QString &table, std::uint32_t page) {

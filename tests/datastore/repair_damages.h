@@ -303,6 +303,30 @@ const Diary &diaryWithTripsInADeletedRange();
 
 const Diary &diaryWithEmptyLists();
 
+// ---- rows a staging twin, a free list zeroed in the header or a row id flipped hides ---------
+
+// The staging twins of the trip tables, each with its twin: their rows are thrown away at every
+// start.
+inline const char *const kStagingTwins[][2] = {{"Fogas_hmodsz_tmp", "Fogas_hmodsz"},
+                                               {"Fogas_felsz_tmp", "Fogas_felsz"},
+                                               {"Fogas_csali_tmp", "Fogas_csali"},
+                                               {"Fogas_halak_tmp", "Fogas_halak"}};
+
+// A staging table's empty root leaf swapped with a leaf of its twin below an interior page, or
+// that leaf copied over it: the twin's whole index names the leaf's rows, and the staging
+// table's entry names them too. False when the staging table is not an empty leaf.
+bool stagingRootTakesATwinsLeaf(const Diary &d, Damage &g, const QString &staging, const QString &twin,
+                                bool swap, std::mt19937 *random = nullptr);
+
+// The header's pointer to the free list and its page count both zeroed: the file reads as one
+// with no free list at all, though the freed pages and their trunks still lie in it.
+void freeListZeroedInTheHeader(Damage &g);
+
+// One bit of a row id flipped so that it names another row of the table further than its
+// neighbours, on the same leaf or on another: SQLite reads both cells, and the whole index names
+// each row with its key.
+bool rowIdFlippedOntoAnothers(const Diary &d, Damage &g, const QString &table, double share, bool samePage);
+
 // ---- aimed damages of the campaign -----------------------------------------------------------
 
 // A table's root number in the list of tables set to `page`; false when it does not fit the

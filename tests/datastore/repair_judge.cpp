@@ -317,6 +317,15 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
   // The free list as the sound file has it: its place and count in the header, or a page of it.
   const bool freeListDamaged =
       o.damaged.size() < 40 || o.damaged.mid(32, 8) != d.bytes.mid(32, 8) || anyDamaged(freeListPages(sound));
+  // A header whose free list reads as none at all, where the sound file's freed pages hold index
+  // pages: nothing in the file tells those stale entries from the rest of an index whose root
+  // lost them, so a count may be a bound there.
+  const std::set<std::uint32_t> soundFreeList = freeListPages(sound);
+  const bool freedIndexPagesUnnamed =
+      o.damaged.size() >= 40 && current.u32(32) == 0 && sound.u32(32) != 0 &&
+      std::any_of(soundFreeList.begin(), soundFreeList.end(), [&](std::uint32_t p) {
+        return p > 1 && (current.byte(sound.at(p)) == 0x0A || current.byte(sound.at(p)) == 0x02);
+      });
   if (repair.damagedCopy != copy) v << QStringLiteral("g) the report names the copy ") + repair.damagedCopy;
   Db mended(path);
   if (mended.column(QStringLiteral("PRAGMA integrity_check")) != QStringList{QStringLiteral("ok")})
@@ -378,9 +387,26 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
     return ambiguousLeaves[number] = shared;
   };
 
+  // The program's staging tables: it throws their rows away at every start, so a row put there
+  // is lost; a repair leaves them empty.
+  const auto staging = [](const QString &table) {
+    return table.endsWith(QLatin1String("_tmp"), Qt::CaseInsensitive);
+  };
+  // The cells of table leaves that the damage moved or copied: those lying whole on a changed
+  // page that reads as a table leaf, by their bytes.
+  std::set<QByteArray> movedCells;
+  for (std::uint32_t p : damaged) {
+    if (p == 1 || sound.at(p) + kPageSize > o.damaged.size() || current.byte(sound.at(p)) != 0x0D) continue;
+    for (const Page &leaf : current.walk(p, true).pages)
+      for (const Cell &c : leaf.cells)
+        if (c.overflow.empty()) movedCells.insert(o.damaged.mid(c.start, c.end - c.start));
+  }
+
   for (const auto &[name, t] : d.tables) {
     if (!kept.contains(name)) continue;
     const Rows &now = kept.at(name);
+    if (staging(name) && !now.empty())
+      v << QStringLiteral("s) the staging table %1 holds %2 rows after the repair").arg(name).arg(now.size());
     const auto r = repair.tables.find(name);
     if (r == repair.tables.end()) {
       v << QStringLiteral("f) no report for %1").arg(name);
@@ -516,6 +542,28 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
     }
     if (!dropped.isEmpty())
       v << QStringLiteral("a) %1 dropped rows lying whole on intact leaves: %2").arg(table, some(dropped));
+    // A row its whole indexes name that lies whole on a page the damage moved it to (a leaf
+    // swapped with or copied over another page) is kept in its table, where no other table of
+    // its shape lost a page of its tree (tables of one shape share row ids and keys, so its
+    // indexes name that table's rows as well, and rows both offer may be either's).
+    const bool shapeTouched = std::any_of(d.tables.begin(), d.tables.end(), [&](const auto &other) {
+      return &other.second != &t && !staging(other.first) &&
+             other.second.def->fields.size() == t.def->fields.size() && anyDamaged(other.second.tree.all);
+    });
+    if (strict && indexesWhole && !staging(name) && !shapeTouched) {
+      QStringList moved;
+      for (const Page *leaf : t.tree.leaves()) {
+        if (!isDamaged(leaf->number)) continue;
+        for (const Cell &c : leaf->cells)
+          if (c.overflow.empty() && !now.contains(c.rowId) &&
+              movedCells.contains(d.bytes.mid(c.start, c.end - c.start)))
+            moved << QString::number(c.rowId);
+      }
+      if (!moved.isEmpty())
+        v << QStringLiteral(
+                 "a) %1 dropped rows its whole indexes name that lie whole on a page they were moved to: %2")
+                 .arg(table, some(moved));
+    }
     if (!notNamedCut.isEmpty())
       v << QStringLiteral("c) %1 kept rows cut short without naming them: %2").arg(table, some(notNamedCut));
     if (uncertainHere > repair.uncertainRows)
@@ -650,7 +698,7 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
                                   }));
     const int damagedCount = int(report.damagedRows.size());
     const bool exactCount = report.lost == realLoss || report.lost + damagedCount == realLoss;
-    if (indexesWhole && !report.lostKnown)
+    if (indexesWhole && !report.lostKnown && !freedIndexPagesUnnamed)
       v << QStringLiteral("d) %1: the loss is called uncountable though its indexes read whole").arg(table);
     if (report.lostKnown && !exactCount)
       v << QStringLiteral("d) %1: %2 rows reported lost (%3 damaged), %4 really lost")

@@ -45,6 +45,11 @@ QStringList plan() {
       "CREATE INDEX Ossz_tmp__DATTOLIG ON Ossz_tmp (DATTOLIG)",
   };
 }
+// The same with Ossz_tmp a staging table, as the program's are: it only holds rows until they
+// are stored in Ossz.
+QStringList stagingPlan() {
+  return plan() << "-- staging Ossz_tmp";
+}
 const QStringList kTables{"Fogas", "Ossz", "Jegyzet", "Ures", "Ossz_tmp"};
 // The tables kept empty (Ossz_tmp has Ossz's shape, as a scratch table of the program has).
 bool keptEmpty(const QString &table) {
@@ -1620,6 +1625,22 @@ TEST_F(FileRepairTest, ARowAWholeIndexNamesIsKeptInItsTableWhereverItsCellOrAnot
       {"a row id of the last leaf with a bit flipped",
        [&](FileRepairTest &t) { rowIdMade(t, 998, 998 ^ 8192); }},
       {"a row id made that of a far row", [&](FileRepairTest &t) { rowIdMade(t, 300, 900); }},
+      {"a row id with a bit flipped onto another row's of its page",
+       [&](FileRepairTest &t) {
+         int leaf = 0, other = 0;
+         t.rowCell("Fogas", 300, &leaf);
+         t.rowCell("Fogas", 300 ^ 8, &other);
+         ASSERT_EQ(leaf, other);
+         rowIdMade(t, 300, 300 ^ 8);
+       }},
+      {"a row id with a bit flipped onto a row's of another leaf",
+       [&](FileRepairTest &t) {
+         int leaf = 0, other = 0;
+         t.rowCell("Fogas", 300, &leaf);
+         t.rowCell("Fogas", 300 ^ 256, &other);
+         ASSERT_NE(leaf, other);
+         rowIdMade(t, 300, 300 ^ 256);
+       }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -1692,8 +1713,17 @@ TEST_F(FileRepairTest, AChainEndsWhereAPageOfItIsNoOverflowPage) {
 // freed one: its rows are kept only where the whole index names them; with no whole index they
 // are left in the copy and counted, and no deleted row is ever live again.
 TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndexNamesThem) {
-  for (const bool indexWhole : {true, false}) {
-    SCOPED_TRACE(indexWhole ? "index whole" : "an index leaf zeroed");
+  struct Case {
+    const char *name;
+    bool indexWhole;
+    // The free list's first trunk and page count in the header: the first past the file's end;
+    // both zeroed read as an empty free list that reads whole, though freed pages lie in the file.
+    bool zeroed;
+  };
+  for (const Case &c : {Case{"index whole", true, false}, Case{"an index leaf zeroed", false, false},
+                        Case{"index whole, the free list zeroed in the header", true, true}}) {
+    const bool indexWhole = c.indexWhole;
+    SCOPED_TRACE(c.name);
     build(4000, 700);
     alterRaw("PRAGMA secure_delete = OFF; DELETE FROM Ossz WHERE rowid BETWEEN 1001 AND 2000");
     const int top = root("Ossz");
@@ -1702,8 +1732,8 @@ TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndex
     ASSERT_GT(trunk, 0u);
     zeroPage(top);
     if (!indexWhole) zeroPage(pages("Ossz__DATTOLIG", "leaf").front());
-    pointTo(32, std::uint32_t(bytes_.size() / pageSize_) + 100);
-    pointTo(36, 3);
+    pointTo(32, c.zeroed ? 0 : std::uint32_t(bytes_.size() / pageSize_) + 100);
+    pointTo(36, c.zeroed ? 0 : 3);
     const FileRepair r = repair();
     const RepairReport &totals = r.tables.at("Ossz");
     openMended();
@@ -1712,7 +1742,13 @@ TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndex
     EXPECT_EQ(strange("Ossz"), 0);
     const int kept = count("Ossz");
     db_.close();
-    if (indexWhole) {
+    if (indexWhole && c.zeroed) {
+      // The deleted rows the index argues against are said, not kept. The freed pages of its
+      // index, which no free list accounts for now, may make the count a bound.
+      EXPECT_EQ(kept, 3000);
+      EXPECT_GT(r.uncertainRows, 0);
+      expectTrueCount(totals, 0);
+    } else if (indexWhole) {
       EXPECT_EQ(kept, 3000);
       EXPECT_TRUE(totals.lostKnown);
       EXPECT_EQ(totals.lost, 0);
@@ -1724,6 +1760,60 @@ TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndex
       EXPECT_FALSE(totals.lostKnown);
       expectTrueCount(totals, 3000 - kept);
     }
+  }
+}
+
+// A staging table holds rows only until they are stored elsewhere, and the program throws its
+// rows away at its start: a repair keeps none there. A twin's leaf found under its entry goes
+// back to the twin, whose whole index names its rows; rows of its own stay in the copy, said.
+TEST_F(FileRepairTest, AStagingTableComesOutEmptyAndTheRowsUnderItsEntryGoWhereTheyAreProven) {
+  struct Case {
+    const char *name;
+    std::function<void(FileRepairTest &, int *handedOn, int *leftInCopy)> damage;
+    bool twinMended;
+  };
+  // The leaf of Ossz in the middle, copied over the staging table's empty root or swapped with it.
+  const auto twinLeafAtStagingRoot = [](FileRepairTest &t, int *handedOn, bool swap) {
+    const std::vector<int> leaves = t.pages("Ossz", "leaf");
+    const int leaf = leaves[leaves.size() / 2], root = t.root("Ossz_tmp");
+    ASSERT_EQ(t.bytes_[t.at(root)], char(0x0D));
+    *handedOn = int(t.rowIdsOn(t.bytes_, leaf).size());
+    const QByteArray kept = t.bytes_.mid(t.at(root), t.pageSize_);
+    t.bytes_.replace(t.at(root), t.pageSize_, t.bytes_.mid(t.at(leaf), t.pageSize_));
+    if (swap) t.bytes_.replace(t.at(leaf), t.pageSize_, kept);
+  };
+  const std::vector<Case> cases = {
+      {"its empty root leaf swapped with a leaf of its twin",
+       [&](FileRepairTest &t, int *handedOn, int *) { twinLeafAtStagingRoot(t, handedOn, true); }, true},
+      {"a leaf of its twin copied over its empty root",
+       [&](FileRepairTest &t, int *handedOn, int *) { twinLeafAtStagingRoot(t, handedOn, false); }, false},
+      {"rows staged in it, the file sound",
+       [](FileRepairTest &t, int *, int *leftInCopy) {
+         t.alterRaw(
+             "INSERT INTO Ossz_tmp (DATTOLIG, HSZ, HS, NHSZ) VALUES ('U00001', 1, 0.5, 1), ('U00002', 2, "
+             "1.5, "
+             "2), ('U00003', 3, 2.5, 3)");
+         *leftInCopy = 3;
+       },
+       false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    int handedOn = 0, leftInCopy = 0;
+    if (!buildDamaged([&](FileRepairTest &t) { c.damage(t, &handedOn, &leftInCopy); })) return;
+    write();
+    const FileRepair r = repairDatabaseFile(dbPath(), stagingPlan());
+    const RepairReport &staging = r.tables.at("Ossz_tmp");
+    EXPECT_TRUE(staging.mended);
+    EXPECT_TRUE(staging.staging);
+    EXPECT_EQ(staging.handedOn, handedOn);
+    EXPECT_EQ(staging.leftInCopy, leftInCopy);
+    EXPECT_EQ(r.unplacedRows, leftInCopy);
+    const RepairReport &twin = r.tables.at("Ossz");
+    EXPECT_EQ(twin.mended, c.twinMended);
+    EXPECT_TRUE(twin.lostKnown);
+    EXPECT_EQ(twin.lost, 0);
+    expectEveryTableHolds(1000);
   }
 }
 

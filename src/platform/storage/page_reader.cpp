@@ -357,6 +357,63 @@ bool FileImage::readLayout() {
       (!saidEncodingReads || better(size, reserved, encoding, size, reserved, shownEncoding)))
     chosenEncoding = shownEncoding;
   setLayout(size, reserved, chosenEncoding);
+
+  // Taken one by one, a wrong value hides what another shows: under a wrong encoding no tree
+  // reads under any page size, and under a wrong page size the list of tables shows no
+  // encoding. Where the list of tables does not read whole under the values taken one by one,
+  // the values the header and the pages show are weighed together: of the combinations under
+  // which the list reads the most entries, the one whose trees read best is taken, and only
+  // where they read strictly better than under the values taken one by one.
+  const auto entriesKnown = [&](bool *whole) {
+    int n = 0;
+    for (const SchemaEntry &entry : schema(whole))
+      if (knownKind(entry.type))
+        ++n;
+      else if (whole)
+        *whole = false;
+    return n;
+  };
+  bool listWhole = false;
+  const int known = entriesKnown(&listWhole);
+  if (!listWhole) {
+    struct Layout {
+      std::uint32_t size;
+      int reserved, encoding;
+    };
+    std::vector<Layout> most;
+    int mostKnown = known;
+    for (const std::uint32_t s : {said, shown}) {
+      if (s == 0 || (s == said && !saidReads)) continue;
+      std::vector<int> reserveds = reservedShown(s);
+      for (const int r : {saidReserved, 0, s == size ? reserved : 0})
+        if (fits(s, r) && std::find(reserveds.begin(), reserveds.end(), r) == reserveds.end())
+          reserveds.push_back(r);
+      for (const int r : reserveds)
+        for (const int e : {1, 2, 3}) {
+          if (s == size && r == reserved && e == chosenEncoding) continue;
+          setLayout(s, r, e);
+          const int n = entriesKnown(nullptr);
+          if (n > mostKnown) {
+            mostKnown = n;
+            most.clear();
+          }
+          if (n == mostKnown && n > known) most.push_back({s, r, e});
+        }
+    }
+    if (!most.empty()) {
+      Layout taken{size, reserved, chosenEncoding};
+      std::int64_t takenScore = scoreOf(size, reserved, chosenEncoding);
+      for (const Layout &l : most)
+        if (const std::int64_t score = scoreOf(l.size, l.reserved, l.encoding); score > takenScore) {
+          taken = l;
+          takenScore = score;
+        }
+      size = taken.size;
+      reserved = taken.reserved;
+      chosenEncoding = taken.encoding;
+    }
+    setLayout(size, reserved, chosenEncoding);
+  }
   headerContradicted_ = size != said || reserved != saidReserved || encoding_ != saidEncoding;
   return true;
 }

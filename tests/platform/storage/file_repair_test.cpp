@@ -769,6 +769,8 @@ TEST_F(FileRepairTest, AHeaderValueThePagesContradictIsTakenFromThePages) {
       {"the page size 1024 and the encoding UTF-16be", {{16, 1024}, {59, 3}}},
       {"the page size 1024 and the encoding UTF-16le", {{16, 1024}, {59, 2}}},
       {"the page size doubled and the encoding UTF-16be", {{16, 8192}, {59, 3}}},
+      {"the page size doubled and the encoding UTF-16le", {{16, 8192}, {59, 2}}},
+      {"the page size halved and the encoding UTF-16le", {{16, 2048}, {59, 2}}},
       {"the page size 1024 and reserved bytes", {{16, 1024}, {20, 32}}},
       {"reserved bytes and the encoding UTF-16be", {{20, 64}, {59, 3}}},
   };

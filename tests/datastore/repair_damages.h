@@ -1,0 +1,306 @@
+// Damages for the repair's judge: the named damages of its cases, the damage made at random from
+// a seed, and the diaries built from the sound one for the damages that need them (deleted rows
+// on freed leaves, lists that do not tell their rows apart, postal codes with letters).
+#pragma once
+
+#include "repair_judge.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace repair_judge {
+
+// ---- the damages -------------------------------------------------------------------------
+
+void zeroPage(QByteArray &b, std::uint32_t page);
+
+void put16(QByteArray &b, qint64 at, std::uint32_t v);
+
+void put32(QByteArray &b, qint64 at, std::uint32_t v);
+
+// Where the cell pointer array of a page begins.
+qint64 cellPointers(const Diary &d, std::uint32_t page);
+
+const Page *pageOf(const Tree &t, std::uint32_t number);
+
+// The interior pages right above the leaves.
+std::vector<const Page *> leafParents(const Tree &t);
+
+// A cell of a table by its row id.
+const Cell &cellOf(const TableFacts &t, std::int64_t id);
+
+// The root page number field of an object's entry in the list of tables.
+Field rootField(const Diary &d, const char *name);
+
+// A table leaf with this many rows at least, at `share` of the table's leaves in key order.
+const Page *leafAt(const TableFacts &t, double share);
+
+// A divider key of two bytes on an interior page right above the leaves, in some table whose
+// leaves leave room for it to move by `change` between its neighbours; where it lies.
+qint64 dividerWithRoom(const Diary &d, std::int64_t change);
+
+// The sound diary with some trips deleted without secure delete (SQLite's own default, which
+// some builds turn on): the leaves freed by the deletion keep the deleted rows, and only the
+// free list says they are free. Built from the sound diary once, for the suites that ask for it.
+const Diary &diaryWithDeletedTrips();
+
+// ---- damage at random ----------------------------------------------------------------------
+
+// The pages and cells damage at random aims at.
+struct Targets {
+  std::vector<const Page *> treePages;
+  std::vector<std::pair<const TableFacts *, const Cell *>> cells;
+  explicit Targets(const Diary &d) {
+    for (const auto &[name, t] : d.tables) {
+      for (const Page &p : t.tree.pages) {
+        treePages.push_back(&p);
+        if (p.leaf)
+          for (const Cell &c : p.cells) cells.emplace_back(&t, &c);
+      }
+      for (const Tree &i : t.indexes)
+        for (const Page &p : i.pages) treePages.push_back(&p);
+    }
+  }
+};
+
+// Bit flips, zeroed and swapped pages, a cut, cell pointers and varints made bad: one of
+// them, of kind 0 to 5; a cut is made once every other damage is done.
+void damageStep(const Diary &d, const Targets &targets, std::uint32_t kind, std::mt19937 &random,
+                QByteArray &b, std::optional<qint64> &cut, QStringList &done);
+
+// A damaged file and the rows SQLite still reads whole from it.
+struct Damage {
+  QByteArray bytes;
+  std::vector<StillRead> stillRead;
+  QStringList done;  // what was done, for the messages of the random run
+};
+
+// A few damages of those kinds in each file, all from the seed.
+QByteArray damageAtRandom(const Diary &d, unsigned seed, QString *what);
+
+// ---- damages where one part of the file contradicts another -------------------------------
+
+// Writes v as a varint of `length` bytes where one of that length stood; false when v needs
+// another length.
+bool putVarint(QByteArray &b, qint64 at, std::int64_t v, int length);
+
+// Picks the first of n (a case of the table) or one at random.
+std::size_t choose(std::mt19937 *random, std::size_t n);
+
+inline const char *const kSameShape[][2] = {{"Fogas_hmodsz", "Fogas_felsz"},
+                                            {"Fogas_felsz", "Fogas_csali"},
+                                            {"Fogas_hmodsz", "Fogas_csali"},
+                                            {"Irsz", "Terk_Telep"}};
+
+// The tables that hold rows.
+std::vector<const TableFacts *> filledTables(const Diary &d);
+
+void cutAt(const Diary &d, Damage &g, double share);
+
+// A bit of a table's root number flipped so that it names the root of an empty table, a
+// single empty leaf.
+bool rootOntoEmptyLeaf(const Diary &d, Damage &g, const QString &table, std::mt19937 *random = nullptr);
+
+// The root of a table's first index, an interior page, overwritten by one of its own leaves:
+// the index reads whole and names only that leaf's rows.
+bool indexRootOverwrittenByItsLeaf(const Diary &d, Damage &g, const QString &table,
+                                   std::mt19937 *random = nullptr);
+
+// An object's record in the list of tables blanked to zero bytes, its cell left in place.
+void entryBlanked(const Diary &d, Damage &g, const QString &name);
+
+// A divider key of an interior page right above a table's leaves changed by `delta`, or its
+// two bytes zeroed (delta 0): SQLite still reads every row of the two leaves beside it.
+bool dividerKeyChanged(const Diary &d, Damage &g, const QString &table, int delta,
+                       std::mt19937 *random = nullptr);
+
+// A leaf of one table and the leaf of another of the same shape whose row ids overlap its
+// most change places: the rows of each lie (mostly) in the range the other's parent gives.
+bool leavesSwapped(const Diary &d, Damage &g, const QString &a, const QString &b,
+                   std::mt19937 *random = nullptr);
+
+// One bit of a character of a table's name in its entry in the list of tables.
+void nameBitFlipped(const Diary &d, Damage &g, const QString &table, int character, int bit);
+
+// A leaf of a table with a few cells, by share of its leaves in key order.
+const Page *fullLeaf(const TableFacts &t, double share);
+
+// A cell pointer of a leaf set to the cell before it: that cell two pointers reach, the
+// other no pointer. SQLite reads every row of the leaf but the one left without a pointer.
+bool cellPointerDuplicated(const Diary &d, Damage &g, const QString &table, double share);
+
+// A row id of a leaf changed to the next row's: SQLite reads both rows, under one row id; the
+// table's whole index names each with its key.
+bool rowIdToNeighbours(const Diary &d, Damage &g, const QString &table, double share);
+
+// The first overflow page number of one trip's note set to a page of another trip's chain.
+bool overflowIntoAnotherChain(const Diary &d, Damage &g, std::int64_t from, std::int64_t into,
+                              std::size_t page);
+
+// The interior page zeroed, and the free list's trunk overwritten so that it names the page's
+// children and points on past the end of the file.
+void zeroedUnderTrunk(const Diary &d, Damage &g, const QString &table, std::uint32_t trunk,
+                      const Page &parent);
+
+// An interior page right above a table's leaves zeroed, and the free list's first trunk
+// overwritten so that it names that page's leaves and points on past the end of the file:
+// a free list that does not read whole.
+bool freeListOverwritten(const Diary &d, Damage &g, const QString &table, std::mt19937 *random = nullptr);
+
+// The row ids (lo, hi] the interior pages above a page give it.
+std::pair<std::int64_t, std::int64_t> rangeOf(const Pages &pages, const Tree &t, const Page &p);
+
+// In the diary with deleted trips: the header's pointer to the free list's first trunk broken,
+// the trips' interior page whose range holds the deleted trips zeroed, and a leaf of each of
+// the trips' indexes zeroed. The free list does not read whole, the live leaves under that page
+// hang in no tree, and no index tells a live trip from a deleted one; the freed leaves, which
+// still hold the deleted trips, are named by a trunk the header no longer reaches.
+bool freeListPointerBroken(const Diary &d, Damage &g, std::mt19937 *random = nullptr);
+
+// A byte of the header's layout: the page size doubled, reserved bytes at the end of every
+// page, or the text encoding UTF-16.
+void headerLayoutChanged(Damage &g, int which);
+
+// Pages appended past the end of the file, as many as it holds and more, each an empty table
+// leaf whose content area ends 9 bytes before the page does: by the space they leave, reserved
+// bytes the file's own pages do not have. The header's page count is left as it was.
+void pagesNineBytesShortAppended(const Diary &d, Damage &g);
+
+// A page of one trip's note, `at` its chain's pages from the first, written over with a table
+// leaf of another table, or with a page of letters whose link names a page past the end of the
+// file.
+bool overflowPageOverwritten(const Diary &d, Damage &g, std::int64_t trip, std::size_t at, bool btree);
+
+// One damage of the kinds above, at random; false when the one picked does not apply.
+bool contradictionAtRandom(const Diary &d, std::mt19937 &random, Damage &g);
+
+// The pages whose bytes differ from the sound file's (pages past the end among them).
+std::set<std::uint32_t> changedPages(const Diary &d, const QByteArray &b);
+
+// One or two damages of the kinds above, and maybe one of the kinds of the first random run.
+// A row counts as one SQLite still reads only where its damage is the only change in its
+// table's pages, its indexes, the list of tables and the header.
+Damage contradictionsAtRandom(const Diary &d, const Targets &targets, unsigned seed);
+
+// ---- rows a whole part of the file proves ----------------------------------------------------
+
+// A table's root number in the list of tables turned onto another table's root (both numbers of
+// one length): the other table's own entry, tree and indexes still agree, and SQLite reads its
+// every row under both names.
+bool rootOntoAnothersRoot(const Diary &d, Damage &g, const QString &table, const QString &other);
+
+// A divider key of a table's root page, an interior page, made larger than every row id (as
+// far as its bytes allow) and the header's free list pointer broken: the pages after the key lie
+// outside the ranges the root gives them, and the free list does not read whole. SQLite reads
+// every row all the same, and the table's whole indexes name each one.
+bool rootDividerRaisedAndFreeListBroken(const Diary &d, Damage &g, const QString &table,
+                                        std::uint32_t freeList, std::mt19937 *random = nullptr);
+
+// The row id of a leaf's cell changed to `to` (a varint of its length). The whole index still
+// names the row by its own id, with its key fields: the rows of the leaf are kept, the changed
+// one under its own id, and the row whose id it took as well.
+bool rowIdChanged(const Diary &d, Damage &g, const QString &table, const Page &leaf, std::size_t cell,
+                  std::int64_t to);
+
+// One bit of a row id flipped so that it names no row of the table.
+bool rowIdBitFlipped(const Diary &d, Damage &g, const QString &table, double share, bool far);
+
+// A row id changed to that of a row on a far leaf of the same table.
+bool rowIdMadeAFarRows(const Diary &d, Damage &g, const QString &table, double share);
+
+// The sound diary with postal codes that carry letters, as some countries' do: its values no
+// longer tell a postal code from a settlement by the kinds of character alone.
+const Diary &diaryWithLetteredCodes();
+
+// ---- deleted rows on freed pages ---------------------------------------------------------
+
+// The trips' detail tables: a trip deleted through the program takes its rows there with it.
+inline const char *const kTripDetails[] = {"Fogas_hmodsz", "Fogas_felsz", "Fogas_eanyag",
+                                           "Fogas_csali",  "Fogas_halak", "Fogas_halak_ossz"};
+
+// The sound diary with the trips of the diary with deleted trips deleted again, and their
+// methods, gear, groundbait, baits, catches and totals with them, without secure delete: the
+// freed leaves of every trip table keep the deleted rows.
+const Diary &diaryWithDeletedDetails();
+
+// The sound diary's rows of a table deleted from this diary.
+const Rows &deletedOf(const Diary &d, const QString &table);
+
+// The interior pages right above a table's leaves whose range holds deleted rows, most first.
+std::vector<const Page *> parentsOfDeleted(const Diary &d, const QString &table);
+
+// The interior page whose range held the deleted rows of a table zeroed, and the free list's
+// first trunk overwritten so that it names that page's children and points on past the end:
+// the freed leaves that held the deleted rows are named by no free list any more.
+bool freedTrunkOverwritten(const Diary &d, Damage &g, const QString &table, std::mt19937 *random = nullptr);
+
+// A table's root, an interior page, zeroed: none of its leaves hangs in a tree.
+bool rootZeroed(const Diary &d, Damage &g, const QString &table);
+
+// The header's pointer to the free list and its page count changed: past the end, onto a page
+// of a tree, or onto page 1; the count halved or made larger than the file.
+bool freeListHeaderDamaged(const Diary &d, Damage &g, std::mt19937 *random = nullptr);
+
+// A leaf of each index of a table zeroed: no index of it reads whole.
+bool indexLeafZeroed(const Diary &d, Damage &g, const QString &table, std::mt19937 *random = nullptr);
+
+// ---- lists of methods, gear and baits that do not tell their rows apart --------------------
+
+// How the lists the trips' methods, gear and baits are chosen from stand beside the rows.
+enum class ListsKind { Empty, Edited, SharingNames };
+
+// The sound diary with each trip's method, gear and bait one of five names (baits with a count,
+// as a bait is written down), and the lists: emptied (as the shipped diary has them), edited
+// after the trips used them (a name renamed, so that rows hold a name the list no longer has),
+// or sharing a name (a method and a gear both called "Feeder").
+const Diary &diaryWithLists(ListsKind kind);
+
+// Two pairs of same-shape leaves swapped in one file, four leaves apart: the first pair's
+// tables (a, b), then (c, e). False when no four leaves apart were found.
+bool twoPairsSwapped(const Diary &d, Damage &g, const char *a, const char *b, const char *c, const char *e,
+                     std::mt19937 *random);
+
+// ---- roots turned onto other roots ----------------------------------------------------
+
+// A table's root number in the list of tables set to the root of another object of it (a table
+// or an index, empty or not); false when that number does not fit the field's bytes.
+bool rootOntoRoot(const Diary &d, Damage &g, const QString &table, const QString &other);
+
+// The objects of the list of tables that have a root, tables and indexes.
+QStringList objectsWithRoots(const Diary &d);
+
+// ---- leaves whose row ids lie mostly outside the range their parent gives ----------------
+
+// How many of a page's rows lie in (lo, hi].
+std::size_t rowsIn(const Page &p, std::int64_t lo, std::int64_t hi);
+
+// The leaf of `b`, a table of the same shape as `a`, that stands in place of a leaf of `a`
+// (swapped with it, or written over it) with about `share` of its row ids in the range the
+// leaf's parent gives and the rest outside it: none where `share` is 0, some but fewer than
+// half otherwise. False when no leaf of `b` lies so.
+bool leafMostlyOutsideItsRange(const Diary &d, Damage &g, const QString &a, const QString &b, double share,
+                               bool swap, std::mt19937 *random = nullptr);
+
+// A freed leaf of a table's deleted rows named in place of a live leaf by an interior page above
+// the leaves, where about `share` of its row ids (some, fewer than half) lie in the range that
+// live leaf had. False when no freed leaf lies so.
+bool freedLeafNamedByInterior(const Diary &d, Damage &g, const QString &table, double share,
+                              std::mt19937 *random = nullptr);
+
+// The diary whose trips were deleted with their details, and then trips written anew with every
+// fifth row id of the middle of the deleted range (copies of early trips on other days): the
+// trips' leaf over the deleted range is split among them, so that the divider keys above the
+// new leaves fall among the deleted trips that freed leaves still hold.
+const Diary &diaryWithTripsInADeletedRange();
+
+const Diary &diaryWithEmptyLists();
+
+}  // namespace repair_judge

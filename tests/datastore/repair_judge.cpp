@@ -1,0 +1,647 @@
+#include "repair_judge.h"
+
+#include "archive/maintenance_forms.h"
+#include "platform/storage/storage_error.h"
+#include "sample_diary.h"
+#include "watchdog.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace repair_judge {
+
+using datastore::DbFile;
+
+// ---- the file's pages, read without SQLite ------------------------------------------------
+
+// ---- rows as SQLite reads them ---------------------------------------------------------
+
+QByteArray quoted(const QString &name) {
+  return '"' + name.toUtf8() + '"';
+}
+
+bool fitsColumn(const Value &v, datastore::FieldType type) {
+  using enum storage::FieldType;
+  if (v.type == SQLITE_NULL) return true;
+  switch (type) {
+    case Text:
+    case Memo:
+      return v.type == SQLITE_TEXT;
+    case Integer:
+    case Boolean:
+      return v.type == SQLITE_INTEGER;
+    case Float:
+      return v.type == SQLITE_FLOAT || v.type == SQLITE_INTEGER;
+    case Picture:
+      return v.type == SQLITE_BLOB;
+  }
+  return false;
+}
+
+Rows sqliteReads(const QString &path, const datastore::TableDef &t) {
+  const Db db(path);
+  QByteArray sql = "SELECT rowid";
+  for (const datastore::FieldDef &f : t.fields) sql += ", " + quoted(f.name);
+  sql += " FROM main." + quoted(t.name);
+  sqlite3_stmt *s = nullptr;
+  Rows out;
+  if (sqlite3_prepare_v2(db.db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) return out;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    Values v;
+    for (int c = 1; c < sqlite3_column_count(s); ++c) {
+      const char *data = static_cast<const char *>(sqlite3_column_blob(s, c));
+      v.push_back({sqlite3_column_type(s, c), QByteArray(data, sqlite3_column_bytes(s, c))});
+    }
+    out.emplace(sqlite3_column_int64(s, 0), std::move(v));
+  }
+  sqlite3_finalize(s);
+  return out;
+}
+
+// ---- the sound diary, read once ------------------------------------------------------------
+
+namespace {
+Diary *diary = nullptr;
+}  // namespace
+
+void failBuild(const char *what, sqlite3 *db) {
+  throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+QByteArray buildDiaryFile(const QString &path) {
+  {
+    Db db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!db.exec(QStringLiteral("PRAGMA page_size = %1").arg(kPageSize)) || !db.exec("BEGIN"))
+      failBuild("start", db.db);
+    for (const QString &sql : datastore::schemaPlan(DbFile::Main))
+      if (!db.exec(sql)) failBuild("plan", db.db);
+    // A table the program's diary never has: its pages are freed once the diary is filled, so
+    // that the file has a free list.
+    if (!db.exec("CREATE TABLE scratch (a BLOB)") ||
+        !db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO scratch SELECT zeroblob(700) FROM n")
+                .arg(kFreedPages)))
+      failBuild("scratch", db.db);
+    if (!db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Irsz (IRSZ, TELEP, TELK) SELECT printf('%d', 1000 + 17 * i), "
+                           "printf('Település %03d', i % 200), printf('%d', 1 + i % 23) FROM n")
+                .arg(kPostalCodes - 1)) ||
+        !db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Terk_Telep (TELEP, LAT, LON) SELECT printf('Település %03d', i), "
+                           "printf('%.6f', 45.8 + 0.0071 * i), printf('%.6f', 16.2 + 0.0133 * i) FROM n")
+                .arg(kSettlements - 1)))
+      failBuild("settlements", db.db);
+    sample::fillDiary(db.db, {.trips = kTrips,
+                              .listRows = 12,
+                              .firstMoonDay = QDate(2015, 1, 1),
+                              .lastMoonDay = QDate(2019, 12, 31)});
+    // One trip with a long note, which lies on a chain of overflow pages.
+    if (!db.exec(QStringLiteral("UPDATE Fogas SET EGYEBALT = printf('%.%1c', 'n') || 'vége' WHERE rowid = %2")
+                     .arg(kLongNote)
+                     .arg(kLongNoteTrip)))
+      failBuild("note", db.db);
+    if (!db.exec(QStringLiteral("UPDATE Fogas SET EGYEBALT = printf('%.%1c', 'a') WHERE rowid = %2")
+                     .arg(kNote)
+                     .arg(kNoteTrip)) ||
+        !db.exec(QStringLiteral("UPDATE Fogas SET EGYEBALT = printf('%.%1c', 'b') WHERE rowid = %2")
+                     .arg(kOtherNote)
+                     .arg(kOtherNoteTrip)))
+      failBuild("notes", db.db);
+    if (!db.exec("DROP TABLE scratch")) failBuild("drop", db.db);
+    storage::recordHungarianOrder(db.db, QStringLiteral("main"));
+    if (!db.exec("COMMIT")) failBuild("commit", db.db);
+  }
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
+void readDiary(const QString &path, Diary &d) {
+  d.bytes = [&] {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  d.usable = kPageSize - uchar(d.bytes[20]);
+  const Pages pages = d.pages();
+  d.schemaTree = pages.walk(1, true);
+  std::map<std::int64_t, SchemaEntry> byRow;
+  for (const Page *leaf : d.schemaTree.leaves())
+    for (const Cell &c : leaf->cells) byRow[c.rowId] = {c.rowId, leaf->number, c};
+  Db db(path);
+  sqlite3_stmt *s = nullptr;
+  sqlite3_prepare_v2(db.db, "SELECT rowid, name, type, tbl_name, rootpage FROM sqlite_schema", -1, &s,
+                     nullptr);
+  std::vector<std::tuple<QString, QString, QString, std::uint32_t>> objects;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)));
+    d.entries[name] = byRow.at(sqlite3_column_int64(s, 0));
+    objects.emplace_back(name, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 2))),
+                         QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 3))),
+                         std::uint32_t(sqlite3_column_int64(s, 4)));
+  }
+  sqlite3_finalize(s);
+  for (const datastore::TableDef &def : datastore::tableSchema()) {
+    if (def.file != DbFile::Main) continue;
+    TableFacts &t = d.tables[def.name];
+    t.def = &def;
+    for (const auto &[name, type, table, root] : objects) {
+      if (type == "table" && name == def.name) {
+        t.root = root;
+        t.tree = pages.walk(root, true);
+      } else if (type == "index" && table == def.name) {
+        t.indexNames.push_back(name);
+        t.indexes.push_back(pages.walk(root, false));
+      }
+    }
+    t.rows = db.rows(def).value();
+    for (const Page *leaf : t.tree.leaves())
+      for (const Cell &c : leaf->cells) t.place[c.rowId] = {leaf->number, leaf->path, c.overflow};
+  }
+}
+
+// ---- a damage and what the repair made of it ---------------------------------------------
+
+Outcome runRepair(const QString &dir, const QByteArray &damaged, const std::string &what) {
+  Outcome out;
+  out.dir = dir;
+  out.damaged = damaged;
+  const QString path = QDir(dir).filePath(QStringLiteral("Tarkolin.db"));
+  {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(damaged);
+  }
+  const Watchdog watchdog(120, "the repair of " + what);
+  try {
+    out.repair = storage::repairDatabaseFile(path, datastore::schemaPlan(DbFile::Main));
+  } catch (const storage::StorageError &e) {
+    out.error = e.message();
+  } catch (const std::exception &e) {
+    out.error = QStringLiteral("not a StorageError: ") + QString::fromUtf8(e.what());
+  }
+  return out;
+}
+
+// ---- the rules ---------------------------------------------------------------------------
+
+bool isPrefix(const Value &kept, const Value &real) {
+  if (kept.type == SQLITE_NULL) return true;
+  return kept.type == real.type && real.bytes.startsWith(kept.bytes);
+}
+
+QByteArray notOwn(const QByteArray &kept, const QByteArray &real) {
+  qsizetype same = 0;
+  while (same < kept.size() && same < real.size() && kept[same] == real[same]) ++same;
+  return kept.mid(same, 64);
+}
+
+QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vector<StillRead> &stillRead) {
+  QStringList v;
+  const Pages sound = d.pages();
+  const Pages current = d.pagesOf(o.damaged);
+  std::set<std::uint32_t> damaged;
+  for (std::uint32_t p = 1; p <= d.pageCount(); ++p)
+    if (sound.at(p) + kPageSize > o.damaged.size() ||
+        o.damaged.mid(sound.at(p), kPageSize) != d.bytes.mid(sound.at(p), kPageSize))
+      damaged.insert(p);
+  const bool headerDamaged = o.damaged.left(100) != d.bytes.left(100);
+  const auto isDamaged = [&](std::uint32_t p) { return damaged.contains(p); };
+  const auto anyDamaged = [&](const auto &pages) {
+    return std::any_of(pages.begin(), pages.end(), isDamaged);
+  };
+  // A page that can be no page of an overflow chain: its first four bytes, an overflow page's
+  // link, name a page past the end of the file and of the header's count (a b-tree page's type
+  // byte stands there).
+  const std::uint32_t filePages =
+      std::max(std::uint32_t((o.damaged.size() + kPageSize - 1) / kPageSize), current.u32(28));
+  const auto noOverflowPage = [&](std::uint32_t p) {
+    return sound.at(p) + 4 <= o.damaged.size() && current.u32(sound.at(p)) > filePages;
+  };
+  // A page lost in a way a reader can see: past the end of the file, zeroed, or no overflow
+  // page.
+  const auto visiblyLost = [&](std::uint32_t p) {
+    return sound.at(p) + kPageSize > o.damaged.size() ||
+           o.damaged.mid(sound.at(p), kPageSize) == QByteArray(kPageSize, '\0') || noOverflowPage(p);
+  };
+
+  // The entries of the list of tables that still read from the damaged file as they were.
+  std::set<QString> entryReads;
+  {
+    const Tree schema = current.walk(1, true);
+    std::map<std::int64_t, const Cell *> found;
+    for (const Page *leaf : schema.leaves())
+      for (const Cell &c : leaf->cells) found[c.rowId] = &c;
+    for (const auto &[name, e] : d.entries) {
+      const auto f = found.find(e.rowId);
+      if (f == found.end() || anyDamaged(e.cell.overflow)) continue;
+      const qint64 length = e.cell.end - e.cell.start;
+      if (f->second->end - f->second->start == length &&
+          o.damaged.mid(f->second->start, length) == d.bytes.mid(e.cell.start, length))
+        entryReads.insert(name);
+    }
+  }
+
+  const QString copy = QDir(o.dir).filePath(QStringLiteral("Tarkolin_serult.db"));
+  const QString path = QDir(o.dir).filePath(QStringLiteral("Tarkolin.db"));
+  const auto bytesOf = [](const QString &p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  // g) one copy, equal to the damaged file.
+  const QStringList copies = QDir(o.dir).entryList({QStringLiteral("Tarkolin_serult*")}, QDir::Files);
+  if (copies != QStringList{QStringLiteral("Tarkolin_serult.db")})
+    v << QStringLiteral("g) copies kept: %1").arg(copies.join(QStringLiteral(", ")));
+  else if (bytesOf(copy) != o.damaged)
+    v << QStringLiteral("g) the copy differs from the damaged file");
+
+  // f) the program's tables, or the damaged file left as it was. A header that differs only in
+  // the signature, the page size, the reserved bytes or the text encoding is contradicted by
+  // every page: the file is mended all the same.
+  // Pages appended past the end change nothing of what the file holds.
+  bool layoutOnly = headerDamaged && o.damaged.size() >= d.bytes.size() &&
+                    o.damaged.mid(100, d.bytes.size() - 100) == d.bytes.mid(100);
+  for (int i = 16; i < 100 && layoutOnly; ++i)
+    if (o.damaged[i] != d.bytes[i] && i != 16 && i != 17 && i != 20 && (i < 56 || i > 59)) layoutOnly = false;
+  // A header that differs only in where the free list begins and how many pages it holds
+  // still reads: the file is mended.
+  bool freeListOnly = headerDamaged && o.damaged.size() >= 100;
+  for (int i = 0; i < 100 && freeListOnly; ++i)
+    if (o.damaged[i] != d.bytes[i] && (i < 32 || i > 39)) freeListOnly = false;
+  if (!o.repair) {
+    if (bytesOf(path) != o.damaged) v << QStringLiteral("f) the repair failed and changed the damaged file");
+    if (!headerDamaged || freeListOnly)
+      v << QStringLiteral("f) the repair gave up though the file's header reads: ") + o.error;
+    else if (layoutOnly)
+      v << QStringLiteral(
+               "f) the repair gave up though only the header's page size, reserved bytes or "
+               "encoding changed: ") +
+               o.error;
+    if (!stillRead.empty())
+      v << QStringLiteral("h) the repair gave up though SQLite reads the file: ") + o.error;
+    return v;
+  }
+  const storage::FileRepair &repair = *o.repair;
+  // The free list as the sound file has it: its place and count in the header, or a page of it.
+  const bool freeListDamaged =
+      o.damaged.size() < 40 || o.damaged.mid(32, 8) != d.bytes.mid(32, 8) || anyDamaged(freeListPages(sound));
+  if (repair.damagedCopy != copy) v << QStringLiteral("g) the report names the copy ") + repair.damagedCopy;
+  Db mended(path);
+  if (mended.column(QStringLiteral("PRAGMA integrity_check")) != QStringList{QStringLiteral("ok")})
+    v << QStringLiteral("f) the mended file is not sound");
+  QStringList planned;
+  for (const auto &[name, t] : d.tables) {
+    planned << name;
+    for (const datastore::IndexDef &i : t.def->indexes) planned << datastore::storedIndexName(*t.def, i);
+  }
+  QStringList objects = mended.column(
+      QStringLiteral("SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%' ORDER BY name"));
+  std::sort(planned.begin(), planned.end());
+  std::sort(objects.begin(), objects.end());
+  if (objects != planned) {
+    QStringList missing, foreign;
+    for (const QString &p : std::as_const(planned))
+      if (!objects.contains(p)) missing << p;
+    for (const QString &p : std::as_const(objects))
+      if (!planned.contains(p)) foreign << p;
+    v << QStringLiteral(
+             "f) the mended file's objects are not the program's: missing %1; not the program's %2")
+             .arg(missing.join(QStringLiteral(", ")), foreign.join(QStringLiteral(", ")));
+  }
+
+  // The rows of every table, the sound diary's beside the mended file's.
+  std::map<QString, Rows> kept;
+  for (const auto &[name, t] : d.tables) {
+    std::optional<Rows> rows = mended.rows(*t.def);
+    if (!rows) {
+      v << QStringLiteral("f) %1 does not read with the program's columns").arg(name);
+      continue;
+    }
+    kept[name] = std::move(*rows);
+  }
+
+  // A table whose own tree lost a page, or its place in the list of tables: a leaf no tree
+  // reaches may be one of its.
+  const auto treeTouched = [&](const TableFacts &u) {
+    return headerDamaged || !entryReads.contains(u.def->name) || anyDamaged(u.tree.all);
+  };
+  // A leaf no tree reaches can be told apart by its records only when no other such table
+  // takes as many fields of those kinds.
+  std::map<std::uint32_t, bool> ambiguousLeaves;
+  const auto ambiguous = [&](const TableFacts &t, std::uint32_t number) {
+    const auto known = ambiguousLeaves.find(number);
+    if (known != ambiguousLeaves.end()) return known->second;
+    const Page *leaf = nullptr;
+    for (const Page &p : t.tree.pages)
+      if (p.number == number) leaf = &p;
+    bool shared = false;
+    for (const auto &[other, u] : d.tables) {
+      if (&u == &t || !treeTouched(u) || u.def->fields.size() != t.def->fields.size()) continue;
+      bool fits = true;
+      for (const Cell &c : leaf->cells)
+        for (int f = 0; f < u.def->fields.size() && fits; ++f)
+          fits = fitsColumn(t.rows.at(c.rowId)[std::size_t(f)], u.def->fields[f].type);
+      shared = shared || fits;
+    }
+    return ambiguousLeaves[number] = shared;
+  };
+
+  for (const auto &[name, t] : d.tables) {
+    if (!kept.contains(name)) continue;
+    const Rows &now = kept.at(name);
+    const auto r = repair.tables.find(name);
+    if (r == repair.tables.end()) {
+      v << QStringLiteral("f) no report for %1").arg(name);
+      continue;
+    }
+    const storage::RepairReport &report = r->second;
+    const QString table = name;
+    std::map<std::int64_t, QStringList> cut;
+    for (const auto &c : report.cutFields) cut[c.rowId] << c.field;
+    const std::set<std::int64_t> damagedRows(report.damagedRows.begin(), report.damagedRows.end());
+
+    bool indexesWhole = !t.indexes.empty();
+    for (std::size_t i = 0; i < t.indexes.size(); ++i)
+      if (!entryReads.contains(t.indexNames[i]) || anyDamaged(t.indexes[i].all)) indexesWhole = false;
+    const bool entryWhole = entryReads.contains(name);
+    const bool touched =
+        headerDamaged || !entryWhole || anyDamaged(t.tree.all) ||
+        std::any_of(t.indexes.begin(), t.indexes.end(), [&](const Tree &i) { return anyDamaged(i.all); }) ||
+        std::any_of(t.indexNames.begin(), t.indexNames.end(),
+                    [&](const QString &i) { return !entryReads.contains(i); });
+    const bool saysLoss = report.lost > 0 || !report.lostKnown || !report.damagedRows.empty();
+
+    // A kept row equals the row the table held, but for fields the report names as cut short.
+    const auto sameRow = [&](std::int64_t id, const Values &got, QString *why) {
+      const Values &real = t.rows.at(id);
+      if (got.size() != real.size()) return false;
+      for (std::size_t f = 0; f < got.size(); ++f) {
+        if (got[f] == real[f]) continue;
+        const QString field = t.def->fields[int(f)].name;
+        if (cut.contains(id) && cut.at(id).contains(field, Qt::CaseInsensitive) && isPrefix(got[f], real[f]))
+          continue;
+        if (why) *why = field;
+        return false;
+      }
+      return true;
+    };
+
+    // b) c) what was kept.
+    int exact = 0;
+    QStringList notHeld, wrong, foreign, unfit;
+    for (const auto &[id, got] : now) {
+      for (int f = 0; f < t.def->fields.size(); ++f)
+        if (!fitsColumn(got[std::size_t(f)], t.def->fields[f].type)) {
+          unfit << QStringLiteral("%1.%2").arg(id).arg(t.def->fields[f].name);
+          break;
+        }
+      // A row of another table, stored here.
+      for (const auto &[other, ot] : d.tables)
+        if (other != name && ot.def->fields.size() == t.def->fields.size() && ot.rows.contains(id) &&
+            ot.rows.at(id) == got && !(t.rows.contains(id) && t.rows.at(id) == got)) {
+          foreign << QStringLiteral("%1 (from %2)").arg(id).arg(other);
+          break;
+        }
+      if (!t.rows.contains(id)) {
+        if (strict) notHeld << QString::number(id);
+        continue;
+      }
+      QString why;
+      if (sameRow(id, got, &why)) {
+        ++exact;
+        continue;
+      }
+      const RowPlace &p = t.place.at(id);
+      const bool cellWhole = !isDamaged(p.leaf) && !anyDamaged(p.overflow);
+      if (strict || cellWhole) wrong << QStringLiteral("%1.%2").arg(id).arg(why);
+    }
+    const auto some = [](const QStringList &l) {
+      return QStringLiteral("%1 (%2%3)")
+          .arg(l.size())
+          .arg(l.mid(0, 8).join(QStringLiteral(", ")), l.size() > 8 ? QStringLiteral(", ...") : QString());
+    };
+    if (!foreign.isEmpty())
+      v << QStringLiteral("b) %1 holds rows of another table: %2").arg(table, some(foreign));
+    if (!notHeld.isEmpty())
+      v << QStringLiteral("b) %1 holds row ids it never held: %2").arg(table, some(notHeld));
+    if (!wrong.isEmpty())
+      v << QStringLiteral("c) %1 holds rows with values they did not have: %2").arg(table, some(wrong));
+    if (!unfit.isEmpty())
+      v << QStringLiteral("c) %1 holds values its columns never take: %2").arg(table, some(unfit));
+
+    // h) a row SQLite itself reads from the damaged file, with the values it had, is kept as it
+    // was (judged where every change was made on purpose: at random, SQLite may read a row of
+    // another table that happens to hold the same values).
+    if (strict) {
+      QStringList unread;
+      for (const auto &[id, values] : sqliteReads(copy, *t.def)) {
+        if (!t.rows.contains(id) || t.rows.at(id) != values) continue;
+        const auto got = now.find(id);
+        if (got == now.end() || !sameRow(id, got->second, nullptr)) unread << QString::number(id);
+      }
+      if (!unread.isEmpty())
+        v << QStringLiteral("h) %1 left out rows SQLite reads from the damaged file: %2")
+                 .arg(table, some(unread));
+    }
+
+    // a) every row lying whole on an intact leaf is kept, in its own table, as it was; a row
+    // whose long field lost a page that visibly is not there is kept with that field cut short.
+    QStringList dropped, notNamedCut;
+    int unplaceable = 0, uncertainHere = 0;
+    for (const auto &[id, p] : t.place) {
+      if (isDamaged(p.leaf)) continue;
+      const bool tailLost = anyDamaged(p.overflow);
+      if (tailLost &&
+          !(std::all_of(p.overflow.begin(), p.overflow.end(),
+                        [&](std::uint32_t q) { return !isDamaged(q) || visiblyLost(q); }) &&
+            (!isDamaged(p.overflow.back()) || sound.at(p.overflow.back()) + kPageSize > o.damaged.size() ||
+             noOverflowPage(p.overflow.back()))))
+        continue;  // a page of it replaced by another: no reader can tell
+      const auto got = now.find(id);
+      if (got != now.end() && sameRow(id, got->second, nullptr)) {
+        if (tailLost && !cut.contains(id)) notNamedCut << QString::number(id);
+        continue;
+      }
+      if (got != now.end()) continue;  // counted under c)
+      // A leaf whose own tree no longer reaches it, of a table no whole index names, whose
+      // records another damaged table could take as well: which table it belongs to is not
+      // certain, and its rows are counted as placed nowhere.
+      if ((!entryWhole || anyDamaged(p.path)) && !indexesWhole && ambiguous(t, p.leaf)) {
+        ++unplaceable;
+        continue;
+      }
+      // A row a damaged index disagrees with is left out and named.
+      if (!indexesWhole && damagedRows.contains(id)) continue;
+      // Where the free list no longer reads as it did, a leaf its tree no longer reaches may be
+      // a freed one: with no index that reads whole to name its rows, they may be left in the
+      // copy as rows whose standing is uncertain, when the memo counts them.
+      if ((!entryWhole || anyDamaged(p.path)) && !indexesWhole && freeListDamaged &&
+          repair.uncertainRows > 0) {
+        ++uncertainHere;
+        continue;
+      }
+      dropped << QString::number(id);
+    }
+    if (!dropped.isEmpty())
+      v << QStringLiteral("a) %1 dropped rows lying whole on intact leaves: %2").arg(table, some(dropped));
+    if (!notNamedCut.isEmpty())
+      v << QStringLiteral("c) %1 kept rows cut short without naming them: %2").arg(table, some(notNamedCut));
+    if (uncertainHere > repair.uncertainRows)
+      v << QStringLiteral("a) %1: %2 rows left as of uncertain standing, the memo counts %3")
+               .arg(table)
+               .arg(uncertainHere)
+               .arg(repair.uncertainRows);
+    if (unplaceable > 0 && repair.unplacedRows == 0 && !saysLoss)
+      v << QStringLiteral("a) %1: %2 rows of leaves that no tree reaches are neither kept nor counted")
+               .arg(table)
+               .arg(unplaceable);
+
+    // h) a row SQLite reads whole from the damaged file is kept, once, as it was.
+    QStringList unread;
+    for (const StillRead &s : stillRead) {
+      if (s.table != name) continue;
+      const auto got = now.find(s.rowId);
+      if (got == now.end() || !sameRow(s.rowId, got->second, nullptr)) unread << QString::number(s.rowId);
+    }
+    if (!unread.isEmpty())
+      v << QStringLiteral("h) %1 dropped or changed rows SQLite reads whole from the damaged file: %2")
+               .arg(table, some(unread));
+
+    // k) no row deleted before the damage is live again (judged at random too: a deleted row
+    // kept with the values it had is one, whatever else the damage changed).
+    if (const auto gone = d.deletedRows.find(name); gone != d.deletedRows.end()) {
+      QStringList revived;
+      for (const auto &[id, got] : now) {
+        const auto row = gone->second.find(id);
+        if (row == gone->second.end() || t.rows.contains(id)) continue;
+        bool same = got.size() == row->second.size();
+        for (std::size_t f = 0; same && f < got.size(); ++f) same = isPrefix(got[f], row->second[f]);
+        if (same) revived << QString::number(id);
+      }
+      if (!revived.isEmpty()) v << QStringLiteral("k) %1 holds deleted rows: %2").arg(table, some(revived));
+    }
+
+    // i) no kept row holds another row's long value: the rows whose values spill onto overflow
+    // pages, where a chain run into another's would put one row's text into another.
+    QStringList borrowed;
+    for (const auto &[id, got] : now) {
+      if (!t.rows.contains(id)) continue;
+      const Values &real = t.rows.at(id);
+      for (std::size_t f = 0; f < got.size() && f < real.size(); ++f) {
+        if (got[f].type != SQLITE_TEXT && got[f].type != SQLITE_BLOB) continue;
+        const QByteArray tail = notOwn(got[f].bytes, real[f].bytes);
+        if (tail.size() < 32) continue;
+        for (const auto &[other, ot] : d.tables)
+          for (const auto &[oid, op] : ot.place) {
+            if (op.overflow.empty() || (other == name && oid == id)) continue;
+            for (const Value &ov : ot.rows.at(oid))
+              if ((ov.type == SQLITE_TEXT || ov.type == SQLITE_BLOB) && ov.bytes.contains(tail))
+                borrowed << QStringLiteral("%1.%2 (from %3 %4)")
+                                .arg(id)
+                                .arg(t.def->fields[int(f)].name, other)
+                                .arg(oid);
+          }
+      }
+    }
+    if (!borrowed.isEmpty())
+      v << QStringLiteral("i) %1 holds rows with another row's value: %2").arg(table, some(borrowed));
+    // The memo counts losses, fields cut short and rows given to no table as errors: a table
+    // that holds rows the damage changed never goes with none.
+    const bool errorsSaid = report.lost > 0 || !report.lostKnown || !report.cutFields.empty() ||
+                            !report.damagedRows.empty() || repair.unplacedRows > 0;
+    if ((!wrong.isEmpty() || !borrowed.isEmpty()) && !errorsSaid)
+      v << QStringLiteral(
+               "e) %1 holds changed rows and the memo counts no error (\"Fellépett hibák száma: 0\")")
+               .arg(table);
+
+    // d) the counts.
+    const int realLoss = strict ? int(t.rows.size()) - exact
+                                : int(std::count_if(t.rows.begin(), t.rows.end(), [&](const auto &row) {
+                                    return !now.contains(row.first);
+                                  }));
+    const int damagedCount = int(report.damagedRows.size());
+    const bool exactCount = report.lost == realLoss || report.lost + damagedCount == realLoss;
+    if (indexesWhole && !report.lostKnown)
+      v << QStringLiteral("d) %1: the loss is called uncountable though its indexes read whole").arg(table);
+    if (report.lostKnown && !exactCount)
+      v << QStringLiteral("d) %1: %2 rows reported lost (%3 damaged), %4 really lost")
+               .arg(table)
+               .arg(report.lost)
+               .arg(damagedCount)
+               .arg(realLoss);
+    if (!report.lostKnown &&
+        (report.lost > realLoss || (report.lostAtMost >= 0 && realLoss > report.lostAtMost)))
+      v << QStringLiteral("d) %1: %2 really lost, outside the reported bounds %3..%4")
+               .arg(table)
+               .arg(realLoss)
+               .arg(report.lost)
+               .arg(report.lostAtMost);
+    if (report.rebuilt && report.saved != int(now.size()))
+      v << QStringLiteral("d) %1: %2 rows reported saved, %3 kept")
+               .arg(table)
+               .arg(report.saved)
+               .arg(now.size());
+
+    // e) a table that lost a row is never called whole; one the damage did not touch is.
+    const QString memo = archive::repairDetailLine(table, report);
+    if (realLoss > 0) {
+      if (!saysLoss) v << QStringLiteral("e) %1 lost %2 rows and reports no loss").arg(table).arg(realLoss);
+      if (!report.mended) v << QStringLiteral("e) %1 lost rows and is not reported mended").arg(table);
+      if (memo.isEmpty() || memo.contains(QStringLiteral("minden rekord megmaradt")))
+        v << QStringLiteral("e) %1 lost rows and its memo line says: \"%2\"").arg(table, memo);
+    }
+    // j) records are called unreadable only when none of the table's rows lay whole on an
+    // intact leaf: rows that could not be tied to the table for certain are not unreadable.
+    if (memo.contains(QStringLiteral("egyetlen rekordja sem volt olvasható"))) {
+      QStringList readable;
+      for (const auto &[id, p] : t.place)
+        if (!isDamaged(p.leaf) && !anyDamaged(p.overflow) && !damagedRows.contains(id))
+          readable << QString::number(id);
+      if (!readable.isEmpty())
+        v << QStringLiteral("j) %1 calls its records unreadable, though rows lay whole on intact leaves: %2")
+                 .arg(table, some(readable));
+    }
+    if (!touched) {
+      if (report.mended || saysLoss || !report.cutFields.empty() || !memo.isEmpty())
+        v << QStringLiteral("e) %1 was not touched by the damage and is reported mended: \"%2\"")
+                 .arg(table, memo);
+    }
+  }
+  return v;
+}
+
+std::set<std::uint32_t> freeListPages(const Pages &pages) {
+  std::set<std::uint32_t> out;
+  for (std::uint32_t trunk = pages.u32(32); trunk >= 1 && trunk <= pages.count() && out.insert(trunk).second;
+       trunk = pages.u32(pages.at(trunk))) {
+    const std::uint32_t count = std::min<std::uint32_t>(pages.u32(pages.at(trunk) + 4), kPageSize / 4);
+    for (std::uint32_t i = 0; i < count; ++i) out.insert(pages.u32(pages.at(trunk) + 8 + 4 * qint64(i)));
+  }
+  return out;
+}
+
+const Diary &soundDiary() {
+  if (diary) return *diary;
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Tarkolin.db"));
+  buildDiaryFile(path);
+  diary = new Diary;
+  readDiary(path, *diary);
+  return *diary;
+}
+
+QString soundDiaryCopy(const QTemporaryDir &dir, const QString &name) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(soundDiary().bytes);
+  return path;
+}
+
+}  // namespace repair_judge

@@ -443,7 +443,7 @@ const ContradictionCase kContradictions[] = {
     {"NoteOverflowPointerOntoTheFirstPageOfALongerNotesChain",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(overflowIntoAnotherChain(d, g, kNoteTrip, kOtherNoteTrip, 0)); }},
     {"NoteOverflowPointerIntoTheMiddleOfALongerNotesChain",
-     [](const Diary &d, Damage &g) { ASSERT_TRUE(overflowIntoAnotherChain(d, g, kOtherNoteTrip, kLongNoteTrip, 1)); }},
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(overflowIntoAnotherChain(d, g, kOtherNoteTrip, kLongNoteTrip, 3)); }},
     {"PageSizeHalvedAndUtf16beInTheHeader",
      [](const Diary &, Damage &g) {
        headerLayoutChanged(g, 3);

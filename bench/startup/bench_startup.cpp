@@ -101,7 +101,7 @@ BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_KavrikStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_KavrikStartupHundredMoreWindows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The check every opening of the diary makes of its header's page layout against its pages,
+// The check the first opening of the diary in a run makes of its header's page layout against its pages,
 // on the heavy diary as the start finds it (its file in the page cache).
 void BM_HeaderLayoutCheckAtStart(benchmark::State &state) {
   const QString path = QDir(bench::heavyDiaryFolder()).filePath(datastore::mainDatabaseFile());

@@ -43,6 +43,7 @@
 #include "platform/shell/maker.h"
 #include "platform/shell/seams.h"
 #include "platform/storage/database.h"
+#include "platform/storage/file_repair.h"
 #include "platform/storage/query.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
@@ -446,6 +447,23 @@ void TForm1::reportInterruptedRestore() {
 // A missing or unreadable database file is named with its folder; the program then ends.
 bool TForm1::openDatabase() {
   const QString folder = QDir::currentPath();
+  // A mend of a database file that a crash cut short is settled before anything else reads or
+  // copies the file: a log it had set aside goes back beside the file, or, once the mended file
+  // was in place, the user learns which copy holds what the mend could not keep.
+  for (const QString &file : {datastore::mainDatabaseFile(), datastore::logDatabaseFile()}) {
+    const storage::InterruptedMendResult mend = storage::recoverInterruptedMend(QDir(folder).filePath(file));
+    if (mend.outcome == storage::InterruptedMend::None) continue;
+    const bool usable = mend.outcome == storage::InterruptedMend::Undone ||
+                        mend.outcome == storage::InterruptedMend::Finished;
+    forms::showMessage(storage::interruptedMendMessage(mend) +
+                           (usable ? QString() : QStringLiteral("\nA program ezért most kilép.")),
+                       kAttention);
+    if (!usable) {
+      startFailed_ = true;
+      terminate(1);
+      return false;
+    }
+  }
   // Before anything reads the database, and before its file is looked for (a crash in the swap
   // back may have left the old one under its kept name): a restore that a crash cut short is
   // finished or undone, so that the program never runs on half of one.

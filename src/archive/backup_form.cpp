@@ -3,12 +3,14 @@
 #include "archive/archive_rules.h"
 #include "archive/backup_log.h"
 #include "archive/zip_archive.h"
+#include "archive/zip_module.h"
 #include "datastore/data_module.h"
 #include "photos/photo_store.h"
 #include "platform/dbctrls/table_idioms.h"
 #include "platform/forms/form_helpers.h"
 #include "platform/forms/idioms.h"
 #include "platform/forms/messages.h"
+#include "platform/storage/sqlite_handle.h"
 #include "platform/storage/transaction.h"
 
 #include <QCoreApplication>
@@ -23,6 +25,9 @@
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -76,6 +81,62 @@ struct ProgressMap {
     return std::min(i, entries.size() - 1);
   }
 };
+
+// True when the header is that of a database file journalled by rollback: one in write-ahead
+// mode may hold its latest rows in a log beside it, which the archive does not hold.
+bool isRollbackHeader(const QByteArray &header) {
+  return header.size() >= 100 && header.startsWith(QByteArrayLiteral("SQLite format 3\0")) &&
+         header.at(18) == 1 && header.at(19) == 1;
+}
+
+QByteArray headerOf(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
+}
+
+// Another program may have turned the diary to write-ahead mode after the program opened it:
+// its rows may then lie in a log beside it, and its header says so. With the tables closed the
+// log is played into the file and the file turned back to rollback journalling, as every
+// opening of the diary does; a file that stays otherwise (another program holding it) is not
+// archived. A file already journalled by rollback, with no log beside it, is not touched.
+void settleJournal(const QString &path) {
+  const QString log = path + QStringLiteral("-wal");
+  if (QFileInfo::exists(log) || !isRollbackHeader(headerOf(path))) {
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const storage::SqliteHandle db(raw);
+    if (raw) {
+      sqlite3_busy_timeout(raw, 5000);
+      sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    }
+  }
+  if (QFileInfo::exists(log) || !isRollbackHeader(headerOf(path)))
+    throw ArchiveError("the database file is not journalled by rollback");
+}
+
+// Read back from the written archive, apart from what wrote it: every database file is in it
+// and begins with a header journalled by rollback.
+bool archivedDatabasesRestorable(const QString &archivePath, const std::vector<ArchiveEntry> &databaseFiles) {
+  int error = 0;
+  ZipHandle z(zipApi().open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error));
+  if (!z) return false;
+  std::size_t found = 0;
+  const zip_int64_t count = zipApi().get_num_entries(z.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char *name = zipApi().get_name(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+    if (!name || std::none_of(databaseFiles.begin(), databaseFiles.end(),
+                              [&](const ArchiveEntry &e) { return e.name == QString::fromUtf8(name); }))
+      continue;
+    zip_file_t *entry = zipApi().fopen_index(z.get(), zip_uint64_t(i), 0);
+    if (!entry) return false;
+    QByteArray header(100, '\0');
+    const zip_int64_t got = zipApi().fread(entry, header.data(), zip_uint64_t(header.size()));
+    zipApi().fclose(entry);
+    if (got != header.size() || !isRollbackHeader(header)) return false;
+    ++found;
+  }
+  return found == databaseFiles.size();
+}
 
 }  // namespace
 
@@ -164,6 +225,7 @@ void TForm122::run() {
     ListBox1->clear();
     closed.emplace(*DataModule2, TableSequence::Archiving);
     for (const ArchiveEntry &e : databaseFiles) {
+      settleJournal(e.source);
       zip.add(e);
       entries.push_back(e);
     }
@@ -179,6 +241,11 @@ void TForm122::run() {
       }
       QCoreApplication::processEvents();
     });
+    // A backup whose diary may miss rows left in a log is never called made.
+    if (!archivedDatabasesRestorable(path, databaseFiles)) {
+      QFile::remove(path);
+      throw ArchiveError("the archived database file is not journalled by rollback");
+    }
     counter = total;
     Label8->setText(entries.back().name);
     ProgressBar1->setValue(counter);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -104,15 +105,27 @@ QStringList checkDatabase(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) extractionFailed();
     const QByteArray header = f.read(100);
-    // Bytes 18 and 19 are 2 in a WAL database, whose content may lie in a file we do not have.
-    if (header.size() < 100 || !header.startsWith("SQLite format 3") || header.at(18) != 1 ||
-        header.at(19) != 1)
+    // Bytes 18 and 19 are 1 in a database journalled by rollback, 2 in a write-ahead one.
+    if (header.size() < 100 || !header.startsWith("SQLite format 3") || header.at(18) != header.at(19) ||
+        (header.at(18) != 1 && header.at(18) != 2))
       invalid();
   }
   // Read-write on the staged copy alone: it may need re-indexing below.
   const storage::SqliteHandle db = openStaged(path);
   if (!db) invalid();
   sqlite3 *raw = db.get();
+  // An archive of an earlier build may hold a diary left in write-ahead mode, the file alone
+  // (its rows played into it when the program closed it). Turned to rollback journalling here,
+  // on the staged copy, so that the restored diary is opened alone as every other.
+  if (rows(raw, "PRAGMA journal_mode=DELETE") != QStringList{QStringLiteral("delete")}) invalid();
+  {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) extractionFailed();
+    const QByteArray header = f.read(100);
+    if (header.size() < 100 || header.at(18) != 1 || header.at(19) != 1 ||
+        QFileInfo::exists(path + QStringLiteral("-wal")))
+      invalid();
+  }
   // The schema first: nothing else is read from a file whose schema is not ours.
   if (rows(raw, kSchemaRows) != expectedSchema()) invalid();
   // An archive made in another text order (one from before the current order records

@@ -9,6 +9,7 @@
 #include "platform/shell/system_errors.h"
 #include "platform/storage/query.h"
 #include "platform/storage/table.h"
+#include "platform/storage/write_ahead_log.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,8 +36,6 @@ const char *const kUnpacking = "kicsomagolas";  // only the staging folder is wr
 const char *const kPreparing = "elokeszites";
 const char *const kCommitting = "csere";
 const char *const kUndoing = "visszavonas";
-// A write-ahead log and its index: they belong to the database file they lie beside.
-const char *const kLogSuffixes[] = {"-wal", "-shm"};
 
 RestoreHooks &hooks() {
   static RestoreHooks h;
@@ -331,14 +330,10 @@ void RestoreTransaction::commit() {
       fail(QStringLiteral("Az adatbázis nem menthető"), live, kept, errno);
     // The old database's log goes with it, so that the new one is opened alone; kept beside
     // the old one's second name, it is played back into it should the run be undone.
-    for (const char *suffix : kLogSuffixes) {
-      const QString log = live + QLatin1String(suffix);
-      if (!exists(log)) continue;
-      step(counter);
-      if (renameFile(QFile::encodeName(log), QFile::encodeName(kept + QLatin1String(suffix))) != 0)
-        fail(QStringLiteral("Az adatbázis naplója nem tehető félre"), log, kept + QLatin1String(suffix),
-             errno);
-    }
+    QString log;
+    if (const int error = storage::moveDatabaseLogs(
+            live, kept, renameFile, [&] { step(counter); }, &log))
+      fail(QStringLiteral("Az adatbázis naplója nem tehető félre"), live + log, kept + log, error);
     step(counter);
     if (renameFile(QFile::encodeName(staged), QFile::encodeName(live)) != 0)
       fail(QStringLiteral("Az adatbázis nem cserélhető"), staged, live, errno);
@@ -388,13 +383,9 @@ void RestoreTransaction::undoDatabase() {
   }
   // The old database's log back beside it, once it is the live one again: the log was set
   // aside only after the old database had its second name, and the new one is gone by now.
-  for (const char *suffix : kLogSuffixes) {
-    const QString log = kept + QLatin1String(suffix);
-    if (exists(log) &&
-        renameFile(QFile::encodeName(log), QFile::encodeName(live + QLatin1String(suffix))) != 0)
-      fail(QStringLiteral("Az adatbázis naplója nem állítható vissza"), log, live + QLatin1String(suffix),
-           errno);
-  }
+  QString log;
+  if (const int error = storage::moveDatabaseLogs(kept, live, renameFile, {}, &log))
+    fail(QStringLiteral("Az adatbázis naplója nem állítható vissza"), kept + log, live + log, error);
 }
 
 void RestoreTransaction::finish() {

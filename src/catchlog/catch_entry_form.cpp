@@ -15,6 +15,7 @@
 #include "platform/forms/mask_edit.h"
 #include "platform/forms/messages.h"
 #include "platform/shell/seams.h"
+#include "platform/storage/query.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/transaction.h"
 
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -358,13 +361,39 @@ void TForm33::BitBtn3Click() {
   resetInputs();
 }
 
+namespace {
+
+// The photo files the stored catches name, each as the photo store names the files of a PRFOTO
+// value (the thumbnail and the slideshow copy) in the program folder.
+QSet<QString> storedCatchPhotoFiles(const QString &programFolder) {
+  QSet<QString> files;
+  storage::Query q(dm().tbl_F_Halak->database());
+  q.setSql({QStringLiteral("SELECT DISTINCT PRFOTO FROM Fogas_halak WHERE PRFOTO <> ''")});
+  q.open();
+  for (q.first(); !q.eof(); q.next()) {
+    const QString name = q.fieldByName(QStringLiteral("PRFOTO")).asString();
+    files << photos::thumbnailFolder(programFolder) + QLatin1Char('/') + name
+          << photos::slideshowFolder(programFolder) + QLatin1Char('/') + photos::slideshowCopyName(name);
+  }
+  return files;
+}
+
+}  // namespace
+
 // An empty twin is left alone: the program start asks this of every twin.
 void catchlog::discardStagedCatch(const QString &programFolder) {
   TDataModule2 &d = dm();
   storage::Table &fish = *d.tbl_F_Halak_tmp;
+  // A staged row may name a stored catch's photo (rows a repair or a crash left there): a file
+  // a stored catch names is that catch's, and stays.
+  const QSet<QString> stored = fish.isEmpty() ? QSet<QString>() : storedCatchPhotoFiles(programFolder);
   for (fish.first(); !fish.eof(); fish.next()) {
     const QString name = fish.fieldByName(QStringLiteral("PRFOTO")).asString();
-    if (!name.isEmpty()) photos::DeleteCatchPhotoFiles(programFolder, name);
+    if (!photos::isCatchPhotoName(name)) continue;
+    for (const QString &file :
+         {photos::thumbnailFolder(programFolder) + QLatin1Char('/') + name,
+          photos::slideshowFolder(programFolder) + QLatin1Char('/') + photos::slideshowCopyName(name)})
+      if (!stored.contains(file)) QFile::remove(file);
   }
   for (storage::Table *t : {d.tbl_F_Hmodsz_tmp, d.tbl_F_Felsz_tmp, d.tbl_F_Eanyag_tmp, d.tbl_F_Csali_tmp,
                             d.tbl_F_Halak_tmp, d.tbl_F_halak_ossz_tmp})

@@ -12,7 +12,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,7 +26,9 @@
 #include "platform/forms/deferred_icon_style.h"
 #include "platform/forms/image_view.h"
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -37,6 +42,7 @@
 #include "app/reindex_progress.h"
 #include "datastore/data_module.h"
 #include "datastore/database_files.h"
+#include "datastore/schema.h"
 #include "platform/forms/file_dialogs.h"
 #include "platform/forms/form_base.h"
 #include "platform/forms/messages.h"
@@ -45,6 +51,7 @@
 #include "platform/shell/seams.h"
 #include "platform/storage/collation.h"
 #include "platform/storage/database.h"
+#include "platform/storage/file_repair.h"
 #include "platform/storage/sqlite_handle.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/table.h"
@@ -390,6 +397,94 @@ TEST_F(ProgramTest, StartClearsStagedLeftoversAndThePhotosOfStagedFish) {
   EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("/Fotok/7.tif")));
   EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("/Fotopcsh/7.jpg")));
   for (const QString &f : kept) EXPECT_TRUE(QFile::exists(folder_ + u'/' + f)) << f.toStdString();
+  EXPECT_EQ(messages_.count(), 0u);
+}
+
+// A run of this test program of its own, started by the test below: the program folder's
+// database mended, and the mend killed once the file's log is set aside (so that nothing of
+// its own clean-up runs).
+TEST(MendKilledBeforeTheStart, ChildMendsUntilTheLogIsSetAside) {
+  const QString folder = qEnvironmentVariable("TARKOLIN_MEND_FOLDER");
+  if (folder.isEmpty()) GTEST_SKIP() << "run by ProgramTest.TheStartSettlesAMendKilledWithTheLogSetAside";
+  const QString path = folder + u'/' + datastore::mainDatabaseFile();
+  const storage::ScopedMendHooks hooks(storage::MendHooks{[path](int) {
+    if (!QFile::exists(path + QStringLiteral("-wal"))) ::kill(::getpid(), SIGKILL);
+  }});
+  storage::repairDatabaseFile(path, datastore::schemaPlan(datastore::DbFile::Main));
+  ADD_FAILURE() << "the mend ended without setting the log aside";
+}
+
+// A mend killed after it set the database's write-ahead log aside and before the mended file took
+// the file's place: the next start gives the file its log back before anything reads it, so the
+// trip committed only to the log is there, says that the mend was undone, and leaves nothing of
+// the mend behind.
+TEST_F(ProgramTest, TheStartSettlesAMendKilledWithTheLogSetAside) {
+  makeDatabase();
+  const QString path = folder_ + u'/' + datastore::mainDatabaseFile();
+  {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const storage::SqliteHandle owned(db);
+    storage::registerHungarianCollation(db);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                           "INSERT INTO Fogas(DATTOLIG) VALUES ('2026.05.01 06:00-10:00')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+  }
+  ASSERT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TARKOLIN_MEND_FOLDER"), folder_);
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=MendKilledBeforeTheStart.ChildMendsUntilTheLogIsSetAside")});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+  ASSERT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+
+  start();
+  ASSERT_FALSE(Form1->startFailed());
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_TRUE(messages_.last().text.contains(QStringLiteral("javítása félbeszakadt; most visszavonva")))
+      << messages_.last().text.toStdString();
+  EXPECT_EQ(DataModule2->tbl_F->recordCount(), 1);
+  QStringList left = QDir(folder_).entryList(QDir::Files);
+  left = left.filter(QRegularExpression(QStringLiteral("javitas|\\.regi")));
+  EXPECT_EQ(left, QStringList());
+}
+
+// Staged fish rows that name a stored catch's photo (a repair can leave copies of stored rows in
+// the staging table): the start clears the rows, but a photo file a stored catch names, by the
+// store's own rule for the files of a name, stays; the files no stored catch names go.
+TEST_F(ProgramTest, StartKeepsThePhotoFilesOfStoredCatchesWhenItClearsStagedFish) {
+  makeDatabase();
+  execOnFile(folder_,
+             "INSERT INTO Fogas_halak(DATTOLIG, HAL, PRFOTO) VALUES ('2026.04.01 06:00-10:00', 'Csuka', "
+             "'8.bmp'), ('2026.04.01 06:00-10:00', 'Ponty', '9.jpg');"
+             "INSERT INTO Fogas_halak_tmp(DATTOLIG, HAL, PRFOTO) VALUES "
+             "('2026.04.01 06:00-10:00', 'Csuka', '8.bmp'), ('k', 'Keszeg', '7.tif'), ('k', 'Kárász', "
+             "'9.bmp');");
+  const struct {
+    const char *file;
+    bool stays;
+  } files[] = {
+      {"Fotok/8.bmp", true},      // a stored catch's thumbnail, named by a staged copy of its row
+      {"Fotopcsh/8.jpg", true},   // its slideshow copy
+      {"Fotok/7.tif", false},     // a staged fish's own thumbnail
+      {"Fotopcsh/7.jpg", false},  // and slideshow copy
+      {"Fotok/9.bmp", false},     // a staged fish's thumbnail no stored catch names
+      {"Fotopcsh/9.jpg", true},   // the slideshow copy that stored 9.jpg names as well
+      {"Fotok/9.jpg", true},
+  };
+  for (const auto &f : files) writeFileIn(folder_, QString::fromLatin1(f.file));
+  start();
+  ASSERT_FALSE(Form1->startFailed());
+  EXPECT_EQ(DataModule2->tableByName(QStringLiteral("Fogas_halak_tmp"))->recordCount(), 0);
+  for (const auto &f : files)
+    EXPECT_EQ(QFile::exists(folder_ + u'/' + QString::fromLatin1(f.file)), f.stays) << f.file;
   EXPECT_EQ(messages_.count(), 0u);
 }
 

@@ -256,6 +256,13 @@ TEST_F(Restore, HostileOrBrokenArchivesChangeNothingLiveAndAreLogged) {
          writeZip(p, e);
        },
        kInvalid},
+      {"a header of neither journal mode",
+       [&](const QString &p) {
+         std::vector<ZipEntry> e = entries;
+         e.back().bytes[18] = 2;  // written by write-ahead, read as rollback
+         writeZip(p, e);
+       },
+       kInvalid},
       {"a bad checksum",
        [&](const QString &p) {
          writeZip(p, entries);
@@ -1230,6 +1237,91 @@ TEST_F(RestoreBesideALog, ARunUndoneAfterTheSwapBringsTheOldDiaryBackWithItsLog)
   EXPECT_EQ(storedRows("Fogas"), trips + 1);
   EXPECT_EQ(tripsIn(db(), {QString()}, "undone.db"), 1);
   expectNothingLeft();
+}
+
+// The diary as another program leaves it while the program runs: turned to write-ahead mode, a
+// trip committed in its log alone. The backup made then is one the restore takes, whole.
+class WriteAheadDiary : public RestoreBesideALog {
+ protected:
+  // Bytes 18 and 19 of a database file's header: 1 and 1 journalled by rollback, 2 and 2 in
+  // write-ahead mode.
+  static std::pair<int, int> journalMarks(const QByteArray &bytes) {
+    return bytes.size() < 100 ? std::pair{-1, -1} : std::pair{int(bytes.at(18)), int(bytes.at(19))};
+  }
+
+  void turnToWriteAheadWithATripInTheLog() {
+    sqlite3 *d = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db()).constData(), &d, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    storage::registerHungarianCollation(d);
+    // Its log stays when it closes, as when the program's own connection still reads it.
+    sqlite3_db_config(d, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const QByteArray sql = QByteArray(
+                               "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                               "INSERT INTO Fogas (DATTOLIG, DAT, HHELY) VALUES ('") +
+                           kTrip + "', '2031.05.01', 'csak a naplóban')";
+    ASSERT_EQ(sqlite3_exec(d, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(d);
+    sqlite3_close(d);
+    ASSERT_EQ(journalMarks(readBytes(db())), std::pair(2, 2));
+    ASSERT_EQ(tripsIn(db(), {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}, "with-log.db"), 1);
+    ASSERT_EQ(tripsIn(db(), {QString()}, "without-log.db"), 0);
+  }
+};
+
+TEST_F(WriteAheadDiary, IsBackedUpJournalledByRollbackAndRestoredWithEveryRow) {
+  addRecord(table("T_Hal"), {{"NEV", "Ponty"}});
+  turnToWriteAheadWithATripInTheLog();
+  const QStringList before = dump(db());
+  ASSERT_EQ(before.filter(QString::fromLatin1(kTrip)).size(), 1);
+
+  const QString path = outside(QStringLiteral("wal.zip"));
+  backUp(path);
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().text, "Adatmentés véget ért, az archív állomány elkészült !!!");
+  const std::vector<ZipEntry> archived = readZip(path);
+  ASSERT_FALSE(archived.empty());
+  EXPECT_EQ(archived.back().name, "Tarkolin.db");
+  EXPECT_EQ(journalMarks(archived.back().bytes), std::pair(1, 1));
+  // The live diary keeps every row, the trip among them.
+  EXPECT_EQ(dump(db()), before);
+
+  // Something typed after the backup, which the restore takes away again.
+  addRecord(table("T_Hal"), {{"NEV", "Keszeg"}});
+  boxes_.clear();
+  restore(path);
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().text, "Adatvisszaállítás véget ért !!!");
+  EXPECT_EQ(dump(db()), before);
+  EXPECT_EQ(journalMarks(readBytes(db())), std::pair(1, 1));
+  EXPECT_FALSE(QFileInfo::exists(db() + "-wal"));
+  EXPECT_FALSE(QFileInfo::exists(db() + "-shm"));
+  EXPECT_EQ(storedRows("Fogas"), before.filter(QStringLiteral("Fogas|")).size());
+  EXPECT_EQ(lastLog().last(), "Adatállományok visszaállítva !");
+  expectNothingLeft();
+}
+
+// An archive made by an earlier build from such a diary: its file in write-ahead mode, whole.
+TEST_F(WriteAheadDiary, AnArchivedDiaryLeftInWriteAheadModeIsRestoredJournalledByRollback) {
+  const QString path = outside(QStringLiteral("m.zip"));
+  std::vector<ZipEntry> entries = goodEntries(path);
+  entries.back().bytes = changedDatabase(entries.back().bytes, dir_.path(),
+                                         "PRAGMA journal_mode=WAL; INSERT INTO Fogas (DATTOLIG, DAT, HHELY) "
+                                         "VALUES ('2031.05.01 - 06:00 - 10:00', "
+                                         "'2031.05.01', 'írásnaplós')");
+  ASSERT_EQ(journalMarks(entries.back().bytes), std::pair(2, 2));
+  writeZip(path, entries);
+  const QString expected = QDir(dir_.path()).filePath("expected.db");
+  writeFile(expected, changedDatabase(entries.back().bytes, dir_.path(),
+                                      "PRAGMA journal_mode=DELETE; DELETE FROM Archfoto"));
+  ASSERT_EQ(tripsIn(expected, {QString()}, "expected-trips.db"), 1);
+  restore(path);
+  ASSERT_EQ(boxes_.count(), 1u);
+  EXPECT_EQ(boxes_.last().text, "Adatvisszaállítás véget ért !!!");
+  EXPECT_EQ(dump(db()), dump(expected));
+  EXPECT_EQ(journalMarks(readBytes(db())), std::pair(1, 1));
+  EXPECT_FALSE(QFileInfo::exists(db() + "-wal"));
+  EXPECT_FALSE(QFileInfo::exists(db() + "-shm"));
+  expectTheOnePhotoRestored();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -455,6 +456,32 @@ bool isPlainIdentifier(QStringView name) {
                      [&](QChar c) { return letter(c) || (c >= u'0' && c <= u'9'); });
 }
 
+// What tells a file from one put in its place or changed since: its device and inode (first,
+// kInodeBytes long), its size, its last modification and its header, which every commit
+// changes. Empty when the file cannot be read.
+constexpr qsizetype kInodeBytes = 2 * sizeof(std::int64_t);
+
+QByteArray fileStamp(const QString &path) {
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  QByteArray stamp;
+  if (::fstat(fd, &st) == 0) {
+    const std::int64_t facts[] = {std::int64_t(st.st_dev), std::int64_t(st.st_ino), std::int64_t(st.st_size),
+                                  std::int64_t(st.st_mtim.tv_sec), std::int64_t(st.st_mtim.tv_nsec)};
+    static_assert(sizeof(facts[0]) * 2 == kInodeBytes);
+    char header[100];
+    const ssize_t got = ::pread(fd, header, sizeof header, 0);
+    if (got >= 0) {
+      stamp.append(reinterpret_cast<const char *>(facts), sizeof facts);
+      stamp.append(header, qsizetype(got));
+    }
+  }
+  ::close(fd);
+  return stamp;
+}
+
 }  // namespace
 
 void configureConnection(sqlite3 *db) {
@@ -520,13 +547,22 @@ void Database::open(const QString &folder, const QString &mainFile,
               failureCause(SQLITE_CORRUPT));
   };
   // A page size, reserved bytes or encoding in the header that the pages contradict has SQLite
-  // read the pages wrongly and write over what they hold.
+  // read the pages wrongly and write over what they hold. Weighing the pages costs in proportion
+  // to the file: a file found sound in this run and left as this program left it is not weighed
+  // again at every re-open of the tables; one put in its place (a restore, a repair) or changed
+  // by another program is.
   auto requireHeaderAsThePagesShow = [&](const QString &path) {
+    const QByteArray stamp = fileStamp(path);
+    if (const auto it = d_->layoutSoundAt.constFind(path);
+        !stamp.isEmpty() && it != d_->layoutSoundAt.constEnd() && *it == stamp)
+      return;
+    d_->layoutSoundAt.remove(path);
     if (headerLayoutContradicted(path))
       abandon(QStringLiteral("Az adatbázis fájl sérült: %1 (a fejlécében álló lapméret, a lapok végén "
                              "fenntartott bájtok száma vagy a szövegek kódolása nem egyezik a lapokkal)")
                   .arg(path),
               failureCause(SQLITE_CORRUPT));
+    if (!stamp.isEmpty()) d_->layoutSoundAt.insert(path, stamp);
   };
   // The program writes from its first window on: a file that SQLite could open only for
   // reading is refused here rather than at the first post.
@@ -605,6 +641,16 @@ void Database::close() {
   if (!sqlite3_get_autocommit(d_->db)) sqlite3_exec(d_->db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(d_->db);
   d_->db = nullptr;
+  // The files as this program leaves them: its own writes change nothing of their layout.
+  for (auto it = d_->layoutSoundAt.begin(); it != d_->layoutSoundAt.end();) {
+    const QByteArray stamp = fileStamp(it.key());
+    if (stamp.isEmpty() || stamp.left(kInodeBytes) != it->left(kInodeBytes)) {
+      it = d_->layoutSoundAt.erase(it);
+    } else {
+      *it = stamp;
+      ++it;
+    }
+  }
   d_->schemaLoaded = false;
   d_->txDepth = 0;
   d_->repairReports.clear();
@@ -615,14 +661,16 @@ void Database::close() {
 namespace {
 
 // Copies the file at `from` to a new file at `to` and makes it durable: 0, or the errno of the
-// failure (the part written is then removed).
+// failure (the part written is then removed). The bytes go under a temporary name first
+// (damagedCopyPartSuffix), so that a copy cut short is never taken for a whole one.
 int copyDurably(const QString &from, const QString &to) {
   const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return errno;
   // The copy is no more open to others than the file.
   struct stat st {};
   const mode_t mode = ::fstat(in, &st) == 0 ? (st.st_mode & 0777) : 0600;
-  const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  const QString part = to + Database::damagedCopyPartSuffix();
+  const int out = ::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (out < 0) {
     const int error = errno;
     ::close(in);
@@ -650,7 +698,11 @@ int copyDurably(const QString &from, const QString &to) {
   if (!error && ::fsync(out) != 0) error = errno;
   if (::close(out) != 0 && !error) error = errno;
   ::close(in);
-  if (error) QFile::remove(to);
+  // Given its name only when whole, and never over a file that took the name meanwhile.
+  if (!error && QFileInfo::exists(to)) error = EEXIST;
+  if (!error && ::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0)
+    error = errno;
+  if (error) QFile::remove(part);
   return error;
 }
 
@@ -672,7 +724,9 @@ QString Database::keepDamagedCopy(const QString &path, int *error) {
       continue;
     QStringList made;
     failure = 0;
-    for (const QString &s : suffixes) {
+    // The logs before the file: a copy cut short between them is no file that reads without
+    // the rows its log holds.
+    for (const QString &s : {suffixes[1], suffixes[2], suffixes[0]}) {
       if (!s.isEmpty() && !QFileInfo::exists(path + s)) continue;
       failure = copyDurably(path + s, copy + s);
       if (failure) break;

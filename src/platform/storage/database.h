@@ -57,6 +57,9 @@ class Database : public QObject {
   // index with it under the copy's name; the path of the copy, or empty when none could be made
   // (then error, when given, holds the errno of the failure: ENOSPC for a full disk).
   static QString keepDamagedCopy(const QString &path, int *error = nullptr);
+  // What the part of a copy being made is called while it is written, after the copy's name;
+  // one a crash left behind holds nothing the damaged file does not.
+  static QString damagedCopyPartSuffix() { return QStringLiteral(".resz"); }
   // True when SQLite finds the file damaged (its pages do not read as a sound database, or its
   // header gives a page count that SQLite believes and that leaves pages of the file out); a
   // file that is only locked, missing or unreadable is not.

@@ -3,10 +3,13 @@
 // schema in a new file, which takes the damaged one's place once it is whole and sound.
 #pragma once
 
+#include "platform/shell/scoped_seam.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -67,7 +70,46 @@ struct FileRepair {
 // StorageError (the damaged file then stays as it was) when the file cannot be mended, or when
 // a table of the plan can be found neither by its entry nor by its pages. A caller that kept
 // the copy itself names it, and none is made then.
+//
+// A mend that was cut short (a crash, a kill) is settled first (recoverInterruptedMend), so a
+// log it had set aside is beside the file again before anything reads or copies it. While the
+// mended file is built, a journal beside the file ("<name>_javitas.naplo", locked while the mend
+// runs) names the copy and the damaged file; the file's logs go aside ("<file>.regi-wal" and the
+// like) only once the mended file is whole on the disk, and the rename that puts it in place is
+// the one step after which a cut-short mend counts as done.
 FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, const QString &keptCopy = {});
+
+// What a mend that was cut short left, and what was done with it.
+enum class InterruptedMend {
+  None,      // no mend was cut short (a half-built mended file with no journal is removed)
+  Undone,    // the mended file was not in place yet: it is gone, the file has its logs back
+  Finished,  // the mended file was in place: what the mend had set aside is removed
+  Busy,      // another running program is mending the file now: nothing was touched
+  Failed,    // what had to be put back could not be: the file must not be opened for work
+};
+struct InterruptedMendResult {
+  InterruptedMend outcome = InterruptedMend::None;
+  QString fileName;     // the damaged file's name
+  QString damagedCopy;  // the copy the cut-short mend kept (with its logs), as its journal names it
+  QString reason;       // for Failed: what stood in the way
+};
+
+// Settles a mend of the database file at `path` that was cut short, before anything opens,
+// copies or mends the file: undone when the mended file had not yet taken the file's place
+// (the logs set aside go back, the half-built or whole mended file goes), finished when it had
+// (the logs set aside go: the copy holds them). Safe to run again after it was itself cut short.
+InterruptedMendResult recoverInterruptedMend(const QString &path);
+
+// The message that tells the user what became of a cut-short mend; empty for None.
+QString interruptedMendMessage(const InterruptedMendResult &result);
+
+// What stops a mend, for tests: `beforeStep` is called before every step of the mend that
+// changes a file, with the step's number from 0 up, and may throw or end the process.
+struct MendHooks {
+  std::function<void(int step)> beforeStep;
+};
+void setMendHooks(MendHooks hooks);
+using ScopedMendHooks = shell::ScopedSeam<MendHooks, setMendHooks>;
 
 // What is said when no copy of the damaged file `fileName` could be kept (Database::
 // keepDamagedCopy's error), so that `what` (the repair, the restore) cannot begin: a full disk

@@ -124,6 +124,9 @@ struct Database::Impl {
   // Where a whole-file check last found the file sound: the connection's change count and
   // the file's data version then.
   QHash<QString, std::pair<std::int64_t, std::int64_t>> soundAt;
+  // The files whose header layout their pages bore out in this run, by path, each as this
+  // program last left it (see fileStamp in database.cpp); kept over a close.
+  QHash<QString, QByteArray> layoutSoundAt;
 
   void requireOpen() const;
   [[noreturn]] void fail(const QString &what) const;

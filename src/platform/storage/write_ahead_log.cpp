@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 
 namespace storage {
@@ -86,6 +89,23 @@ QString logPathOf(const QString &databasePath) {
 
 QString sharedMemoryPathOf(const QString &databasePath) {
   return databasePath + QStringLiteral("-shm");
+}
+
+int moveDatabaseLogs(const QString &from, const QString &to,
+                     const std::function<int(const QByteArray &, const QByteArray &)> &rename,
+                     const std::function<void()> &before, QString *failed) {
+  for (const char *suffix : kDatabaseLogSuffixes) {
+    const QByteArray source = QFile::encodeName(from + QLatin1String(suffix));
+    struct stat st {};
+    if (::lstat(source.constData(), &st) != 0) continue;
+    if (before) before();
+    if (rename(source, QFile::encodeName(to + QLatin1String(suffix))) != 0) {
+      const int error = errno ? errno : EIO;
+      if (failed) *failed = QLatin1String(suffix);
+      return error;
+    }
+  }
+  return 0;
 }
 
 std::optional<QByteArray> withCommittedLog(const QByteArray &file, const QByteArray &log) {

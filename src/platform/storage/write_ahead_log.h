@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -28,6 +29,18 @@ std::optional<CommittedLog> committedLog(const QByteArray &log);
 // The names of a database file's log and its shared-memory index, beside it.
 QString logPathOf(const QString &databasePath);
 QString sharedMemoryPathOf(const QString &databasePath);
+
+// The files SQLite keeps beside a database file and plays back into it when it opens it: the
+// rollback journal, the write-ahead log and the log's index. A file put in the database's place
+// must not find them beside it, and whoever sets them aside must be able to put them back.
+inline constexpr const char *kDatabaseLogSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// Renames each log of the database file `from` that exists to the same suffix of `to`, through
+// `rename` (rename(2)'s contract), calling `before` before each. 0 when every one went, else the
+// errno of the first that did not, whose suffix goes into `failed`; those after it stay.
+int moveDatabaseLogs(const QString &from, const QString &to,
+                     const std::function<int(const QByteArray &from, const QByteArray &to)> &rename,
+                     const std::function<void()> &before = {}, QString *failed = nullptr);
 
 // The file's bytes as SQLite reads them with the log beside it: the committed frames laid over
 // the file's pages and the file cut or padded with zeros to the last commit's size; nothing when

@@ -219,6 +219,7 @@ TEST_F(FaultTest, ARepairOnAFullDiskSaysSoAndChangesNothing) {
             "A sérült adatbázis fájl (Tarkolin.db) nem javítható: nincs elég hely a lemezen");
   EXPECT_EQ(fileBytes(path), bytes);
   EXPECT_FALSE(QFileInfo::exists(folder + "/Tarkolin_javitas.db"));
+  EXPECT_FALSE(QFileInfo::exists(folder + "/Tarkolin_javitas.naplo"));
   EXPECT_TRUE(QFileInfo::exists(folder + "/Tarkolin_serult.db"));
 }
 
@@ -560,6 +561,7 @@ TEST_F(FaultTest, AMendedFileWhoseFlushFailedLeavesTheDamagedFileAsItWas) {
             "A sérült adatbázis fájl (Tarkolin.db) nem javítható: a javított fájl nem írható ki a lemezre.");
   EXPECT_EQ(fileBytes(dbPath()), bytes);
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("Tarkolin_javitas.db")));
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("Tarkolin_javitas.naplo")));
   EXPECT_EQ(fileBytes(dir_.filePath("Tarkolin_serult.db")), bytes);
 }
 

@@ -11,8 +11,15 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -289,8 +296,35 @@ class FileRepairTest : public StorageFixture {
         .toInt();
   }
 
+  // A file of 300 rows whose log holds committed rows, inserted, changed and deleted, with a page
+  // of Jegyzet the log does not hold damaged in the file (its bytes in bytes_, to be written); the
+  // sound file to judge by is the same file with its log played in by SQLite. log_ holds the log,
+  // lostIds_ the damaged page's rows.
+  void buildWithLog();
+  // The file in place holds every row the damaged file and its log held but the damaged page's,
+  // the log's own rows among them, and no row it did not.
+  void expectEveryCommittedRow();
+  // The copy with its log reads as the damaged file did: the rows committed to the log are there.
+  static void expectTheLogsRowsIn(const QString &copy);
+  // The folder holds only the sound file, and the damaged one with its log as buildWithLog left it.
+  void putDamagedWithLog() {
+    db_.close();
+    for (const QString &f : QDir(dir_.path()).entryList(QDir::Files))
+      if (f != "ep.db") QFile::remove(dir_.filePath(f));
+    write();
+    QFile f(dbPath() + "-wal");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(log_), log_.size());
+  }
+  // The files of a mend's own beside the file: its mended file, its journal, logs it set aside.
+  QStringList mendLeftovers() const {
+    return QDir(dir_.path()).entryList(QDir::Files).filter(QRegularExpression("javitas|\\.regi"));
+  }
+
   int pageSize_ = 4096;
   QByteArray bytes_;
+  QByteArray log_;
+  std::vector<std::int64_t> lostIds_;
 };
 
 // A record is a row only when it is well formed; anything else is counted and left out. Two
@@ -1300,10 +1334,7 @@ void commitToLog(const QString &path, const char *sql) {
   sqlite3_close(db);
 }
 
-// A damaged file whose write-ahead log holds committed rows: they are the file's rows as SQLite
-// reads them, so the repair keeps them; the log goes with the copy, which SQLite reads whole
-// with it, and the mended file stands without it (beside it, the log would be played into it).
-TEST_F(FileRepairTest, RowsCommittedToTheLogAreKeptAndTheLogGoesWithTheCopy) {
+void FileRepairTest::buildWithLog() {
   build(300, 20);
   commitToLog(dbPath(),
               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
@@ -1311,9 +1342,8 @@ TEST_F(FileRepairTest, RowsCommittedToTheLogAreKeptAndTheLogGoesWithTheCopy) {
               "'csak a naplóban' FROM n;"
               "UPDATE Ossz SET HSZ = HSZ + 1000 WHERE rowid <= 20;"
               "DELETE FROM Ossz WHERE rowid > 290");
-  const QByteArray log = read(dbPath() + "-wal");
-  ASSERT_GT(log.size(), 32) << "no log kept";
-  // The sound file to judge by: the same file with its log played in by SQLite.
+  log_ = read(dbPath() + "-wal");
+  ASSERT_GT(log_.size(), 32) << "no log kept";
   ASSERT_TRUE(keepAsSound());
   ASSERT_TRUE(QFile::copy(dbPath() + "-wal", soundPath() + "-wal"));
   {
@@ -1325,24 +1355,20 @@ TEST_F(FileRepairTest, RowsCommittedToTheLogAreKeptAndTheLogGoesWithTheCopy) {
   }
   ASSERT_FALSE(QFile::exists(soundPath() + "-wal"));
   bytes_ = read(dbPath());
-  // A page of Jegyzet the log does not hold, damaged in the file.
   std::set<int> logged;
-  for (qsizetype f = 32; f + 24 + pageSize_ <= log.size(); f += 24 + pageSize_)
-    logged.insert(int(std::uint8_t(log[f]) << 24 | std::uint8_t(log[f + 1]) << 16 |
-                      std::uint8_t(log[f + 2]) << 8 | std::uint8_t(log[f + 3])));
+  for (qsizetype f = 32; f + 24 + pageSize_ <= log_.size(); f += 24 + pageSize_)
+    logged.insert(int(std::uint8_t(log_[f]) << 24 | std::uint8_t(log_[f + 1]) << 16 |
+                      std::uint8_t(log_[f + 2]) << 8 | std::uint8_t(log_[f + 3])));
   int damaged = 0;
   for (int leaf : pages("Jegyzet", "leaf"))
     if (!logged.contains(leaf)) damaged = leaf;
   ASSERT_GT(damaged, 0);
-  const std::vector<std::int64_t> lostIds = rowIdsOn(bytes_, damaged);
-  ASSERT_FALSE(lostIds.empty());
+  lostIds_ = rowIdsOn(bytes_, damaged);
+  ASSERT_FALSE(lostIds_.empty());
   zeroPage(damaged);
+}
 
-  const FileRepair r = repair();
-  // The log went with the copy, as it was, and nothing of it stands beside the mended file.
-  EXPECT_FALSE(QFile::exists(dbPath() + "-wal"));
-  EXPECT_FALSE(QFile::exists(dbPath() + "-shm"));
-  EXPECT_EQ(read(r.damagedCopy + "-wal"), log);
+void FileRepairTest::expectEveryCommittedRow() {
   openMended();
   EXPECT_EQ(scalar("PRAGMA main.integrity_check"), "ok");
   for (const QString &t : {QStringLiteral("Fogas"), QStringLiteral("Ossz")}) {
@@ -1356,24 +1382,161 @@ TEST_F(FileRepairTest, RowsCommittedToTheLogAreKeptAndTheLogGoesWithTheCopy) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM main.Ossz WHERE rowid > 290"), "0");  // deleted in the log
   // Jegyzet lost the damaged page's rows and no other.
   EXPECT_EQ(strange("Jegyzet"), 0);
-  EXPECT_EQ(missing("Jegyzet", lostIds), 0);
-  expectTrueCount(r.tables.at("Jegyzet"), int(lostIds.size()));
-  EXPECT_FALSE(r.tables.at("Fogas").mended);
+  EXPECT_EQ(missing("Jegyzet", lostIds_), 0);
   db_.close();
-  // The copy with its log reads as the damaged file did: the rows committed to the log are there.
-  {
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(
-        sqlite3_open_v2(QFile::encodeName(r.damagedCopy).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
-        SQLITE_OK);
-    registerHungarianCollation(db);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Fogas WHERE DATTOLIG LIKE 'N%'", -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW) << sqlite3_errmsg(db);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 60);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+}
+
+void FileRepairTest::expectTheLogsRowsIn(const QString &copy) {
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  registerHungarianCollation(db);
+  sqlite3_stmt *st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Fogas WHERE DATTOLIG LIKE 'N%'", -1, &st, nullptr);
+  EXPECT_EQ(sqlite3_step(st), SQLITE_ROW) << sqlite3_errmsg(db);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 60);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+// A damaged file whose write-ahead log holds committed rows: they are the file's rows as SQLite
+// reads them, so the repair keeps them; the log goes with the copy, which SQLite reads whole
+// with it, and the mended file stands without it (beside it, the log would be played into it).
+TEST_F(FileRepairTest, RowsCommittedToTheLogAreKeptAndTheLogGoesWithTheCopy) {
+  ASSERT_NO_FATAL_FAILURE(buildWithLog());
+  const FileRepair r = repair();
+  // The log went with the copy, as it was, and nothing of it stands beside the mended file.
+  EXPECT_FALSE(QFile::exists(dbPath() + "-wal"));
+  EXPECT_FALSE(QFile::exists(dbPath() + "-shm"));
+  EXPECT_EQ(read(r.damagedCopy + "-wal"), log_);
+  expectEveryCommittedRow();
+  expectTrueCount(r.tables.at("Jegyzet"), int(lostIds_.size()));
+  EXPECT_FALSE(r.tables.at("Fogas").mended);
+  expectTheLogsRowsIn(r.damagedCopy);
+}
+
+// A run of this test program of its own, started by the test below: the repair of the file
+// TARKOLIN_MEND_FILE, killed (so that nothing of its own clean-up runs) before step
+// TARKOLIN_MEND_KILL_AT of the mend.
+TEST(MendKilled, ChildRepairsUntilKilled) {
+  const QString path = qEnvironmentVariable("TARKOLIN_MEND_FILE");
+  if (path.isEmpty()) GTEST_SKIP() << "run by FileRepairTest.EveryStepOfTheMendSurvivesAKill";
+  const int killAt = qEnvironmentVariableIntValue("TARKOLIN_MEND_KILL_AT");
+  const ScopedMendHooks hooks(MendHooks{[killAt](int step) {
+    if (step == killAt) ::kill(::getpid(), SIGKILL);
+  }});
+  repairDatabaseFile(path, plan());
+}
+
+// The mend killed before each of its steps, on a file whose log holds committed rows. Then, as the
+// next start does, the cut-short mend is settled (or the next repair settles it itself): either
+// the damaged file stands with its log as it was, and the next repair keeps every committed row,
+// the log's among them, and claims no count it cannot prove; or the mended file stands, whole,
+// with every committed row, and the message names the copy that holds the damaged file and its
+// log. Nothing of the mend's own (its half-built file, its journal, a log set aside) is left.
+TEST_F(FileRepairTest, EveryStepOfTheMendSurvivesAKill) {
+  ASSERT_NO_FATAL_FAILURE(buildWithLog());
+  const QByteArray damaged = bytes_;
+  int undone = 0, finished = 0, killAt = 0;
+  for (;; ++killAt) {
+    SCOPED_TRACE(killAt);
+    ASSERT_NO_FATAL_FAILURE(putDamagedWithLog());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARKOLIN_MEND_FILE", dbPath());
+    env.insert("TARKOLIN_MEND_KILL_AT", QString::number(killAt));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=MendKilled.ChildRepairsUntilKilled"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const bool killed = child.exitStatus() == QProcess::CrashExit;
+    if (!killed) ASSERT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+
+    const bool damagedInPlace = read(dbPath()) == damaged;
+    if (damagedInPlace && killAt % 2) {
+      // The next repair settles what the killed one left by itself.
+      const FileRepair r = repairDatabaseFile(dbPath(), plan());
+      expectTrueCount(r.tables.at("Jegyzet"), int(lostIds_.size()));
+      EXPECT_FALSE(r.tables.at("Fogas").mended);
+      expectEveryCommittedRow();
+      ++undone;
+    } else {
+      const InterruptedMendResult settled = recoverInterruptedMend(dbPath());
+      if (damagedInPlace) {
+        EXPECT_NE(settled.outcome, InterruptedMend::Finished);
+        EXPECT_NE(settled.outcome, InterruptedMend::Failed) << settled.reason.toStdString();
+        EXPECT_EQ(read(dbPath()), damaged);
+        EXPECT_EQ(read(dbPath() + "-wal"), log_);
+        const FileRepair r = repairDatabaseFile(dbPath(), plan());
+        expectTrueCount(r.tables.at("Jegyzet"), int(lostIds_.size()));
+        EXPECT_FALSE(r.tables.at("Fogas").mended);
+        ++undone;
+      } else {
+        EXPECT_EQ(settled.outcome, killed ? InterruptedMend::Finished : InterruptedMend::None);
+        if (killed) {
+          EXPECT_TRUE(interruptedMendMessage(settled).contains(settled.damagedCopy));
+          EXPECT_EQ(read(settled.damagedCopy), damaged);
+          EXPECT_EQ(read(settled.damagedCopy + "-wal"), log_);
+          expectTheLogsRowsIn(settled.damagedCopy);
+        }
+        EXPECT_FALSE(QFile::exists(dbPath() + "-wal"));
+        ++finished;
+      }
+      expectEveryCommittedRow();
+    }
+    EXPECT_EQ(mendLeftovers(), QStringList());
+    if (!killed) break;
   }
+  // Kills came both before and after the mended file took the damaged one's place.
+  EXPECT_GT(undone, 5);
+  EXPECT_GT(finished, 1);
+}
+
+// A failure at any step of the mend before the mended file takes the damaged one's place (a log
+// that cannot be set aside, a full disk) fails the repair with the damaged file and its log as
+// they were, and nothing of the mend's own left beside them.
+TEST_F(FileRepairTest, AFailureAtAnyStepBeforeTheSwapLeavesTheDamagedFileWithItsLog) {
+  ASSERT_NO_FATAL_FAILURE(buildWithLog());
+  const QByteArray damaged = bytes_;
+  int failAt = 0;
+  for (;; ++failAt) {
+    SCOPED_TRACE(failAt);
+    ASSERT_NO_FATAL_FAILURE(putDamagedWithLog());
+    const ScopedMendHooks hooks(MendHooks{[failAt](int step) {
+      if (step == failAt) throw StorageError(QStringLiteral("nincs elég hely a lemezen"));
+    }});
+    QString refusal;
+    try {
+      repairDatabaseFile(dbPath(), plan());
+    } catch (const StorageError &e) {
+      refusal = e.message();
+    }
+    if (read(dbPath()) != damaged) break;  // the failure came once the mended file was in place
+    EXPECT_EQ(refusal, "A sérült adatbázis fájl (Tarkolin.db) nem javítható: nincs elég hely a lemezen");
+    EXPECT_EQ(read(dbPath() + "-wal"), log_);
+    EXPECT_EQ(mendLeftovers(), QStringList());
+    EXPECT_EQ(recoverInterruptedMend(dbPath()).outcome, InterruptedMend::None);
+  }
+  // The steps before the swap: the journal, the tables, the flush, the logs set aside, the rename.
+  EXPECT_GT(failAt, 8);
+}
+
+// A copy of the damaged file that a kill cut short while it was written holds only part of the
+// file: it never has the copy's name, and the next repair removes it before it keeps its own.
+TEST_F(FileRepairTest, ACopyCutShortIsNeverTakenForAWholeOne) {
+  ASSERT_NO_FATAL_FAILURE(buildWithLog());
+  ASSERT_NO_FATAL_FAILURE(putDamagedWithLog());
+  for (const char *part : {"Tarkolin_serult.db-wal.resz", "Tarkolin_serult_2.db.resz"}) {
+    QFile f(dir_.filePath(part));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes_.left(3 * pageSize_));
+  }
+  const FileRepair r = repairDatabaseFile(dbPath(), plan());
+  EXPECT_EQ(r.damagedCopy, dir_.filePath("Tarkolin_serult.db"));
+  EXPECT_EQ(read(r.damagedCopy), bytes_);
+  EXPECT_EQ(read(r.damagedCopy + "-wal"), log_);
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*.resz"}, QDir::Files), QStringList());
 }
 
 // A log is read as SQLite reads it whatever damage it took (its header, a frame's header or page,

@@ -436,6 +436,34 @@ const ContradictionCase kContradictions[] = {
      }},
     {"NotePageLinkingPastTheEnd",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(overflowPageOverwritten(d, g, kLongNoteTrip, 3, false)); }},
+    {"LastNotePagesLinkAimedPastTheEnd",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(lastOverflowLinkPastTheEnd(d, g, kOtherNoteTrip, 1000)); }},
+    {"LastLongNotePagesLinkAimedJustPastTheEnd",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(lastOverflowLinkPastTheEnd(d, g, kLongNoteTrip, 1)); }},
+    {"NoteOverflowPointerOntoTheFirstPageOfALongerNotesChain",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(overflowIntoAnotherChain(d, g, kNoteTrip, kOtherNoteTrip, 0)); }},
+    {"NoteOverflowPointerIntoTheMiddleOfALongerNotesChain",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(overflowIntoAnotherChain(d, g, kOtherNoteTrip, kLongNoteTrip, 3)); }},
+    {"PageSizeHalvedAndUtf16beInTheHeader",
+     [](const Diary &, Damage &g) {
+       headerLayoutChanged(g, 3);
+       headerLayoutChanged(g, 4);
+     }},
+    {"PageSizeDoubledAndUtf16leInTheHeader",
+     [](const Diary &, Damage &g) {
+       headerLayoutChanged(g, 0);
+       headerLayoutChanged(g, 2);
+     }},
+    {"PageSizeHalvedAndReservedBytesInTheHeader",
+     [](const Diary &, Damage &g) {
+       headerLayoutChanged(g, 3);
+       headerLayoutChanged(g, 1);
+     }},
+    {"ReservedBytesAndUtf16beInTheHeader",
+     [](const Diary &, Damage &g) {
+       headerLayoutChanged(g, 1);
+       headerLayoutChanged(g, 4);
+     }},
 };
 
 class RepairCasesNew : public OnTheSoundDiary<ContradictionCase> {};

@@ -442,6 +442,14 @@ void headerLayoutChanged(Damage &g, int which) {
       g.bytes[20] = char(8);
       g.done << QStringLiteral("8 reserved bytes in the header");
       break;
+    case 3:
+      put16(g.bytes, 16, kPageSize / 2);
+      g.done << QStringLiteral("page size %1 in the header").arg(kPageSize / 2);
+      break;
+    case 4:
+      g.bytes[56 + 3] = char(3);
+      g.done << QStringLiteral("UTF-16be in the header");
+      break;
     default:
       g.bytes[56 + 3] = char(2);
       g.done << QStringLiteral("UTF-16le in the header");
@@ -477,6 +485,15 @@ bool overflowPageOverwritten(const Diary &d, Damage &g, std::int64_t trip, std::
   return true;
 }
 
+bool lastOverflowLinkPastTheEnd(const Diary &d, Damage &g, std::int64_t trip, std::uint32_t past) {
+  const std::vector<std::uint32_t> &chain = d.table("Fogas").place.at(trip).overflow;
+  if (chain.empty()) return false;
+  put32(g.bytes, qint64(chain.back() - 1) * kPageSize, d.pageCount() + past);
+  g.done
+      << QStringLiteral("the last page of trip %1's note linking %2 pages past the end").arg(trip).arg(past);
+  return true;
+}
+
 bool contradictionAtRandom(const Diary &d, std::mt19937 &random, Damage &g) {
   const auto pick = [&](std::uint32_t n) { return std::uint32_t(random() % n); };
   const std::vector<const TableFacts *> filled = filledTables(d);
@@ -506,12 +523,13 @@ bool contradictionAtRandom(const Diary &d, std::mt19937 &random, Damage &g) {
     case 7: {
       const std::int64_t trips[] = {kNoteTrip, kOtherNoteTrip, kLongNoteTrip};
       const std::int64_t from = trips[pick(3)], into = trips[pick(3)];
-      return from != into && overflowIntoAnotherChain(d, g, from, into, pick(8));
+      if (from == into) return lastOverflowLinkPastTheEnd(d, g, from, 1 + pick(2000));
+      return overflowIntoAnotherChain(d, g, from, into, pick(8));
     }
     case 8:
       return freeListOverwritten(d, g, table, &random);
     default:
-      headerLayoutChanged(g, int(pick(3)));
+      headerLayoutChanged(g, int(pick(5)));
       return true;
   }
 }

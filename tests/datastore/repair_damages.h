@@ -165,8 +165,8 @@ std::pair<std::int64_t, std::int64_t> rangeOf(const Pages &pages, const Tree &t,
 // still hold the deleted trips, are named by a trunk the header no longer reaches.
 bool freeListPointerBroken(const Diary &d, Damage &g, std::mt19937 *random = nullptr);
 
-// A byte of the header's layout: the page size doubled, reserved bytes at the end of every
-// page, or the text encoding UTF-16.
+// A byte of the header's layout: the page size doubled (0) or halved (3), reserved bytes at the
+// end of every page (1), or the text encoding UTF-16le (2) or UTF-16be (4).
 void headerLayoutChanged(Damage &g, int which);
 
 // Pages appended past the end of the file, as many as it holds and more, each an empty table
@@ -178,6 +178,10 @@ void pagesNineBytesShortAppended(const Diary &d, Damage &g);
 // leaf of another table, or with a page of letters whose link names a page past the end of the
 // file.
 bool overflowPageOverwritten(const Diary &d, Damage &g, std::int64_t trip, std::size_t at, bool btree);
+
+// The link of the last page of one trip's note, which no reader follows, aimed `past` pages
+// past the end of the file; the page's bytes of the note stay as they were.
+bool lastOverflowLinkPastTheEnd(const Diary &d, Damage &g, std::int64_t trip, std::uint32_t past);
 
 // One damage of the kinds above, at random; false when the one picked does not apply.
 bool contradictionAtRandom(const Diary &d, std::mt19937 &random, Damage &g);

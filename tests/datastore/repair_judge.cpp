@@ -5,10 +5,13 @@
 #include "sample_diary.h"
 #include "watchdog.h"
 
+#include <QByteArrayView>
 #include <QDir>
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace repair_judge {
@@ -255,6 +258,55 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
   const auto visiblyLost = [&](std::uint32_t p) {
     return sound.at(p) + kPageSize > o.damaged.size() ||
            o.damaged.mid(sound.at(p), kPageSize) == QByteArray(kPageSize, '\0') || noOverflowPage(p);
+  };
+
+  // No reader follows the link of a chain's last page: the page still holds its part of the
+  // value where its bytes past the link are as they were and it does not read as a b-tree page
+  // (whose type byte stands where the link's first byte does).
+  const auto lastPageHolds = [&](std::uint32_t q) {
+    const qint64 at = sound.at(q);
+    if (at + kPageSize > o.damaged.size() || QByteArrayView(o.damaged).sliced(at + 4, kPageSize - 4) !=
+                                                 QByteArrayView(d.bytes).sliced(at + 4, kPageSize - 4))
+      return false;
+    const int type = current.byte(at);
+    return type != 0x02 && type != 0x05 && type != 0x0A && type != 0x0D;
+  };
+  // A chain a reader no longer reads whole to its value's length: a page of it changed, the last
+  // one but for its link.
+  const auto chainChanged = [&](const std::vector<std::uint32_t> &chain) {
+    for (std::size_t i = 0; i < chain.size(); ++i)
+      if (isDamaged(chain[i]) && (i + 1 < chain.size() || !lastPageHolds(chain[i]))) return true;
+    return false;
+  };
+  // Cells of the damaged file's table leaves that lead onto a page, each with the pages its
+  // value takes from there: a chain that another cell reads whole from one of its pages cannot
+  // be told to be either row's. Found once, when asked.
+  std::optional<std::multimap<std::uint32_t, std::pair<std::pair<std::uint32_t, qint64>, qint64>>> leadsOnto;
+  const auto readWholeByAnother = [&](std::uint32_t leaf, std::int64_t id,
+                                      const std::vector<std::uint32_t> &chain) {
+    if (!leadsOnto) {
+      leadsOnto.emplace();
+      const qint64 u = d.usable;
+      for (std::uint32_t n = 1; n <= current.count(); ++n) {
+        if (current.byte(current.at(n) + (n == 1 ? 100 : 0)) != 0x0D) continue;
+        const Tree one = current.walk(n, true);
+        if (one.pages.empty()) continue;
+        for (const Cell &c : one.pages.front().cells) {
+          const qint64 local = c.end - 4 - c.payload;
+          if (c.end - c.payload >= c.size || c.overflow.empty()) continue;
+          leadsOnto->emplace(c.overflow.front(),
+                             std::make_pair(std::make_pair(n, c.rowId), (c.size - local + u - 5) / (u - 4)));
+        }
+      }
+    }
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+      const auto [from, to] = leadsOnto->equal_range(chain[k]);
+      for (auto it = from; it != to; ++it)
+        if (it->second.first != std::make_pair(leaf, qint64(id)) &&
+            it->second.second == qint64(chain.size() - k))
+          return true;
+    }
+    return false;
   };
 
   // The entries of the list of tables that still read from the damaged file as they were.
@@ -504,11 +556,16 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
 
     // a) every row lying whole on an intact leaf is kept, in its own table, as it was; a row
     // whose long field lost a page that visibly is not there is kept with that field cut short.
-    QStringList dropped, notNamedCut;
+    QStringList dropped, notNamedCut, cutWhole;
     int unplaceable = 0, uncertainHere = 0;
     for (const auto &[id, p] : t.place) {
       if (isDamaged(p.leaf)) continue;
-      const bool tailLost = anyDamaged(p.overflow);
+      const bool tailLost = chainChanged(p.overflow);
+      // d) a value whose own cell and chain read whole to its length is kept whole, whatever
+      // another row's pointer reaches into it, unless that row's value reads whole from there too.
+      if (!tailLost && !p.overflow.empty() && cut.contains(id) && now.contains(id) &&
+          !readWholeByAnother(p.leaf, id, p.overflow))
+        cutWhole << QString::number(id);
       if (tailLost &&
           !(std::all_of(p.overflow.begin(), p.overflow.end(),
                         [&](std::uint32_t q) { return !isDamaged(q) || visiblyLost(q); }) &&
@@ -566,6 +623,8 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
     }
     if (!notNamedCut.isEmpty())
       v << QStringLiteral("c) %1 kept rows cut short without naming them: %2").arg(table, some(notNamedCut));
+    if (!cutWhole.isEmpty())
+      v << QStringLiteral("d) %1 cut values whose own chains read whole: %2").arg(table, some(cutWhole));
     if (uncertainHere > repair.uncertainRows)
       v << QStringLiteral("a) %1: %2 rows left as of uncertain standing, the memo counts %3")
                .arg(table)

@@ -729,9 +729,11 @@ TEST_F(FileRepairTest, DividersAndPointersDamagedAtRandomCostOnlyTheHiddenCells)
   }
 }
 
-// An overflow page belongs to one row: a chain turned into another row's chain cuts both rows'
-// notes where they meet, names both, and keeps neither with the other's text.
-TEST_F(FileRepairTest, AChainTurnedIntoAnotherRowsChainCutsBothRows) {
+// An overflow page belongs to one row: a chain turned onto the first page of another row's chain
+// of the same length cuts both rows' notes where they meet and names both; turned into its
+// middle, the row whose own chain reads whole to its note's length keeps its note whole and
+// only the turned one is cut and named. Neither keeps the other's text.
+TEST_F(FileRepairTest, AChainTurnedIntoAnotherRowsChainCutsOnlyTheRowsItCannotTell) {
   for (const int at : {0, 2}) {
     SCOPED_TRACE(at);
     // Two notes of 13 kB, each of its own letter: three overflow pages each.
@@ -757,14 +759,15 @@ TEST_F(FileRepairTest, AChainTurnedIntoAnotherRowsChainCutsBothRows) {
     ASSERT_EQ(seven.pages.size(), 3u);
     ASSERT_EQ(nine.pages.size(), 3u);
     pointTo(seven.link, std::uint32_t(nine.pages[std::size_t(at)]));
+    const bool nineWhole = at > 0;
     const FileRepair r = repair();
     const RepairReport &fogas = r.tables.at("Fogas");
     EXPECT_TRUE(fogas.mended);
     EXPECT_EQ(fogas.saved, 50);
     EXPECT_EQ(fogas.lost, 0);
-    ASSERT_EQ(fogas.cutFields.size(), 2u);
+    ASSERT_EQ(fogas.cutFields.size(), nineWhole ? 1u : 2u);
     EXPECT_EQ(fogas.cutFields[0].rowId, 7);
-    EXPECT_EQ(fogas.cutFields[1].rowId, 9);
+    if (!nineWhole) EXPECT_EQ(fogas.cutFields[1].rowId, 9);
     for (const RepairReport::CutField &f : fogas.cutFields) EXPECT_EQ(f.field, "MEGJ");
     openMended();
     const QString kept7 = scalar("SELECT MEGJ FROM main.Fogas WHERE rowid = 7");
@@ -772,38 +775,55 @@ TEST_F(FileRepairTest, AChainTurnedIntoAnotherRowsChainCutsBothRows) {
     EXPECT_EQ(kept7, QString(kept7.size(), 'a'));
     EXPECT_EQ(kept9, QString(kept9.size(), 'b'));
     EXPECT_LT(kept7.size(), 13000);
-    EXPECT_LT(kept9.size(), 13000);
+    if (nineWhole) {
+      EXPECT_EQ(kept9.size(), 13000);
+    } else {
+      EXPECT_LT(kept9.size(), 13000);
+    }
     EXPECT_EQ(
         scalar("SELECT COUNT(*) FROM main.Fogas f JOIN s.Fogas g ON f.rowid = g.rowid WHERE f.MEGJ = g.MEGJ"),
-        "48");
+        nineWhole ? "49" : "48");
     db_.close();
   }
 }
 
-// A page size, reserved-bytes value or encoding in the header that the pages contradict, with
-// every page intact: the pages tell what it was, and every row is kept.
+// A page size, reserved-bytes value or encoding in the header that the pages contradict, alone or
+// two of them at once, with every page intact: the pages tell what they were, and every row is
+// kept.
 TEST_F(FileRepairTest, AHeaderValueThePagesContradictIsTakenFromThePages) {
+  struct Change {
+    int offset, value;  // at offset 16, the page size (two bytes); elsewhere one byte
+  };
   struct Case {
     const char *name;
-    int offset, value;
+    std::vector<Change> changes;
   };
   const std::vector<Case> cases = {
-      {"the page size halved", 16, -2},
-      {"the page size doubled", 16, 2},
-      {"the page size no power of two", 17, 0x35},
-      {"reserved bytes where there are none", 20, 64},
-      {"the encoding UTF-16le", 59, 2},
-      {"the encoding UTF-16be", 59, 3},
+      {"the page size halved", {{16, 2048}}},
+      {"the page size doubled", {{16, 8192}}},
+      {"the page size no power of two", {{17, 0x35}}},
+      {"reserved bytes where there are none", {{20, 64}}},
+      {"the encoding UTF-16le", {{59, 2}}},
+      {"the encoding UTF-16be", {{59, 3}}},
+      {"the page size 1024 and the encoding UTF-16be", {{16, 1024}, {59, 3}}},
+      {"the page size 1024 and the encoding UTF-16le", {{16, 1024}, {59, 2}}},
+      {"the page size doubled and the encoding UTF-16be", {{16, 8192}, {59, 3}}},
+      {"the page size doubled and the encoding UTF-16le", {{16, 8192}, {59, 2}}},
+      {"the page size halved and the encoding UTF-16le", {{16, 2048}, {59, 2}}},
+      {"the page size 1024 and reserved bytes", {{16, 1024}, {20, 32}}},
+      {"reserved bytes and the encoding UTF-16be", {{20, 64}, {59, 3}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     build(600, 40);
-    if (c.value == -2 || c.value == 2) {
-      const int size = c.value < 0 ? pageSize_ / 2 : pageSize_ * 2;
-      bytes_[16] = char(size >> 8);
-      bytes_[17] = char(size);
-    } else {
-      bytes_[c.offset] = char(c.value);
+    ASSERT_EQ(pageSize_, 4096);
+    for (const Change &change : c.changes) {
+      if (change.offset == 16) {
+        bytes_[16] = char(change.value >> 8);
+        bytes_[17] = char(change.value);
+      } else {
+        bytes_[change.offset] = char(change.value);
+      }
     }
     const FileRepair r = repair();
     EXPECT_EQ(r.unplacedRows, 0);
@@ -1659,9 +1679,10 @@ TEST_F(FileRepairTest, ARowAWholeIndexNamesIsKeptInItsTableWhereverItsCellOrAnot
 }
 
 // A page belongs to a row's chain only when it can be an overflow page: where a page of the
-// chain was written over with a b-tree page, or with a page whose link names a page past the
-// end of the file, the field ends before it, is kept cut and is named, and holds no byte of
-// that page.
+// chain was written over with a b-tree page, or in the middle with a page whose link names a
+// page past the end of the file, the field ends before it, is kept cut and is named, and holds
+// no byte of that page. The last page's link is never followed, as SQLite never follows it: a
+// last page whose link alone names a page past the end keeps the field whole.
 TEST_F(FileRepairTest, AChainEndsWhereAPageOfItIsNoOverflowPage) {
   struct Case {
     const char *name;
@@ -1672,7 +1693,7 @@ TEST_F(FileRepairTest, AChainEndsWhereAPageOfItIsNoOverflowPage) {
       {"a b-tree page in the middle", 1, true},
       {"a b-tree page at the end", -1, true},
       {"a page whose link is past the end in the middle", 1, false},
-      {"a page whose link is past the end at the end", -1, false},
+      {"the link past the end at the end", -1, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -1687,11 +1708,20 @@ TEST_F(FileRepairTest, AChainEndsWhereAPageOfItIsNoOverflowPage) {
       const int leaf = pages("Jegyzet", "leaf").front();
       bytes_.replace(at(over), pageSize_, bytes_.mid(at(leaf), pageSize_));
     } else {
-      bytes_.replace(at(over), pageSize_, QByteArray(pageSize_, 'z'));
+      if (c.at >= 0) bytes_.replace(at(over), pageSize_, QByteArray(pageSize_, 'z'));
       pointTo(at(over), filePages + 1000);
     }
     const FileRepair r = repair();
     const RepairReport &fogas = r.tables.at("Fogas");
+    if (c.at < 0 && !c.btree) {
+      EXPECT_TRUE(fogas.cutFields.empty());
+      openMended();
+      EXPECT_EQ(scalar("SELECT MEGJ FROM main.Fogas WHERE rowid = 7"), QString(13000, 'a'));
+      EXPECT_EQ(count("Fogas"), 50);
+      for (const QString &t : kTables) EXPECT_EQ(strange(t), 0) << t.toStdString();
+      db_.close();
+      continue;
+    }
     EXPECT_TRUE(fogas.mended);
     ASSERT_EQ(fogas.cutFields.size(), 1u);
     EXPECT_EQ(fogas.cutFields[0].rowId, 7);

@@ -48,6 +48,20 @@ storage::Table::RepairReport runGroupOperation(Maintenance kind, storage::Table 
 QString repairDetailLine(const QString &tableName, const storage::Table::RepairReport &report) {
   if (!report.mended) return {};
   QString line = QStringLiteral("A(z) %1 tábla sérült volt: ").arg(tableName);
+  // A staging table keeps no row: what was found under its entry went to its own table or to
+  // the copy.
+  if (report.staging) {
+    line += QStringLiteral("átmeneti tábla, üresen újra létrehozva");
+    if (report.handedOn > 0)
+      line += QStringLiteral("; a helyén talált %1 rekord egy másik tábla rekordja volt, abban megmaradt")
+                  .arg(report.handedOn);
+    if (report.leftInCopy > 0)
+      line += QStringLiteral(
+                  "; a helyén talált %1 rekord egyik táblához sem volt biztosan köthető, a sérült állomány "
+                  "másolatában maradt")
+                  .arg(report.leftInCopy);
+    return line + QStringLiteral(". A sérült állomány másolata: %1").arg(report.damagedCopy);
+  }
   if (report.rebuilt) {
     // Rows that read but could not be told from another table's are not unreadable ones.
     if (report.saved == 0 && report.unplaced > 0)

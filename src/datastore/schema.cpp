@@ -361,6 +361,10 @@ QStringList schemaPlan(DbFile file) {
     for (const auto &c : kChosen)
       if (t.name == QLatin1String(c[0]))
         notes << QStringLiteral("-- list %1.%2 %3.%4").arg(c[0], c[1], c[2], c[3]);
+    // The scratch tables' rows are thrown away at the start or before each use: a repair puts
+    // no row there, and rows found under their entries go to the table they prove theirs.
+    if (t.name.endsWith(QLatin1String("_tmp"), Qt::CaseInsensitive))
+      notes << QStringLiteral("-- staging %1").arg(t.name);
   }
   return tables + indexes + notes;
 }

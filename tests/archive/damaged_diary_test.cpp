@@ -23,6 +23,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -1001,16 +1003,16 @@ TEST_F(DamagedDiary, AWriteAheadDiaryWithACheckpointHeldBackStartsWithoutAlarm) 
 
 struct HeaderValue {
   const char *name;
-  int offset;  // of the header's byte changed
-  int value;
+  std::vector<std::pair<int, int>> bytes;  // each byte of the header changed: its offset, its value
 };
 
 class DiaryWithAChangedHeaderValue : public DamagedDiary,
                                      public ::testing::WithParamInterface<HeaderValue> {};
 
-// One value of the header of a sound diary changed (a letter of its signature among them), every
-// page as it was: the start takes the file for damaged, offers the repair, and the repair keeps every row of
-// every table as SQLite read it from the sound file; the file as it was found stays in its copy.
+// One value of the header of a sound diary changed (a letter of its signature among them), or two
+// at once, every page as it was: the start takes the file for damaged, offers the repair in words
+// of its own, none of SQLite's, and the repair keeps every row of every table as SQLite read it
+// from the sound file; the file as it was found stays in its copy.
 TEST_P(DiaryWithAChangedHeaderValue, IsOfferedTheRepairAtStartAndKeepsEveryRow) {
   const HeaderValue &c = GetParam();
   const Snapshot before = snapshot(DataModule2->TdbDatabase1->handle());
@@ -1019,13 +1021,19 @@ TEST_P(DiaryWithAChangedHeaderValue, IsOfferedTheRepairAtStartAndKeepsEveryRow) 
   changeAndRestart([&] {
     QFile f(file(datastore::mainDatabaseFile()));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek(c.offset));
-    const char byte = char(c.value);
-    ASSERT_EQ(f.write(&byte, 1), 1);
+    for (const auto &[offset, value] : c.bytes) {
+      ASSERT_TRUE(f.seek(offset));
+      const char byte = char(value);
+      ASSERT_EQ(f.write(&byte, 1), 1);
+    }
   });
   ASSERT_FALSE(Form1->startFailed()) << boxes_.last().text.toStdString();
   ASSERT_EQ(boxes_.count(), 2u) << "the start went on as on a sound file";
   expectRepairOffered(boxes_, datastore::mainDatabaseFile(), QStringLiteral("Az adatbázis fájl sérült"));
+  // SQLite's own words, English, are never the user's.
+  for (const char *word : {"malformed", "disk image", "not a database", "database", "sqlite"})
+    EXPECT_FALSE(boxes_.shown[0].text.contains(QLatin1String(word), Qt::CaseInsensitive))
+        << boxes_.shown[0].text.toStdString();
   EXPECT_TRUE(boxes_.last().text.startsWith("A sérült adatbázis helyreállítása véget ért"))
       << boxes_.last().text.toStdString();
   EXPECT_EQ(QDir(folder_).entryList({"Tarkolin_serult*"}), QStringList{"Tarkolin_serult.db"});
@@ -1041,12 +1049,14 @@ TEST_P(DiaryWithAChangedHeaderValue, IsOfferedTheRepairAtStartAndKeepsEveryRow) 
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, DiaryWithAChangedHeaderValue,
-                         ::testing::Values(HeaderValue{"ReservedBytes8", 20, 8},
-                                           HeaderValue{"ReservedBytes64", 20, 64},
-                                           HeaderValue{"PageSizeDoubled", 16, 0x20},
-                                           HeaderValue{"EncodingUtf16le", 59, 2},
-                                           HeaderValue{"SignatureLetterChanged", 3, 'j'}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Values, DiaryWithAChangedHeaderValue,
+    ::testing::Values(HeaderValue{"ReservedBytes8", {{20, 8}}}, HeaderValue{"ReservedBytes64", {{20, 64}}},
+                      HeaderValue{"PageSizeDoubled", {{16, 0x20}}}, HeaderValue{"EncodingUtf16le", {{59, 2}}},
+                      HeaderValue{"SignatureLetterChanged", {{3, 'j'}}},
+                      HeaderValue{"PageSize1024AndEncodingUtf16be", {{16, 0x04}, {59, 3}}},
+                      HeaderValue{"PageSizeDoubledAndReservedBytes32", {{16, 0x20}, {20, 32}}},
+                      HeaderValue{"ReservedBytes8AndEncodingUtf16le", {{20, 8}, {59, 2}}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -436,6 +436,34 @@ const ContradictionCase kContradictions[] = {
      }},
     {"NotePageLinkingPastTheEnd",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(overflowPageOverwritten(d, g, kLongNoteTrip, 3, false)); }},
+    {"LastNotePagesLinkAimedPastTheEnd",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(lastOverflowLinkPastTheEnd(d, g, kOtherNoteTrip, 1000)); }},
+    {"LastLongNotePagesLinkAimedJustPastTheEnd",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(lastOverflowLinkPastTheEnd(d, g, kLongNoteTrip, 1)); }},
+    {"NoteOverflowPointerOntoTheFirstPageOfALongerNotesChain",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(overflowIntoAnotherChain(d, g, kNoteTrip, kOtherNoteTrip, 0)); }},
+    {"NoteOverflowPointerIntoTheMiddleOfALongerNotesChain",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(overflowIntoAnotherChain(d, g, kOtherNoteTrip, kLongNoteTrip, 3)); }},
+    {"PageSizeHalvedAndUtf16beInTheHeader",
+     [](const Diary &, Damage &g) {
+       headerLayoutChanged(g, 3);
+       headerLayoutChanged(g, 4);
+     }},
+    {"PageSizeDoubledAndUtf16leInTheHeader",
+     [](const Diary &, Damage &g) {
+       headerLayoutChanged(g, 0);
+       headerLayoutChanged(g, 2);
+     }},
+    {"PageSizeHalvedAndReservedBytesInTheHeader",
+     [](const Diary &, Damage &g) {
+       headerLayoutChanged(g, 3);
+       headerLayoutChanged(g, 1);
+     }},
+    {"ReservedBytesAndUtf16beInTheHeader",
+     [](const Diary &, Damage &g) {
+       headerLayoutChanged(g, 1);
+       headerLayoutChanged(g, 4);
+     }},
 };
 
 class RepairCasesNew : public OnTheSoundDiary<ContradictionCase> {};
@@ -556,7 +584,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, RepairProvenRows, ::testing::ValuesIn(kProvenR
 const ContradictionCase kWitnessCases[] = {
     {"PostalCodesRootOntoItsFirstLeafItsOtherLeavesAndIndexRootsZeroed",
      [](const Diary &d, Damage &g) {
-       ASSERT_TRUE(rootOntoOwnPage(d, g, "Irsz", 0));
+       ASSERT_TRUE(rootOntoOwnPage(d, g, "Irsz", 0.0));
        otherLeavesAndIndexRootsZeroed(d, g, "Irsz", 0);
      }},
     {"SettlementsRootOntoItsMiddleLeafItsOtherLeavesAndIndexRootsZeroed",
@@ -993,6 +1021,71 @@ TEST_F(LeavesOutsideTheirRange, LeavesOutsideTheirRangeAtRandomAreJudgedByTheSam
         << "file " << seed;
     return g;
   });
+}
+
+// ---- rows a staging twin, a free list zeroed in the header or a row id flipped hides ---------
+
+struct HiddenRowsCase {
+  const char *name;
+  const Diary &(*diary)();
+  std::function<void(const Diary &, Damage &)> damage;
+};
+
+const HiddenRowsCase kHiddenRows[] = {
+    {"ListsEmptyRootOfStagedMethodsOntoTheRootOfMethods", diaryWithEmptyLists,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoRoot(d, g, "Fogas_hmodsz_tmp", "Fogas_hmodsz")); }},
+    {"StagedMethodsEmptyRootSwappedWithALeafOfMethods", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(stagingRootTakesATwinsLeaf(d, g, "Fogas_hmodsz_tmp", "Fogas_hmodsz", true));
+     }},
+    {"ListsEmptyStagedGearEmptyRootSwappedWithALeafOfGear", diaryWithEmptyLists,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(stagingRootTakesATwinsLeaf(d, g, "Fogas_felsz_tmp", "Fogas_felsz", true));
+     }},
+    {"ACatchLeafWrittenOverTheStagedCatchesEmptyRoot", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(stagingRootTakesATwinsLeaf(d, g, "Fogas_halak_tmp", "Fogas_halak", false));
+     }},
+    {"FreeListZeroedInTheHeaderAndRootOfMethodsZeroed", diaryWithDeletedDetails,
+     [](const Diary &d, Damage &g) {
+       freeListZeroedInTheHeader(g);
+       ASSERT_TRUE(rootZeroed(d, g, "Fogas_hmodsz"));
+     }},
+    {"FreeListZeroedInTheHeaderAndRootOfCatchesZeroed", diaryWithDeletedDetails,
+     [](const Diary &d, Damage &g) {
+       freeListZeroedInTheHeader(g);
+       ASSERT_TRUE(rootZeroed(d, g, "Fogas_halak"));
+     }},
+    {"RowIdOfATripFlippedOntoAnotherOfItsLeaf", soundDiary,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas", 0.4, true)); }},
+    {"RowIdOfACatchFlippedOntoAnotherOfItsLeaf", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas_halak", 0.6, true));
+     }},
+};
+
+class HiddenRows : public OnTheSoundDiary<HiddenRowsCase> {};
+
+TEST_P(HiddenRows, EveryRowAWholeIndexNamesIsKeptInItsOwnTableAndNoneItArguesAgainst) {
+  expectNamedDamageKeepsTheRules(GetParam().diary(), dir_.path(), GetParam().name, GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, HiddenRows, ::testing::ValuesIn(kHiddenRows),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Each staging twin's empty root swapped with or written over by a leaf of its twin, at random,
+// in the sound diary and in the one whose lists are empty.
+TEST_F(HiddenRows, StagingRootsTakingTheirTwinsLeavesAtRandomAreJudgedByTheSameRules) {
+  for (const Diary *d : {&soundDiary(), &diaryWithEmptyLists()}) {
+    expectSeededFilesKeepTheRules(*d, 8, true, [&](unsigned seed) {
+      std::mt19937 random(seed);
+      Damage g{d->bytes, {}, {}};
+      const auto &twins = kStagingTwins[choose(&random, std::size(kStagingTwins))];
+      stagingRootTakesATwinsLeaf(*d, g, QString::fromLatin1(twins[0]), QString::fromLatin1(twins[1]),
+                                 random() % 2, &random);
+      return g;
+    });
+  }
 }
 
 }  // namespace

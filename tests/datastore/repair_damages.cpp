@@ -442,6 +442,14 @@ void headerLayoutChanged(Damage &g, int which) {
       g.bytes[20] = char(8);
       g.done << QStringLiteral("8 reserved bytes in the header");
       break;
+    case 3:
+      put16(g.bytes, 16, kPageSize / 2);
+      g.done << QStringLiteral("page size %1 in the header").arg(kPageSize / 2);
+      break;
+    case 4:
+      g.bytes[56 + 3] = char(3);
+      g.done << QStringLiteral("UTF-16be in the header");
+      break;
     default:
       g.bytes[56 + 3] = char(2);
       g.done << QStringLiteral("UTF-16le in the header");
@@ -477,6 +485,15 @@ bool overflowPageOverwritten(const Diary &d, Damage &g, std::int64_t trip, std::
   return true;
 }
 
+bool lastOverflowLinkPastTheEnd(const Diary &d, Damage &g, std::int64_t trip, std::uint32_t past) {
+  const std::vector<std::uint32_t> &chain = d.table("Fogas").place.at(trip).overflow;
+  if (chain.empty()) return false;
+  put32(g.bytes, qint64(chain.back() - 1) * kPageSize, d.pageCount() + past);
+  g.done
+      << QStringLiteral("the last page of trip %1's note linking %2 pages past the end").arg(trip).arg(past);
+  return true;
+}
+
 bool contradictionAtRandom(const Diary &d, std::mt19937 &random, Damage &g) {
   const auto pick = [&](std::uint32_t n) { return std::uint32_t(random() % n); };
   const std::vector<const TableFacts *> filled = filledTables(d);
@@ -506,12 +523,13 @@ bool contradictionAtRandom(const Diary &d, std::mt19937 &random, Damage &g) {
     case 7: {
       const std::int64_t trips[] = {kNoteTrip, kOtherNoteTrip, kLongNoteTrip};
       const std::int64_t from = trips[pick(3)], into = trips[pick(3)];
-      return from != into && overflowIntoAnotherChain(d, g, from, into, pick(8));
+      if (from == into) return lastOverflowLinkPastTheEnd(d, g, from, 1 + pick(2000));
+      return overflowIntoAnotherChain(d, g, from, into, pick(8));
     }
     case 8:
       return freeListOverwritten(d, g, table, &random);
     default:
-      headerLayoutChanged(g, int(pick(3)));
+      headerLayoutChanged(g, int(pick(5)));
       return true;
   }
 }
@@ -1092,6 +1110,328 @@ bool leafAndItsIndexLeavesZeroedDividerRaised(const Diary &d, Damage &g, const Q
     return true;
   }
   return false;
+}
+
+// ---- rows a staging twin, a free list zeroed in the header or a row id flipped hides ---------
+
+bool stagingRootTakesATwinsLeaf(const Diary &d, Damage &g, const QString &staging, const QString &twin,
+                                bool swap, std::mt19937 *random) {
+  const TableFacts &s = d.tables.at(staging), &t = d.tables.at(twin);
+  if (s.tree.pages.size() != 1 || !s.tree.pages.front().leaf || !s.rows.empty()) return false;
+  std::vector<const Page *> leaves;
+  for (const Page *leaf : t.tree.leaves())
+    if (!leaf->path.empty() && !leaf->cells.empty()) leaves.push_back(leaf);
+  if (leaves.empty()) return false;
+  const Page *leaf = leaves[random ? choose(random, leaves.size()) : leaves.size() / 2];
+  const qint64 root = qint64(s.root - 1) * kPageSize, at = qint64(leaf->number - 1) * kPageSize;
+  const QByteArray empty = g.bytes.mid(root, kPageSize);
+  g.bytes.replace(root, kPageSize, g.bytes.mid(at, kPageSize));
+  if (swap) g.bytes.replace(at, kPageSize, empty);
+  g.done << QStringLiteral("%1's empty root %2 %3 %4's leaf %5 (%6 rows)")
+                .arg(staging)
+                .arg(s.root)
+                .arg(swap ? QStringLiteral("swapped with") : QStringLiteral("written over with"))
+                .arg(twin)
+                .arg(leaf->number)
+                .arg(leaf->cells.size());
+  return true;
+}
+
+void freeListZeroedInTheHeader(Damage &g) {
+  put32(g.bytes, 32, 0);
+  put32(g.bytes, 36, 0);
+  g.done << QStringLiteral("free list pointer and count zeroed in the header");
+}
+
+bool rowIdFlippedOntoAnothers(const Diary &d, Damage &g, const QString &table, double share, bool samePage) {
+  const TableFacts &t = d.tables.at(table);
+  const Page *leaf = fullLeaf(t, share);
+  if (!leaf) return false;
+  for (std::size_t cell = leaf->cells.size() / 2; cell < leaf->cells.size(); ++cell) {
+    const std::int64_t id = leaf->cells[cell].rowId;
+    // Not onto a neighbour's: a row id between its neighbours is told by their places alone.
+    for (int bit = 2; bit < 13; ++bit) {
+      const std::int64_t to = id ^ (std::int64_t(1) << bit);
+      if (t.rows.contains(to) && (t.place.at(to).leaf == leaf->number) == samePage &&
+          rowIdChanged(d, g, table, *leaf, cell, to))
+        return true;
+    }
+  }
+  return false;
+}
+
+// ---- aimed damages of the campaign -----------------------------------------------------------
+
+bool rootNumberSet(const Diary &d, Damage &g, const QString &table, std::uint32_t page) {
+  const Field f = d.pages().fields(d.entries.at(table).cell.payload).at(3);
+  if (f.serial < 1 || f.serial > 4 || page == 0 ||
+      std::int64_t(page) >= (std::int64_t(1) << (8 * f.valueLength - 1)))
+    return false;
+  for (qint64 i = 0; i < f.valueLength; ++i)
+    g.bytes[f.valueAt + i] = char((page >> (8 * (f.valueLength - 1 - i))) & 0xff);
+  return true;
+}
+
+bool rootOntoOwnPage(const Diary &d, Damage &g, const QString &table, int where) {
+  const TableFacts &t = d.tables.at(table);
+  if (t.tree.pages.empty() || t.tree.pages.front().leaf) return false;
+  // The pages of the kind asked for whose numbers fit the entry's field, in key order.
+  const Field f = d.pages().fields(d.entries.at(table).cell.payload).at(3);
+  const auto fits = [&](const Page *p) {
+    return f.serial >= 1 && f.serial <= 4 &&
+           std::int64_t(p->number) < (std::int64_t(1) << (8 * f.valueLength - 1));
+  };
+  std::vector<const Page *> pages;
+  for (const Page &p : t.tree.pages)
+    if ((where < 3 ? p.leaf : !p.leaf && p.path.size() == 1) && fits(&p)) pages.push_back(&p);
+  if (pages.empty()) return false;
+  static const char *const kWhere[] = {"first leaf", "middle leaf", "last leaf", "second-level page"};
+  const Page *target = where == 0 ? pages.front() : where == 2 ? pages.back() : pages[pages.size() / 2];
+  if (!rootNumberSet(d, g, table, target->number)) return false;
+  g.done << QStringLiteral("root of %1 onto its own %2 %3")
+                .arg(table, QLatin1String(kWhere[std::min(where, 3)]))
+                .arg(target->number);
+  return true;
+}
+
+const Diary &diaryWithTwoByteRoots() {
+  static Diary *made = nullptr;
+  if (made) return *made;
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Tarkolin.db"));
+  buildDiaryFile(path, 300);
+  made = new Diary;
+  readDiary(path, *made);
+  return *made;
+}
+
+bool leavesSwappedInARing(const Diary &d, Damage &g, std::mt19937 *random) {
+  const char *const ring[] = {"Fogas_hmodsz", "Fogas_felsz", "Fogas_csali"};
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    Damage t = g;
+    bool all = true;
+    for (int i = 0; i < 3 && all; ++i)
+      all = leavesSwapped(d, t, QString::fromLatin1(ring[i]), QString::fromLatin1(ring[(i + 1) % 3]), random);
+    if (!all) return false;
+    int changed = 0;
+    for (qint64 at = 0; at < t.bytes.size(); at += kPageSize)
+      changed += t.bytes.mid(at, kPageSize) != g.bytes.mid(at, kPageSize);
+    if (changed == 6) {
+      g = std::move(t);
+      return true;
+    }
+    if (!random) return false;
+  }
+  return false;
+}
+
+bool rootsTurnedInARing(const Diary &d, Damage &g, const QString &a, const QString &b, const QString &c) {
+  const QString ring[] = {a, b, c};
+  for (int i = 0; i < 3; ++i)
+    if (!rootNumberSet(d, g, ring[i], d.tables.at(ring[(i + 1) % 3]).root)) return false;
+  g.done << QStringLiteral("roots of %1, %2 and %3 turned in a ring").arg(a, b, c);
+  return true;
+}
+
+bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto,
+                         std::mt19937 *random) {
+  const TableFacts &f = d.tables.at(from), &o = d.tables.at(onto);
+  if (from == onto || f.indexes.empty() || o.indexes.empty()) return false;
+  const std::size_t fi = choose(random, f.indexes.size()), oi = choose(random, o.indexes.size());
+  const std::vector<const Page *> source = f.indexes[fi].leaves(), target = o.indexes[oi].leaves();
+  if (source.empty() || target.empty()) return false;
+  const Page *s = source[random ? choose(random, source.size()) : source.size() / 2];
+  const Page *t = target[random ? choose(random, target.size()) : target.size() / 2];
+  if (s->number == t->number) return false;
+  g.bytes.replace(qint64(t->number - 1) * kPageSize, kPageSize,
+                  d.bytes.mid(qint64(s->number - 1) * kPageSize, kPageSize));
+  g.done << QStringLiteral("leaf %1 of %2 copied over leaf %3 of %4")
+                .arg(s->number)
+                .arg(f.indexNames[fi])
+                .arg(t->number)
+                .arg(o.indexNames[oi]);
+  return true;
+}
+
+bool dividerMoved(const Diary &d, Damage &g, const QString &table, int delta, bool root,
+                  std::mt19937 *random) {
+  const TableFacts &t = d.tables.at(table);
+  std::vector<const Page *> parents;
+  if (root) {
+    if (!t.tree.pages.empty() && !t.tree.pages.front().leaf) parents.push_back(&t.tree.pages.front());
+  } else {
+    parents = leafParents(t.tree);
+  }
+  if (parents.empty() || delta == 0) return false;
+  const Page *parent = parents[random ? choose(random, parents.size()) : parents.size() / 2];
+  if (parent->children.size() < 2) return false;
+  const std::size_t i = random ? choose(random, parent->children.size() - 1) : parent->children.size() - 2;
+  int length = 0;
+  const qint64 at = parent->childAt[i] + 4;
+  const std::int64_t key = d.pages().varint(at, &length);
+  if (!putVarint(g.bytes, at, key + delta, length)) return false;
+  g.done << QStringLiteral("divider key %1 of %2 page %3 moved to %4")
+                .arg(key)
+                .arg(table)
+                .arg(parent->number)
+                .arg(key + delta);
+  return true;
+}
+
+bool leafZeroedWithItsEntriesAndDividerMoved(const Diary &d, Damage &g, const QString &table, int delta,
+                                             std::mt19937 *random) {
+  const TableFacts &t = d.tables.at(table);
+  std::vector<std::pair<const Page *, std::size_t>> places;  // a parent, a child not its first
+  for (const Page *parent : leafParents(t.tree))
+    for (std::size_t i = 1; i < parent->children.size(); ++i) places.emplace_back(parent, i);
+  if (places.empty()) return false;
+  const auto [parent, i] = places[random ? choose(random, places.size()) : places.size() / 2];
+  const Page *leaf = pageOf(t.tree, parent->children[i]);
+  if (!leaf || leaf->cells.empty()) return false;
+  int length = 0;
+  const qint64 at = parent->childAt[i - 1] + 4;
+  const std::int64_t key = d.pages().varint(at, &length);
+  if (!putVarint(g.bytes, at, key + delta, length)) return false;
+  zeroPage(g.bytes, leaf->number);
+  std::set<std::int64_t> ids;
+  for (const Cell &c : leaf->cells) ids.insert(c.rowId);
+  std::set<std::uint32_t> entries;
+  for (const Tree &index : t.indexes)
+    for (const Page *p : index.leaves())
+      for (const Cell &c : p->cells)
+        if (ids.contains(c.rowId)) entries.insert(p->number);
+  for (std::uint32_t p : entries) zeroPage(g.bytes, p);
+  g.done << QStringLiteral(
+                "%1 leaf %2 zeroed with %3 index leaves naming its rows, divider %4 before it made %5")
+                .arg(table)
+                .arg(leaf->number)
+                .arg(entries.size())
+                .arg(key)
+                .arg(key + delta);
+  return true;
+}
+
+bool freeListHeaderZeroed(const Diary &d, Damage &g) {
+  if (d.pages().u32(32) == 0) return false;
+  put32(g.bytes, 32, 0);
+  put32(g.bytes, 36, 0);
+  g.done << QStringLiteral("free list pointer and count in the header zeroed");
+  return true;
+}
+
+QStringList stagingTables(const Diary &d) {
+  QStringList out;
+  for (const auto &[name, t] : d.tables)
+    if (isStaging(d, name) && !d.tables.at(name.chopped(4)).rows.empty() && !t.tree.pages.empty() &&
+        t.tree.pages.front().leaf)
+      out << name;
+  return out;
+}
+
+bool stagingRootFromTwin(const Diary &d, Damage &g, const QString &staging, int how, std::mt19937 *random) {
+  if (!isStaging(d, staging)) return false;
+  const TableFacts &s = d.tables.at(staging), &twin = d.tables.at(staging.chopped(4));
+  const std::vector<const Page *> leaves = twin.tree.leaves();
+  if (leaves.empty() || s.tree.pages.empty()) return false;
+  const Page *leaf = leaves[random ? choose(random, leaves.size()) : leaves.size() / 2];
+  const qint64 root = qint64(s.root - 1) * kPageSize, other = qint64(leaf->number - 1) * kPageSize;
+  switch (how) {
+    case 0: {
+      const QByteArray kept = g.bytes.mid(root, kPageSize);
+      g.bytes.replace(root, kPageSize, g.bytes.mid(other, kPageSize));
+      g.bytes.replace(other, kPageSize, kept);
+      g.done << QStringLiteral("root %1 of %2 swapped with leaf %3 of %4")
+                    .arg(s.root)
+                    .arg(staging)
+                    .arg(leaf->number)
+                    .arg(twin.def->name);
+      return true;
+    }
+    case 1:
+      g.bytes.replace(root, kPageSize, d.bytes.mid(other, kPageSize));
+      g.done << QStringLiteral("leaf %1 of %2 copied over root %3 of %4")
+                    .arg(leaf->number)
+                    .arg(twin.def->name)
+                    .arg(s.root)
+                    .arg(staging);
+      return true;
+    default:
+      if (!rootNumberSet(d, g, staging, twin.root)) return false;
+      g.done << QStringLiteral("root of %1 onto %2's root %3").arg(staging, twin.def->name).arg(twin.root);
+      return true;
+  }
+}
+
+std::vector<std::pair<QString, std::int64_t>> rowsWithOverflow(const Diary &d) {
+  std::vector<std::pair<QString, std::int64_t>> out;
+  for (const auto &[name, t] : d.tables)
+    for (const auto &[id, p] : t.place)
+      if (!p.overflow.empty()) out.emplace_back(name, id);
+  return out;
+}
+
+bool lastOverflowLinkSet(const Diary &d, Damage &g, const QString &table, std::int64_t id, std::uint32_t to) {
+  const std::vector<std::uint32_t> &chain = d.tables.at(table).place.at(id).overflow;
+  if (chain.empty()) return false;
+  put32(g.bytes, qint64(chain.back() - 1) * kPageSize, to);
+  g.done << QStringLiteral("link of the last overflow page %1 of %2 row %3 made %4")
+                .arg(chain.back())
+                .arg(table)
+                .arg(id)
+                .arg(to);
+  return true;
+}
+
+bool overflowPointerIntoChain(const Diary &d, Damage &g, const QString &table, std::int64_t from,
+                              const QString &intoTable, std::int64_t into, std::size_t page) {
+  const TableFacts &t = d.tables.at(table);
+  const std::vector<std::uint32_t> &chain = d.tables.at(intoTable).place.at(into).overflow;
+  if ((table == intoTable && from == into) || t.place.at(from).overflow.empty() || page >= chain.size())
+    return false;
+  put32(g.bytes, cellOf(t, from).end - 4, chain[page]);
+  g.done << QStringLiteral("first overflow pointer of %1 row %2 into page %3 of %4 row %5's chain")
+                .arg(table)
+                .arg(from)
+                .arg(page)
+                .arg(intoTable)
+                .arg(into);
+  return true;
+}
+
+bool rowIdOntoExisting(const Diary &d, Damage &g, const QString &table, std::mt19937 &random) {
+  const TableFacts &t = d.tables.at(table);
+  const std::vector<const Page *> leaves = t.tree.leaves();
+  if (t.rows.size() < 2 || leaves.empty()) return false;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const Page *leaf = leaves[choose(&random, leaves.size())];
+    if (leaf->cells.empty()) continue;
+    const std::size_t cell = choose(&random, leaf->cells.size());
+    auto other = t.rows.begin();
+    std::advance(other, choose(&random, t.rows.size()));
+    if (other->first != leaf->cells[cell].rowId && rowIdChanged(d, g, table, *leaf, cell, other->first))
+      return true;
+  }
+  return false;
+}
+
+void headerFieldsChanged(Damage &g, std::mt19937 &random) {
+  const std::uint32_t sizes[] = {512, 2 * kPageSize, 4096, 8192, 1};
+  const int which = int(choose(&random, 3));  // the field left as it was
+  if (which != 0) {
+    const std::uint32_t size = sizes[choose(&random, std::size(sizes))];
+    put16(g.bytes, 16, size);
+    g.done << QStringLiteral("page size %1 in the header").arg(size == 1 ? 65536 : size);
+  }
+  if (which != 1) {
+    const int reserved = random() % 2 ? 8 : 32;
+    g.bytes[20] = char(reserved);
+    g.done << QStringLiteral("%1 reserved bytes in the header").arg(reserved);
+  }
+  if (which != 2) {
+    const int encoding = random() % 2 ? 2 : 3;
+    put32(g.bytes, 56, std::uint32_t(encoding));
+    g.done << QStringLiteral("text encoding %1 in the header").arg(encoding == 2 ? "UTF-16le" : "UTF-16be");
+  }
 }
 
 }  // namespace repair_judge

@@ -165,8 +165,8 @@ std::pair<std::int64_t, std::int64_t> rangeOf(const Pages &pages, const Tree &t,
 // still hold the deleted trips, are named by a trunk the header no longer reaches.
 bool freeListPointerBroken(const Diary &d, Damage &g, std::mt19937 *random = nullptr);
 
-// A byte of the header's layout: the page size doubled, reserved bytes at the end of every
-// page, or the text encoding UTF-16.
+// A byte of the header's layout: the page size doubled (0) or halved (3), reserved bytes at the
+// end of every page (1), or the text encoding UTF-16le (2) or UTF-16be (4).
 void headerLayoutChanged(Damage &g, int which);
 
 // Pages appended past the end of the file, as many as it holds and more, each an empty table
@@ -178,6 +178,10 @@ void pagesNineBytesShortAppended(const Diary &d, Damage &g);
 // leaf of another table, or with a page of letters whose link names a page past the end of the
 // file.
 bool overflowPageOverwritten(const Diary &d, Damage &g, std::int64_t trip, std::size_t at, bool btree);
+
+// The link of the last page of one trip's note, which no reader follows, aimed `past` pages
+// past the end of the file; the page's bytes of the note stay as they were.
+bool lastOverflowLinkPastTheEnd(const Diary &d, Damage &g, std::int64_t trip, std::uint32_t past);
 
 // One damage of the kinds above, at random; false when the one picked does not apply.
 bool contradictionAtRandom(const Diary &d, std::mt19937 &random, Damage &g);
@@ -312,5 +316,97 @@ void otherLeavesAndIndexRootsZeroed(const Diary &d, Damage &g, const QString &ta
 // A leaf of the table zeroed with every index leaf that names one of its rows, and the divider
 // key just below it raised by `raise`.
 bool leafAndItsIndexLeavesZeroedDividerRaised(const Diary &d, Damage &g, const QString &table, int raise);
+
+// ---- rows a staging twin, a free list zeroed in the header or a row id flipped hides ---------
+
+// The staging twins of the trip tables, each with its twin: their rows are thrown away at every
+// start.
+inline const char *const kStagingTwins[][2] = {{"Fogas_hmodsz_tmp", "Fogas_hmodsz"},
+                                               {"Fogas_felsz_tmp", "Fogas_felsz"},
+                                               {"Fogas_csali_tmp", "Fogas_csali"},
+                                               {"Fogas_halak_tmp", "Fogas_halak"}};
+
+// A staging table's empty root leaf swapped with a leaf of its twin below an interior page, or
+// that leaf copied over it: the twin's whole index names the leaf's rows, and the staging
+// table's entry names them too. False when the staging table is not an empty leaf.
+bool stagingRootTakesATwinsLeaf(const Diary &d, Damage &g, const QString &staging, const QString &twin,
+                                bool swap, std::mt19937 *random = nullptr);
+
+// The header's pointer to the free list and its page count both zeroed: the file reads as one
+// with no free list at all, though the freed pages and their trunks still lie in it.
+void freeListZeroedInTheHeader(Damage &g);
+
+// One bit of a row id flipped so that it names another row of the table further than its
+// neighbours, on the same leaf or on another: SQLite reads both cells, and the whole index names
+// each row with its key.
+bool rowIdFlippedOntoAnothers(const Diary &d, Damage &g, const QString &table, double share, bool samePage);
+
+// ---- aimed damages of the campaign -----------------------------------------------------------
+
+// A table's root number in the list of tables set to `page`; false when it does not fit the
+// field's bytes.
+bool rootNumberSet(const Diary &d, Damage &g, const QString &table, std::uint32_t page);
+
+// A table's root number aimed at a page of its own tree: its first, middle or last leaf, or an
+// interior page right below the root (`where` 0 to 3), of those whose number fits the entry's
+// field. False when the root is a leaf or there is no such page.
+bool rootOntoOwnPage(const Diary &d, Damage &g, const QString &table, int where);
+
+// The sound diary built with pages taken before its tables: every root number takes two bytes
+// in its entry, so that a root can be aimed at any page of the file.
+const Diary &diaryWithTwoByteRoots();
+
+// A leaf of each of the three trip detail tables of one shape swapped with one of the next in a
+// ring: methods with gear, gear with baits, baits with methods. False when six distinct leaves
+// were not found.
+bool leavesSwappedInARing(const Diary &d, Damage &g, std::mt19937 *random = nullptr);
+
+// The root numbers of three tables turned in a ring in the list of tables: a takes b's root, b
+// takes c's, c takes a's. False when a number does not fit the field's bytes.
+bool rootsTurnedInARing(const Diary &d, Damage &g, const QString &a, const QString &b, const QString &c);
+
+// A leaf of an index of `from` written over a leaf of an index of `onto`.
+bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto,
+                         std::mt19937 *random = nullptr);
+
+// A divider key of a table moved by `delta` (a varint of its length): on its root page, or on an
+// interior page right above its leaves.
+bool dividerMoved(const Diary &d, Damage &g, const QString &table, int delta, bool root,
+                  std::mt19937 *random = nullptr);
+
+// A leaf of a table zeroed with every leaf of its indexes that names one of its rows, and the
+// divider key before it moved by `delta`: the loss is bounded only by a divider no witness proves.
+bool leafZeroedWithItsEntriesAndDividerMoved(const Diary &d, Damage &g, const QString &table, int delta,
+                                             std::mt19937 *random = nullptr);
+
+// Both free-list fields of the header, its first trunk and its page count, zeroed: they read as a
+// whole, empty free list, though freed pages lie in the file.
+bool freeListHeaderZeroed(const Diary &d, Damage &g);
+
+// The staging tables whose root is a single leaf and whose twin holds rows.
+QStringList stagingTables(const Diary &d);
+
+// A staging table's root leaf swapped with a leaf of its twin (`how` 0), written over by one (1),
+// or its root number aimed at the twin's root (2).
+bool stagingRootFromTwin(const Diary &d, Damage &g, const QString &staging, int how,
+                         std::mt19937 *random = nullptr);
+
+// The rows whose values spill onto overflow pages, as (table, row id).
+std::vector<std::pair<QString, std::int64_t>> rowsWithOverflow(const Diary &d);
+
+// The link of the last page of a row's overflow chain set to `to`: past the end of the file or
+// onto any page, a link no reader follows.
+bool lastOverflowLinkSet(const Diary &d, Damage &g, const QString &table, std::int64_t id, std::uint32_t to);
+
+// The first overflow pointer of one row aimed at page `page` of another row's chain.
+bool overflowPointerIntoChain(const Diary &d, Damage &g, const QString &table, std::int64_t from,
+                              const QString &intoTable, std::int64_t into, std::size_t page);
+
+// The row id of a cell of a table turned onto another existing row id of it.
+bool rowIdOntoExisting(const Diary &d, Damage &g, const QString &table, std::mt19937 &random);
+
+// Two of the header's layout fields changed at once: the page size, the reserved bytes, the text
+// encoding.
+void headerFieldsChanged(Damage &g, std::mt19937 &random);
 
 }  // namespace repair_judge

@@ -5,10 +5,13 @@
 #include "sample_diary.h"
 #include "watchdog.h"
 
+#include <QByteArrayView>
 #include <QDir>
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace repair_judge {
@@ -71,11 +74,20 @@ void failBuild(const char *what, sqlite3 *db) {
   throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
-QByteArray buildDiaryFile(const QString &path) {
+QByteArray buildDiaryFile(const QString &path, int pagesBefore) {
   {
     Db db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!db.exec(QStringLiteral("PRAGMA page_size = %1").arg(kPageSize)) || !db.exec("BEGIN"))
       failBuild("start", db.db);
+    // Pages taken before the program's tables and freed with the scratch table below: the
+    // tables' root numbers then take two bytes in their entries, so that any page fits there.
+    if (pagesBefore > 0 &&
+        (!db.exec("CREATE TABLE padding (a BLOB)") ||
+         !db.exec(
+             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                            "INSERT INTO padding SELECT zeroblob(700) FROM n")
+                 .arg(pagesBefore))))
+      failBuild("padding", db.db);
     for (const QString &sql : datastore::schemaPlan(DbFile::Main))
       if (!db.exec(sql)) failBuild("plan", db.db);
     // A table the program's diary never has: its pages are freed once the diary is filled, so
@@ -113,7 +125,8 @@ QByteArray buildDiaryFile(const QString &path) {
                      .arg(kOtherNote)
                      .arg(kOtherNoteTrip)))
       failBuild("notes", db.db);
-    if (!db.exec("DROP TABLE scratch")) failBuild("drop", db.db);
+    if (!db.exec("DROP TABLE scratch") || (pagesBefore > 0 && !db.exec("DROP TABLE padding")))
+      failBuild("drop", db.db);
     storage::recordHungarianOrder(db.db, QStringLiteral("main"));
     if (!db.exec("COMMIT")) failBuild("commit", db.db);
   }
@@ -202,7 +215,23 @@ QByteArray notOwn(const QByteArray &kept, const QByteArray &real) {
   return kept.mid(same, 64);
 }
 
-QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vector<StillRead> &stillRead) {
+bool isStaging(const Diary &d, const QString &table) {
+  return table.endsWith(QLatin1String("_tmp")) && d.tables.contains(table.chopped(4));
+}
+
+std::vector<int> keyFields(const datastore::TableDef &t) {
+  std::vector<int> out;
+  for (const datastore::IndexDef &i : t.indexes)
+    for (const QString &name : i.fields)
+      for (int f = 0; f < t.fields.size(); ++f)
+        if (t.fields[f].name.compare(name, Qt::CaseInsensitive) == 0 &&
+            std::find(out.begin(), out.end(), f) == out.end())
+          out.push_back(f);
+  return out;
+}
+
+QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vector<StillRead> &stillRead,
+                  Rules rules) {
   QStringList v;
   const Pages sound = d.pages();
   const Pages current = d.pagesOf(o.damaged);
@@ -229,6 +258,55 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
   const auto visiblyLost = [&](std::uint32_t p) {
     return sound.at(p) + kPageSize > o.damaged.size() ||
            o.damaged.mid(sound.at(p), kPageSize) == QByteArray(kPageSize, '\0') || noOverflowPage(p);
+  };
+
+  // No reader follows the link of a chain's last page: the page still holds its part of the
+  // value where its bytes past the link are as they were and it does not read as a b-tree page
+  // (whose type byte stands where the link's first byte does).
+  const auto lastPageHolds = [&](std::uint32_t q) {
+    const qint64 at = sound.at(q);
+    if (at + kPageSize > o.damaged.size() || QByteArrayView(o.damaged).sliced(at + 4, kPageSize - 4) !=
+                                                 QByteArrayView(d.bytes).sliced(at + 4, kPageSize - 4))
+      return false;
+    const int type = current.byte(at);
+    return type != 0x02 && type != 0x05 && type != 0x0A && type != 0x0D;
+  };
+  // A chain a reader no longer reads whole to its value's length: a page of it changed, the last
+  // one but for its link.
+  const auto chainChanged = [&](const std::vector<std::uint32_t> &chain) {
+    for (std::size_t i = 0; i < chain.size(); ++i)
+      if (isDamaged(chain[i]) && (i + 1 < chain.size() || !lastPageHolds(chain[i]))) return true;
+    return false;
+  };
+  // Cells of the damaged file's table leaves that lead onto a page, each with the pages its
+  // value takes from there: a chain that another cell reads whole from one of its pages cannot
+  // be told to be either row's. Found once, when asked.
+  std::optional<std::multimap<std::uint32_t, std::pair<std::pair<std::uint32_t, qint64>, qint64>>> leadsOnto;
+  const auto readWholeByAnother = [&](std::uint32_t leaf, std::int64_t id,
+                                      const std::vector<std::uint32_t> &chain) {
+    if (!leadsOnto) {
+      leadsOnto.emplace();
+      const qint64 u = d.usable;
+      for (std::uint32_t n = 1; n <= current.count(); ++n) {
+        if (current.byte(current.at(n) + (n == 1 ? 100 : 0)) != 0x0D) continue;
+        const Tree one = current.walk(n, true);
+        if (one.pages.empty()) continue;
+        for (const Cell &c : one.pages.front().cells) {
+          const qint64 local = c.end - 4 - c.payload;
+          if (c.end - c.payload >= c.size || c.overflow.empty()) continue;
+          leadsOnto->emplace(c.overflow.front(),
+                             std::make_pair(std::make_pair(n, c.rowId), (c.size - local + u - 5) / (u - 4)));
+        }
+      }
+    }
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+      const auto [from, to] = leadsOnto->equal_range(chain[k]);
+      for (auto it = from; it != to; ++it)
+        if (it->second.first != std::make_pair(leaf, qint64(id)) &&
+            it->second.second == qint64(chain.size() - k))
+          return true;
+    }
+    return false;
   };
 
   // The entries of the list of tables that still read from the damaged file as they were.
@@ -291,6 +369,15 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
   // The free list as the sound file has it: its place and count in the header, or a page of it.
   const bool freeListDamaged =
       o.damaged.size() < 40 || o.damaged.mid(32, 8) != d.bytes.mid(32, 8) || anyDamaged(freeListPages(sound));
+  // A header whose free list reads as none at all, where the sound file's freed pages hold index
+  // pages: nothing in the file tells those stale entries from the rest of an index whose root
+  // lost them, so a count may be a bound there.
+  const std::set<std::uint32_t> soundFreeList = freeListPages(sound);
+  const bool freedIndexPagesUnnamed =
+      o.damaged.size() >= 40 && current.u32(32) == 0 && sound.u32(32) != 0 &&
+      std::any_of(soundFreeList.begin(), soundFreeList.end(), [&](std::uint32_t p) {
+        return p > 1 && (current.byte(sound.at(p)) == 0x0A || current.byte(sound.at(p)) == 0x02);
+      });
   if (repair.damagedCopy != copy) v << QStringLiteral("g) the report names the copy ") + repair.damagedCopy;
   Db mended(path);
   if (mended.column(QStringLiteral("PRAGMA integrity_check")) != QStringList{QStringLiteral("ok")})
@@ -352,9 +439,26 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
     return ambiguousLeaves[number] = shared;
   };
 
+  // The program's staging tables: it throws their rows away at every start, so a row put there
+  // is lost; a repair leaves them empty.
+  const auto staging = [](const QString &table) {
+    return table.endsWith(QLatin1String("_tmp"), Qt::CaseInsensitive);
+  };
+  // The cells of table leaves that the damage moved or copied: those lying whole on a changed
+  // page that reads as a table leaf, by their bytes.
+  std::set<QByteArray> movedCells;
+  for (std::uint32_t p : damaged) {
+    if (p == 1 || sound.at(p) + kPageSize > o.damaged.size() || current.byte(sound.at(p)) != 0x0D) continue;
+    for (const Page &leaf : current.walk(p, true).pages)
+      for (const Cell &c : leaf.cells)
+        if (c.overflow.empty()) movedCells.insert(o.damaged.mid(c.start, c.end - c.start));
+  }
+
   for (const auto &[name, t] : d.tables) {
     if (!kept.contains(name)) continue;
     const Rows &now = kept.at(name);
+    if (staging(name) && !now.empty())
+      v << QStringLiteral("s) the staging table %1 holds %2 rows after the repair").arg(name).arg(now.size());
     const auto r = repair.tables.find(name);
     if (r == repair.tables.end()) {
       v << QStringLiteral("f) no report for %1").arg(name);
@@ -452,11 +556,16 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
 
     // a) every row lying whole on an intact leaf is kept, in its own table, as it was; a row
     // whose long field lost a page that visibly is not there is kept with that field cut short.
-    QStringList dropped, notNamedCut;
+    QStringList dropped, notNamedCut, cutWhole;
     int unplaceable = 0, uncertainHere = 0;
     for (const auto &[id, p] : t.place) {
       if (isDamaged(p.leaf)) continue;
-      const bool tailLost = anyDamaged(p.overflow);
+      const bool tailLost = chainChanged(p.overflow);
+      // d) a value whose own cell and chain read whole to its length is kept whole, whatever
+      // another row's pointer reaches into it, unless that row's value reads whole from there too.
+      if (!tailLost && !p.overflow.empty() && cut.contains(id) && now.contains(id) &&
+          !readWholeByAnother(p.leaf, id, p.overflow))
+        cutWhole << QString::number(id);
       if (tailLost &&
           !(std::all_of(p.overflow.begin(), p.overflow.end(),
                         [&](std::uint32_t q) { return !isDamaged(q) || visiblyLost(q); }) &&
@@ -490,8 +599,32 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
     }
     if (!dropped.isEmpty())
       v << QStringLiteral("a) %1 dropped rows lying whole on intact leaves: %2").arg(table, some(dropped));
+    // A row its whole indexes name that lies whole on a page the damage moved it to (a leaf
+    // swapped with or copied over another page) is kept in its table, where no other table of
+    // its shape lost a page of its tree (tables of one shape share row ids and keys, so its
+    // indexes name that table's rows as well, and rows both offer may be either's).
+    const bool shapeTouched = std::any_of(d.tables.begin(), d.tables.end(), [&](const auto &other) {
+      return &other.second != &t && !staging(other.first) &&
+             other.second.def->fields.size() == t.def->fields.size() && anyDamaged(other.second.tree.all);
+    });
+    if (strict && indexesWhole && !staging(name) && !shapeTouched) {
+      QStringList moved;
+      for (const Page *leaf : t.tree.leaves()) {
+        if (!isDamaged(leaf->number)) continue;
+        for (const Cell &c : leaf->cells)
+          if (c.overflow.empty() && !now.contains(c.rowId) &&
+              movedCells.contains(d.bytes.mid(c.start, c.end - c.start)))
+            moved << QString::number(c.rowId);
+      }
+      if (!moved.isEmpty())
+        v << QStringLiteral(
+                 "a) %1 dropped rows its whole indexes name that lie whole on a page they were moved to: %2")
+                 .arg(table, some(moved));
+    }
     if (!notNamedCut.isEmpty())
       v << QStringLiteral("c) %1 kept rows cut short without naming them: %2").arg(table, some(notNamedCut));
+    if (!cutWhole.isEmpty())
+      v << QStringLiteral("d) %1 cut values whose own chains read whole: %2").arg(table, some(cutWhole));
     if (uncertainHere > repair.uncertainRows)
       v << QStringLiteral("a) %1: %2 rows left as of uncertain standing, the memo counts %3")
                .arg(table)
@@ -525,6 +658,63 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
         if (same) revived << QString::number(id);
       }
       if (!revived.isEmpty()) v << QStringLiteral("k) %1 holds deleted rows: %2").arg(table, some(revived));
+    }
+
+    // l) a staging table (the twin of a table, where the entry forms keep rows being written)
+    // comes out of a repair with no row it did not hold: the start clears it and deletes what
+    // its rows name, so a row that lands there is lost with its files.
+    if (rules == Rules::All && isStaging(d, name)) {
+      QStringList staged;
+      for (const auto &[id, got] : now)
+        if (!t.rows.contains(id) || t.rows.at(id) != got) staged << QString::number(id);
+      if (!staged.isEmpty())
+        v << QStringLiteral("l) %1, a staging table, holds rows it did not hold: %2")
+                 .arg(table, some(staged));
+    }
+
+    // m) where the table's indexes read whole they name every live row with its keys: a kept row
+    // whose row id none of them names, or whose key fields they give otherwise, is argued against
+    // by the file (judged at random too: the indexes' pages are as they were).
+    if (rules == Rules::All && indexesWhole) {
+      QStringList unnamed, otherKeys;
+      for (const auto &[id, got] : now) {
+        const auto real = t.rows.find(id);
+        if (real == t.rows.end()) {
+          unnamed << QString::number(id);
+          continue;
+        }
+        for (const int f : keyFields(*t.def))
+          if (got[std::size_t(f)] != real->second[std::size_t(f)]) {
+            otherKeys << QStringLiteral("%1.%2").arg(id).arg(t.def->fields[f].name);
+            break;
+          }
+      }
+      if (!unnamed.isEmpty())
+        v << QStringLiteral("m) %1 keeps rows its whole indexes do not name: %2").arg(table, some(unnamed));
+      if (!strict && !otherKeys.isEmpty())
+        v << QStringLiteral("m) %1 keeps rows whose keys its whole indexes give otherwise: %2")
+                 .arg(table, some(otherKeys));
+    }
+
+    // n) a value whose own chain of overflow pages still reads whole to its length is kept whole,
+    // whatever the last page's link says (no reader follows it) or another row's pointer reaches
+    // into the chain: it is not cut short.
+    if (rules == Rules::All) {
+      QStringList cutWhole;
+      for (const auto &[id, p] : t.place) {
+        if (p.overflow.empty() || isDamaged(p.leaf) || !cut.contains(id)) continue;
+        if (!std::all_of(p.overflow.begin(), p.overflow.end() - 1,
+                         [&](std::uint32_t q) { return !isDamaged(q); }))
+          continue;
+        const qint64 last = sound.at(p.overflow.back());
+        if (last + kPageSize > o.damaged.size() ||
+            o.damaged.mid(last + 4, kPageSize - 4) != d.bytes.mid(last + 4, kPageSize - 4))
+          continue;
+        const auto got = now.find(id);
+        if (got != now.end() && got->second != t.rows.at(id)) cutWhole << QString::number(id);
+      }
+      if (!cutWhole.isEmpty())
+        v << QStringLiteral("n) %1 cut values whose own chain reads whole: %2").arg(table, some(cutWhole));
     }
 
     // i) no kept row holds another row's long value: the rows whose values spill onto overflow
@@ -567,7 +757,7 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
                                   }));
     const int damagedCount = int(report.damagedRows.size());
     const bool exactCount = report.lost == realLoss || report.lost + damagedCount == realLoss;
-    if (indexesWhole && !report.lostKnown)
+    if (indexesWhole && !report.lostKnown && !freedIndexPagesUnnamed)
       v << QStringLiteral("d) %1: the loss is called uncountable though its indexes read whole").arg(table);
     if (report.lostKnown && !exactCount)
       v << QStringLiteral("d) %1: %2 rows reported lost (%3 damaged), %4 really lost")

@@ -326,7 +326,8 @@ struct Diary {
 
 void failBuild(const char *what, sqlite3 *db);
 
-QByteArray buildDiaryFile(const QString &path);
+// The diary file at path, with `pagesBefore` pages taken before its tables and freed at the end.
+QByteArray buildDiaryFile(const QString &path, int pagesBefore = 0);
 
 void readDiary(const QString &path, Diary &d);
 
@@ -357,12 +358,25 @@ struct StillRead {
 // two part: what a value holds that is not its own.
 QByteArray notOwn(const QByteArray &kept, const QByteArray &real);
 
+// A staging table: the twin ("<table>_tmp") in which the entry forms keep the rows being
+// written, cleared at every start.
+bool isStaging(const Diary &d, const QString &table);
+
+// The fields of a table that some index of it holds, by position, each once.
+std::vector<int> keyFields(const datastore::TableDef &t);
+
 // `strict`: every change was made by the test on purpose and the repair can see it, so every
 // kept row must hold exactly its values. With damage made at random, a changed byte inside a
 // value cannot be seen by any repair: rows from changed cells are judged by their row ids and
 // by where they went only.
-QStringList judge(const Diary &d, const Outcome &o, bool strict,
-                  const std::vector<StillRead> &stillRead = {});
+// Which rules the judge holds: those the named cases hold today, or every rule, among them those
+// the repair is still being brought to keep (l: a staging table comes out with no row it did not
+// hold; m: no row is kept that the table's whole indexes argue against; n: a value whose own
+// chain of overflow pages reads whole is not cut short).
+enum class Rules { Settled, All };
+
+QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vector<StillRead> &stillRead = {},
+                  Rules rules = Rules::Settled);
 
 // The pages the free list names, its trunks among them, read from the header on.
 std::set<std::uint32_t> freeListPages(const Pages &pages);

@@ -143,6 +143,24 @@ QString plainCause(int rc) {
   }
 }
 
+// Why a file's list of tables could not be read at opening, in the user's words: SQLite's own
+// text is English, and a damaged file is what the user has to act on.
+QString unreadableReason(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+      return QStringLiteral("a fájl eleje nem adatbázis fájlé");
+    case SQLITE_IOERR:
+      return QStringLiteral("lemezhiba a fájl olvasása közben");
+    case SQLITE_NOMEM:
+      return QStringLiteral("nincs elég memória a fájl olvasásához");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return QStringLiteral("a fájl nem érhető el");
+    default:
+      return QStringLiteral("a táblák listája nem olvasható belőle");
+  }
+}
+
 }  // namespace
 
 QString failureMessage(int rc, const QString &what, const QString &detail) {
@@ -512,7 +530,8 @@ void Database::open(const QString &folder, const QString &mainFile,
       abandon(QStringLiteral("Az adatbázist egy másik program használja, próbálja újra később: %1 (%2)")
                   .arg(path, detail),
               failureCause(prc));
-    abandon(QStringLiteral("Az adatbázis fájl sérült vagy nem adatbázis: %1 (%2)").arg(path, detail),
+    abandon(QStringLiteral("Az adatbázis fájl sérült vagy nem adatbázis: %1 (%2)")
+                .arg(path, unreadableReason(prc)),
             failureCause(SQLITE_CORRUPT));
   };
   // Once the probe has read the file (and SQLite has rolled back what a broken-off write left),
@@ -574,10 +593,15 @@ void Database::open(const QString &folder, const QString &mainFile,
     sqlite3_bind_text(s, 1, uri.constData(), static_cast<int>(uri.size()), SQLITE_TRANSIENT);
     const int arc = sqlite3_step(s);
     sqlite3_finalize(s);
-    if (arc != SQLITE_DONE)
-      abandon(QStringLiteral("Az adatbázis fájl nem csatolható: %1 (%2)")
-                  .arg(path, QString::fromUtf8(sqlite3_errmsg(db))),
+    if (arc != SQLITE_DONE) {
+      // Attaching reads the file's list of tables: a damaged file says so in the user's words.
+      const bool damaged = (arc & 0xff) == SQLITE_CORRUPT || (arc & 0xff) == SQLITE_NOTADB;
+      abandon(damaged ? QStringLiteral("Az adatbázis fájl sérült vagy nem adatbázis: %1 (%2)")
+                            .arg(path, unreadableReason(arc))
+                      : QStringLiteral("Az adatbázis fájl nem csatolható: %1 (%2)")
+                            .arg(path, QString::fromUtf8(sqlite3_errmsg(db))),
               failureCause(arc));
+    }
     probe(a.schema, path);
     requireWholePageCount(path);
     requireHeaderAsThePagesShow(path);

@@ -45,6 +45,11 @@ struct RepairReport {
   // Rows that read whole, of this table's shape, on pages that may be freed ones and that no
   // whole index names: live or deleted, which cannot be told; left out, they remain in the copy.
   int uncertain = 0;
+  // A staging table (see repairDatabaseFile) is made anew, empty: of the rows found under its
+  // entry, handedOn are kept in the table they were proven to belong to, leftInCopy in none.
+  bool staging = false;
+  int handedOn = 0;
+  int leftInCopy = 0;
 };
 
 struct FileRepair {
@@ -60,6 +65,8 @@ struct FileRepair {
 // A plan line that is an SQL comment of the form "-- list <table>.<column> <table>.<column>" is
 // no statement: it says the first column's values are chosen from the second's, as the program's
 // entry forms choose them, so that tables of one shape can be told apart by what their rows hold.
+// A line "-- staging <table>" says the table only holds rows until they are stored elsewhere (the
+// program throws them away at its start): the repair keeps none there.
 //
 // Mends the damaged database file at path, which no connection may have open: keeps one copy
 // of it beside it (Database::keepDamagedCopy) before anything else, reads only that copy, and

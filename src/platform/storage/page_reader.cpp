@@ -357,6 +357,63 @@ bool FileImage::readLayout() {
       (!saidEncodingReads || better(size, reserved, encoding, size, reserved, shownEncoding)))
     chosenEncoding = shownEncoding;
   setLayout(size, reserved, chosenEncoding);
+
+  // Taken one by one, a wrong value hides what another shows: under a wrong encoding no tree
+  // reads under any page size, and under a wrong page size the list of tables shows no
+  // encoding. Where the list of tables does not read whole under the values taken one by one,
+  // the values the header and the pages show are weighed together: of the combinations under
+  // which the list reads the most entries, the one whose trees read best is taken, and only
+  // where they read strictly better than under the values taken one by one.
+  const auto entriesKnown = [&](bool *whole) {
+    int n = 0;
+    for (const SchemaEntry &entry : schema(whole))
+      if (knownKind(entry.type))
+        ++n;
+      else if (whole)
+        *whole = false;
+    return n;
+  };
+  bool listWhole = false;
+  const int known = entriesKnown(&listWhole);
+  if (!listWhole) {
+    struct Layout {
+      std::uint32_t size;
+      int reserved, encoding;
+    };
+    std::vector<Layout> most;
+    int mostKnown = known;
+    for (const std::uint32_t s : {said, shown}) {
+      if (s == 0 || (s == said && !saidReads)) continue;
+      std::vector<int> reserveds = reservedShown(s);
+      for (const int r : {saidReserved, 0, s == size ? reserved : 0})
+        if (fits(s, r) && std::find(reserveds.begin(), reserveds.end(), r) == reserveds.end())
+          reserveds.push_back(r);
+      for (const int r : reserveds)
+        for (const int e : {1, 2, 3}) {
+          if (s == size && r == reserved && e == chosenEncoding) continue;
+          setLayout(s, r, e);
+          const int n = entriesKnown(nullptr);
+          if (n > mostKnown) {
+            mostKnown = n;
+            most.clear();
+          }
+          if (n == mostKnown && n > known) most.push_back({s, r, e});
+        }
+    }
+    if (!most.empty()) {
+      Layout taken{size, reserved, chosenEncoding};
+      std::int64_t takenScore = scoreOf(size, reserved, chosenEncoding);
+      for (const Layout &l : most)
+        if (const std::int64_t score = scoreOf(l.size, l.reserved, l.encoding); score > takenScore) {
+          taken = l;
+          takenScore = score;
+        }
+      size = taken.size;
+      reserved = taken.reserved;
+      chosenEncoding = taken.encoding;
+    }
+    setLayout(size, reserved, chosenEncoding);
+  }
   headerContradicted_ = size != said || reserved != saidReserved || encoding_ != saidEncoding;
   return true;
 }
@@ -416,6 +473,11 @@ void FileImage::markSharedChains() {
   // ends it before the payload does, or the payload's last page names a further one).
   std::vector<std::uint32_t> firstPage{0};
   std::vector<char> misfit{0};
+  // By chain: its payload's size and the overflow pages that size takes.
+  std::vector<std::int64_t> sizeOf{0};
+  std::vector<std::int64_t> needed{0};
+  // Where two chains met: the page and each chain that reached it.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> meets;
   const std::int64_t u = usable_;
   std::uint32_t chain = 0;
   Page p;
@@ -451,6 +513,8 @@ void FileImage::markSharedChains() {
       ++chain;
       firstPage.push_back(next);
       misfit.push_back(0);
+      sizeOf.push_back(size);
+      needed.push_back((size - local + u - 5) / (u - 4));
       std::int64_t left = size - local;
       for (bool first = true; left > 0; left -= u - 4, first = false) {
         if (next < 1 || next > pageCount_) {
@@ -458,8 +522,14 @@ void FileImage::markSharedChains() {
           break;
         }
         std::uint32_t &owner = chainOf_[next];
-        if (owner == chain || owner == kSharedChain) break;
+        if (owner == chain) break;
+        if (owner == kSharedChain) {
+          meets.emplace_back(next, chain);
+          break;
+        }
         if (owner != 0) {
+          meets.emplace_back(next, owner);
+          meets.emplace_back(next, chain);
           owner = kSharedChain;
           break;
         }
@@ -478,6 +548,7 @@ void FileImage::markSharedChains() {
   // named was used again: where the free list does not read whole, the chain must also disagree
   // with its payload's size before it is taken for another row's.
   bool turned = false;
+  std::set<std::uint32_t> turnedFirst;  // first pages of chains taken for turned cells'
   for (std::uint32_t n = 2; n <= pageCount_; ++n) {
     const qint64 at = qint64(n - 1) * pageSize_;
     if (at + 4 > bytes_.size()) break;
@@ -487,6 +558,7 @@ void FileImage::markSharedChains() {
     const std::uint32_t c = chainOf_[next];
     if (c == 0 || c == kSharedChain || firstPage[c] != next || !(freeWhole || misfit[c])) continue;
     chainOf_[next] = kSharedChain;
+    turnedFirst.insert(next);
     turned = true;
   }
   // A cell turned onto the first page of the chain of a row that was turned in its turn reads
@@ -494,8 +566,94 @@ void FileImage::markSharedChains() {
   // disagrees with its payload's size is not taken for its row's either.
   if (turned)
     for (std::uint32_t c = 1; c <= chain; ++c)
-      if (misfit[c] && firstPage[c] >= 1 && firstPage[c] <= pageCount_ && chainOf_[firstPage[c]] == c)
+      if (misfit[c] && firstPage[c] >= 1 && firstPage[c] <= pageCount_ && chainOf_[firstPage[c]] == c) {
         chainOf_[firstPage[c]] = kSharedChain;
+        turnedFirst.insert(firstPage[c]);
+      }
+  if (!meets.empty()) keepWholeChains(meets, firstPage, sizeOf, needed, turnedFirst, freed);
+}
+
+// Where chains meet, the page is each one's only when one of them alone reads whole to its
+// payload's size: exactly as many pages as the size takes, the last naming no page of the file
+// (a last page that names one says the chain goes on, for a longer payload). A cell aimed
+// into another row's chain reaches its pages as well, but its own size seldom ends where that
+// chain does; the row whose chain it is then keeps its value whole, and the other is cut there.
+// Where two that meet both read whole, which of them the pages were written for cannot be told.
+void FileImage::keepWholeChains(std::vector<std::pair<std::uint32_t, std::uint32_t>> &meets,
+                                const std::vector<std::uint32_t> &firstPage,
+                                const std::vector<std::int64_t> &sizeOf,
+                                const std::vector<std::int64_t> &needed,
+                                const std::set<std::uint32_t> &turnedFirst,
+                                const std::set<std::uint32_t> &freed) {
+  const auto *file = reinterpret_cast<const unsigned char *>(bytes_.constData());
+  const auto linkOf = [&](std::uint32_t n) { return be32(file + qint64(n - 1) * pageSize_); };
+  // By page: how many pages the chain from it holds up to a last page that names no page of the
+  // file; -1 where it meets a page that is no overflow page, or runs into a loop. Each page is
+  // followed once.
+  constexpr std::int64_t kUnknown = -2, kOnPath = -3;
+  std::vector<std::int64_t> toEnd(std::size_t(pageCount_) + 1, kUnknown);
+  std::vector<std::uint32_t> path;
+  const auto pagesToEnd = [&](std::uint32_t from) {
+    std::int64_t known = -1;
+    Page p;
+    for (std::uint32_t n = from;;) {
+      if (n < 1 || n > pageCount_ || freed.contains(n) || page(n, &p) ||
+          qint64(n - 1) * pageSize_ + qint64(usable_) > bytes_.size())
+        break;
+      if (toEnd[n] != kUnknown) {
+        if (toEnd[n] != kOnPath) known = toEnd[n];
+        break;
+      }
+      toEnd[n] = kOnPath;
+      path.push_back(n);
+      n = linkOf(n);
+      if (n == 0 || n > pageCount_) {
+        known = 0;
+        break;
+      }
+    }
+    for (auto n = path.rbegin(); n != path.rend(); ++n) toEnd[*n] = known = known < 0 ? -1 : known + 1;
+    path.clear();
+    return from >= 1 && from <= pageCount_ && toEnd[from] >= 0 ? toEnd[from] : -1;
+  };
+  const auto readsWhole = [&](std::uint32_t c) {
+    return !turnedFirst.contains(firstPage[c]) && pagesToEnd(firstPage[c]) == needed[c];
+  };
+  std::sort(meets.begin(), meets.end());
+  meets.erase(std::unique(meets.begin(), meets.end()), meets.end());
+  std::map<std::uint32_t, bool> kept;  // by chain that reads whole: the only such one where it meets
+  std::set<std::pair<std::uint32_t, std::uint32_t>> beaten;  // a chain kept, and one it met there
+  for (auto group = meets.begin(); group != meets.end();) {
+    const auto end = std::find_if(group, meets.end(), [&](const auto &m) { return m.first != group->first; });
+    std::vector<std::uint32_t> reading;
+    for (auto m = group; m != end; ++m)
+      if (readsWhole(m->second)) reading.push_back(m->second);
+    for (std::uint32_t c : reading) {
+      const auto [it, fresh] = kept.try_emplace(c, true);
+      if (reading.size() > 1) it->second = false;
+    }
+    if (reading.size() == 1)
+      for (auto m = group; m != end; ++m) beaten.emplace(reading.front(), m->second);
+    group = end;
+  }
+  // A chain kept whole runs over its own pages and those of the chains it met, never over
+  // another row's (a chain turned into another's that ends where a third row's does reads
+  // whole too); and two chains kept whole never share a page, whichever pages they met at.
+  std::unordered_map<std::uint32_t, std::uint32_t> keptBy;
+  for (auto &[c, keep] : kept) {
+    if (!keep) continue;
+    std::uint32_t next = firstPage[c];
+    for (std::int64_t i = 0; i < needed[c] && keep; ++i, next = linkOf(next)) {
+      const std::uint32_t owner = chainOf_[next];
+      if (owner != c && owner != kSharedChain && owner != 0 && !beaten.contains({c, owner})) keep = false;
+      if (const auto [it, fresh] = keptBy.try_emplace(next, c); !fresh) {
+        keep = false;
+        kept[it->second] = false;
+      }
+    }
+  }
+  for (const auto &[c, keep] : kept)
+    if (keep) wholeChains_.emplace(firstPage[c], sizeOf[c]);
 }
 
 bool FileImage::page(std::uint32_t number, Page *p) const {
@@ -521,7 +679,8 @@ bool FileImage::page(std::uint32_t number, Page *p) const {
 // The payload of a cell whose local part starts at offset, with its overflow chain. A chain
 // that breaks (a link to no page, to a page already read, or past the file's end) ends the
 // payload there: a page whose own link is broken while more is needed is not believed either,
-// since a zeroed page reads as zeros.
+// since a zeroed page reads as zeros. The last page's link is never followed, as SQLite never
+// follows it: the page is the payload's while it is no b-tree page, whatever its link names.
 bool FileImage::payload(const Page &p, int offset, std::int64_t size, bool table,
                         std::set<std::uint32_t> *pages, QByteArray *out, bool *cut) const {
   *cut = false;
@@ -540,10 +699,12 @@ bool FileImage::payload(const Page &p, int offset, std::int64_t size, bool table
   // A record whose header already shows it is malformed is not worth its chain.
   if (recordStart(p.data + offset, local, size) == RecordStart::Misfit) return false;
   std::uint32_t next = be32(p.data + offset + local);
+  const auto whole = wholeChains_.find(next);
+  const bool readsWhole = whole != wholeChains_.end() && whole->second == size;
   std::set<std::uint32_t> seen;
   while (out->size() < size) {
     if (next < 1 || next > pageCount_ || !seen.insert(next).second ||
-        (!chainOf_.empty() && chainOf_[next] == kSharedChain)) {
+        (!readsWhole && !chainOf_.empty() && chainOf_[next] == kSharedChain)) {
       *cut = true;
       break;
     }
@@ -551,7 +712,9 @@ bool FileImage::payload(const Page &p, int offset, std::int64_t size, bool table
     const auto *d = reinterpret_cast<const unsigned char *>(bytes_.constData()) + start;
     const std::int64_t avail = std::min<qint64>(usable_, bytes_.size() - start);
     const std::int64_t take = std::min<std::int64_t>(u - 4, size - out->size());
-    if (avail >= 4 && !overflowPage(next)) {
+    const bool last = take == size - out->size();
+    Page btree;
+    if (avail >= 4 && (last ? page(next, &btree) : !overflowPage(next))) {
       *cut = true;
       break;
     }

@@ -178,10 +178,16 @@ class FileImage {
   // Which overflow pages more than one row's chain reaches, or a row's cell and another
   // chain's page both name.
   void markSharedChains();
+  // Of the chains that met (each page with the chains that reached it), the ones a row keeps
+  // whole though other rows reach their pages: into wholeChains_.
+  void keepWholeChains(std::vector<std::pair<std::uint32_t, std::uint32_t>> &meets,
+                       const std::vector<std::uint32_t> &firstPage, const std::vector<std::int64_t> &sizeOf,
+                       const std::vector<std::int64_t> &needed, const std::set<std::uint32_t> &turnedFirst,
+                       const std::set<std::uint32_t> &freed);
   // The payload of a cell; *cut is set when the overflow chain broke before its end (out
   // then holds what read); false when even the local part does not read. A chain ends, cut,
   // at a page another row's chain reaches as well: which of the rows the page was written for
-  // cannot be told.
+  // cannot be told, unless the chain of one of them alone reads whole to its payload's size.
   bool payload(const Page &p, int offset, std::int64_t size, bool table, std::set<std::uint32_t> *pages,
                QByteArray *out, bool *cut) const;
   // The page can be a page of an overflow chain: its link names a page of the file, or none,
@@ -202,6 +208,9 @@ class FileImage {
   bool headerContradicted_ = false;
   // By page number: 0 no chain reaches it, kShared two or more, else the chain that does.
   std::vector<std::uint32_t> chainOf_;
+  // Chains read whole through pages other rows reach as well: by first page, the size of the
+  // payload they were written for.
+  std::map<std::uint32_t, std::int64_t> wholeChains_;
 };
 
 }  // namespace storage::pages

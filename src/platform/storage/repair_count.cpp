@@ -152,39 +152,55 @@ TableRows chooseRows(TablePart &t, PageSource &pages) {
     for (const auto &[rowid, r] : leaf->rows) onPage.insert(rowid);
     for (const auto &[rowid, group] : leaf->twins) {
       if (out.ids.contains(rowid) || group.size() > 16) continue;
+      // The row ids the group may hold between lo and hi: its own, and those the index names that
+      // no cell holds. Each record takes the one row id whose entries its key fields match; with
+      // byOrder, where keys repeat, the group's row ids in the page's order, as cells stand on a
+      // page (the pool then holds exactly the ids the group needs).
+      const auto tell = [&](std::int64_t lo, std::int64_t hi,
+                            bool byOrder) -> std::optional<std::vector<std::int64_t>> {
+        std::vector<std::int64_t> pool{rowid};
+        for (auto it = unheld.upper_bound(lo);
+             it != unheld.end() && (hi == Gap::kOpen || *it <= hi) && pool.size() <= 64; ++it)
+          if (*it != rowid) pool.push_back(*it);
+        std::sort(pool.begin(), pool.end());
+        if (pool.size() < group.size() || pool.size() > 64) return std::nullopt;
+        std::vector<std::int64_t> ids(group.size());
+        bool told = true;
+        for (std::size_t i = 0; i < group.size() && told; ++i) {
+          int matches = 0;
+          for (std::int64_t id : pool)
+            if (keysMatch(id, group[i])) {
+              ids[i] = id;
+              ++matches;
+            }
+          told = matches == 1;
+        }
+        if (told) {
+          std::set<std::int64_t> distinct(ids.begin(), ids.end());
+          told = distinct.size() == ids.size() && distinct.contains(rowid);
+        }
+        if (!told && byOrder && pool.size() == group.size()) {
+          ids = pool;
+          told = true;
+          for (std::size_t i = 0; i < group.size() && told; ++i) told = keysMatch(ids[i], group[i]);
+        }
+        if (!told) return std::nullopt;
+        return ids;
+      };
+      // First among the ids between its neighbours on the page (a row id changed to its
+      // neighbour's); else anywhere in the leaf's range (a bit flipped onto another row's id
+      // further along the page), by the keys alone.
       const auto before = onPage.lower_bound(rowid);
-      const std::int64_t lo = before == onPage.begin() ? leaf->lo : *std::prev(before);
       const auto after = onPage.upper_bound(rowid);
-      const std::int64_t hi = after == onPage.end() ? leaf->hi : *after - 1;
-      // The row ids the group may hold: its own, and those the index names that no cell holds.
-      std::vector<std::int64_t> pool{rowid};
-      for (auto it = unheld.upper_bound(lo); it != unheld.end() && *it <= hi && pool.size() <= 64; ++it)
-        if (*it != rowid) pool.push_back(*it);
-      std::sort(pool.begin(), pool.end());
-      if (pool.size() < group.size() || pool.size() > 64) continue;
-      // Each record takes the one row id whose entries its key fields match; where keys repeat,
-      // the group's row ids in the page's order, as cells stand on a page (the pool then
-      // holds exactly the ids the group needs).
-      std::vector<std::int64_t> ids(group.size());
+      std::optional<std::vector<std::int64_t>> found =
+          tell(before == onPage.begin() ? leaf->lo : *std::prev(before),
+               after == onPage.end() ? leaf->hi : *after - 1, true);
+      if (!found && !onPage.empty())
+        found = loose || leaf->hi != Gap::kOpen ? tell(leaf->lo, leaf->hi, false)
+                                                : tell(*onPage.begin() - 1, *onPage.rbegin(), false);
+      if (!found) continue;
+      const std::vector<std::int64_t> &ids = *found;
       bool told = true;
-      for (std::size_t i = 0; i < group.size() && told; ++i) {
-        int matches = 0;
-        for (std::int64_t id : pool)
-          if (keysMatch(id, group[i])) {
-            ids[i] = id;
-            ++matches;
-          }
-        told = matches == 1;
-      }
-      if (told) {
-        std::set<std::int64_t> distinct(ids.begin(), ids.end());
-        told = distinct.size() == ids.size() && distinct.contains(rowid);
-      }
-      if (!told && pool.size() == group.size()) {
-        ids = pool;
-        told = true;
-        for (std::size_t i = 0; i < group.size() && told; ++i) told = keysMatch(ids[i], group[i]);
-      }
       for (std::size_t i = 0; i < group.size() && told; ++i) told = fits(pt, group[i]);
       if (!told) continue;
       for (std::size_t i = 0; i < group.size(); ++i) {
@@ -297,6 +313,15 @@ RepairReport reportTable(const TablePart &t, const TableRows &rows, const QStrin
   report.cutFields = rows.cutFields;
   report.unplaced = int(std::min<std::int64_t>(t.unplaced, INT32_MAX));
   report.uncertain = int(std::min<std::int64_t>(t.mayBeDeleted, INT32_MAX));
+  if (t.plan->staging) {
+    // Made anew, empty, whatever was found under its entry: said only where something was.
+    report.staging = true;
+    report.handedOn = int(std::min<std::int64_t>(t.handedOn, INT32_MAX));
+    report.leftInCopy = int(std::min<std::int64_t>(t.leftInCopy, INT32_MAX));
+    report.mended = t.mended;
+    if (report.mended) report.damagedCopy = damagedCopy;
+    return report;
+  }
   census(t, rows.ids, rows.badCells, rows.looseCells, rows.lostSubtrees, &report);
   // An index is built anew unless it reads whole and names exactly the rows saved.
   for (const Witness &w : t.witnesses) {

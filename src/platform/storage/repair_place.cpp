@@ -342,7 +342,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
           t.roots.push_back(e.rootPage);
       }
     }
-    if (!named)
+    if (!named && !t.plan->staging)
       if (const auto root = adoptedRoot(s, ti, pages)) {
         named = true;
         t.roots.push_back(*root);
@@ -361,13 +361,32 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
     }
     for (std::uint32_t root : t.roots) {
       const pages::TableWalk &walk = pages.table(root);
+      // A staging table holds rows only until they are stored elsewhere: a tree of rows under
+      // its entry is weighed leaf by leaf, as leaves no tree holds (see placePages).
+      if (t.plan->staging) {
+        const bool rows =
+            !walk.rootIsLeaf || std::any_of(walk.leaves.begin(), walk.leaves.end(), [&](const LeafPlace &l) {
+              const Leaf *leaf = pages.leaf(l.page, l.lo, l.hi);
+              return leaf && (!leaf->rows.empty() || !leaf->malformed.empty() || leaf->badCells);
+            });
+        if (rows) {
+          for (const LeafPlace &l : walk.leaves) s.underStaging.emplace(l.page, ti);
+          t.mended = true;
+          continue;
+        }
+      }
       std::vector<LeafPlace> own;
       std::vector<Gap> gaps = walk.gaps;
       bool empty = walk.rootIsLeaf;
       for (const LeafPlace &place : walk.leaves) {
         const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi);
         if (!leaf) continue;
-        if (leaf->rows.empty() && leaf->malformed.empty() && !leaf->badCells) continue;  // an empty root
+        if (leaf->rows.empty() && leaf->malformed.empty() && !leaf->badCells) {
+          // A page below the root is never empty: an empty leaf there stands where a page of
+          // the tree was (another table's empty root swapped in), and its range did not read.
+          if (!walk.rootIsLeaf) gaps.push_back({place.lo, place.hi});
+          continue;
+        }
         empty = false;
         // A leaf whose values misfit the table while another table's take them is weighed as an
         // orphan, not kept by the count of its neighbours.
@@ -391,7 +410,10 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
       t.keysOrdered = walk.ordered;
       break;
     }
-    if (!t.believed) {
+    if (!t.believed && t.plan->staging) {
+      // Made anew, empty: none of its rows are looked for.
+      if (!named) t.mended = !pages.schemaWhole();
+    } else if (!t.believed) {
       t.rootGap = true;
       t.gaps = {{0, Gap::kOpen}};
       // A table the schema does not name at all, in a schema that reads whole, was never in
@@ -493,6 +515,11 @@ void findOrphans(Survey &s, PageSource &pages) {
     for (const auto &[page, trees] : s.claims) inTrees.insert(page);
     unreached = pages.image().unreachedFreePages(inTrees);
   }
+  // Leaves under a staging table's entry that another table's own tree holds: their rows are
+  // kept there.
+  for (const auto &[page, ti] : s.underStaging)
+    if (held.contains(page))
+      if (const Leaf *leaf = pages.leaf(page)) s.tables[ti].handedOn += std::int64_t(leaf->rows.size());
   s.candidates.clear();
   s.maybeFree.clear();
   s.freedForCertain.clear();
@@ -596,7 +623,7 @@ void weighWitnesses(Survey &s, PageSource &pages) {
           t.witnesses[i].whole && namesAll[i] && disagree[i] <= 1 + t.ownRows.size() / 10;
     // A table whose own pages gave no row while its index names some (or whose root was
     // lost) has nothing of its own to hold the index against.
-    if (t.ownRows.empty() && t.trusted() &&
+    if (t.ownRows.empty() && t.trusted() && !t.plan->staging &&
         (t.rootGap || std::any_of(t.witnesses.begin(), t.witnesses.end(),
                                   [](const Witness &w) { return w.trusted && !w.byRow.empty(); })))
       rootless.push_back(ti);
@@ -630,7 +657,22 @@ void weighWitnesses(Survey &s, PageSource &pages) {
     }
     return false;
   };
-  std::map<std::size_t, std::pair<std::int64_t, std::int64_t>> tally;  // table: rows, rows not witnessed
+  // By table: rows, rows not witnessed, and of them those whose row id no index of it names
+  // though it lies between row ids each names.
+  struct Tally {
+    std::int64_t rows = 0, unwitnessed = 0, unnamed = 0;
+  };
+  std::map<std::size_t, Tally> tally;
+  // The least and greatest row id each whole index of a table names.
+  std::map<const Witness *, std::pair<std::int64_t, std::int64_t>> spans;
+  for (std::size_t ti : rootless)
+    for (const Witness &w : tables[ti].witnesses)
+      if (w.trusted && !w.byRow.empty()) {
+        auto span = std::pair(w.byRow.begin()->first, w.byRow.begin()->first);
+        for (const auto &[rowid, at] : w.byRow)
+          span = {std::min(span.first, rowid), std::max(span.second, rowid)};
+        spans[&w] = span;
+      }
   for (std::uint32_t page : s.candidates) {
     if (s.maybeFree.contains(page)) continue;
     const Leaf *leaf = pages.leaf(page);
@@ -675,19 +717,31 @@ void weighWitnesses(Survey &s, PageSource &pages) {
         // is that table's: no evidence against this one's index.
         if (naming.size() == 1 && naming.front() != ti) continue;
         if (naming.empty() && namesNone(ti) && heldElsewhere(ti, r)) continue;
-        auto &[rows, unwitnessed] = tally[ti];
-        ++rows;
+        Tally &n = tally[ti];
+        ++n.rows;
         const bool witnessed =
             naming.size() == 1 && naming.front() == ti && !witnessedElsewhere(ti, rowid, r);
-        if (!witnessed) ++unwitnessed;
+        if (witnessed) continue;
+        ++n.unwitnessed;
+        if (std::all_of(tables[ti].witnesses.begin(), tables[ti].witnesses.end(), [&](const Witness &w) {
+              const auto span = spans.find(&w);
+              return !w.trusted || (span != spans.end() && !w.byRow.contains(rowid) &&
+                                    rowid > span->second.first && rowid < span->second.second);
+            }))
+          ++n.unnamed;
       }
     }
   }
   // An index that names rows while the table's own tree reads whole and empty, and none
-  // of these pages holds them, is not believed either.
+  // of these pages holds them, is not believed either. A row whose row id an index that names
+  // most of these rows as they are does not name at all, between row ids it names, is a row the
+  // index argues against (one deleted, whose freed leaf kept it), no sign that the index is
+  // another's; rows past either end of what it names may be what an index cut short lost.
   for (std::size_t ti : rootless) {
-    const auto [rows, unwitnessed] = tally[ti];
-    if ((rows == 0 && !tables[ti].rootGap) || unwitnessed > 1 + rows / 100)
+    const Tally n = tally[ti];
+    if ((n.rows == 0 && !tables[ti].rootGap) ||
+        (n.unwitnessed > 1 + n.rows / 100 &&
+         (n.unwitnessed - n.unnamed > 1 + n.rows / 100 || 2 * n.unwitnessed >= n.rows)))
       for (Witness &w : tables[ti].witnesses)
         if (!w.byRow.empty()) {
           w.trusted = false;
@@ -747,6 +801,40 @@ void placePages(Survey &s, PageSource &pages) {
     }
     return false;
   };
+  // Every row of the leaf lies on a leaf of another table's own tree under its row id, with
+  // the same values: the leaf is a copy of rows kept there.
+  const auto heldAsTheyStand = [&](const Leaf &leaf) {
+    return !leaf.rows.empty() && leaf.malformed.empty() && !leaf.badCells &&
+           std::all_of(leaf.rows.begin(), leaf.rows.end(), [&](const auto &row) {
+             return std::any_of(tables.begin(), tables.end(), [&](const TablePart &t) {
+               if (t.plan->staging || !t.ownRows.contains(row.first)) return false;
+               for (const LeafPlace &l : t.leaves) {
+                 if (row.first <= l.lo || (l.hi != Gap::kOpen && row.first > l.hi)) continue;
+                 const Leaf *own = pages.leaf(l.page, l.lo, l.hi);
+                 if (!own) continue;
+                 const auto r = own->rows.find(row.first);
+                 if (r != own->rows.end() && r->second.fields == row.second.fields) return true;
+               }
+               return false;
+             });
+           });
+  };
+  // Every table of the leaf's shape that lost part of its tree has a whole index, and none of
+  // them names any of the leaf's row ids.
+  const auto arguedAgainst = [&](const Leaf &leaf, const std::vector<std::size_t> &shape) {
+    bool any = false;
+    for (std::size_t ti : shape) {
+      const TablePart &t = tables[ti];
+      if (t.gaps.empty() && !t.rootGap) continue;
+      if (!t.trusted()) return false;
+      any = true;
+      for (const Witness &w : t.witnesses)
+        if (w.trusted && std::any_of(leaf.rows.begin(), leaf.rows.end(),
+                                     [&](const auto &row) { return w.byRow.contains(row.first); }))
+          return false;
+    }
+    return any && !leaf.rows.empty();
+  };
   for (std::uint32_t page : s.candidates) {
     const Leaf *leaf = pages.leaf(page);
     if (!leaf) continue;
@@ -763,6 +851,7 @@ void placePages(Survey &s, PageSource &pages) {
       if (it == s.byFields.end()) continue;
       for (std::size_t ti : it->second) {
         const TablePart &t = tables[ti];
+        if (t.plan->staging) continue;  // never where rows land
         int claimed = 0, holed = 0, shaped = 0;
         for (const auto &[rowid, r] : leaf->rows) {
           if (t.claims(rowid, r)) ++claimed;
@@ -793,7 +882,27 @@ void placePages(Survey &s, PageSource &pages) {
           std::count_if(fit.begin(), fit.end(), [&](std::size_t ti) { return tables[ti].trusted(); }) == 1)
         fit = proven;
     }
-    if (s.maybeFree.contains(page)) {
+    // Rows under a staging table's entry go only to a table whose whole indexes name every one
+    // with its key fields; a copy of rows another table's own tree holds as they are is kept
+    // there already. The rest stay in the copy.
+    const auto staged = s.underStaging.find(page);
+    if (staged != s.underStaging.end()) {
+      TablePart &staging = tables[staged->second];
+      std::erase_if(fit, [&](std::size_t ti) { return !namedWhole(tables[ti], *leaf); });
+      if (fit.size() == 1) {
+        tables[fit.front()].placed.push_back(page);
+        tables[fit.front()].mended = true;
+        staging.handedOn += std::int64_t(leaf->rows.size());
+        staging.leftInCopy += cells - std::int64_t(leaf->rows.size());
+        continue;
+      }
+      fit.clear();
+      if (heldAsTheyStand(*leaf)) {
+        staging.handedOn += std::int64_t(leaf->rows.size());
+        continue;
+      }
+      staging.leftInCopy += cells;
+    } else if (s.maybeFree.contains(page)) {
       // A page a damaged free list names, or one it may have named, is a table's only by an
       // index that reads whole. Unless the list found by its trunks shows it freed, its rows
       // may be live ones: they are counted, and each table whose rows they could be cannot
@@ -812,7 +921,7 @@ void placePages(Survey &s, PageSource &pages) {
         continue;
       }
     }
-    const bool byHole = fit.empty() && pages.freeListWhole();
+    const bool byHole = fit.empty() && pages.freeListWhole() && staged == s.underStaging.end();
     if (byHole) {
       fit = hole;
       byValues(fit);
@@ -821,6 +930,19 @@ void placePages(Survey &s, PageSource &pages) {
       tables[fit.front()].placed.push_back(page);
       if (byHole) tables[fit.front()].placedInHole.insert(page);
       tables[fit.front()].mended = true;
+    } else if (staged == s.underStaging.end() && arguedAgainst(*leaf, shape)) {
+      // Whole indexes of the tables that lost rows of this shape name none of these row ids:
+      // rows deleted whose freed leaf kept them, as far as the file shows, whatever the free
+      // list says. Live or not cannot be proven: they are left in the copy and said.
+      s.uncertainRows += cells;
+      for (std::size_t ti : shape) {
+        TablePart &t = tables[ti];
+        if (t.gaps.empty() && !t.rootGap) continue;
+        t.uncertain += cells;
+        t.mayBeDeleted += std::count_if(leaf->rows.begin(), leaf->rows.end(),
+                                        [&](const auto &row) { return fits(*t.plan, row.second); });
+        t.mended = true;
+      }
     } else {
       s.unplacedRows += cells;
       std::vector<std::size_t> holders;

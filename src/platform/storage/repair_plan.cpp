@@ -30,11 +30,16 @@ Plan readPlan(const QStringList &planSql) {
   // Notes: a column's values chosen from another table's column.
   static const QRegularExpression note(QStringLiteral(R"(^--\s*list\s+(\w+)\.(\w+)\s+(\w+)\.(\w+)\s*$)"),
                                        QRegularExpression::CaseInsensitiveOption);
+  // Notes: a table whose rows wait only until they are stored elsewhere.
+  static const QRegularExpression stagingNote(QStringLiteral(R"(^--\s*staging\s+(\w+)\s*$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
   std::vector<QStringList> notes;
+  QStringList staging;
   for (const QString &sql : planSql) {
     if (sql.trimmed().startsWith(QLatin1String("--"))) {
       if (const auto m = note.match(sql.trimmed()); m.hasMatch())
         notes.push_back({m.captured(1), m.captured(2), m.captured(3), m.captured(4)});
+      if (const auto m = stagingNote.match(sql.trimmed()); m.hasMatch()) staging << m.captured(1);
       continue;
     }
     const QString head = sql.trimmed().left(40).simplified().toUpper();
@@ -51,6 +56,7 @@ Plan readPlan(const QStringList &planSql) {
   while (sqlite3_step(tables.get()) == SQLITE_ROW) {
     PlanTable t;
     t.name = db.text(tables.get(), 0);
+    t.staging = staging.contains(t.name, Qt::CaseInsensitive);
     StmtPtr columns = db.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?1) ORDER BY cid"));
     sqlite3_bind_text(columns.get(), 1, t.name.toUtf8().constData(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(columns.get()) == SQLITE_ROW) {

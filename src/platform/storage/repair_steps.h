@@ -62,6 +62,9 @@ struct PlanTable {
   std::vector<unsigned> kinds;
   std::vector<PlanIndex> indexes;
   std::vector<PlanList> lists;
+  // Its rows only wait there until they are stored in another table: a repair makes it anew,
+  // empty, and the rows found under its entry go where a whole index or their page proves them.
+  bool staging = false;
 };
 
 struct Plan {
@@ -230,6 +233,9 @@ struct TablePart {
 
   // Rows of its shape on pages that may be freed ones, which no whole index names: left out.
   std::int64_t mayBeDeleted = 0;
+  // Of a staging table: the rows found under its entry kept in the table they were proven to
+  // belong to, and those kept in none.
+  std::int64_t handedOn = 0, leftInCopy = 0;
 
   bool trusted() const;
   // A row found outside its tree is this table's for certain: it fits, and every index that
@@ -253,6 +259,9 @@ struct Survey {
   // Of them, those a free list found by its trunks names, its count the header's: freed for
   // certain, so that their rows were deleted.
   std::set<std::uint32_t> freedForCertain;
+  // The leaves under a staging table's entry: page, that table. Its rows are kept only where
+  // another table's whole index or own tree proves them that table's.
+  std::map<std::uint32_t, std::size_t> underStaging;
   int unplacedRows = 0;  // rows on candidates that could be given to no table for certain
   // Rows on candidates that may be freed pages and that no index that reads whole names: they
   // may have been deleted, and are left in the copy.

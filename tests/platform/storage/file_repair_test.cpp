@@ -45,6 +45,11 @@ QStringList plan() {
       "CREATE INDEX Ossz_tmp__DATTOLIG ON Ossz_tmp (DATTOLIG)",
   };
 }
+// The same with Ossz_tmp a staging table, as the program's are: it only holds rows until they
+// are stored in Ossz.
+QStringList stagingPlan() {
+  return plan() << "-- staging Ossz_tmp";
+}
 const QStringList kTables{"Fogas", "Ossz", "Jegyzet", "Ures", "Ossz_tmp"};
 // The tables kept empty (Ossz_tmp has Ossz's shape, as a scratch table of the program has).
 bool keptEmpty(const QString &table) {
@@ -724,9 +729,11 @@ TEST_F(FileRepairTest, DividersAndPointersDamagedAtRandomCostOnlyTheHiddenCells)
   }
 }
 
-// An overflow page belongs to one row: a chain turned into another row's chain cuts both rows'
-// notes where they meet, names both, and keeps neither with the other's text.
-TEST_F(FileRepairTest, AChainTurnedIntoAnotherRowsChainCutsBothRows) {
+// An overflow page belongs to one row: a chain turned onto the first page of another row's chain
+// of the same length cuts both rows' notes where they meet and names both; turned into its
+// middle, the row whose own chain reads whole to its note's length keeps its note whole and
+// only the turned one is cut and named. Neither keeps the other's text.
+TEST_F(FileRepairTest, AChainTurnedIntoAnotherRowsChainCutsOnlyTheRowsItCannotTell) {
   for (const int at : {0, 2}) {
     SCOPED_TRACE(at);
     // Two notes of 13 kB, each of its own letter: three overflow pages each.
@@ -752,14 +759,15 @@ TEST_F(FileRepairTest, AChainTurnedIntoAnotherRowsChainCutsBothRows) {
     ASSERT_EQ(seven.pages.size(), 3u);
     ASSERT_EQ(nine.pages.size(), 3u);
     pointTo(seven.link, std::uint32_t(nine.pages[std::size_t(at)]));
+    const bool nineWhole = at > 0;
     const FileRepair r = repair();
     const RepairReport &fogas = r.tables.at("Fogas");
     EXPECT_TRUE(fogas.mended);
     EXPECT_EQ(fogas.saved, 50);
     EXPECT_EQ(fogas.lost, 0);
-    ASSERT_EQ(fogas.cutFields.size(), 2u);
+    ASSERT_EQ(fogas.cutFields.size(), nineWhole ? 1u : 2u);
     EXPECT_EQ(fogas.cutFields[0].rowId, 7);
-    EXPECT_EQ(fogas.cutFields[1].rowId, 9);
+    if (!nineWhole) EXPECT_EQ(fogas.cutFields[1].rowId, 9);
     for (const RepairReport::CutField &f : fogas.cutFields) EXPECT_EQ(f.field, "MEGJ");
     openMended();
     const QString kept7 = scalar("SELECT MEGJ FROM main.Fogas WHERE rowid = 7");
@@ -767,38 +775,55 @@ TEST_F(FileRepairTest, AChainTurnedIntoAnotherRowsChainCutsBothRows) {
     EXPECT_EQ(kept7, QString(kept7.size(), 'a'));
     EXPECT_EQ(kept9, QString(kept9.size(), 'b'));
     EXPECT_LT(kept7.size(), 13000);
-    EXPECT_LT(kept9.size(), 13000);
+    if (nineWhole) {
+      EXPECT_EQ(kept9.size(), 13000);
+    } else {
+      EXPECT_LT(kept9.size(), 13000);
+    }
     EXPECT_EQ(
         scalar("SELECT COUNT(*) FROM main.Fogas f JOIN s.Fogas g ON f.rowid = g.rowid WHERE f.MEGJ = g.MEGJ"),
-        "48");
+        nineWhole ? "49" : "48");
     db_.close();
   }
 }
 
-// A page size, reserved-bytes value or encoding in the header that the pages contradict, with
-// every page intact: the pages tell what it was, and every row is kept.
+// A page size, reserved-bytes value or encoding in the header that the pages contradict, alone or
+// two of them at once, with every page intact: the pages tell what they were, and every row is
+// kept.
 TEST_F(FileRepairTest, AHeaderValueThePagesContradictIsTakenFromThePages) {
+  struct Change {
+    int offset, value;  // at offset 16, the page size (two bytes); elsewhere one byte
+  };
   struct Case {
     const char *name;
-    int offset, value;
+    std::vector<Change> changes;
   };
   const std::vector<Case> cases = {
-      {"the page size halved", 16, -2},
-      {"the page size doubled", 16, 2},
-      {"the page size no power of two", 17, 0x35},
-      {"reserved bytes where there are none", 20, 64},
-      {"the encoding UTF-16le", 59, 2},
-      {"the encoding UTF-16be", 59, 3},
+      {"the page size halved", {{16, 2048}}},
+      {"the page size doubled", {{16, 8192}}},
+      {"the page size no power of two", {{17, 0x35}}},
+      {"reserved bytes where there are none", {{20, 64}}},
+      {"the encoding UTF-16le", {{59, 2}}},
+      {"the encoding UTF-16be", {{59, 3}}},
+      {"the page size 1024 and the encoding UTF-16be", {{16, 1024}, {59, 3}}},
+      {"the page size 1024 and the encoding UTF-16le", {{16, 1024}, {59, 2}}},
+      {"the page size doubled and the encoding UTF-16be", {{16, 8192}, {59, 3}}},
+      {"the page size doubled and the encoding UTF-16le", {{16, 8192}, {59, 2}}},
+      {"the page size halved and the encoding UTF-16le", {{16, 2048}, {59, 2}}},
+      {"the page size 1024 and reserved bytes", {{16, 1024}, {20, 32}}},
+      {"reserved bytes and the encoding UTF-16be", {{20, 64}, {59, 3}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     build(600, 40);
-    if (c.value == -2 || c.value == 2) {
-      const int size = c.value < 0 ? pageSize_ / 2 : pageSize_ * 2;
-      bytes_[16] = char(size >> 8);
-      bytes_[17] = char(size);
-    } else {
-      bytes_[c.offset] = char(c.value);
+    ASSERT_EQ(pageSize_, 4096);
+    for (const Change &change : c.changes) {
+      if (change.offset == 16) {
+        bytes_[16] = char(change.value >> 8);
+        bytes_[17] = char(change.value);
+      } else {
+        bytes_[change.offset] = char(change.value);
+      }
     }
     const FileRepair r = repair();
     EXPECT_EQ(r.unplacedRows, 0);
@@ -1627,6 +1652,22 @@ TEST_F(FileRepairTest, ARowAWholeIndexNamesIsKeptInItsTableWhereverItsCellOrAnot
       {"a row id of the last leaf with a bit flipped",
        [&](FileRepairTest &t) { rowIdMade(t, 998, 998 ^ 8192); }},
       {"a row id made that of a far row", [&](FileRepairTest &t) { rowIdMade(t, 300, 900); }},
+      {"a row id with a bit flipped onto another row's of its page",
+       [&](FileRepairTest &t) {
+         int leaf = 0, other = 0;
+         t.rowCell("Fogas", 300, &leaf);
+         t.rowCell("Fogas", 300 ^ 8, &other);
+         ASSERT_EQ(leaf, other);
+         rowIdMade(t, 300, 300 ^ 8);
+       }},
+      {"a row id with a bit flipped onto a row's of another leaf",
+       [&](FileRepairTest &t) {
+         int leaf = 0, other = 0;
+         t.rowCell("Fogas", 300, &leaf);
+         t.rowCell("Fogas", 300 ^ 256, &other);
+         ASSERT_NE(leaf, other);
+         rowIdMade(t, 300, 300 ^ 256);
+       }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -1645,9 +1686,10 @@ TEST_F(FileRepairTest, ARowAWholeIndexNamesIsKeptInItsTableWhereverItsCellOrAnot
 }
 
 // A page belongs to a row's chain only when it can be an overflow page: where a page of the
-// chain was written over with a b-tree page, or with a page whose link names a page past the
-// end of the file, the field ends before it, is kept cut and is named, and holds no byte of
-// that page.
+// chain was written over with a b-tree page, or in the middle with a page whose link names a
+// page past the end of the file, the field ends before it, is kept cut and is named, and holds
+// no byte of that page. The last page's link is never followed, as SQLite never follows it: a
+// last page whose link alone names a page past the end keeps the field whole.
 TEST_F(FileRepairTest, AChainEndsWhereAPageOfItIsNoOverflowPage) {
   struct Case {
     const char *name;
@@ -1658,7 +1700,7 @@ TEST_F(FileRepairTest, AChainEndsWhereAPageOfItIsNoOverflowPage) {
       {"a b-tree page in the middle", 1, true},
       {"a b-tree page at the end", -1, true},
       {"a page whose link is past the end in the middle", 1, false},
-      {"a page whose link is past the end at the end", -1, false},
+      {"the link past the end at the end", -1, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -1673,11 +1715,20 @@ TEST_F(FileRepairTest, AChainEndsWhereAPageOfItIsNoOverflowPage) {
       const int leaf = pages("Jegyzet", "leaf").front();
       bytes_.replace(at(over), pageSize_, bytes_.mid(at(leaf), pageSize_));
     } else {
-      bytes_.replace(at(over), pageSize_, QByteArray(pageSize_, 'z'));
+      if (c.at >= 0) bytes_.replace(at(over), pageSize_, QByteArray(pageSize_, 'z'));
       pointTo(at(over), filePages + 1000);
     }
     const FileRepair r = repair();
     const RepairReport &fogas = r.tables.at("Fogas");
+    if (c.at < 0 && !c.btree) {
+      EXPECT_TRUE(fogas.cutFields.empty());
+      openMended();
+      EXPECT_EQ(scalar("SELECT MEGJ FROM main.Fogas WHERE rowid = 7"), QString(13000, 'a'));
+      EXPECT_EQ(count("Fogas"), 50);
+      for (const QString &t : kTables) EXPECT_EQ(strange(t), 0) << t.toStdString();
+      db_.close();
+      continue;
+    }
     EXPECT_TRUE(fogas.mended);
     ASSERT_EQ(fogas.cutFields.size(), 1u);
     EXPECT_EQ(fogas.cutFields[0].rowId, 7);
@@ -1699,8 +1750,17 @@ TEST_F(FileRepairTest, AChainEndsWhereAPageOfItIsNoOverflowPage) {
 // freed one: its rows are kept only where the whole index names them; with no whole index they
 // are left in the copy and counted, and no deleted row is ever live again.
 TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndexNamesThem) {
-  for (const bool indexWhole : {true, false}) {
-    SCOPED_TRACE(indexWhole ? "index whole" : "an index leaf zeroed");
+  struct Case {
+    const char *name;
+    bool indexWhole;
+    // The free list's first trunk and page count in the header: the first past the file's end;
+    // both zeroed read as an empty free list that reads whole, though freed pages lie in the file.
+    bool zeroed;
+  };
+  for (const Case &c : {Case{"index whole", true, false}, Case{"an index leaf zeroed", false, false},
+                        Case{"index whole, the free list zeroed in the header", true, true}}) {
+    const bool indexWhole = c.indexWhole;
+    SCOPED_TRACE(c.name);
     build(4000, 700);
     alterRaw("PRAGMA secure_delete = OFF; DELETE FROM Ossz WHERE rowid BETWEEN 1001 AND 2000");
     const int top = root("Ossz");
@@ -1709,8 +1769,8 @@ TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndex
     ASSERT_GT(trunk, 0u);
     zeroPage(top);
     if (!indexWhole) zeroPage(pages("Ossz__DATTOLIG", "leaf").front());
-    pointTo(32, std::uint32_t(bytes_.size() / pageSize_) + 100);
-    pointTo(36, 3);
+    pointTo(32, c.zeroed ? 0 : std::uint32_t(bytes_.size() / pageSize_) + 100);
+    pointTo(36, c.zeroed ? 0 : 3);
     const FileRepair r = repair();
     const RepairReport &totals = r.tables.at("Ossz");
     openMended();
@@ -1719,7 +1779,13 @@ TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndex
     EXPECT_EQ(strange("Ossz"), 0);
     const int kept = count("Ossz");
     db_.close();
-    if (indexWhole) {
+    if (indexWhole && c.zeroed) {
+      // The deleted rows the index argues against are said, not kept. The freed pages of its
+      // index, which no free list accounts for now, may make the count a bound.
+      EXPECT_EQ(kept, 3000);
+      EXPECT_GT(r.uncertainRows, 0);
+      expectTrueCount(totals, 0);
+    } else if (indexWhole) {
       EXPECT_EQ(kept, 3000);
       EXPECT_TRUE(totals.lostKnown);
       EXPECT_EQ(totals.lost, 0);
@@ -1731,6 +1797,60 @@ TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndex
       EXPECT_FALSE(totals.lostKnown);
       expectTrueCount(totals, 3000 - kept);
     }
+  }
+}
+
+// A staging table holds rows only until they are stored elsewhere, and the program throws its
+// rows away at its start: a repair keeps none there. A twin's leaf found under its entry goes
+// back to the twin, whose whole index names its rows; rows of its own stay in the copy, said.
+TEST_F(FileRepairTest, AStagingTableComesOutEmptyAndTheRowsUnderItsEntryGoWhereTheyAreProven) {
+  struct Case {
+    const char *name;
+    std::function<void(FileRepairTest &, int *handedOn, int *leftInCopy)> damage;
+    bool twinMended;
+  };
+  // The leaf of Ossz in the middle, copied over the staging table's empty root or swapped with it.
+  const auto twinLeafAtStagingRoot = [](FileRepairTest &t, int *handedOn, bool swap) {
+    const std::vector<int> leaves = t.pages("Ossz", "leaf");
+    const int leaf = leaves[leaves.size() / 2], root = t.root("Ossz_tmp");
+    ASSERT_EQ(t.bytes_[t.at(root)], char(0x0D));
+    *handedOn = int(t.rowIdsOn(t.bytes_, leaf).size());
+    const QByteArray kept = t.bytes_.mid(t.at(root), t.pageSize_);
+    t.bytes_.replace(t.at(root), t.pageSize_, t.bytes_.mid(t.at(leaf), t.pageSize_));
+    if (swap) t.bytes_.replace(t.at(leaf), t.pageSize_, kept);
+  };
+  const std::vector<Case> cases = {
+      {"its empty root leaf swapped with a leaf of its twin",
+       [&](FileRepairTest &t, int *handedOn, int *) { twinLeafAtStagingRoot(t, handedOn, true); }, true},
+      {"a leaf of its twin copied over its empty root",
+       [&](FileRepairTest &t, int *handedOn, int *) { twinLeafAtStagingRoot(t, handedOn, false); }, false},
+      {"rows staged in it, the file sound",
+       [](FileRepairTest &t, int *, int *leftInCopy) {
+         t.alterRaw(
+             "INSERT INTO Ossz_tmp (DATTOLIG, HSZ, HS, NHSZ) VALUES ('U00001', 1, 0.5, 1), ('U00002', 2, "
+             "1.5, "
+             "2), ('U00003', 3, 2.5, 3)");
+         *leftInCopy = 3;
+       },
+       false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    int handedOn = 0, leftInCopy = 0;
+    if (!buildDamaged([&](FileRepairTest &t) { c.damage(t, &handedOn, &leftInCopy); })) return;
+    write();
+    const FileRepair r = repairDatabaseFile(dbPath(), stagingPlan());
+    const RepairReport &staging = r.tables.at("Ossz_tmp");
+    EXPECT_TRUE(staging.mended);
+    EXPECT_TRUE(staging.staging);
+    EXPECT_EQ(staging.handedOn, handedOn);
+    EXPECT_EQ(staging.leftInCopy, leftInCopy);
+    EXPECT_EQ(r.unplacedRows, leftInCopy);
+    const RepairReport &twin = r.tables.at("Ossz");
+    EXPECT_EQ(twin.mended, c.twinMended);
+    EXPECT_TRUE(twin.lostKnown);
+    EXPECT_EQ(twin.lost, 0);
+    expectEveryTableHolds(1000);
   }
 }
 

@@ -423,18 +423,30 @@ void expectEveryOtherRowWhole(const Made &m, const Reading &r, const std::set<st
     }
 }
 
-// An overflow page that two rows' chains reach is neither's: both fields are cut before it, and
-// neither row holds the other's text.
+// An overflow page that two rows' chains reach belongs to the row whose own chain reads whole to
+// its payload's size, from its cell to a last page that names no page of the file; the other
+// row is cut before it and holds none of that row's text. Where both chains read whole, or
+// neither does, the page is neither's and both are cut before it.
 TEST(PageReaderTest, AnOverflowPageBelongsToOneRow) {
   struct Case {
     const char *name;
     std::int64_t from, into;  // from's chain is turned into into's
     int page;                 // at into's chain page
+    bool intoWhole;           // into keeps its value whole
+    std::function<void(Made &)> more = {};
   };
   const std::vector<Case> cases = {
-      {"a chain turned onto the first page of a later row's chain", 20, 30, 0},
-      {"a chain turned into the middle of a later row's chain", 20, 30, 2},
-      {"a chain turned into the middle of an earlier row's chain", 30, 10, 1},
+      {"a chain turned onto the first page of a later row's chain", 20, 30, 0, false},
+      {"a chain turned into the middle of a later row's chain", 20, 30, 2, true},
+      {"a chain turned into the middle of an earlier row's chain", 30, 10, 1, true},
+      {"the same where the earlier row's last page names a page past the file's end", 30, 10, 1, true,
+       [](Made &m) {
+         m.put32(m.at(m.chains.at(10).back()), std::uint32_t(m.bytes.size() / m.pageSize + 9));
+       }},
+      {"the same where the earlier row's last page names a page of the file", 30, 10, 1, false,
+       [](Made &m) { m.put32(m.at(m.chains.at(10).back()), std::uint32_t(m.chains.at(40).back())); }},
+      {"the same where the earlier row's chain ends a page short", 30, 10, 1, false,
+       [](Made &m) { m.put32(m.at(m.chains.at(10).end()[-2]), 0); }},
   };
   QTemporaryDir dir;
   for (const Case &c : cases) {
@@ -445,14 +457,59 @@ TEST(PageReaderTest, AnOverflowPageBelongsToOneRow) {
     const qsizetype link = firstLink(m, c.from);
     ASSERT_GT(link, 0);
     m.put32(link, std::uint32_t(m.chains[c.into][std::size_t(c.page)]));
+    if (c.more) c.more(m);
     const FileImage image(m.bytes);
     const Reading r = readTable(image, m.root);
-    for (const std::int64_t id : {c.from, c.into}) expectCutToItsOwnStart(m, r, id);
+    expectCutToItsOwnStart(m, r, c.from);
+    if (c.intoWhole) {
+      ASSERT_TRUE(r.rows.contains(c.into));
+      EXPECT_TRUE(r.rows.at(c.into).cut.empty());
+      EXPECT_EQ(r.rows.at(c.into).fields, m.rows.at(c.into));
+      continue;
+    }
+    expectCutToItsOwnStart(m, r, c.into);
     // The row whose chain ran before the shared page keeps that much of its own.
     if (c.page > 0) {
       EXPECT_GT(r.rows.at(c.into).fields[2].bytes.size(), c.page * (m.pageSize - 4));
     }
     expectEveryOtherRowWhole(m, r, {c.from, c.into});
+  }
+}
+
+// SQLite never follows the link of a payload's last overflow page: whatever it names, the value
+// reads whole. A last page that is a b-tree page is no page of the chain, and the value is cut.
+TEST(PageReaderTest, TheLastOverflowPagesLinkIsNotFollowed) {
+  struct Case {
+    const char *name;
+    std::function<void(Made &, int last)> damage;
+    bool whole;
+  };
+  const std::vector<Case> cases = {
+      {"a link to the page after the file's end",
+       [](Made &m, int last) { m.put32(m.at(last), std::uint32_t(m.bytes.size() / m.pageSize + 1)); }, true},
+      {"a link far past the file's end", [](Made &m, int last) { m.put32(m.at(last), 0x7fffffffu); }, true},
+      {"a link of all ones", [](Made &m, int last) { m.put32(m.at(last), 0xffffffffu); }, true},
+      {"a link to the page itself", [](Made &m, int last) { m.put32(m.at(last), std::uint32_t(last)); },
+       true},
+      {"the last page written over with a leaf",
+       [](Made &m, int last) {
+         m.bytes.replace(m.at(last), m.pageSize, m.bytes.mid(m.at(m.leaves[0]), m.pageSize));
+       },
+       false},
+  };
+  QTemporaryDir dir;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Made m = make(dir, {.rows = 40, .longEvery = 10, .longLength = 5000});
+    ASSERT_GE(m.chains[20].size(), 2u);
+    c.damage(m, m.chains.at(20).back());
+    const Reading r = readTable(FileImage(m.bytes), m.root);
+    if (c.whole) {
+      expectRowsAsSqliteReadsThem(m, r);
+    } else {
+      expectCutToItsOwnStart(m, r, 20);
+      expectEveryOtherRowWhole(m, r, {20});
+    }
   }
 }
 

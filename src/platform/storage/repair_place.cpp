@@ -882,6 +882,19 @@ void placePages(Survey &s, PageSource &pages) {
           std::count_if(fit.begin(), fit.end(), [&](std::size_t ti) { return tables[ti].trusted(); }) == 1)
         fit = proven;
     }
+    // Rows that may be deleted ones: left in the copy, counted, and each table of their shape
+    // that lost rows cannot say its loss exactly.
+    const auto leftAsUncertain = [&] {
+      s.uncertainRows += cells;
+      for (std::size_t ti : shape) {
+        TablePart &t = tables[ti];
+        if (t.gaps.empty() && !t.rootGap) continue;
+        t.uncertain += cells;
+        t.mayBeDeleted += std::count_if(leaf->rows.begin(), leaf->rows.end(),
+                                        [&](const auto &row) { return fits(*t.plan, row.second); });
+        t.mended = true;
+      }
+    };
     // Rows under a staging table's entry go only to a table whose whole indexes name every one
     // with its key fields; a copy of rows another table's own tree holds as they are is kept
     // there already. The rest stay in the copy.
@@ -909,15 +922,7 @@ void placePages(Survey &s, PageSource &pages) {
       // say its loss exactly.
       if (fit.size() != 1 || !tables[fit.front()].trusted()) {
         if (s.freedForCertain.contains(page)) continue;
-        s.uncertainRows += cells;
-        for (std::size_t ti : shape) {
-          TablePart &t = tables[ti];
-          if (t.gaps.empty() && !t.rootGap) continue;
-          t.uncertain += cells;
-          t.mayBeDeleted += std::count_if(leaf->rows.begin(), leaf->rows.end(),
-                                          [&](const auto &row) { return fits(*t.plan, row.second); });
-          t.mended = true;
-        }
+        leftAsUncertain();
         continue;
       }
     }
@@ -934,15 +939,7 @@ void placePages(Survey &s, PageSource &pages) {
       // Whole indexes of the tables that lost rows of this shape name none of these row ids:
       // rows deleted whose freed leaf kept them, as far as the file shows, whatever the free
       // list says. Live or not cannot be proven: they are left in the copy and said.
-      s.uncertainRows += cells;
-      for (std::size_t ti : shape) {
-        TablePart &t = tables[ti];
-        if (t.gaps.empty() && !t.rootGap) continue;
-        t.uncertain += cells;
-        t.mayBeDeleted += std::count_if(leaf->rows.begin(), leaf->rows.end(),
-                                        [&](const auto &row) { return fits(*t.plan, row.second); });
-        t.mended = true;
-      }
+      leftAsUncertain();
     } else {
       s.unplacedRows += cells;
       std::vector<std::size_t> holders;

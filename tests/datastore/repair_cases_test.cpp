@@ -1062,6 +1062,14 @@ const HiddenRowsCase kHiddenRows[] = {
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas_halak", 0.6, true));
      }},
+    // A key field changed in the record alone, still in order and of its form: the whole index
+    // gives the row other keys, so it is a damaged row, not one kept as it now reads.
+    {"DateOfATripChangedInItsRecord", soundDiary,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(keyDigitChangedInARow(d, g, "Fogas", 0.4)); }},
+    {"DateOfACatchChangedInItsRecord", soundDiary,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(keyDigitChangedInARow(d, g, "Fogas_halak", 0.7)); }},
+    {"PostalCodeChangedInItsRecord", soundDiary,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(keyDigitChangedInARow(d, g, "Irsz", 0.5)); }},
 };
 
 class HiddenRows : public OnTheSoundDiary<HiddenRowsCase> {};

@@ -1414,6 +1414,28 @@ bool rowIdOntoExisting(const Diary &d, Damage &g, const QString &table, std::mt1
   return false;
 }
 
+bool keyDigitChangedInARow(const Diary &d, Damage &g, const QString &table, double share) {
+  const TableFacts &t = d.tables.at(table);
+  const std::vector<int> keys = keyFields(*t.def);
+  const Page *leaf = fullLeaf(t, share);
+  if (keys.empty() || !leaf) return false;
+  const Cell &c = leaf->cells[leaf->cells.size() / 2];
+  if (!c.overflow.empty()) return false;
+  const std::vector<Field> fields = d.pages().fields(c.payload);
+  if (std::size_t(keys.front()) >= fields.size()) return false;
+  const Field &f = fields[std::size_t(keys.front())];
+  if (f.serial < 13 || f.serial % 2 == 0 || f.valueLength < 1) return false;
+  const qint64 at = f.valueAt + f.valueLength - 1;
+  const char was = d.bytes[at];
+  if (was < '0' || was > '9') return false;
+  g.bytes[at] = was == '9' ? '8' : char(was + 1);
+  g.done << QStringLiteral("the last digit of %1 row %2's %3 changed")
+                .arg(table)
+                .arg(c.rowId)
+                .arg(t.def->fields[keys.front()].name);
+  return true;
+}
+
 void headerFieldsChanged(Damage &g, std::mt19937 &random) {
   const std::uint32_t sizes[] = {512, 2 * kPageSize, 4096, 8192, 1};
   const int which = int(choose(&random, 3));  // the field left as it was

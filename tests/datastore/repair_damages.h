@@ -341,6 +341,12 @@ void freeListZeroedInTheHeader(Damage &g);
 // each row with its key.
 bool rowIdFlippedOntoAnothers(const Diary &d, Damage &g, const QString &table, double share, bool samePage);
 
+// The last character of a row's first key field changed to another digit in its record, on a
+// leaf at `share` of the table's leaves: the field keeps its form and its place between its
+// neighbours' keys, and the table's index, which reads whole, names the row with the key it had.
+// False when that field does not end in a digit on the leaf.
+bool keyDigitChangedInARow(const Diary &d, Damage &g, const QString &table, double share);
+
 // ---- aimed damages of the campaign -----------------------------------------------------------
 
 // A table's root number in the list of tables set to `page`; false when it does not fit the

@@ -265,7 +265,46 @@ const std::vector<Proof::OwnIndex> &Proof::ownIndexes(std::size_t table) {
   return out;
 }
 
-std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &own) const {
+// Whether an index holds every entry of a page, key and row id alike, or some of them.
+namespace {
+enum class Holds { None, Some, All };
+template <typename Index>
+Holds holds(const Index &o, const std::vector<std::pair<std::int64_t, Record>> &entries) {
+  std::size_t n = 0;
+  for (const auto &e : entries) {
+    auto it =
+        std::lower_bound(o.byRow.begin(), o.byRow.end(), std::pair<std::int64_t, std::size_t>(e.first, 0));
+    for (; it != o.byRow.end() && it->first == e.first; ++it)
+      if (o.walk->entries[it->second].second == e.second) {
+        ++n;
+        break;
+      }
+  }
+  return n == 0 ? Holds::None : n == entries.size() ? Holds::All : Holds::Some;
+}
+}  // namespace
+
+std::size_t Proof::tableOf(const PlanIndex *index) const {
+  for (std::size_t ti = 0; ti < plan_.tables.size(); ++ti) {
+    const std::vector<PlanIndex> &all = plan_.tables[ti].indexes;
+    if (!all.empty() && index >= &all.front() && index <= &all.back()) return ti;
+  }
+  return plan_.tables.size();
+}
+
+const std::vector<std::set<std::size_t>> &Proof::leftOverHeldWhole() {
+  if (leftOverHeld_.size() == leftOverEntries_.size()) return leftOverHeld_;
+  leftOverHeld_.assign(leftOverEntries_.size(), {});
+  for (std::size_t ti = 0; ti < plan_.tables.size(); ++ti)
+    for (const OwnIndex &o : ownIndexes(ti)) {
+      if (!o.walk->whole) continue;
+      for (std::size_t p = 0; p < leftOverEntries_.size(); ++p)
+        if (holds(o, leftOverEntries_[p]) == Holds::All) leftOverHeld_[p].insert(ti);
+    }
+  return leftOverHeld_;
+}
+
+std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &own) {
   std::vector<WholeIndex> out;
   for (const OwnIndex &o : own) {
     if (!o.walk->whole) continue;
@@ -276,17 +315,16 @@ std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &
     // A page no tree takes that holds one of its entries, key and row id alike, is a page of
     // it its root no longer reaches (a root overwritten by one of its own leaves reads whole).
     // Where the free list does not read whole, such a page may be a freed one: it shows nothing.
-    const auto holdsOurs = [&](const std::vector<std::pair<std::int64_t, Record>> &entries) {
-      return std::any_of(entries.begin(), entries.end(), [&](const auto &e) {
-        auto it = std::lower_bound(o.byRow.begin(), o.byRow.end(),
-                                   std::pair<std::int64_t, std::size_t>(e.first, 0));
-        for (; it != o.byRow.end() && it->first == e.first; ++it)
-          if (o.walk->entries[it->second].second == e.second) return true;
-        return false;
-      });
-    };
-    whole = whole && (!pages_.freeListWhole() ||
-                      std::none_of(leftOverEntries_.begin(), leftOverEntries_.end(), holdsOurs));
+    // Nor does a page all of whose entries a whole index of another table holds as well (tables
+    // that follow the trips share row ids and keys): it may be that index's page.
+    const std::size_t table = tableOf(o.plan);
+    for (std::size_t p = 0; whole && pages_.freeListWhole() && p < leftOverEntries_.size(); ++p) {
+      const Holds h = holds(o, leftOverEntries_[p]);
+      if (h == Holds::None) continue;
+      const std::set<std::size_t> &heldBy = leftOverHeldWhole()[p];
+      whole = h == Holds::All &&
+              std::any_of(heldBy.begin(), heldBy.end(), [&](std::size_t ti) { return ti != table; });
+    }
     if (whole) out.push_back(WholeIndex{o.plan, o.walk, o.byRow});
   }
   return out;
@@ -840,6 +878,15 @@ const Leaf *Proof::leafHolding(std::size_t table, std::int64_t rowid, const Read
         for (const LeafPlace &place : pages_.table(root).leaves)
           add(pages_.leaf(place.page, place.lo, place.hi));
     }
+    // And the trees of entries whose name is no table's of the plan (a name that lost a bit).
+    for (const pages::SchemaEntry &e : pages_.schema()) {
+      if (e.type != QLatin1String("table") || e.rootPage < 2 ||
+          std::any_of(plan_.tables.begin(), plan_.tables.end(),
+                      [&](const PlanTable &u) { return sameName(u.name, e.name); }))
+        continue;
+      for (const LeafPlace &place : pages_.table(e.rootPage).leaves)
+        add(pages_.leaf(place.page, place.lo, place.hi));
+    }
   }
   const auto it = holders_.find(rowid);
   if (it == holders_.end()) return nullptr;
@@ -934,18 +981,81 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
     }
     return false;
   };
+  // The rows chosen, by row id, to weigh what an index entry's neighbours say of theirs.
+  std::vector<std::pair<std::int64_t, const ReadRecord *>> chosen(rows->rows.begin(), rows->rows.end());
+  std::sort(chosen.begin(), chosen.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  const auto chosenAs = [&](std::int64_t rowid) -> const ReadRecord * {
+    const auto it = std::lower_bound(chosen.begin(), chosen.end(), rowid,
+                                     [](const auto &k, std::int64_t id) { return k.first < id; });
+    return it != chosen.end() && it->first == rowid ? it->second : nullptr;
+  };
+  std::map<const PlanIndex *, Outlines> outlines;
+  // How many of an index's entries show each outline, per key field.
+  std::map<const pages::IndexWalk *, std::vector<std::map<QByteArray, std::size_t>>> entryForms;
+  // Where an index's entries show a key field in few outlines, each held by more than one, an
+  // entry whose outline no other entry holds is one whose own bytes changed.
+  const auto lone = [&](const PlanIndex &index, const pages::IndexWalk &walk, const Record &key) {
+    if (walk.entries.size() < kEvidence) return false;
+    std::vector<std::map<QByteArray, std::size_t>> &forms = entryForms[&walk];
+    if (forms.empty()) {
+      forms.resize(index.columns.size());
+      for (const auto &[id, k] : walk.entries)
+        for (std::size_t i = 0; i < k.size() && i < forms.size(); ++i) ++forms[i][outline(k[i])];
+    }
+    for (std::size_t i = 0; i < key.size() && i < forms.size(); ++i) {
+      const auto held =
+          std::count_if(forms[i].begin(), forms[i].end(), [](const auto &o) { return o.second > 1; });
+      if (held == 0 || std::size_t(held) > kFormOutlines) continue;
+      const auto it = forms[i].find(outline(key[i]));
+      if (it == forms[i].end() || it->second < 2) return true;
+    }
+    return false;
+  };
+  // An entry that gives the row other key fields argues against it only where the file backs
+  // the entry rather than the row: its key has the form the table's proven rows show, it stands
+  // in order between its neighbours, and they name rows chosen with those rows' keys (none
+  // other). A bit changed in the entry itself, or a leaf of another index, shows nothing.
+  const auto entryArgues = [&](const PlanIndex &index, const pages::IndexWalk &walk, std::size_t e,
+                               const ReadRecord &r) {
+    const Record &key = walk.entries[e].second;
+    if (keyEquals(index, r.fields, key)) return false;
+    auto known = outlines.find(&index);
+    if (known == outlines.end()) known = outlines.emplace(&index, outlinesOf(f, index)).first;
+    if (!couldBeRow(index, known->second, key) || lone(index, walk, key)) return false;
+    bool confirmed = false;
+    for (const std::size_t n : {e - 1, e + 1}) {
+      if (n >= walk.entries.size()) continue;
+      const auto &[id, theirs] = walk.entries[n];
+      if (n < e ? compareKeys(theirs, key) > 0 : compareKeys(key, theirs) > 0) return false;
+      const ReadRecord *row = chosenAs(id);
+      if (!row) continue;
+      if (!keyEquals(index, row->fields, theirs)) return false;
+      confirmed = true;
+    }
+    return confirmed;
+  };
+  const auto entriesArgue = [&](const PlanIndex &index, const pages::IndexWalk &walk,
+                                const std::vector<std::pair<std::int64_t, std::size_t>> &byRow,
+                                std::int64_t rowid, const ReadRecord &r) {
+    auto it = std::lower_bound(byRow.begin(), byRow.end(), std::pair<std::int64_t, std::size_t>(rowid, 0));
+    for (; it != byRow.end() && it->first == rowid; ++it)
+      if (entryArgues(index, walk, it->second, r)) return true;
+    return false;
+  };
+  // A whole index of the table names the row with other key fields: the row is not what the
+  // table held, wherever it lies.
+  const auto keysGivenOtherwise = [&](std::int64_t rowid, const ReadRecord *r) {
+    return std::any_of(f.whole.begin(), f.whole.end(), [&](const WholeIndex &w) {
+      return entriesArgue(*w.plan, *w.walk, w.byRow, rowid, *r);
+    });
+  };
   // Something in the file argues against the row: an index that reads whole does not name it,
   // or one of its indexes names it with other keys.
   const auto arguedAgainst = [&](std::int64_t rowid, const ReadRecord *r) {
     if (std::any_of(f.whole.begin(), f.whole.end(), [&](const WholeIndex &w) { return !w.names(rowid); }))
       return true;
-    return std::any_of(f.own.begin(), f.own.end(), [&](const OwnIndex &o) {
-      auto it =
-          std::lower_bound(o.byRow.begin(), o.byRow.end(), std::pair<std::int64_t, std::size_t>(rowid, 0));
-      for (; it != o.byRow.end() && it->first == rowid; ++it)
-        if (!keyEquals(*o.plan, r->fields, o.walk->entries[it->second].second)) return true;
-      return false;
-    });
+    return std::any_of(f.own.begin(), f.own.end(),
+                       [&](const OwnIndex &o) { return entriesArgue(*o.plan, *o.walk, o.byRow, rowid, *r); });
   };
   // (c) on a leaf that may not be a freed page and that no other table could hold: every other
   // table of the plan that takes most of its records by shape has all its rows on a tree of its
@@ -972,24 +1082,32 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
   };
   std::vector<std::pair<std::int64_t, const ReadRecord *>> keep;
   keep.reserve(rows->rows.size());
-  std::int64_t withdrawn = 0;
+  std::int64_t withdrawn = 0, unproven = 0;
   for (const auto &[rowid, r] : rows->rows) {
+    const bool against = keysGivenOtherwise(rowid, r);
     const bool proven =
-        onProvenTree(rowid, r) ||
-        (!anothers(rowid, r) && (namedWithItsKeys(rowid, r) ||
-                                 (ofShape(pt, *r) && !arguedAgainst(rowid, r) && onALeafOfItsOwn(rowid, r))));
+        !against && (onProvenTree(rowid, r) ||
+                     (!anothers(rowid, r) &&
+                      (namedWithItsKeys(rowid, r) ||
+                       (ofShape(pt, *r) && !arguedAgainst(rowid, r) && onALeafOfItsOwn(rowid, r)))));
     if (proven) {
       keep.emplace_back(rowid, r);
       continue;
     }
     ++withdrawn;
+    // A row its whole index gives other keys is a damaged one, named so; any other is one the
+    // file does not show to be the table's.
+    if (against)
+      rows->damaged.insert(rowid);
+    else
+      ++unproven;
     rows->ids.erase(rowid);
     rows->cutFields.erase(std::remove_if(rows->cutFields.begin(), rows->cutFields.end(),
                                          [&](const RepairReport::CutField &c) { return c.rowId == rowid; }),
                           rows->cutFields.end());
   }
   if (withdrawn > 0) rows->rows = std::move(keep);
-  return withdrawn;
+  return unproven;
 }
 
 void Proof::check(std::size_t table, const TableRows &rows, const QString &damagedCopy,

@@ -345,8 +345,9 @@ class Proof {
   // Takes out of the rows chosen for the plan's table `table` every row the file does not show
   // to be that table's: a record of its proven tree's own leaves in its parent's range, one an
   // index of it names with every key field equal, or one on a leaf no other table could hold,
-  // that may not be a freed page, and that nothing in the file argues against. Returns how many
-  // were taken out (they stay in the kept copy).
+  // that may not be a freed page, and that nothing in the file argues against. A row a whole
+  // index of the table names with other key fields is taken out whatever shows it, as a damaged
+  // row (rows->damaged). Returns how many others were taken out (they stay in the kept copy).
   std::int64_t withdrawUnproven(std::size_t table, TableRows *rows);
   // Weakens what the report of the plan's table `table` claims to what the file proves; rows:
   // the rows kept, still readable.
@@ -400,7 +401,12 @@ class Proof {
   std::uint8_t pageType(std::uint32_t page) const;
   void nameChildren(std::uint32_t interiorPage);
   const std::vector<OwnIndex> &ownIndexes(std::size_t table);  // found once for each table
-  std::vector<WholeIndex> wholeIndexes(const std::vector<OwnIndex> &own) const;
+  std::vector<WholeIndex> wholeIndexes(const std::vector<OwnIndex> &own);
+  // The plan's table an index of it belongs to.
+  std::size_t tableOf(const PlanIndex *index) const;
+  // For each index page no tree takes, the tables one of whose indexes, reading whole, holds
+  // every entry of it (found once).
+  const std::vector<std::set<std::size_t>> &leftOverHeldWhole();
   Outlines outlinesOf(const Facts &f, const PlanIndex &index) const;
   // An index key that could be one of the table's rows: of the kinds its columns take, and of
   // the form the table's proven rows show where they show one.
@@ -449,6 +455,7 @@ class Proof {
   std::vector<std::uint32_t> leftOverInteriors_;  // table interior pages no tree takes
   // Index pages no tree takes: the entries each names.
   std::vector<std::vector<std::pair<std::int64_t, Record>>> leftOverEntries_;
+  std::vector<std::set<std::size_t>> leftOverHeld_;
   std::map<std::size_t, const std::set<std::uint32_t> *> closed_;
   std::map<std::size_t, std::vector<OwnIndex>> ownOf_;
   std::map<std::pair<std::size_t, int>, std::optional<std::set<QByteArray>>> lists_;

@@ -304,6 +304,31 @@ const std::vector<std::set<std::size_t>> &Proof::leftOverHeldWhole() {
   return leftOverHeld_;
 }
 
+bool Proof::twinsPage(std::size_t table, const PlanIndex &index,
+                      const std::vector<std::pair<std::int64_t, Record>> &entries) {
+  const PlanTable &pt = plan_.tables[table];
+  for (std::size_t ti = 0; ti < plan_.tables.size(); ++ti) {
+    const PlanTable &other = plan_.tables[ti];
+    if (ti == table || other.kinds != pt.kinds) continue;
+    const auto twin = std::find_if(other.indexes.begin(), other.indexes.end(),
+                                   [&](const PlanIndex &i) { return i.columns == index.columns; });
+    if (twin == other.indexes.end()) continue;
+    // Its index must not read from its root: one that does holds its own pages.
+    const std::set<std::uint32_t> roots = rootsOf(pages_.schema(), QStringLiteral("index"), twin->name);
+    if (roots.size() == 1) {
+      const std::uint8_t type = pageType(*roots.begin());
+      if ((type == kIndexLeaf || type == kIndexInterior) && pages_.index(*roots.begin()).whole) continue;
+    }
+    // Entries this table's index does not hold beside ones it does: the twin's entries, which
+    // repeat ours only where the two tables hold the same rows.
+    const std::vector<OwnIndex> &own = ownIndexes(table);
+    const auto ours =
+        std::find_if(own.begin(), own.end(), [&](const OwnIndex &o) { return o.plan == &index; });
+    if (ours != own.end() && holds(*ours, entries) == Holds::Some) return true;
+  }
+  return false;
+}
+
 std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &own) {
   std::vector<WholeIndex> out;
   for (const OwnIndex &o : own) {
@@ -317,13 +342,16 @@ std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &
     // Where the free list does not read whole, such a page may be a freed one: it shows nothing.
     // Nor does a page all of whose entries a whole index of another table holds as well (tables
     // that follow the trips share row ids and keys): it may be that index's page.
+    // Nor does a page of an index of a table of the same shape whose root no longer reaches
+    // it, shown by an entry that names that table's row, not ours: its entries repeat ours.
     const std::size_t table = tableOf(o.plan);
     for (std::size_t p = 0; whole && pages_.freeListWhole() && p < leftOverEntries_.size(); ++p) {
       const Holds h = holds(o, leftOverEntries_[p]);
       if (h == Holds::None) continue;
       const std::set<std::size_t> &heldBy = leftOverHeldWhole()[p];
-      whole = h == Holds::All &&
-              std::any_of(heldBy.begin(), heldBy.end(), [&](std::size_t ti) { return ti != table; });
+      whole = (h == Holds::All &&
+               std::any_of(heldBy.begin(), heldBy.end(), [&](std::size_t ti) { return ti != table; })) ||
+              twinsPage(table, *o.plan, leftOverEntries_[p]);
     }
     if (whole) out.push_back(WholeIndex{o.plan, o.walk, o.byRow});
   }

@@ -407,6 +407,10 @@ class Proof {
   // For each index page no tree takes, the tables one of whose indexes, reading whole, holds
   // every entry of it (found once).
   const std::vector<std::set<std::size_t>> &leftOverHeldWhole();
+  // Whether an index page no tree takes is one of an index on the same columns of a table of
+  // the same shape whose root no longer reaches it: it holds entries of this one's and others.
+  bool twinsPage(std::size_t table, const PlanIndex &index,
+                 const std::vector<std::pair<std::int64_t, Record>> &entries);
   Outlines outlinesOf(const Facts &f, const PlanIndex &index) const;
   // An index key that could be one of the table's rows: of the kinds its columns take, and of
   // the form the table's proven rows show where they show one.

@@ -1058,4 +1058,79 @@ TEST_F(HiddenRows, StagingRootsTakingTheirTwinsLeavesAtRandomAreJudgedByTheSameR
   }
 }
 
+// ---- values whose own chain reads whole, with another row's first overflow pointer in it ------
+
+// A row of a table whose value takes `pages` overflow pages, the `nth` such row (in row id
+// order); -1 when there is none.
+std::int64_t rowWithChainOf(const Diary &d, const char *table, std::size_t pages, int nth = 0) {
+  for (const auto &[id, p] : d.table(table).place)
+    if (p.overflow.size() == pages && nth-- == 0) return id;
+  return -1;
+}
+
+// The first overflow pointer of the `nth` row whose value takes `fromPages` pages aimed at the
+// page of another row's chain from which the chain holds as many pages as the turned
+// row's value takes, so the rest of the chain fits its size too.
+void aimedWhereItFits(const Diary &d, Damage &g, const char *table, std::size_t fromPages,
+                      const char *intoTable, std::int64_t into, int nth = 0) {
+  const std::int64_t from = rowWithChainOf(d, table, fromPages, nth);
+  ASSERT_GE(from, 0) << "no row of " << table << " takes " << fromPages << " overflow pages";
+  const std::size_t length = d.table(intoTable).place.at(into).overflow.size();
+  ASSERT_GT(length, fromPages);
+  ASSERT_TRUE(overflowPointerIntoChain(d, g, QString::fromLatin1(table), from, QString::fromLatin1(intoTable),
+                                       into, length - fromPages));
+}
+
+struct ChainCase {
+  const char *name;
+  std::function<void(const Diary &, Damage &)> damage;
+};
+
+const ChainCase kChainCases[] = {
+    {"APicturesPointerIntoTheSecondPageOfAnotherPicturesChain",
+     [](const Diary &d, Damage &g) {
+       const std::int64_t into = rowWithChainOf(d, "T_Holdfk", 2);
+       ASSERT_GE(into, 0);
+       aimedWhereItFits(d, g, "T_Holdfk", 1, "T_Holdfk", into);
+     }},
+    {"ANotesPointerIntoALongerNotesChainWhereItsRestFitsTheShorterNote",
+     [](const Diary &d, Damage &g) {
+       const std::size_t pages = d.table("Fogas").place.at(kNoteTrip).overflow.size();
+       ASSERT_LT(pages, d.table("Fogas").place.at(kOtherNoteTrip).overflow.size());
+       const std::size_t length = d.table("Fogas").place.at(kOtherNoteTrip).overflow.size();
+       ASSERT_TRUE(overflowIntoAnotherChain(d, g, kNoteTrip, kOtherNoteTrip, length - pages));
+     }},
+    {"APicturesPointerIntoTheLastPageOfTheLongNote",
+     [](const Diary &d, Damage &g) { aimedWhereItFits(d, g, "T_Holdfk", 1, "Fogas", kLongNoteTrip); }},
+    {"TwoPicturesPointersIntoTheLastPagesOfTheLongNote",
+     [](const Diary &d, Damage &g) {
+       aimedWhereItFits(d, g, "T_Holdfk", 2, "Fogas", kLongNoteTrip);
+       aimedWhereItFits(d, g, "T_Holdfk", 1, "Fogas", kLongNoteTrip);
+     }},
+    {"TwoPicturesPointersIntoTheLastPageOfTheLongNote",
+     [](const Diary &d, Damage &g) {
+       aimedWhereItFits(d, g, "T_Holdfk", 1, "Fogas", kLongNoteTrip, 0);
+       aimedWhereItFits(d, g, "T_Holdfk", 1, "Fogas", kLongNoteTrip, 1);
+     }},
+};
+
+class ValuesOnTheirOwnChains : public OnTheSoundDiary<ChainCase> {};
+
+// The row whose own chain reads whole from its first page keeps its value whole; the row whose
+// pointer was turned into it is cut and said, and holds none of the other's value.
+TEST_P(ValuesOnTheirOwnChains, AValueWhoseOwnChainReadsWholeIsKeptWholeAndNoRowTakesAnothersValue) {
+  const Diary &d = *diary;
+  Damage g{d.bytes, {}, {}};
+  GetParam().damage(d, g);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(g.bytes, d.bytes);
+  const Outcome o = runRepair(dir_.path(), g.bytes, GetParam().name);
+  const QStringList v = judge(d, o, true, g.stillRead, Rules::All);
+  EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
+                           << v.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, ValuesOnTheirOwnChains, ::testing::ValuesIn(kChainCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace

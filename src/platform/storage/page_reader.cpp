@@ -576,9 +576,11 @@ void FileImage::markSharedChains() {
 // Where chains meet, the page is each one's only when one of them alone reads whole to its
 // payload's size: exactly as many pages as the size takes, the last naming no page of the file
 // (a last page that names one says the chain goes on, for a longer payload). A cell aimed
-// into another row's chain reaches its pages as well, but its own size seldom ends where that
-// chain does; the row whose chain it is then keeps its value whole, and the other is cut there.
-// Where two that meet both read whole, which of them the pages were written for cannot be told.
+// into another row's chain reaches its pages as well; the row whose chain reads whole from its
+// own first page through the page they meet at keeps its value whole, and the other is cut
+// there, even where the rest of the chain would fit its size too. Where two cells name the same
+// first page and both read whole from it, which of them the pages were written for cannot be
+// told.
 void FileImage::keepWholeChains(std::vector<std::pair<std::uint32_t, std::uint32_t>> &meets,
                                 const std::vector<std::uint32_t> &firstPage,
                                 const std::vector<std::int64_t> &sizeOf,
@@ -628,6 +630,16 @@ void FileImage::keepWholeChains(std::vector<std::pair<std::uint32_t, std::uint32
     std::vector<std::uint32_t> reading;
     for (auto m = group; m != end; ++m)
       if (readsWhole(m->second)) reading.push_back(m->second);
+    // A chain that reads whole from a first page of its own and reaches this page through the
+    // link of the page before it holds it in its middle: a chain that begins here is a cell's
+    // pointer turned into it, however well the rest of that chain would fit its own size.
+    const std::uint32_t at = group->first;
+    if (std::any_of(reading.begin(), reading.end(), [&](std::uint32_t c) { return firstPage[c] != at; }))
+      std::erase_if(reading, [&](std::uint32_t c) {
+        if (firstPage[c] != at) return false;
+        kept.insert_or_assign(c, false);
+        return true;
+      });
     for (std::uint32_t c : reading) {
       const auto [it, fresh] = kept.try_emplace(c, true);
       if (reading.size() > 1) it->second = false;

@@ -187,7 +187,8 @@ class FileImage {
   // The payload of a cell; *cut is set when the overflow chain broke before its end (out
   // then holds what read); false when even the local part does not read. A chain ends, cut,
   // at a page another row's chain reaches as well: which of the rows the page was written for
-  // cannot be told, unless the chain of one of them alone reads whole to its payload's size.
+  // cannot be told, unless the chain of one of them alone reads whole to its payload's size from a
+  // first page of its own.
   bool payload(const Page &p, int offset, std::int64_t size, bool table, std::set<std::uint32_t> *pages,
                QByteArray *out, bool *cut) const;
   // The page can be a page of an overflow chain: its link names a page of the file, or none,

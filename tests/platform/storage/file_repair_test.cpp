@@ -731,58 +731,71 @@ TEST_F(FileRepairTest, DividersAndPointersDamagedAtRandomCostOnlyTheHiddenCells)
 
 // An overflow page belongs to one row: a chain turned onto the first page of another row's chain
 // of the same length cuts both rows' notes where they meet and names both; turned into its
-// middle, the row whose own chain reads whole to its note's length keeps its note whole and
-// only the turned one is cut and named. Neither keeps the other's text.
+// middle, the row whose own chain reads whole to its note's length from its first page keeps its
+// note whole and only the turned one is cut and named, even where the rest of the chain would
+// fit the turned note's length too. Neither keeps the other's text.
 TEST_F(FileRepairTest, AChainTurnedIntoAnotherRowsChainCutsOnlyTheRowsItCannotTell) {
-  for (const int at : {0, 2}) {
-    SCOPED_TRACE(at);
-    // Two notes of 13 kB, each of its own letter: three overflow pages each.
-    ASSERT_NO_FATAL_FAILURE(
-        buildWith(50, 20,
-                  {"UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'a') WHERE rowid = 7",
-                   "UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'b') WHERE rowid = 9"}));
+  struct Case {
+    const char *name;
+    int sevenBytes;  // of row 7's note, whose pointer is turned
+    int at;          // the page of row 9's chain it is turned to
+    bool nineWhole;
+  };
+  const Case cases[] = {
+      {"onto the first page, the same length", 6500, 0, false},
+      {"into the last page, too short for the note", 6500, 2, true},
+      {"into the second page, whose rest fits the note", 4500, 1, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    // Notes of their own letter: row 9's 13 kB on three overflow pages.
+    ASSERT_NO_FATAL_FAILURE(buildWith(
+        50, 20,
+        {QStringLiteral("UPDATE Fogas SET MEGJ = replace(hex(zeroblob(%1)), '0', 'a') WHERE rowid = 7")
+             .arg(c.sevenBytes),
+         "UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'b') WHERE rowid = 9"}));
     const auto chainOf = [&](std::int64_t rowid) {
       Chain chain;
-      const qsizetype c = rowCell("Fogas", rowid);
+      const qsizetype cell = rowCell("Fogas", rowid);
       std::int64_t size = 0;
-      varint(bytes_, c, &size);
+      varint(bytes_, cell, &size);
       const std::int64_t u = pageSize_, least = (u - 12) * 32 / 255 - 23;
       std::int64_t local = least + (size - least) % (u - 4);
       if (local > u - 35) local = least;
-      chain.link = recordOf(c) + local;
+      chain.link = recordOf(cell) + local;
       const auto u32 = [&](qsizetype p) { return std::uint32_t(u16(p)) << 16 | std::uint32_t(u16(p + 2)); };
       for (std::uint32_t next = u32(chain.link); next; next = u32(this->at(int(next))))
         chain.pages.push_back(int(next));
       return chain;
     };
     const Chain seven = chainOf(7), nine = chainOf(9);
-    ASSERT_EQ(seven.pages.size(), 3u);
     ASSERT_EQ(nine.pages.size(), 3u);
-    pointTo(seven.link, std::uint32_t(nine.pages[std::size_t(at)]));
-    const bool nineWhole = at > 0;
+    // Turned onto the first page or into the second, the rest of row 9's chain fits row 7's note.
+    ASSERT_EQ(seven.pages.size(), c.at == 1 ? 2u : 3u);
+    pointTo(seven.link, std::uint32_t(nine.pages[std::size_t(c.at)]));
     const FileRepair r = repair();
     const RepairReport &fogas = r.tables.at("Fogas");
     EXPECT_TRUE(fogas.mended);
     EXPECT_EQ(fogas.saved, 50);
     EXPECT_EQ(fogas.lost, 0);
-    ASSERT_EQ(fogas.cutFields.size(), nineWhole ? 1u : 2u);
+    ASSERT_EQ(fogas.cutFields.size(), c.nineWhole ? 1u : 2u);
     EXPECT_EQ(fogas.cutFields[0].rowId, 7);
-    if (!nineWhole) EXPECT_EQ(fogas.cutFields[1].rowId, 9);
+    if (!c.nineWhole) EXPECT_EQ(fogas.cutFields[1].rowId, 9);
     for (const RepairReport::CutField &f : fogas.cutFields) EXPECT_EQ(f.field, "MEGJ");
     openMended();
     const QString kept7 = scalar("SELECT MEGJ FROM main.Fogas WHERE rowid = 7");
     const QString kept9 = scalar("SELECT MEGJ FROM main.Fogas WHERE rowid = 9");
     EXPECT_EQ(kept7, QString(kept7.size(), 'a'));
     EXPECT_EQ(kept9, QString(kept9.size(), 'b'));
-    EXPECT_LT(kept7.size(), 13000);
-    if (nineWhole) {
+    EXPECT_LT(kept7.size(), 2 * c.sevenBytes);
+    if (c.nineWhole) {
       EXPECT_EQ(kept9.size(), 13000);
     } else {
       EXPECT_LT(kept9.size(), 13000);
     }
     EXPECT_EQ(
         scalar("SELECT COUNT(*) FROM main.Fogas f JOIN s.Fogas g ON f.rowid = g.rowid WHERE f.MEGJ = g.MEGJ"),
-        nineWhole ? "49" : "48");
+        c.nineWhole ? "49" : "48");
     db_.close();
   }
 }

@@ -1026,6 +1026,29 @@ const HiddenRowsCase kHiddenRows[] = {
        freeListZeroedInTheHeader(g);
        ASSERT_TRUE(rootZeroed(d, g, "Fogas_halak"));
      }},
+    // No index reads whole either: the trunks of the list, found by their pages, show which
+    // leaves were freed.
+    {"FreeListZeroedInTheHeaderRootOfTripsAndALeafOfItsIndexZeroed", diaryWithDeletedTrips,
+     [](const Diary &d, Damage &g) {
+       freeListZeroedInTheHeader(g);
+       ASSERT_TRUE(rootZeroed(d, g, "Fogas"));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas"));
+     }},
+    {"FreeListZeroedInTheHeaderRootOfGearAndALeafOfItsIndexZeroed", diaryWithDeletedDetails,
+     [](const Diary &d, Damage &g) {
+       freeListZeroedInTheHeader(g);
+       ASSERT_TRUE(rootZeroed(d, g, "Fogas_felsz"));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas_felsz"));
+     }},
+    {"FreeListZeroedInTheHeaderPageOverDeletedCatchesAndALeafOfItsIndexZeroed", diaryWithDeletedDetails,
+     [](const Diary &d, Damage &g) {
+       freeListZeroedInTheHeader(g);
+       const std::vector<const Page *> over = parentsOfDeleted(d, "Fogas_halak");
+       ASSERT_FALSE(over.empty());
+       zeroPage(g.bytes, over.front()->number);
+       g.done << QStringLiteral("page %1 over deleted catches zeroed").arg(over.front()->number);
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas_halak"));
+     }},
     {"RowIdOfATripFlippedOntoAnotherOfItsLeaf", soundDiary,
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas", 0.4, true)); }},
     {"RowIdOfACatchFlippedOntoAnotherOfItsLeaf", soundDiary,

@@ -33,22 +33,20 @@ bool mostlyOutsideItsRange(PageSource &pages, const Leaf &leaf) {
 // (as a build of SQLite without secure delete leaves them): a page the list still names, or a
 // trunk of it no tree holds names, is a leaf with rows, or such a leaf holds rows of a table
 // whose index reads whole and names none of them. True when they do.
-bool freedKeepRows(const Survey &s, PageSource &pages, const std::vector<std::uint32_t> &orphans,
-                   const std::set<std::uint32_t> &held) {
-  const auto hasRows = [&](std::uint32_t page) {
-    const Leaf *leaf = pages.leaf(page);
-    return leaf && !leaf->rows.empty();
-  };
-  bool oldRows = std::any_of(pages.freePages().begin(), pages.freePages().end(),
-                             [&](std::uint32_t page) { return !held.contains(page) && hasRows(page); });
-  // A trunk of a free list the header no longer reaches: a page no tree holds that reads as one
-  // (the next trunk, a count, that many pages named) and names a leaf with rows.
+bool hasRows(PageSource &pages, std::uint32_t page) {
+  const Leaf *leaf = pages.leaf(page);
+  return leaf && !leaf->rows.empty();
+}
+
+// A trunk of a free list the header does not reach: a page no tree holds that reads as one
+// (the next trunk, a count, that many pages named, none of them held) and names a leaf with rows.
+bool strayTrunkNamesRows(PageSource &pages, const std::set<std::uint32_t> &held) {
   const auto be32 = [](QByteArrayView b, qsizetype at) {
     return std::uint32_t(uchar(b[at])) << 24 | std::uint32_t(uchar(b[at + 1])) << 16 |
            std::uint32_t(uchar(b[at + 2])) << 8 | std::uint32_t(uchar(b[at + 3]));
   };
   const std::uint32_t count = pages.image().pageCount();
-  for (std::uint32_t p = 2; p <= count && !oldRows; ++p) {
+  for (std::uint32_t p = 2; p <= count; ++p) {
     if (held.contains(p)) continue;
     const QByteArrayView raw = pages.rawPage(p);
     if (raw.size() < 8) continue;
@@ -61,9 +59,18 @@ bool freedKeepRows(const Survey &s, PageSource &pages, const std::vector<std::ui
       const std::uint32_t leaf = be32(raw, 8 + 4 * qsizetype(i));
       trunk = leaf >= 2 && leaf <= count && !held.contains(leaf);
     }
-    for (std::uint32_t i = 0; i < named && trunk && !oldRows; ++i)
-      oldRows = hasRows(be32(raw, 8 + 4 * qsizetype(i)));
+    for (std::uint32_t i = 0; i < named && trunk; ++i)
+      if (hasRows(pages, be32(raw, 8 + 4 * qsizetype(i)))) return true;
   }
+  return false;
+}
+
+bool freedKeepRows(const Survey &s, PageSource &pages, const std::vector<std::uint32_t> &orphans,
+                   const std::set<std::uint32_t> &held) {
+  bool oldRows = std::any_of(pages.freePages().begin(), pages.freePages().end(), [&](std::uint32_t page) {
+    return !held.contains(page) && hasRows(pages, page);
+  });
+  if (!oldRows) oldRows = strayTrunkNamesRows(pages, held);
   // The row ids a whole index names, read once per index, and the least and greatest of them.
   struct Named {
     std::unordered_set<std::int64_t> ids;
@@ -508,12 +515,23 @@ void findOrphans(Survey &s, PageSource &pages) {
       inTrees.insert(walk.pages.begin(), walk.pages.end());
     }
   // Where the header's pointer to the free list is what broke, its trunks still name the
-  // freed pages: those leaves may hold deleted rows as well.
+  // freed pages: those leaves may hold deleted rows as well. A header that counts no free page
+  // and names none reads as a whole, empty list, which is also what both fields zeroed read as:
+  // a trunk no tree holds that names a leaf with rows shows that list is not whole.
   std::set<std::uint32_t> unreached;
-  if (!pages.freeListWhole()) {
+  const bool noneListed = pages.freeListWhole() && pages.freePages().empty();
+  if (!pages.freeListWhole() || noneListed) {
     inTrees.insert(held.begin(), held.end());
     for (const auto &[page, trees] : s.claims) inTrees.insert(page);
     unreached = pages.image().unreachedFreePages(inTrees);
+    if (noneListed) {
+      if (std::any_of(unreached.begin(), unreached.end(),
+                      [&](std::uint32_t p) { return hasRows(pages, p); }) ||
+          strayTrunkNamesRows(pages, inTrees))
+        pages.doubtFreeList();
+      else
+        unreached.clear();
+    }
   }
   // Leaves under a staging table's entry that another table's own tree holds: their rows are
   // kept there.

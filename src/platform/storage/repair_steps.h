@@ -112,6 +112,8 @@ class PageSource {
   bool schemaWhole() const { return schemaWhole_; }
   const std::set<std::uint32_t> &freePages() const { return freePages_; }
   bool freeListWhole() const { return freeListWhole_; }
+  // The file shows freed pages that the header's free list, read as whole, does not name.
+  void doubtFreeList() { freeListWhole_ = false; }
 
   const pages::TableWalk &table(std::uint32_t root);
   const pages::IndexWalk &index(std::uint32_t root);

@@ -1055,6 +1055,15 @@ const HiddenRowsCase kHiddenRows[] = {
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas_halak", 0.6, true));
      }},
+    // A moon picture fills a leaf of its own: the one row on it lies outside the leaf's range.
+    {"RowIdOfAMoonPictureMadeTheIdOfAnotherOnItsOwnLeaf", soundDiary,
+     [](const Diary &d, Damage &g) {
+       const std::vector<const Page *> leaves = d.tables.at("T_Holdfk").tree.leaves();
+       ASSERT_GE(leaves.size(), 4u);
+       const Page &leaf = *leaves[leaves.size() / 2];
+       ASSERT_EQ(leaf.cells.size(), 1u);
+       ASSERT_TRUE(rowIdChanged(d, g, "T_Holdfk", leaf, 0, leaves[leaves.size() / 4]->cells.front().rowId));
+     }},
 };
 
 class HiddenRows : public OnTheSoundDiary<HiddenRowsCase> {};

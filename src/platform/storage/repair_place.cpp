@@ -382,7 +382,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
           continue;
         }
       }
-      std::vector<LeafPlace> own;
+      std::vector<LeafPlace> own, aside;
       std::vector<Gap> gaps = walk.gaps;
       bool empty = walk.rootIsLeaf;
       for (const LeafPlace &place : walk.leaves) {
@@ -402,7 +402,11 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
           own.push_back(place);
         } else {
           gaps.push_back({place.lo, place.hi});  // another table's page, or one that no longer reads
-          if (misfit) refusedByValues.emplace_back(place.page, ti);
+          if (misfit)
+            refusedByValues.emplace_back(place.page, ti);
+          else if (const Leaf *all = pages.leaf(place.page);
+                   all && leafFits(*t.plan, *all) && mostlyOutsideItsRange(pages, *leaf))
+            aside.push_back(place);
         }
       }
       if (own.empty() && !empty) continue;
@@ -411,6 +415,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
       t.emptyRoot = empty;
       t.believed = true;
       t.leaves = std::move(own);
+      t.aside = std::move(aside);
       t.gaps = std::move(gaps);
       t.treePages = walk.pages;
       if (!walk.ordered) t.mended = true;
@@ -768,9 +773,67 @@ void weighWitnesses(Survey &s, PageSource &pages) {
   }
 }
 
+namespace {
+
+// A leaf of a table's tree whose rows lie outside the range its parents give it may be the
+// tree's own all the same, each row's row id changed in its cell (a leaf that holds one large
+// row lies wholly outside then): where every index of the table that reads whole names exactly
+// one row id of the leaf's range that no cell of the table holds with the row's key fields, and
+// none names the row id it now has with them. Its rows then take those row ids (see chooseRows).
+void takeBackRenamedLeaves(Survey &s, PageSource &pages) {
+  for (TablePart &t : s.tables) {
+    if (t.aside.empty() || !t.trusted()) continue;
+    std::vector<const Witness *> whole;
+    for (const Witness &w : t.witnesses)
+      if (w.trusted) whole.push_back(&w);
+    // The row ids the indexes name that no cell of the table holds, in order.
+    std::vector<std::int64_t> unheld;
+    for (const auto &[rowid, at] : whole.front()->byRow)
+      if (!t.ownRows.contains(rowid)) unheld.push_back(rowid);
+    std::sort(unheld.begin(), unheld.end());
+    const auto named = [&](std::int64_t rowid, const ReadRecord &r) {
+      return std::all_of(whole.begin(), whole.end(), [&](const Witness *w) {
+        const auto e = w->byRow.find(rowid);
+        return e != w->byRow.end() && w->keyOf(r.fields) == w->entries()[e->second].second;
+      });
+    };
+    bool taken = false;
+    for (const LeafPlace &place : t.aside) {
+      const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi);
+      if (!leaf || leaf->outOfRange.empty()) continue;
+      std::set<std::int64_t> given;
+      const bool renamed =
+          std::all_of(leaf->outOfRange.begin(), leaf->outOfRange.end(), [&](const auto &row) {
+            const auto &[rowid, r] = row;
+            if (!fits(*t.plan, r) || named(rowid, r)) return false;
+            int matches = 0;
+            for (auto it = std::upper_bound(unheld.begin(), unheld.end(), place.lo);
+                 it != unheld.end() && (place.hi == Gap::kOpen || *it <= place.hi) && matches < 2; ++it)
+              if (named(*it, r)) {
+                ++matches;
+                if (!given.insert(*it).second) return false;
+              }
+            return matches == 1;
+          });
+      if (!renamed) continue;
+      t.leaves.insert(std::upper_bound(t.leaves.begin(), t.leaves.end(), place,
+                                       [](const LeafPlace &a, const LeafPlace &b) { return a.lo < b.lo; }),
+                      place);
+      std::erase_if(t.gaps, [&](const Gap &g) { return g.lo == place.lo && g.hi == place.hi; });
+      std::erase(s.candidates, place.page);
+      t.mended = true;
+      taken = true;
+    }
+    if (taken) t.gapIndex = merged(t.gaps);
+  }
+}
+
+}  // namespace
+
 // Every leaf of the file that no tree holds as its own is given to the one table whose rows
 // it holds for certain.
 void placePages(Survey &s, PageSource &pages) {
+  takeBackRenamedLeaves(s, pages);
   auto &tables = s.tables;
   // The table's whole indexes name every row of the leaf with its key fields.
   const auto namedWhole = [](const TablePart &t, const Leaf &leaf) {

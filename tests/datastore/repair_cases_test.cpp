@@ -1090,4 +1090,30 @@ TEST_F(HiddenRows, StagingRootsTakingTheirTwinsLeavesAtRandomAreJudgedByTheSameR
   }
 }
 
+// ---- a divider key lowered past rows of the leaves before it --------------------------------
+
+// The tree then gives the leaf that held the divider's row a range narrower than its rows, and
+// the leaves after it none; with a leaf of the index zeroed, no index names the rows either.
+const HiddenRowsCase kLoweredDividers[] = {
+    {"LastDividerOfMethodsRootLoweredByAThousandAndALeafOfItsIndexZeroed", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(dividerMoved(d, g, "Fogas_hmodsz", -997, true));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas_hmodsz"));
+     }},
+    {"LastDividerOfGearRootLoweredByThreeHundredAndALeafOfItsIndexZeroed", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(dividerMoved(d, g, "Fogas_felsz", -356, true));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas_felsz"));
+     }},
+};
+
+class LoweredDividers : public OnTheSoundDiary<HiddenRowsCase> {};
+
+TEST_P(LoweredDividers, EveryRowSqliteReadsPastTheDividerIsKept) {
+  expectNamedDamageKeepsTheRules(GetParam().diary(), dir_.path(), GetParam().name, GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, LoweredDividers, ::testing::ValuesIn(kLoweredDividers),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace

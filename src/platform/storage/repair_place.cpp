@@ -1013,9 +1013,15 @@ void placePages(Survey &s, PageSource &pages) {
       byValues(fit);
     }
     if (fit.size() == 1) {
-      tables[fit.front()].placed.push_back(page);
-      if (byHole) tables[fit.front()].placedInHole.insert(page);
-      tables[fit.front()].mended = true;
+      TablePart &t = tables[fit.front()];
+      t.placed.push_back(page);
+      // A live page of the table, found by the range its tree lost, whose rows lie in one hole
+      // of the rows its own pages gave: the rows past that range are the table's as well (a
+      // divider key lowered gives the tree a range narrower than what the page holds).
+      if (byHole || (!t.trusted() && pages.freeListWhole() && staged == s.underStaging.end() &&
+                     !s.maybeFree.contains(page) && t.holeFor(*leaf)))
+        t.placedInHole.insert(page);
+      t.mended = true;
     } else if (staged == s.underStaging.end() && arguedAgainst(*leaf, shape)) {
       // Whole indexes of the tables that lost rows of this shape name none of these row ids:
       // rows deleted whose freed leaf kept them, as far as the file shows, whatever the free

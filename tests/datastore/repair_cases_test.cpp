@@ -1026,11 +1026,43 @@ const HiddenRowsCase kHiddenRows[] = {
        freeListZeroedInTheHeader(g);
        ASSERT_TRUE(rootZeroed(d, g, "Fogas_halak"));
      }},
+    // No index reads whole either: the trunks of the list, found by their pages, show which
+    // leaves were freed.
+    {"FreeListZeroedInTheHeaderRootOfTripsAndALeafOfItsIndexZeroed", diaryWithDeletedTrips,
+     [](const Diary &d, Damage &g) {
+       freeListZeroedInTheHeader(g);
+       ASSERT_TRUE(rootZeroed(d, g, "Fogas"));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas"));
+     }},
+    {"FreeListZeroedInTheHeaderRootOfGearAndALeafOfItsIndexZeroed", diaryWithDeletedDetails,
+     [](const Diary &d, Damage &g) {
+       freeListZeroedInTheHeader(g);
+       ASSERT_TRUE(rootZeroed(d, g, "Fogas_felsz"));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas_felsz"));
+     }},
+    {"FreeListZeroedInTheHeaderPageOverDeletedCatchesAndALeafOfItsIndexZeroed", diaryWithDeletedDetails,
+     [](const Diary &d, Damage &g) {
+       freeListZeroedInTheHeader(g);
+       const std::vector<const Page *> over = parentsOfDeleted(d, "Fogas_halak");
+       ASSERT_FALSE(over.empty());
+       zeroPage(g.bytes, over.front()->number);
+       g.done << QStringLiteral("page %1 over deleted catches zeroed").arg(over.front()->number);
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas_halak"));
+     }},
     {"RowIdOfATripFlippedOntoAnotherOfItsLeaf", soundDiary,
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas", 0.4, true)); }},
     {"RowIdOfACatchFlippedOntoAnotherOfItsLeaf", soundDiary,
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas_halak", 0.6, true));
+     }},
+    // A moon picture fills a leaf of its own: the one row on it lies outside the leaf's range.
+    {"RowIdOfAMoonPictureMadeTheIdOfAnotherOnItsOwnLeaf", soundDiary,
+     [](const Diary &d, Damage &g) {
+       const std::vector<const Page *> leaves = d.tables.at("T_Holdfk").tree.leaves();
+       ASSERT_GE(leaves.size(), 4u);
+       const Page &leaf = *leaves[leaves.size() / 2];
+       ASSERT_EQ(leaf.cells.size(), 1u);
+       ASSERT_TRUE(rowIdChanged(d, g, "T_Holdfk", leaf, 0, leaves[leaves.size() / 4]->cells.front().rowId));
      }},
 };
 
@@ -1131,6 +1163,32 @@ TEST_P(ValuesOnTheirOwnChains, AValueWhoseOwnChainReadsWholeIsKeptWholeAndNoRowT
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, ValuesOnTheirOwnChains, ::testing::ValuesIn(kChainCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- a divider key lowered past rows of the leaves before it --------------------------------
+
+// The tree then gives the leaf that held the divider's row a range narrower than its rows, and
+// the leaves after it none; with a leaf of the index zeroed, no index names the rows either.
+const HiddenRowsCase kLoweredDividers[] = {
+    {"LastDividerOfMethodsRootLoweredByAThousandAndALeafOfItsIndexZeroed", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(dividerMoved(d, g, "Fogas_hmodsz", -997, true));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas_hmodsz"));
+     }},
+    {"LastDividerOfGearRootLoweredByThreeHundredAndALeafOfItsIndexZeroed", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(dividerMoved(d, g, "Fogas_felsz", -356, true));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas_felsz"));
+     }},
+};
+
+class LoweredDividers : public OnTheSoundDiary<HiddenRowsCase> {};
+
+TEST_P(LoweredDividers, EveryRowSqliteReadsPastTheDividerIsKept) {
+  expectNamedDamageKeepsTheRules(GetParam().diary(), dir_.path(), GetParam().name, GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, LoweredDividers, ::testing::ValuesIn(kLoweredDividers),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

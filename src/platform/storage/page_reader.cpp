@@ -1220,7 +1220,7 @@ std::set<std::uint32_t> FileImage::unreachedFreePages(const std::set<std::uint32
   if (!valid_) return {};
   const auto *b = reinterpret_cast<const unsigned char *>(bytes_.constData());
   const std::uint32_t counted = be32(b + 36);
-  if (counted == 0 || counted > pageCount_) return {};
+  if (counted > pageCount_) return {};
   struct Trunk {
     std::uint32_t next = 0, count = 0;
     std::uint64_t pages = 0;  // of the list from this trunk on; 0 while unknown or when it does not end
@@ -1274,10 +1274,26 @@ std::set<std::uint32_t> FileImage::unreachedFreePages(const std::set<std::uint32
     }
   }
   std::optional<std::uint32_t> head;
-  for (const auto &[p, t] : trunks) {
-    if (t.pages != counted) continue;
-    if (head) return {};  // two lists fit the count: neither is believed
-    head = p;
+  if (counted != 0) {
+    for (const auto &[p, t] : trunks) {
+      if (t.pages != counted) continue;
+      if (head) return {};  // two lists fit the count: neither is believed
+      head = p;
+    }
+  } else {
+    // The header counts no free page, which a zeroed count says as well: the list is the one
+    // chain that begins where no trunk leads, ends, and names a page besides its trunks (a
+    // zeroed page reads as a trunk naming nothing).
+    std::set<std::uint32_t> led;
+    for (const auto &[p, t] : trunks) led.insert(t.next);
+    for (const auto &[p, t] : trunks) {
+      if (led.contains(p) || t.pages == 0) continue;
+      std::uint64_t trunksOnIt = 0;  // the chain ends (its count is known): each trunk is there
+      for (std::uint32_t q = p; q != 0; q = trunks.at(q).next) ++trunksOnIt;
+      if (t.pages <= trunksOnIt) continue;
+      if (head) return {};  // two lists: neither is believed
+      head = p;
+    }
   }
   if (!head) return {};
   // The header's count and the trunks' agree; every page of the list is named once.

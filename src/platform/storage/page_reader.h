@@ -157,8 +157,9 @@ class FileImage {
   std::set<std::uint32_t> freePages(bool *whole = nullptr) const;
   // A free list the header's pointer no longer reaches, found by its pages: a chain of pages
   // outside `inTrees` that read as trunks (the next trunk, a count, that many pages named, none
-  // in a tree), from a trunk to the last, holding as many pages as the header counts free. Its
-  // pages, trunks among them; empty unless exactly one chain fits.
+  // in a tree), from a trunk to the last, holding as many pages as the header counts free (where
+  // it counts none, the one such chain that names a page besides its trunks). Its pages, trunks
+  // among them; empty unless exactly one chain fits.
   std::set<std::uint32_t> unreachedFreePages(const std::set<std::uint32_t> &inTrees) const;
 
  private:

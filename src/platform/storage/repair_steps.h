@@ -112,6 +112,8 @@ class PageSource {
   bool schemaWhole() const { return schemaWhole_; }
   const std::set<std::uint32_t> &freePages() const { return freePages_; }
   bool freeListWhole() const { return freeListWhole_; }
+  // The file shows freed pages that the header's free list, read as whole, does not name.
+  void doubtFreeList() { freeListWhole_ = false; }
 
   const pages::TableWalk &table(std::uint32_t root);
   const pages::IndexWalk &index(std::uint32_t root);
@@ -213,8 +215,11 @@ struct TablePart {
   std::vector<std::uint32_t> roots;  // what the file's schema names as its root
   bool believed = false;             // a root whose records are this table's
   std::vector<LeafPlace> leaves;     // its tree's leaves whose records are its rows
-  std::vector<Gap> gaps;             // row id ranges of its tree that did not read
-  std::vector<Gap> gapIndex;         // the same merged, for look-ups
+  // Leaves of its tree whose rows fit it but mostly lie outside the range their parents give:
+  // weighed as leaves no tree holds, unless the rows' row ids are what changed (see placePages).
+  std::vector<LeafPlace> aside;
+  std::vector<Gap> gaps;      // row id ranges of its tree that did not read
+  std::vector<Gap> gapIndex;  // the same merged, for look-ups
   std::set<std::uint32_t> treePages;
   std::vector<Witness> witnesses;
   std::set<std::int64_t> ownRows;        // rows on its own pages that read

@@ -1754,7 +1754,8 @@ TEST_F(FileRepairTest, AChainEndsWhereAPageOfItIsNoOverflowPage) {
 // Rows deleted without secure delete stay on their freed leaves. With the free list's place and
 // count in the header damaged and the root of their table zeroed, a leaf no tree holds may be a
 // freed one: its rows are kept only where the whole index names them; with no whole index they
-// are left in the copy and counted, and no deleted row is ever live again.
+// are left in the copy and counted, and no deleted row is ever live again. With both header
+// fields zeroed the list's trunk, found by its page, shows which leaves were freed.
 TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndexNamesThem) {
   struct Case {
     const char *name;
@@ -1762,9 +1763,13 @@ TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndex
     // The free list's first trunk and page count in the header: the first past the file's end;
     // both zeroed read as an empty free list that reads whole, though freed pages lie in the file.
     bool zeroed;
+    bool trunkZeroed = false;
   };
-  for (const Case &c : {Case{"index whole", true, false}, Case{"an index leaf zeroed", false, false},
-                        Case{"index whole, the free list zeroed in the header", true, true}}) {
+  for (const Case &c :
+       {Case{"index whole", true, false}, Case{"an index leaf zeroed", false, false},
+        Case{"index whole, the free list zeroed in the header", true, true},
+        Case{"an index leaf zeroed, the free list zeroed in the header", false, true},
+        Case{"index whole, the free list zeroed in the header and its trunk zeroed", true, true, true}}) {
     const bool indexWhole = c.indexWhole;
     SCOPED_TRACE(c.name);
     build(4000, 700);
@@ -1775,6 +1780,7 @@ TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndex
     ASSERT_GT(trunk, 0u);
     zeroPage(top);
     if (!indexWhole) zeroPage(pages("Ossz__DATTOLIG", "leaf").front());
+    if (c.trunkZeroed) zeroPage(int(trunk));
     pointTo(32, c.zeroed ? 0 : std::uint32_t(bytes_.size() / pageSize_) + 100);
     pointTo(36, c.zeroed ? 0 : 3);
     const FileRepair r = repair();
@@ -1785,9 +1791,15 @@ TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndex
     EXPECT_EQ(strange("Ossz"), 0);
     const int kept = count("Ossz");
     db_.close();
-    if (indexWhole && c.zeroed) {
-      // The deleted rows the index argues against are said, not kept. The freed pages of its
-      // index, which no free list accounts for now, may make the count a bound.
+    if (c.zeroed && !c.trunkZeroed) {
+      // The trunk names the leaves of the deleted rows: freed, neither kept nor said to be of
+      // uncertain standing; every live row is kept. The freed pages of its index, which no free
+      // list accounts for now, may make the count a bound.
+      EXPECT_EQ(kept, 3000);
+      EXPECT_EQ(r.uncertainRows, 0);
+      expectTrueCount(totals, 0);
+    } else if (indexWhole && c.zeroed) {
+      // The deleted rows the index argues against are said, not kept.
       EXPECT_EQ(kept, 3000);
       EXPECT_GT(r.uncertainRows, 0);
       expectTrueCount(totals, 0);

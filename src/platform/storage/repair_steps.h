@@ -156,8 +156,8 @@ class PageSource {
 struct ColumnValues {
   bool listed = false;      // the plan names a list for it
   bool listIntact = false;  // its table's tree read whole, every leaf with every cell
-  bool listWhole =
-      false;  // and the table's own rows mostly hold its values: a value not in it is not this column's
+  // And the table's own rows mostly hold its values: a value not in it is not this column's.
+  bool listWhole = false;
   std::set<QByteArray> list;
   // Of the table's own leaves, how many show each kind of character in this column.
   std::array<int, 4> classLeaves{};

@@ -552,6 +552,10 @@ const ContradictionCase kProvenRows[] = {
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "T_Hmodszer", "Fogas_csali")); }},
     {"RootOfTripBaitsOntoTheRootOfListOfMethods",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "Fogas_csali", "T_Hmodszer")); }},
+    {"RootOfTripMethodsOntoTheRootOfTripBaits",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoAnothersRoot(d, g, "Fogas_hmodsz", "Fogas_csali"));
+     }},
     {"RootOfPostalCodesOntoTheRootOfSettlements",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "Irsz", "Terk_Telep")); }},
     {"RootOfListOfTackleOntoTheRootOfListOfBaits",
@@ -872,6 +876,49 @@ TEST_F(ListsThatDoNotTell, TwoPairsSwappedAtRandomAreJudgedByTheSameRules) {
     });
   }
 }
+
+// The roots of the three same-shape trip details turned in a ring, each entry naming the next
+// table's tree, with an index leaf of one of them zeroed or not. Their whole indexes name each
+// other's trees as well as their own; where a value only one table's list holds lies on most
+// rows of a tree (lists sharing a name, or edited after some rows took theirs), the tree is that
+// table's, whatever entry names it, and every row is kept in its own table.
+struct RingCase {
+  const char *name;
+  ListsKind kind;
+  const char *indexZeroed = nullptr;
+};
+
+const RingCase kRingCases[] = {
+    {"ListsSharingNames", ListsKind::SharingNames},
+    {"ListsEdited", ListsKind::Edited},
+    {"ListsSharingNamesAndAnIndexLeafOfMethodsZeroed", ListsKind::SharingNames, "Fogas_hmodsz"},
+    {"ListsSharingNamesAndAnIndexLeafOfGearZeroed", ListsKind::SharingNames, "Fogas_felsz"},
+    {"ListsEditedAndAnIndexLeafOfBaitsZeroed", ListsKind::Edited, "Fogas_csali"},
+};
+
+class RootsTurnedInARing : public OnTheSoundDiary<RingCase> {};
+
+TEST_P(RootsTurnedInARing, EveryTreeGoesToTheTableItsListsProve) {
+  const Diary &d = diaryWithLists(GetParam().kind);
+  Damage g{d.bytes, {}, {}};
+  ASSERT_TRUE(rootsTurnedInARing(d, g, QStringLiteral("Fogas_hmodsz"), QStringLiteral("Fogas_felsz"),
+                                 QStringLiteral("Fogas_csali")));
+  if (GetParam().indexZeroed) {
+    ASSERT_TRUE(indexLeafZeroed(d, g, QString::fromLatin1(GetParam().indexZeroed)));
+  }
+  const Outcome o = runRepair(dir_.path(), g.bytes, GetParam().name);
+  const QStringList v = judge(d, o, true, g.stillRead);
+  EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
+                           << v.join('\n').toStdString();
+  ASSERT_TRUE(o.repair);
+  EXPECT_EQ(o.repair->unplacedRows, 0);
+  for (const char *table : {"Fogas_hmodsz", "Fogas_felsz", "Fogas_csali"})
+    EXPECT_EQ(o.repair->tables.at(QString::fromLatin1(table)).saved, int(d.table(table).rows.size()))
+        << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RootsTurnedInARing, ::testing::ValuesIn(kRingCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Every table's root number turned onto another object's root, with the file cut after it or
 // not, judged by every rule: the rows a table's own pages and whole indexes prove are kept in it

@@ -268,6 +268,66 @@ std::map<std::uint32_t, std::size_t> provenOwners(const Survey &s, PageSource &p
   return out;
 }
 
+// Tables of one shape that take a column's values from lists share row ids and keys (a trip's
+// method, tackle and bait): their whole indexes name each other's trees as well as their own,
+// and an entry turned onto another's root shows nowhere but in the rows' values. Each tree
+// their entries name is weighed by the lists alone: one whose rows mostly hold values only
+// another table's list holds is that table's, where no other tree is proven its; one whose
+// values argue against its entry's table and prove no other is no table's for certain, and
+// its leaves are weighed one by one as leaves no tree holds (left in the copy where they prove
+// nothing either). Where the lists say nothing (emptied, sharing the values, or not whole),
+// the entry stands. Gives the roots each table weighs where they are not its entry's.
+std::map<std::size_t, std::vector<std::uint32_t>> treesByLists(Survey &s, PageSource &pages) {
+  std::map<std::size_t, std::vector<std::uint32_t>> out;
+  if (s.values.empty()) return out;
+  struct Named {
+    std::size_t table;
+    std::uint32_t root;
+    ListVerdict verdict;
+  };
+  std::vector<Named> named;
+  bool turned = false;
+  for (std::size_t ti = 0; ti < s.tables.size(); ++ti) {
+    const TablePart &t = s.tables[ti];
+    if (t.plan->staging || t.plan->lists.empty()) continue;
+    for (std::uint32_t root : t.roots) {
+      std::vector<const Leaf *> leaves;
+      for (const LeafPlace &place : pages.table(root).leaves)
+        if (const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi)) leaves.push_back(leaf);
+      const ListVerdict v = s.listsSay(ti, leaves);
+      turned = turned || v.against || (v.told && *v.told != ti);
+      named.push_back({ti, root, v});
+    }
+  }
+  if (!turned) return out;
+  std::map<std::size_t, std::set<std::uint32_t>> toldFor;  // table: the trees proven its own
+  for (const Named &n : named)
+    if (n.verdict.told) toldFor[*n.verdict.told].insert(n.root);
+  std::set<std::size_t> tables;
+  for (const Named &n : named) tables.insert(n.table);
+  for (const auto &[ti, roots] : toldFor) tables.insert(ti);
+  for (std::size_t ti : tables) {
+    TablePart &t = s.tables[ti];
+    std::vector<std::uint32_t> weigh;
+    const auto told = toldFor.find(ti);
+    if (told != toldFor.end() && told->second.size() == 1) {
+      weigh = {*told->second.begin()};
+    } else {
+      // Trees proven another's, or argued against, are not its own; of several proven its own,
+      // those its entry names.
+      for (const Named &n : named)
+        if (n.table == ti && !n.verdict.against && (!n.verdict.told || *n.verdict.told == ti))
+          weigh.push_back(n.root);
+    }
+    if (weigh == t.roots) continue;
+    out[ti] = std::move(weigh);
+    t.mended = true;
+    // What its entry's tree showed of its values was another table's.
+    keepListsOnly(s.values[ti]);
+  }
+  return out;
+}
+
 // At most this many rows of a table are weighed as rows whose row id changed: more than a few
 // is damage of another kind.
 constexpr std::size_t kMostRenamed = 64;
@@ -338,6 +398,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
   if (pages.freeListWhole())
     for (std::uint32_t p : pages.freePages()) ++claims[p];
   for (std::uint32_t p : pages.table(1).pages) ++claims[p];
+  std::vector<char> namedInSchema(s.tables.size(), 0);
   for (std::size_t ti = 0; ti < s.tables.size(); ++ti) {
     TablePart &t = s.tables[ti];
     bool named = false;
@@ -354,6 +415,13 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
         named = true;
         t.roots.push_back(*root);
       }
+    namedInSchema[ti] = named;
+  }
+  const std::map<std::size_t, std::vector<std::uint32_t>> turned = treesByLists(s, pages);
+  for (std::size_t ti = 0; ti < s.tables.size(); ++ti) {
+    TablePart &t = s.tables[ti];
+    const bool named = namedInSchema[ti];
+    const auto moved = turned.find(ti);
     for (const PlanIndex &i : t.plan->indexes) {
       Witness w;
       w.plan = &i;
@@ -366,7 +434,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
         for (std::uint32_t p : w.walk->pages) ++claims[p];
       t.witnesses.push_back(std::move(w));
     }
-    for (std::uint32_t root : t.roots) {
+    for (std::uint32_t root : moved != turned.end() ? moved->second : t.roots) {
       const pages::TableWalk &walk = pages.table(root);
       // A staging table holds rows only until they are stored elsewhere: a tree of rows under
       // its entry is weighed leaf by leaf, as leaves no tree holds (see placePages).

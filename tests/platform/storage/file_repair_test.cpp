@@ -1216,6 +1216,110 @@ TEST_F(SameShapeRepairTest, LeavesSwappedWhereTheListsNoLongerHoldTheRowsValuesK
   }
 }
 
+// Three tables of one shape keyed alike (a trip's method, tackle and bait), each choosing its
+// values from a list, with their entries turned in a ring: each entry names the next table's
+// tree, every root is named once and every index names every tree's rows with their keys. Only
+// the rows' values show whose each tree is: where a value only one table's list holds lies on most
+// of a tree's rows, the tree is that table's, whatever entry names it.
+class RingRepairTest : public FileRepairTest {
+ public:
+  static QStringList ringPlan() {
+    QStringList plan = {"CREATE TABLE Modszer (NEV TEXT COLLATE HU)",
+                        "CREATE TABLE Felsz (NEV TEXT COLLATE HU)",
+                        "CREATE TABLE Csali (NEV TEXT COLLATE HU)"};
+    for (const char *t : kTrips)
+      plan << QStringLiteral("CREATE TABLE %1 (DATTOLIG TEXT COLLATE HU, %2 TEXT COLLATE HU)")
+                  .arg(t, column(t));
+    for (const char *t : kTrips) plan << QStringLiteral("CREATE INDEX %1__DATTOLIG ON %1 (DATTOLIG)").arg(t);
+    plan << "-- list Fmodszer.HMODSZER Modszer.NEV"
+         << "-- list Ffelsz.FELSZ Felsz.NEV"
+         << "-- list Fcsali.CSALI Csali.NEV";
+    return plan;
+  }
+  static constexpr const char *kTrips[] = {"Fmodszer", "Ffelsz", "Fcsali"};
+  static constexpr int kRows = 2000;
+  static QString column(const QString &table) {
+    return table == "Fmodszer" ? "HMODSZER" : table == "Ffelsz" ? "FELSZ" : "CSALI";
+  }
+  // The three tables of kRows rows, each row taking the i % 3-th of its names, and the lists as
+  // given.
+  void buildRing(const std::map<QString, QStringList> &names, const std::map<QString, QStringList> &lists) {
+    db_.close();
+    for (const QString &f : QDir(dir_.path()).entryList(QDir::Files)) QFile::remove(dir_.filePath(f));
+    QStringList ddl;
+    for (const QString &sql : ringPlan())
+      if (!sql.startsWith("--")) ddl << sql;
+    for (const auto &[list, values] : lists)
+      for (const QString &v : values)
+        ddl << QStringLiteral("INSERT INTO %1 (NEV) VALUES ('%2')").arg(list, v);
+    for (const char *t : kTrips) {
+      const QStringList &n = names.at(t);
+      ddl << numbersUpTo(kRows) + QStringLiteral(
+                                      "INSERT INTO %1 (DATTOLIG, %2) SELECT printf('2015.01.%05d', i), "
+                                      "CASE i % 3 WHEN 0 THEN '%3' WHEN 1 THEN '%4' ELSE '%5' END FROM n")
+                                      .arg(t, column(t), n[0], n[1], n[2]);
+    }
+    soundFrom(ddl);
+  }
+  // Each entry names the next table's root.
+  void turnRoots() {
+    const int modszer = root("Fmodszer"), felsz = root("Ffelsz"), csali = root("Fcsali");
+    alterRaw(QStringLiteral("PRAGMA writable_schema = ON; "
+                            "UPDATE sqlite_schema SET rootpage = %1 WHERE name = 'Fmodszer'; "
+                            "UPDATE sqlite_schema SET rootpage = %2 WHERE name = 'Ffelsz'; "
+                            "UPDATE sqlite_schema SET rootpage = %3 WHERE name = 'Fcsali'")
+                 .arg(felsz)
+                 .arg(csali)
+                 .arg(modszer)
+                 .toUtf8()
+                 .constData());
+  }
+};
+
+TEST_F(RingRepairTest, RootsTurnedInARingGoToTheTablesTheirListsProve) {
+  const std::map<QString, QStringList> names = {{"Fmodszer", {"Úszózás", "Fenekezés", "Pergetés"}},
+                                                {"Ffelsz", {"Match bot", "Feeder bot", "Merítőszák"}},
+                                                {"Fcsali", {"Kukorica", "Csonti", "Giliszta"}}};
+  struct Case {
+    const char *name;
+    std::map<QString, QStringList> lists;
+  };
+  const std::vector<Case> cases = {
+      {"lists apart",
+       {{"Modszer", names.at("Fmodszer")}, {"Felsz", names.at("Ffelsz")}, {"Csali", names.at("Fcsali")}}},
+      // A name in two lists proves neither: the other names of the tree do.
+      {"a name in two lists",
+       {{"Modszer", names.at("Fmodszer") + QStringList{"Feeder bot"}},
+        {"Felsz", names.at("Ffelsz")},
+        {"Csali", names.at("Fcsali") + QStringList{"Úszózás"}}}},
+      // Names edited after the rows took them: those rows' values are in no list.
+      {"lists edited",
+       {{"Modszer", {"Úszó", "Fenekezés", "Pergetés"}},
+        {"Felsz", {"Match", "Feeder bot", "Merítőszák"}},
+        {"Csali", {"Kukorica", "Csonti 5 db", "Giliszta"}}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    buildRing(names, c.lists);
+    turnRoots();
+    write();
+    const FileRepair r = repairDatabaseFile(dbPath(), ringPlan());
+    EXPECT_EQ(r.unplacedRows, 0);
+    openMended();
+    for (const char *t : kTrips) {
+      SCOPED_TRACE(t);
+      EXPECT_EQ(strange(t), 0);
+      EXPECT_EQ(missing(t), 0);
+      const RepairReport &report = r.tables.at(t);
+      EXPECT_TRUE(report.mended);
+      EXPECT_EQ(report.saved, kRows);
+      EXPECT_TRUE(report.lostKnown);
+      EXPECT_EQ(report.lost, 0);
+    }
+    db_.close();
+  }
+}
+
 // Bytes, pages and ends of a file damaged at random from a fixed seed, each judged against the
 // sound file: no row with values it did not have, in any table; every row that lies whole on a
 // leaf the damage left as it was is kept; the counts are true; no table that lost a row is

@@ -552,6 +552,10 @@ const ContradictionCase kProvenRows[] = {
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "T_Hmodszer", "Fogas_csali")); }},
     {"RootOfTripBaitsOntoTheRootOfListOfMethods",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "Fogas_csali", "T_Hmodszer")); }},
+    {"RootOfTripMethodsOntoTheRootOfTripBaits",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoAnothersRoot(d, g, "Fogas_hmodsz", "Fogas_csali"));
+     }},
     {"RootOfPostalCodesOntoTheRootOfSettlements",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "Irsz", "Terk_Telep")); }},
     {"RootOfListOfTackleOntoTheRootOfListOfBaits",
@@ -903,6 +907,49 @@ TEST_F(ListsThatDoNotTell, TwoPairsSwappedAtRandomAreJudgedByTheSameRules) {
   }
 }
 
+// The roots of the three same-shape trip details turned in a ring, each entry naming the next
+// table's tree, with an index leaf of one of them zeroed or not. Their whole indexes name each
+// other's trees as well as their own; where a value only one table's list holds lies on most
+// rows of a tree (lists sharing a name, or edited after some rows took theirs), the tree is that
+// table's, whatever entry names it, and every row is kept in its own table.
+struct RingCase {
+  const char *name;
+  ListsKind kind;
+  const char *indexZeroed = nullptr;
+};
+
+const RingCase kRingCases[] = {
+    {"ListsSharingNames", ListsKind::SharingNames},
+    {"ListsEdited", ListsKind::Edited},
+    {"ListsSharingNamesAndAnIndexLeafOfMethodsZeroed", ListsKind::SharingNames, "Fogas_hmodsz"},
+    {"ListsSharingNamesAndAnIndexLeafOfGearZeroed", ListsKind::SharingNames, "Fogas_felsz"},
+    {"ListsEditedAndAnIndexLeafOfBaitsZeroed", ListsKind::Edited, "Fogas_csali"},
+};
+
+class RootsTurnedInARing : public OnTheSoundDiary<RingCase> {};
+
+TEST_P(RootsTurnedInARing, EveryTreeGoesToTheTableItsListsProve) {
+  const Diary &d = diaryWithLists(GetParam().kind);
+  Damage g{d.bytes, {}, {}};
+  ASSERT_TRUE(rootsTurnedInARing(d, g, QStringLiteral("Fogas_hmodsz"), QStringLiteral("Fogas_felsz"),
+                                 QStringLiteral("Fogas_csali")));
+  if (GetParam().indexZeroed) {
+    ASSERT_TRUE(indexLeafZeroed(d, g, QString::fromLatin1(GetParam().indexZeroed)));
+  }
+  const Outcome o = runRepair(dir_.path(), g.bytes, GetParam().name);
+  const QStringList v = judge(d, o, true, g.stillRead);
+  EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
+                           << v.join('\n').toStdString();
+  ASSERT_TRUE(o.repair);
+  EXPECT_EQ(o.repair->unplacedRows, 0);
+  for (const char *table : {"Fogas_hmodsz", "Fogas_felsz", "Fogas_csali"})
+    EXPECT_EQ(o.repair->tables.at(QString::fromLatin1(table)).saved, int(d.table(table).rows.size()))
+        << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RootsTurnedInARing, ::testing::ValuesIn(kRingCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // Every table's root number turned onto another object's root, with the file cut after it or
 // not, judged by every rule: the rows a table's own pages and whole indexes prove are kept in it
 // whatever its entry points at, no row goes to another table, and the memo says of no table
@@ -1056,6 +1103,29 @@ const HiddenRowsCase kHiddenRows[] = {
        freeListZeroedInTheHeader(g);
        ASSERT_TRUE(rootZeroed(d, g, "Fogas_halak"));
      }},
+    // No index reads whole either: the trunks of the list, found by their pages, show which
+    // leaves were freed.
+    {"FreeListZeroedInTheHeaderRootOfTripsAndALeafOfItsIndexZeroed", diaryWithDeletedTrips,
+     [](const Diary &d, Damage &g) {
+       freeListZeroedInTheHeader(g);
+       ASSERT_TRUE(rootZeroed(d, g, "Fogas"));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas"));
+     }},
+    {"FreeListZeroedInTheHeaderRootOfGearAndALeafOfItsIndexZeroed", diaryWithDeletedDetails,
+     [](const Diary &d, Damage &g) {
+       freeListZeroedInTheHeader(g);
+       ASSERT_TRUE(rootZeroed(d, g, "Fogas_felsz"));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas_felsz"));
+     }},
+    {"FreeListZeroedInTheHeaderPageOverDeletedCatchesAndALeafOfItsIndexZeroed", diaryWithDeletedDetails,
+     [](const Diary &d, Damage &g) {
+       freeListZeroedInTheHeader(g);
+       const std::vector<const Page *> over = parentsOfDeleted(d, "Fogas_halak");
+       ASSERT_FALSE(over.empty());
+       zeroPage(g.bytes, over.front()->number);
+       g.done << QStringLiteral("page %1 over deleted catches zeroed").arg(over.front()->number);
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas_halak"));
+     }},
     {"RowIdOfATripFlippedOntoAnotherOfItsLeaf", soundDiary,
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas", 0.4, true)); }},
     {"RowIdOfACatchFlippedOntoAnotherOfItsLeaf", soundDiary,
@@ -1070,6 +1140,15 @@ const HiddenRowsCase kHiddenRows[] = {
      [](const Diary &d, Damage &g) { ASSERT_TRUE(keyDigitChangedInARow(d, g, "Fogas_halak", 0.7)); }},
     {"PostalCodeChangedInItsRecord", soundDiary,
      [](const Diary &d, Damage &g) { ASSERT_TRUE(keyDigitChangedInARow(d, g, "Irsz", 0.5)); }},
+    // A moon picture fills a leaf of its own: the one row on it lies outside the leaf's range.
+    {"RowIdOfAMoonPictureMadeTheIdOfAnotherOnItsOwnLeaf", soundDiary,
+     [](const Diary &d, Damage &g) {
+       const std::vector<const Page *> leaves = d.tables.at("T_Holdfk").tree.leaves();
+       ASSERT_GE(leaves.size(), 4u);
+       const Page &leaf = *leaves[leaves.size() / 2];
+       ASSERT_EQ(leaf.cells.size(), 1u);
+       ASSERT_TRUE(rowIdChanged(d, g, "T_Holdfk", leaf, 0, leaves[leaves.size() / 4]->cells.front().rowId));
+     }},
 };
 
 class HiddenRows : public OnTheSoundDiary<HiddenRowsCase> {};
@@ -1095,5 +1174,106 @@ TEST_F(HiddenRows, StagingRootsTakingTheirTwinsLeavesAtRandomAreJudgedByTheSameR
     });
   }
 }
+
+// ---- values whose own chain reads whole, with another row's first overflow pointer in it ------
+
+// A row of a table whose value takes `pages` overflow pages, the `nth` such row (in row id
+// order); -1 when there is none.
+std::int64_t rowWithChainOf(const Diary &d, const char *table, std::size_t pages, int nth = 0) {
+  for (const auto &[id, p] : d.table(table).place)
+    if (p.overflow.size() == pages && nth-- == 0) return id;
+  return -1;
+}
+
+// The first overflow pointer of the `nth` row whose value takes `fromPages` pages aimed at the
+// page of another row's chain from which the chain holds as many pages as the turned
+// row's value takes, so the rest of the chain fits its size too.
+void aimedWhereItFits(const Diary &d, Damage &g, const char *table, std::size_t fromPages,
+                      const char *intoTable, std::int64_t into, int nth = 0) {
+  const std::int64_t from = rowWithChainOf(d, table, fromPages, nth);
+  ASSERT_GE(from, 0) << "no row of " << table << " takes " << fromPages << " overflow pages";
+  const std::size_t length = d.table(intoTable).place.at(into).overflow.size();
+  ASSERT_GT(length, fromPages);
+  ASSERT_TRUE(overflowPointerIntoChain(d, g, QString::fromLatin1(table), from, QString::fromLatin1(intoTable),
+                                       into, length - fromPages));
+}
+
+struct ChainCase {
+  const char *name;
+  std::function<void(const Diary &, Damage &)> damage;
+};
+
+const ChainCase kChainCases[] = {
+    {"APicturesPointerIntoTheSecondPageOfAnotherPicturesChain",
+     [](const Diary &d, Damage &g) {
+       const std::int64_t into = rowWithChainOf(d, "T_Holdfk", 2);
+       ASSERT_GE(into, 0);
+       aimedWhereItFits(d, g, "T_Holdfk", 1, "T_Holdfk", into);
+     }},
+    {"ANotesPointerIntoALongerNotesChainWhereItsRestFitsTheShorterNote",
+     [](const Diary &d, Damage &g) {
+       const std::size_t pages = d.table("Fogas").place.at(kNoteTrip).overflow.size();
+       ASSERT_LT(pages, d.table("Fogas").place.at(kOtherNoteTrip).overflow.size());
+       const std::size_t length = d.table("Fogas").place.at(kOtherNoteTrip).overflow.size();
+       ASSERT_TRUE(overflowIntoAnotherChain(d, g, kNoteTrip, kOtherNoteTrip, length - pages));
+     }},
+    {"APicturesPointerIntoTheLastPageOfTheLongNote",
+     [](const Diary &d, Damage &g) { aimedWhereItFits(d, g, "T_Holdfk", 1, "Fogas", kLongNoteTrip); }},
+    {"TwoPicturesPointersIntoTheLastPagesOfTheLongNote",
+     [](const Diary &d, Damage &g) {
+       aimedWhereItFits(d, g, "T_Holdfk", 2, "Fogas", kLongNoteTrip);
+       aimedWhereItFits(d, g, "T_Holdfk", 1, "Fogas", kLongNoteTrip);
+     }},
+    {"TwoPicturesPointersIntoTheLastPageOfTheLongNote",
+     [](const Diary &d, Damage &g) {
+       aimedWhereItFits(d, g, "T_Holdfk", 1, "Fogas", kLongNoteTrip, 0);
+       aimedWhereItFits(d, g, "T_Holdfk", 1, "Fogas", kLongNoteTrip, 1);
+     }},
+};
+
+class ValuesOnTheirOwnChains : public OnTheSoundDiary<ChainCase> {};
+
+// The row whose own chain reads whole from its first page keeps its value whole; the row whose
+// pointer was turned into it is cut and said, and holds none of the other's value.
+TEST_P(ValuesOnTheirOwnChains, AValueWhoseOwnChainReadsWholeIsKeptWholeAndNoRowTakesAnothersValue) {
+  const Diary &d = *diary;
+  Damage g{d.bytes, {}, {}};
+  GetParam().damage(d, g);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(g.bytes, d.bytes);
+  const Outcome o = runRepair(dir_.path(), g.bytes, GetParam().name);
+  const QStringList v = judge(d, o, true, g.stillRead, Rules::All);
+  EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
+                           << v.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, ValuesOnTheirOwnChains, ::testing::ValuesIn(kChainCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- a divider key lowered past rows of the leaves before it --------------------------------
+
+// The tree then gives the leaf that held the divider's row a range narrower than its rows, and
+// the leaves after it none; with a leaf of the index zeroed, no index names the rows either.
+const HiddenRowsCase kLoweredDividers[] = {
+    {"LastDividerOfMethodsRootLoweredByAThousandAndALeafOfItsIndexZeroed", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(dividerMoved(d, g, "Fogas_hmodsz", -997, true));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas_hmodsz"));
+     }},
+    {"LastDividerOfGearRootLoweredByThreeHundredAndALeafOfItsIndexZeroed", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(dividerMoved(d, g, "Fogas_felsz", -356, true));
+       ASSERT_TRUE(indexLeafZeroed(d, g, "Fogas_felsz"));
+     }},
+};
+
+class LoweredDividers : public OnTheSoundDiary<HiddenRowsCase> {};
+
+TEST_P(LoweredDividers, EveryRowSqliteReadsPastTheDividerIsKept) {
+  expectNamedDamageKeepsTheRules(GetParam().diary(), dir_.path(), GetParam().name, GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, LoweredDividers, ::testing::ValuesIn(kLoweredDividers),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -282,8 +282,10 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
   // value takes from there: a chain that another cell reads whole from one of its pages cannot
   // be told to be either row's. Found once, when asked.
   std::optional<std::multimap<std::uint32_t, std::pair<std::pair<std::uint32_t, qint64>, qint64>>> leadsOnto;
+  // With `fromFirst`, only a cell naming the chain's own first page counts: then the two cells
+  // name one chain of a length that fits both, and nothing in the file says whose it is.
   const auto readWholeByAnother = [&](std::uint32_t leaf, std::int64_t id,
-                                      const std::vector<std::uint32_t> &chain) {
+                                      const std::vector<std::uint32_t> &chain, bool fromFirst = false) {
     if (!leadsOnto) {
       leadsOnto.emplace();
       const qint64 u = d.usable;
@@ -299,7 +301,7 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
         }
       }
     }
-    for (std::size_t k = 0; k < chain.size(); ++k) {
+    for (std::size_t k = 0; k < (fromFirst ? std::min<std::size_t>(chain.size(), 1) : chain.size()); ++k) {
       const auto [from, to] = leadsOnto->equal_range(chain[k]);
       for (auto it = from; it != to; ++it)
         if (it->second.first != std::make_pair(leaf, qint64(id)) &&
@@ -698,11 +700,13 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
 
     // n) a value whose own chain of overflow pages still reads whole to its length is kept whole,
     // whatever the last page's link says (no reader follows it) or another row's pointer reaches
-    // into the chain: it is not cut short.
+    // into the chain: it is not cut short. Where another row's cell names the chain's first page
+    // and its value takes as many pages, the two rows are alike to any reader and may both be cut.
     if (rules == Rules::All) {
       QStringList cutWhole;
       for (const auto &[id, p] : t.place) {
         if (p.overflow.empty() || isDamaged(p.leaf) || !cut.contains(id)) continue;
+        if (readWholeByAnother(p.leaf, id, p.overflow, true)) continue;
         if (!std::all_of(p.overflow.begin(), p.overflow.end() - 1,
                          [&](std::uint32_t q) { return !isDamaged(q); }))
           continue;

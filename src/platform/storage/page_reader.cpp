@@ -576,9 +576,11 @@ void FileImage::markSharedChains() {
 // Where chains meet, the page is each one's only when one of them alone reads whole to its
 // payload's size: exactly as many pages as the size takes, the last naming no page of the file
 // (a last page that names one says the chain goes on, for a longer payload). A cell aimed
-// into another row's chain reaches its pages as well, but its own size seldom ends where that
-// chain does; the row whose chain it is then keeps its value whole, and the other is cut there.
-// Where two that meet both read whole, which of them the pages were written for cannot be told.
+// into another row's chain reaches its pages as well; the row whose chain reads whole from its
+// own first page through the page they meet at keeps its value whole, and the other is cut
+// there, even where the rest of the chain would fit its size too. Where two cells name the same
+// first page and both read whole from it, which of them the pages were written for cannot be
+// told.
 void FileImage::keepWholeChains(std::vector<std::pair<std::uint32_t, std::uint32_t>> &meets,
                                 const std::vector<std::uint32_t> &firstPage,
                                 const std::vector<std::int64_t> &sizeOf,
@@ -628,6 +630,16 @@ void FileImage::keepWholeChains(std::vector<std::pair<std::uint32_t, std::uint32
     std::vector<std::uint32_t> reading;
     for (auto m = group; m != end; ++m)
       if (readsWhole(m->second)) reading.push_back(m->second);
+    // A chain that reads whole from a first page of its own and reaches this page through the
+    // link of the page before it holds it in its middle: a chain that begins here is a cell's
+    // pointer turned into it, however well the rest of that chain would fit its own size.
+    const std::uint32_t at = group->first;
+    if (std::any_of(reading.begin(), reading.end(), [&](std::uint32_t c) { return firstPage[c] != at; }))
+      std::erase_if(reading, [&](std::uint32_t c) {
+        if (firstPage[c] != at) return false;
+        kept.insert_or_assign(c, false);
+        return true;
+      });
     for (std::uint32_t c : reading) {
       const auto [it, fresh] = kept.try_emplace(c, true);
       if (reading.size() > 1) it->second = false;
@@ -1208,7 +1220,7 @@ std::set<std::uint32_t> FileImage::unreachedFreePages(const std::set<std::uint32
   if (!valid_) return {};
   const auto *b = reinterpret_cast<const unsigned char *>(bytes_.constData());
   const std::uint32_t counted = be32(b + 36);
-  if (counted == 0 || counted > pageCount_) return {};
+  if (counted > pageCount_) return {};
   struct Trunk {
     std::uint32_t next = 0, count = 0;
     std::uint64_t pages = 0;  // of the list from this trunk on; 0 while unknown or when it does not end
@@ -1262,10 +1274,26 @@ std::set<std::uint32_t> FileImage::unreachedFreePages(const std::set<std::uint32
     }
   }
   std::optional<std::uint32_t> head;
-  for (const auto &[p, t] : trunks) {
-    if (t.pages != counted) continue;
-    if (head) return {};  // two lists fit the count: neither is believed
-    head = p;
+  if (counted != 0) {
+    for (const auto &[p, t] : trunks) {
+      if (t.pages != counted) continue;
+      if (head) return {};  // two lists fit the count: neither is believed
+      head = p;
+    }
+  } else {
+    // The header counts no free page, which a zeroed count says as well: the list is the one
+    // chain that begins where no trunk leads, ends, and names a page besides its trunks (a
+    // zeroed page reads as a trunk naming nothing).
+    std::set<std::uint32_t> led;
+    for (const auto &[p, t] : trunks) led.insert(t.next);
+    for (const auto &[p, t] : trunks) {
+      if (led.contains(p) || t.pages == 0) continue;
+      std::uint64_t trunksOnIt = 0;  // the chain ends (its count is known): each trunk is there
+      for (std::uint32_t q = p; q != 0; q = trunks.at(q).next) ++trunksOnIt;
+      if (t.pages <= trunksOnIt) continue;
+      if (head) return {};  // two lists: neither is believed
+      head = p;
+    }
   }
   if (!head) return {};
   // The header's count and the trunks' agree; every page of the list is named once.

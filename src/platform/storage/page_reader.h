@@ -157,8 +157,9 @@ class FileImage {
   std::set<std::uint32_t> freePages(bool *whole = nullptr) const;
   // A free list the header's pointer no longer reaches, found by its pages: a chain of pages
   // outside `inTrees` that read as trunks (the next trunk, a count, that many pages named, none
-  // in a tree), from a trunk to the last, holding as many pages as the header counts free. Its
-  // pages, trunks among them; empty unless exactly one chain fits.
+  // in a tree), from a trunk to the last, holding as many pages as the header counts free (where
+  // it counts none, the one such chain that names a page besides its trunks). Its pages, trunks
+  // among them; empty unless exactly one chain fits.
   std::set<std::uint32_t> unreachedFreePages(const std::set<std::uint32_t> &inTrees) const;
 
  private:
@@ -187,7 +188,8 @@ class FileImage {
   // The payload of a cell; *cut is set when the overflow chain broke before its end (out
   // then holds what read); false when even the local part does not read. A chain ends, cut,
   // at a page another row's chain reaches as well: which of the rows the page was written for
-  // cannot be told, unless the chain of one of them alone reads whole to its payload's size.
+  // cannot be told, unless the chain of one of them alone reads whole to its payload's size from a
+  // first page of its own.
   bool payload(const Page &p, int offset, std::int64_t size, bool table, std::set<std::uint32_t> *pages,
                QByteArray *out, bool *cut) const;
   // The page can be a page of an overflow chain: its link names a page of the file, or none,

@@ -33,22 +33,20 @@ bool mostlyOutsideItsRange(PageSource &pages, const Leaf &leaf) {
 // (as a build of SQLite without secure delete leaves them): a page the list still names, or a
 // trunk of it no tree holds names, is a leaf with rows, or such a leaf holds rows of a table
 // whose index reads whole and names none of them. True when they do.
-bool freedKeepRows(const Survey &s, PageSource &pages, const std::vector<std::uint32_t> &orphans,
-                   const std::set<std::uint32_t> &held) {
-  const auto hasRows = [&](std::uint32_t page) {
-    const Leaf *leaf = pages.leaf(page);
-    return leaf && !leaf->rows.empty();
-  };
-  bool oldRows = std::any_of(pages.freePages().begin(), pages.freePages().end(),
-                             [&](std::uint32_t page) { return !held.contains(page) && hasRows(page); });
-  // A trunk of a free list the header no longer reaches: a page no tree holds that reads as one
-  // (the next trunk, a count, that many pages named) and names a leaf with rows.
+bool hasRows(PageSource &pages, std::uint32_t page) {
+  const Leaf *leaf = pages.leaf(page);
+  return leaf && !leaf->rows.empty();
+}
+
+// A trunk of a free list the header does not reach: a page no tree holds that reads as one
+// (the next trunk, a count, that many pages named, none of them held) and names a leaf with rows.
+bool strayTrunkNamesRows(PageSource &pages, const std::set<std::uint32_t> &held) {
   const auto be32 = [](QByteArrayView b, qsizetype at) {
     return std::uint32_t(uchar(b[at])) << 24 | std::uint32_t(uchar(b[at + 1])) << 16 |
            std::uint32_t(uchar(b[at + 2])) << 8 | std::uint32_t(uchar(b[at + 3]));
   };
   const std::uint32_t count = pages.image().pageCount();
-  for (std::uint32_t p = 2; p <= count && !oldRows; ++p) {
+  for (std::uint32_t p = 2; p <= count; ++p) {
     if (held.contains(p)) continue;
     const QByteArrayView raw = pages.rawPage(p);
     if (raw.size() < 8) continue;
@@ -61,9 +59,18 @@ bool freedKeepRows(const Survey &s, PageSource &pages, const std::vector<std::ui
       const std::uint32_t leaf = be32(raw, 8 + 4 * qsizetype(i));
       trunk = leaf >= 2 && leaf <= count && !held.contains(leaf);
     }
-    for (std::uint32_t i = 0; i < named && trunk && !oldRows; ++i)
-      oldRows = hasRows(be32(raw, 8 + 4 * qsizetype(i)));
+    for (std::uint32_t i = 0; i < named && trunk; ++i)
+      if (hasRows(pages, be32(raw, 8 + 4 * qsizetype(i)))) return true;
   }
+  return false;
+}
+
+bool freedKeepRows(const Survey &s, PageSource &pages, const std::vector<std::uint32_t> &orphans,
+                   const std::set<std::uint32_t> &held) {
+  bool oldRows = std::any_of(pages.freePages().begin(), pages.freePages().end(), [&](std::uint32_t page) {
+    return !held.contains(page) && hasRows(pages, page);
+  });
+  if (!oldRows) oldRows = strayTrunkNamesRows(pages, held);
   // The row ids a whole index names, read once per index, and the least and greatest of them.
   struct Named {
     std::unordered_set<std::int64_t> ids;
@@ -261,6 +268,66 @@ std::map<std::uint32_t, std::size_t> provenOwners(const Survey &s, PageSource &p
   return out;
 }
 
+// Tables of one shape that take a column's values from lists share row ids and keys (a trip's
+// method, tackle and bait): their whole indexes name each other's trees as well as their own,
+// and an entry turned onto another's root shows nowhere but in the rows' values. Each tree
+// their entries name is weighed by the lists alone: one whose rows mostly hold values only
+// another table's list holds is that table's, where no other tree is proven its; one whose
+// values argue against its entry's table and prove no other is no table's for certain, and
+// its leaves are weighed one by one as leaves no tree holds (left in the copy where they prove
+// nothing either). Where the lists say nothing (emptied, sharing the values, or not whole),
+// the entry stands. Gives the roots each table weighs where they are not its entry's.
+std::map<std::size_t, std::vector<std::uint32_t>> treesByLists(Survey &s, PageSource &pages) {
+  std::map<std::size_t, std::vector<std::uint32_t>> out;
+  if (s.values.empty()) return out;
+  struct Named {
+    std::size_t table;
+    std::uint32_t root;
+    ListVerdict verdict;
+  };
+  std::vector<Named> named;
+  bool turned = false;
+  for (std::size_t ti = 0; ti < s.tables.size(); ++ti) {
+    const TablePart &t = s.tables[ti];
+    if (t.plan->staging || t.plan->lists.empty()) continue;
+    for (std::uint32_t root : t.roots) {
+      std::vector<const Leaf *> leaves;
+      for (const LeafPlace &place : pages.table(root).leaves)
+        if (const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi)) leaves.push_back(leaf);
+      const ListVerdict v = s.listsSay(ti, leaves);
+      turned = turned || v.against || (v.told && *v.told != ti);
+      named.push_back({ti, root, v});
+    }
+  }
+  if (!turned) return out;
+  std::map<std::size_t, std::set<std::uint32_t>> toldFor;  // table: the trees proven its own
+  for (const Named &n : named)
+    if (n.verdict.told) toldFor[*n.verdict.told].insert(n.root);
+  std::set<std::size_t> tables;
+  for (const Named &n : named) tables.insert(n.table);
+  for (const auto &[ti, roots] : toldFor) tables.insert(ti);
+  for (std::size_t ti : tables) {
+    TablePart &t = s.tables[ti];
+    std::vector<std::uint32_t> weigh;
+    const auto told = toldFor.find(ti);
+    if (told != toldFor.end() && told->second.size() == 1) {
+      weigh = {*told->second.begin()};
+    } else {
+      // Trees proven another's, or argued against, are not its own; of several proven its own,
+      // those its entry names.
+      for (const Named &n : named)
+        if (n.table == ti && !n.verdict.against && (!n.verdict.told || *n.verdict.told == ti))
+          weigh.push_back(n.root);
+    }
+    if (weigh == t.roots) continue;
+    out[ti] = std::move(weigh);
+    t.mended = true;
+    // What its entry's tree showed of its values was another table's.
+    keepListsOnly(s.values[ti]);
+  }
+  return out;
+}
+
 // At most this many rows of a table are weighed as rows whose row id changed: more than a few
 // is damage of another kind.
 constexpr std::size_t kMostRenamed = 64;
@@ -331,6 +398,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
   if (pages.freeListWhole())
     for (std::uint32_t p : pages.freePages()) ++claims[p];
   for (std::uint32_t p : pages.table(1).pages) ++claims[p];
+  std::vector<char> namedInSchema(s.tables.size(), 0);
   for (std::size_t ti = 0; ti < s.tables.size(); ++ti) {
     TablePart &t = s.tables[ti];
     bool named = false;
@@ -347,6 +415,13 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
         named = true;
         t.roots.push_back(*root);
       }
+    namedInSchema[ti] = named;
+  }
+  const std::map<std::size_t, std::vector<std::uint32_t>> turned = treesByLists(s, pages);
+  for (std::size_t ti = 0; ti < s.tables.size(); ++ti) {
+    TablePart &t = s.tables[ti];
+    const bool named = namedInSchema[ti];
+    const auto moved = turned.find(ti);
     for (const PlanIndex &i : t.plan->indexes) {
       Witness w;
       w.plan = &i;
@@ -359,7 +434,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
         for (std::uint32_t p : w.walk->pages) ++claims[p];
       t.witnesses.push_back(std::move(w));
     }
-    for (std::uint32_t root : t.roots) {
+    for (std::uint32_t root : moved != turned.end() ? moved->second : t.roots) {
       const pages::TableWalk &walk = pages.table(root);
       // A staging table holds rows only until they are stored elsewhere: a tree of rows under
       // its entry is weighed leaf by leaf, as leaves no tree holds (see placePages).
@@ -375,7 +450,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
           continue;
         }
       }
-      std::vector<LeafPlace> own;
+      std::vector<LeafPlace> own, aside;
       std::vector<Gap> gaps = walk.gaps;
       bool empty = walk.rootIsLeaf;
       for (const LeafPlace &place : walk.leaves) {
@@ -395,7 +470,11 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
           own.push_back(place);
         } else {
           gaps.push_back({place.lo, place.hi});  // another table's page, or one that no longer reads
-          if (misfit) refusedByValues.emplace_back(place.page, ti);
+          if (misfit)
+            refusedByValues.emplace_back(place.page, ti);
+          else if (const Leaf *all = pages.leaf(place.page);
+                   all && leafFits(*t.plan, *all) && mostlyOutsideItsRange(pages, *leaf))
+            aside.push_back(place);
         }
       }
       if (own.empty() && !empty) continue;
@@ -404,6 +483,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
       t.emptyRoot = empty;
       t.believed = true;
       t.leaves = std::move(own);
+      t.aside = std::move(aside);
       t.gaps = std::move(gaps);
       t.treePages = walk.pages;
       if (!walk.ordered) t.mended = true;
@@ -508,12 +588,23 @@ void findOrphans(Survey &s, PageSource &pages) {
       inTrees.insert(walk.pages.begin(), walk.pages.end());
     }
   // Where the header's pointer to the free list is what broke, its trunks still name the
-  // freed pages: those leaves may hold deleted rows as well.
+  // freed pages: those leaves may hold deleted rows as well. A header that counts no free page
+  // and names none reads as a whole, empty list, which is also what both fields zeroed read as:
+  // a trunk no tree holds that names a leaf with rows shows that list is not whole.
   std::set<std::uint32_t> unreached;
-  if (!pages.freeListWhole()) {
+  const bool noneListed = pages.freeListWhole() && pages.freePages().empty();
+  if (!pages.freeListWhole() || noneListed) {
     inTrees.insert(held.begin(), held.end());
     for (const auto &[page, trees] : s.claims) inTrees.insert(page);
     unreached = pages.image().unreachedFreePages(inTrees);
+    if (noneListed) {
+      if (std::any_of(unreached.begin(), unreached.end(),
+                      [&](std::uint32_t p) { return hasRows(pages, p); }) ||
+          strayTrunkNamesRows(pages, inTrees))
+        pages.doubtFreeList();
+      else
+        unreached.clear();
+    }
   }
   // Leaves under a staging table's entry that another table's own tree holds: their rows are
   // kept there.
@@ -750,9 +841,67 @@ void weighWitnesses(Survey &s, PageSource &pages) {
   }
 }
 
+namespace {
+
+// A leaf of a table's tree whose rows lie outside the range its parents give it may be the
+// tree's own all the same, each row's row id changed in its cell (a leaf that holds one large
+// row lies wholly outside then): where every index of the table that reads whole names exactly
+// one row id of the leaf's range that no cell of the table holds with the row's key fields, and
+// none names the row id it now has with them. Its rows then take those row ids (see chooseRows).
+void takeBackRenamedLeaves(Survey &s, PageSource &pages) {
+  for (TablePart &t : s.tables) {
+    if (t.aside.empty() || !t.trusted()) continue;
+    std::vector<const Witness *> whole;
+    for (const Witness &w : t.witnesses)
+      if (w.trusted) whole.push_back(&w);
+    // The row ids the indexes name that no cell of the table holds, in order.
+    std::vector<std::int64_t> unheld;
+    for (const auto &[rowid, at] : whole.front()->byRow)
+      if (!t.ownRows.contains(rowid)) unheld.push_back(rowid);
+    std::sort(unheld.begin(), unheld.end());
+    const auto named = [&](std::int64_t rowid, const ReadRecord &r) {
+      return std::all_of(whole.begin(), whole.end(), [&](const Witness *w) {
+        const auto e = w->byRow.find(rowid);
+        return e != w->byRow.end() && w->keyOf(r.fields) == w->entries()[e->second].second;
+      });
+    };
+    bool taken = false;
+    for (const LeafPlace &place : t.aside) {
+      const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi);
+      if (!leaf || leaf->outOfRange.empty()) continue;
+      std::set<std::int64_t> given;
+      const bool renamed =
+          std::all_of(leaf->outOfRange.begin(), leaf->outOfRange.end(), [&](const auto &row) {
+            const auto &[rowid, r] = row;
+            if (!fits(*t.plan, r) || named(rowid, r)) return false;
+            int matches = 0;
+            for (auto it = std::upper_bound(unheld.begin(), unheld.end(), place.lo);
+                 it != unheld.end() && (place.hi == Gap::kOpen || *it <= place.hi) && matches < 2; ++it)
+              if (named(*it, r)) {
+                ++matches;
+                if (!given.insert(*it).second) return false;
+              }
+            return matches == 1;
+          });
+      if (!renamed) continue;
+      t.leaves.insert(std::upper_bound(t.leaves.begin(), t.leaves.end(), place,
+                                       [](const LeafPlace &a, const LeafPlace &b) { return a.lo < b.lo; }),
+                      place);
+      std::erase_if(t.gaps, [&](const Gap &g) { return g.lo == place.lo && g.hi == place.hi; });
+      std::erase(s.candidates, place.page);
+      t.mended = true;
+      taken = true;
+    }
+    if (taken) t.gapIndex = merged(t.gaps);
+  }
+}
+
+}  // namespace
+
 // Every leaf of the file that no tree holds as its own is given to the one table whose rows
 // it holds for certain.
 void placePages(Survey &s, PageSource &pages) {
+  takeBackRenamedLeaves(s, pages);
   auto &tables = s.tables;
   // The table's whole indexes name every row of the leaf with its key fields.
   const auto namedWhole = [](const TablePart &t, const Leaf &leaf) {
@@ -932,9 +1081,15 @@ void placePages(Survey &s, PageSource &pages) {
       byValues(fit);
     }
     if (fit.size() == 1) {
-      tables[fit.front()].placed.push_back(page);
-      if (byHole) tables[fit.front()].placedInHole.insert(page);
-      tables[fit.front()].mended = true;
+      TablePart &t = tables[fit.front()];
+      t.placed.push_back(page);
+      // A live page of the table, found by the range its tree lost, whose rows lie in one hole
+      // of the rows its own pages gave: the rows past that range are the table's as well (a
+      // divider key lowered gives the tree a range narrower than what the page holds).
+      if (byHole || (!t.trusted() && pages.freeListWhole() && staged == s.underStaging.end() &&
+                     !s.maybeFree.contains(page) && t.holeFor(*leaf)))
+        t.placedInHole.insert(page);
+      t.mended = true;
     } else if (staged == s.underStaging.end() && arguedAgainst(*leaf, shape)) {
       // Whole indexes of the tables that lost rows of this shape name none of these row ids:
       // rows deleted whose freed leaf kept them, as far as the file shows, whatever the free

@@ -112,6 +112,8 @@ class PageSource {
   bool schemaWhole() const { return schemaWhole_; }
   const std::set<std::uint32_t> &freePages() const { return freePages_; }
   bool freeListWhole() const { return freeListWhole_; }
+  // The file shows freed pages that the header's free list, read as whole, does not name.
+  void doubtFreeList() { freeListWhole_ = false; }
 
   const pages::TableWalk &table(std::uint32_t root);
   const pages::IndexWalk &index(std::uint32_t root);
@@ -154,8 +156,10 @@ class PageSource {
 // What the values of a table's column are known to be: the list the program chooses them from
 // (as the damaged copy holds it), and the kinds of character the rows on its own pages show.
 struct ColumnValues {
-  bool listed = false;     // the plan names a list for it
-  bool listWhole = false;  // and its table's tree read whole: a value not in it is not this column's
+  bool listed = false;      // the plan names a list for it
+  bool listIntact = false;  // its table's tree read whole, every leaf with every cell
+  // And the table's own rows mostly hold its values: a value not in it is not this column's.
+  bool listWhole = false;
   std::set<QByteArray> list;
   // Of the table's own leaves, how many show each kind of character in this column.
   std::array<int, 4> classLeaves{};
@@ -183,6 +187,15 @@ struct ValueVerdict {
   bool fits() const { return evidence && rows > 0 && misfits == 0; }
   bool misfit() const { return evidence && rows > 0 && 2 * misfits > rows; }
 };
+// What the lists say of a tree of rows among the tables of its shape that choose a column's
+// values from a list (see Survey::listsSay).
+struct ListVerdict {
+  std::optional<std::size_t> told;  // the one table whose list alone holds most of its rows' values
+  bool against = false;             // most of them hold values only other tables' lists hold
+};
+// Keeps of a table's values only its lists, each telling as far as it reads whole: what its own
+// leaves showed is no evidence once its entry is found to name another table's tree.
+void keepListsOnly(TableValues &v);
 
 // ---- what the file holds of each table ------------------------------------------------
 
@@ -213,8 +226,11 @@ struct TablePart {
   std::vector<std::uint32_t> roots;  // what the file's schema names as its root
   bool believed = false;             // a root whose records are this table's
   std::vector<LeafPlace> leaves;     // its tree's leaves whose records are its rows
-  std::vector<Gap> gaps;             // row id ranges of its tree that did not read
-  std::vector<Gap> gapIndex;         // the same merged, for look-ups
+  // Leaves of its tree whose rows fit it but mostly lie outside the range their parents give:
+  // weighed as leaves no tree holds, unless the rows' row ids are what changed (see placePages).
+  std::vector<LeafPlace> aside;
+  std::vector<Gap> gaps;      // row id ranges of its tree that did not read
+  std::vector<Gap> gapIndex;  // the same merged, for look-ups
   std::set<std::uint32_t> treePages;
   std::vector<Witness> witnesses;
   std::set<std::int64_t> ownRows;        // rows on its own pages that read
@@ -282,6 +298,11 @@ struct Survey {
   bool toldFor(std::size_t table, const Leaf &leaf) const;
   // A record of the table's shape holds a value its columns do not take.
   bool rowMisfits(std::size_t table, const ReadRecord &r) const;
+  // Whose the rows of these leaves (a tree the table's entry names) are by the lists alone,
+  // among the tables of the table's shape that take a column's values from a list that reads
+  // whole: a row is a table's where only that table's list holds its value. Judged on no value
+  // the leaves themselves showed, so that a tree under a turned entry is no evidence of itself.
+  ListVerdict listsSay(std::size_t table, const std::vector<const Leaf *> &leaves) const;
 };
 
 // Finding roots: each table's root is the one its entry names whose records are its rows; its

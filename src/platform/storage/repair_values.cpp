@@ -158,6 +158,7 @@ std::vector<TableValues> readValues(const Survey &s, PageSource &pages) {
           if (value.kind == Cell::Text) cv.list.insert(value.bytes);
         }
       }
+      cv.listIntact = cv.listWhole;
       // A list tells which values are the column's only where the table's own rows mostly hold
       // its values: a list emptied, or edited after most rows took their values, tells nothing.
       if (!cv.listWhole) continue;
@@ -212,6 +213,76 @@ std::optional<std::size_t> Survey::toldByValues(const std::vector<std::size_t> &
     }
   }
   return told;
+}
+
+void keepListsOnly(TableValues &v) {
+  for (ColumnValues &c : v.columns) {
+    c.listWhole = c.listIntact;
+    c.classLeaves = {};
+    c.doubted = 0;
+  }
+  v.leaves.clear();
+  v.leafClasses.clear();
+  v.rows = 0;
+}
+
+ListVerdict Survey::listsSay(std::size_t table, const std::vector<const Leaf *> &leaves) const {
+  ListVerdict verdict;
+  if (table >= values.size() || tables[table].plan->staging) return verdict;
+  const PlanTable &t = *tables[table].plan;
+  // By column the table takes from a list: the tables of its shape that do as well, each with
+  // its list. A column tells only where every such list reads whole: a value missing from a list
+  // that did not read may be in it.
+  std::vector<std::pair<int, std::vector<std::size_t>>> columns;
+  const auto same = byFields.find(t.kinds.size());
+  if (same == byFields.end()) return verdict;
+  for (const PlanList &l : t.lists) {
+    std::vector<std::size_t> members;
+    bool intact = true;
+    for (std::size_t ui : same->second) {
+      const PlanTable &u = *tables[ui].plan;
+      if (u.staging || u.kinds != t.kinds ||
+          std::none_of(u.lists.begin(), u.lists.end(),
+                       [&](const PlanList &m) { return m.column == l.column; }))
+        continue;
+      members.push_back(ui);
+      intact = intact && ui < values.size() && values[ui].columns[std::size_t(l.column)].listIntact;
+    }
+    if (intact && members.size() > 1) columns.emplace_back(l.column, std::move(members));
+  }
+  if (columns.empty()) return verdict;
+  std::map<std::size_t, std::int64_t> only;  // table: rows whose value only its list holds
+  std::int64_t rows = 0;
+  for (const Leaf *leaf : leaves)
+    for (const auto &[rowid, r] : leaf->rows) {
+      if (!fits(t, r)) continue;
+      ++rows;
+      std::optional<std::size_t> proven;
+      bool many = false;
+      for (const auto &[column, members] : columns) {
+        const Cell &cell = r.fields[std::size_t(column)];
+        if (cell.kind != Cell::Text) continue;
+        std::optional<std::size_t> holder;
+        int holders = 0;
+        for (std::size_t ui : members)
+          if (values[ui].columns[std::size_t(column)].list.contains(cell.bytes)) {
+            ++holders;
+            holder = ui;
+          }
+        if (holders != 1) continue;
+        many = many || (proven && *proven != *holder);
+        proven = holder;
+      }
+      if (proven && !many) ++only[*proven];
+    }
+  std::int64_t all = 0;
+  for (const auto &[ui, n] : only) all += n;
+  const std::int64_t own = only.contains(table) ? only.at(table) : 0;
+  for (const auto &[ui, n] : only)
+    // Most rows, and the rows another list proves are few (a leaf or two swapped in).
+    if (2 * n > rows && 10 * (all - n) <= n) verdict.told = ui;
+  verdict.against = !verdict.told && 2 * (all - own) > rows && 10 * own <= all - own;
+  return verdict;
 }
 
 bool Survey::foreignByValues(std::size_t table, const Leaf &leaf) const {

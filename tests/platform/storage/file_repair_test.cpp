@@ -731,58 +731,71 @@ TEST_F(FileRepairTest, DividersAndPointersDamagedAtRandomCostOnlyTheHiddenCells)
 
 // An overflow page belongs to one row: a chain turned onto the first page of another row's chain
 // of the same length cuts both rows' notes where they meet and names both; turned into its
-// middle, the row whose own chain reads whole to its note's length keeps its note whole and
-// only the turned one is cut and named. Neither keeps the other's text.
+// middle, the row whose own chain reads whole to its note's length from its first page keeps its
+// note whole and only the turned one is cut and named, even where the rest of the chain would
+// fit the turned note's length too. Neither keeps the other's text.
 TEST_F(FileRepairTest, AChainTurnedIntoAnotherRowsChainCutsOnlyTheRowsItCannotTell) {
-  for (const int at : {0, 2}) {
-    SCOPED_TRACE(at);
-    // Two notes of 13 kB, each of its own letter: three overflow pages each.
-    ASSERT_NO_FATAL_FAILURE(
-        buildWith(50, 20,
-                  {"UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'a') WHERE rowid = 7",
-                   "UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'b') WHERE rowid = 9"}));
+  struct Case {
+    const char *name;
+    int sevenBytes;  // of row 7's note, whose pointer is turned
+    int at;          // the page of row 9's chain it is turned to
+    bool nineWhole;
+  };
+  const Case cases[] = {
+      {"onto the first page, the same length", 6500, 0, false},
+      {"into the last page, too short for the note", 6500, 2, true},
+      {"into the second page, whose rest fits the note", 4500, 1, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    // Notes of their own letter: row 9's 13 kB on three overflow pages.
+    ASSERT_NO_FATAL_FAILURE(buildWith(
+        50, 20,
+        {QStringLiteral("UPDATE Fogas SET MEGJ = replace(hex(zeroblob(%1)), '0', 'a') WHERE rowid = 7")
+             .arg(c.sevenBytes),
+         "UPDATE Fogas SET MEGJ = replace(hex(zeroblob(6500)), '0', 'b') WHERE rowid = 9"}));
     const auto chainOf = [&](std::int64_t rowid) {
       Chain chain;
-      const qsizetype c = rowCell("Fogas", rowid);
+      const qsizetype cell = rowCell("Fogas", rowid);
       std::int64_t size = 0;
-      varint(bytes_, c, &size);
+      varint(bytes_, cell, &size);
       const std::int64_t u = pageSize_, least = (u - 12) * 32 / 255 - 23;
       std::int64_t local = least + (size - least) % (u - 4);
       if (local > u - 35) local = least;
-      chain.link = recordOf(c) + local;
+      chain.link = recordOf(cell) + local;
       const auto u32 = [&](qsizetype p) { return std::uint32_t(u16(p)) << 16 | std::uint32_t(u16(p + 2)); };
       for (std::uint32_t next = u32(chain.link); next; next = u32(this->at(int(next))))
         chain.pages.push_back(int(next));
       return chain;
     };
     const Chain seven = chainOf(7), nine = chainOf(9);
-    ASSERT_EQ(seven.pages.size(), 3u);
     ASSERT_EQ(nine.pages.size(), 3u);
-    pointTo(seven.link, std::uint32_t(nine.pages[std::size_t(at)]));
-    const bool nineWhole = at > 0;
+    // Turned onto the first page or into the second, the rest of row 9's chain fits row 7's note.
+    ASSERT_EQ(seven.pages.size(), c.at == 1 ? 2u : 3u);
+    pointTo(seven.link, std::uint32_t(nine.pages[std::size_t(c.at)]));
     const FileRepair r = repair();
     const RepairReport &fogas = r.tables.at("Fogas");
     EXPECT_TRUE(fogas.mended);
     EXPECT_EQ(fogas.saved, 50);
     EXPECT_EQ(fogas.lost, 0);
-    ASSERT_EQ(fogas.cutFields.size(), nineWhole ? 1u : 2u);
+    ASSERT_EQ(fogas.cutFields.size(), c.nineWhole ? 1u : 2u);
     EXPECT_EQ(fogas.cutFields[0].rowId, 7);
-    if (!nineWhole) EXPECT_EQ(fogas.cutFields[1].rowId, 9);
+    if (!c.nineWhole) EXPECT_EQ(fogas.cutFields[1].rowId, 9);
     for (const RepairReport::CutField &f : fogas.cutFields) EXPECT_EQ(f.field, "MEGJ");
     openMended();
     const QString kept7 = scalar("SELECT MEGJ FROM main.Fogas WHERE rowid = 7");
     const QString kept9 = scalar("SELECT MEGJ FROM main.Fogas WHERE rowid = 9");
     EXPECT_EQ(kept7, QString(kept7.size(), 'a'));
     EXPECT_EQ(kept9, QString(kept9.size(), 'b'));
-    EXPECT_LT(kept7.size(), 13000);
-    if (nineWhole) {
+    EXPECT_LT(kept7.size(), 2 * c.sevenBytes);
+    if (c.nineWhole) {
       EXPECT_EQ(kept9.size(), 13000);
     } else {
       EXPECT_LT(kept9.size(), 13000);
     }
     EXPECT_EQ(
         scalar("SELECT COUNT(*) FROM main.Fogas f JOIN s.Fogas g ON f.rowid = g.rowid WHERE f.MEGJ = g.MEGJ"),
-        nineWhole ? "49" : "48");
+        c.nineWhole ? "49" : "48");
     db_.close();
   }
 }
@@ -1205,6 +1218,110 @@ TEST_F(SameShapeRepairTest, LeavesSwappedWhereTheListsNoLongerHoldTheRowsValuesK
       SCOPED_TRACE(t.toStdString());
       EXPECT_EQ(strange(t), 0);
       expectTrueCount(r.tables.at(t), missing(t));
+    }
+    db_.close();
+  }
+}
+
+// Three tables of one shape keyed alike (a trip's method, tackle and bait), each choosing its
+// values from a list, with their entries turned in a ring: each entry names the next table's
+// tree, every root is named once and every index names every tree's rows with their keys. Only
+// the rows' values show whose each tree is: where a value only one table's list holds lies on most
+// of a tree's rows, the tree is that table's, whatever entry names it.
+class RingRepairTest : public FileRepairTest {
+ public:
+  static QStringList ringPlan() {
+    QStringList plan = {"CREATE TABLE Modszer (NEV TEXT COLLATE HU)",
+                        "CREATE TABLE Felsz (NEV TEXT COLLATE HU)",
+                        "CREATE TABLE Csali (NEV TEXT COLLATE HU)"};
+    for (const char *t : kTrips)
+      plan << QStringLiteral("CREATE TABLE %1 (DATTOLIG TEXT COLLATE HU, %2 TEXT COLLATE HU)")
+                  .arg(t, column(t));
+    for (const char *t : kTrips) plan << QStringLiteral("CREATE INDEX %1__DATTOLIG ON %1 (DATTOLIG)").arg(t);
+    plan << "-- list Fmodszer.HMODSZER Modszer.NEV"
+         << "-- list Ffelsz.FELSZ Felsz.NEV"
+         << "-- list Fcsali.CSALI Csali.NEV";
+    return plan;
+  }
+  static constexpr const char *kTrips[] = {"Fmodszer", "Ffelsz", "Fcsali"};
+  static constexpr int kRows = 2000;
+  static QString column(const QString &table) {
+    return table == "Fmodszer" ? "HMODSZER" : table == "Ffelsz" ? "FELSZ" : "CSALI";
+  }
+  // The three tables of kRows rows, each row taking the i % 3-th of its names, and the lists as
+  // given.
+  void buildRing(const std::map<QString, QStringList> &names, const std::map<QString, QStringList> &lists) {
+    db_.close();
+    for (const QString &f : QDir(dir_.path()).entryList(QDir::Files)) QFile::remove(dir_.filePath(f));
+    QStringList ddl;
+    for (const QString &sql : ringPlan())
+      if (!sql.startsWith("--")) ddl << sql;
+    for (const auto &[list, values] : lists)
+      for (const QString &v : values)
+        ddl << QStringLiteral("INSERT INTO %1 (NEV) VALUES ('%2')").arg(list, v);
+    for (const char *t : kTrips) {
+      const QStringList &n = names.at(t);
+      ddl << numbersUpTo(kRows) + QStringLiteral(
+                                      "INSERT INTO %1 (DATTOLIG, %2) SELECT printf('2015.01.%05d', i), "
+                                      "CASE i % 3 WHEN 0 THEN '%3' WHEN 1 THEN '%4' ELSE '%5' END FROM n")
+                                      .arg(t, column(t), n[0], n[1], n[2]);
+    }
+    soundFrom(ddl);
+  }
+  // Each entry names the next table's root.
+  void turnRoots() {
+    const int modszer = root("Fmodszer"), felsz = root("Ffelsz"), csali = root("Fcsali");
+    alterRaw(QStringLiteral("PRAGMA writable_schema = ON; "
+                            "UPDATE sqlite_schema SET rootpage = %1 WHERE name = 'Fmodszer'; "
+                            "UPDATE sqlite_schema SET rootpage = %2 WHERE name = 'Ffelsz'; "
+                            "UPDATE sqlite_schema SET rootpage = %3 WHERE name = 'Fcsali'")
+                 .arg(felsz)
+                 .arg(csali)
+                 .arg(modszer)
+                 .toUtf8()
+                 .constData());
+  }
+};
+
+TEST_F(RingRepairTest, RootsTurnedInARingGoToTheTablesTheirListsProve) {
+  const std::map<QString, QStringList> names = {{"Fmodszer", {"Úszózás", "Fenekezés", "Pergetés"}},
+                                                {"Ffelsz", {"Match bot", "Feeder bot", "Merítőszák"}},
+                                                {"Fcsali", {"Kukorica", "Csonti", "Giliszta"}}};
+  struct Case {
+    const char *name;
+    std::map<QString, QStringList> lists;
+  };
+  const std::vector<Case> cases = {
+      {"lists apart",
+       {{"Modszer", names.at("Fmodszer")}, {"Felsz", names.at("Ffelsz")}, {"Csali", names.at("Fcsali")}}},
+      // A name in two lists proves neither: the other names of the tree do.
+      {"a name in two lists",
+       {{"Modszer", names.at("Fmodszer") + QStringList{"Feeder bot"}},
+        {"Felsz", names.at("Ffelsz")},
+        {"Csali", names.at("Fcsali") + QStringList{"Úszózás"}}}},
+      // Names edited after the rows took them: those rows' values are in no list.
+      {"lists edited",
+       {{"Modszer", {"Úszó", "Fenekezés", "Pergetés"}},
+        {"Felsz", {"Match", "Feeder bot", "Merítőszák"}},
+        {"Csali", {"Kukorica", "Csonti 5 db", "Giliszta"}}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    buildRing(names, c.lists);
+    turnRoots();
+    write();
+    const FileRepair r = repairDatabaseFile(dbPath(), ringPlan());
+    EXPECT_EQ(r.unplacedRows, 0);
+    openMended();
+    for (const char *t : kTrips) {
+      SCOPED_TRACE(t);
+      EXPECT_EQ(strange(t), 0);
+      EXPECT_EQ(missing(t), 0);
+      const RepairReport &report = r.tables.at(t);
+      EXPECT_TRUE(report.mended);
+      EXPECT_EQ(report.saved, kRows);
+      EXPECT_TRUE(report.lostKnown);
+      EXPECT_EQ(report.lost, 0);
     }
     db_.close();
   }
@@ -1748,7 +1865,8 @@ TEST_F(FileRepairTest, AChainEndsWhereAPageOfItIsNoOverflowPage) {
 // Rows deleted without secure delete stay on their freed leaves. With the free list's place and
 // count in the header damaged and the root of their table zeroed, a leaf no tree holds may be a
 // freed one: its rows are kept only where the whole index names them; with no whole index they
-// are left in the copy and counted, and no deleted row is ever live again.
+// are left in the copy and counted, and no deleted row is ever live again. With both header
+// fields zeroed the list's trunk, found by its page, shows which leaves were freed.
 TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndexNamesThem) {
   struct Case {
     const char *name;
@@ -1756,9 +1874,13 @@ TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndex
     // The free list's first trunk and page count in the header: the first past the file's end;
     // both zeroed read as an empty free list that reads whole, though freed pages lie in the file.
     bool zeroed;
+    bool trunkZeroed = false;
   };
-  for (const Case &c : {Case{"index whole", true, false}, Case{"an index leaf zeroed", false, false},
-                        Case{"index whole, the free list zeroed in the header", true, true}}) {
+  for (const Case &c :
+       {Case{"index whole", true, false}, Case{"an index leaf zeroed", false, false},
+        Case{"index whole, the free list zeroed in the header", true, true},
+        Case{"an index leaf zeroed, the free list zeroed in the header", false, true},
+        Case{"index whole, the free list zeroed in the header and its trunk zeroed", true, true, true}}) {
     const bool indexWhole = c.indexWhole;
     SCOPED_TRACE(c.name);
     build(4000, 700);
@@ -1769,6 +1891,7 @@ TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndex
     ASSERT_GT(trunk, 0u);
     zeroPage(top);
     if (!indexWhole) zeroPage(pages("Ossz__DATTOLIG", "leaf").front());
+    if (c.trunkZeroed) zeroPage(int(trunk));
     pointTo(32, c.zeroed ? 0 : std::uint32_t(bytes_.size() / pageSize_) + 100);
     pointTo(36, c.zeroed ? 0 : 3);
     const FileRepair r = repair();
@@ -1779,9 +1902,15 @@ TEST_F(FileRepairTest, RowsOnLeavesThatMayBeFreedOnesAreKeptOnlyWhereAWholeIndex
     EXPECT_EQ(strange("Ossz"), 0);
     const int kept = count("Ossz");
     db_.close();
-    if (indexWhole && c.zeroed) {
-      // The deleted rows the index argues against are said, not kept. The freed pages of its
-      // index, which no free list accounts for now, may make the count a bound.
+    if (c.zeroed && !c.trunkZeroed) {
+      // The trunk names the leaves of the deleted rows: freed, neither kept nor said to be of
+      // uncertain standing; every live row is kept. The freed pages of its index, which no free
+      // list accounts for now, may make the count a bound.
+      EXPECT_EQ(kept, 3000);
+      EXPECT_EQ(r.uncertainRows, 0);
+      expectTrueCount(totals, 0);
+    } else if (indexWhole && c.zeroed) {
+      // The deleted rows the index argues against are said, not kept.
       EXPECT_EQ(kept, 3000);
       EXPECT_GT(r.uncertainRows, 0);
       expectTrueCount(totals, 0);

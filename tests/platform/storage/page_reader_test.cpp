@@ -715,7 +715,8 @@ TEST(PageReaderTest, HeaderValuesThePagesContradictAreTakenFromThePages) {
 
 // A free list whose first trunk the header no longer reaches is found by its pages: trunks in
 // no tree, each naming pages in no tree, from one trunk to the last, as many pages as the
-// header counts free. Where one of those facts does not hold, or two lists fit, none is found.
+// header counts free (with the count zeroed as well, the one such chain that names pages). Where
+// one of those facts does not hold, or two lists fit, none is found.
 TEST(PageReaderTest, AFreeListTheHeaderNoLongerReachesIsFoundByItsTrunks) {
   QTemporaryDir dir;
   Made m = make(dir, {.pageSize = 1024, .rows = 3000, .longEvery = 20, .longLength = 3000});
@@ -754,12 +755,36 @@ TEST(PageReaderTest, AFreeListTheHeaderNoLongerReachesIsFoundByItsTrunks) {
   const std::uint32_t treePage = *inTrees.rbegin();
   const int overflowPage = m.chains.at(20).front();  // a live row's: in no tree, and no trunk
 
+  const auto bothZeroed = [](Made &b) {
+    b.put32(32, 0);
+    b.put32(36, 0);
+  };
   struct Case {
     const char *name;
     std::function<void(Made &)> damage;
     bool found;
+    bool readsWhole = false;  // both header fields zeroed read as a whole, empty list
   };
   const std::vector<Case> cases = {
+      {"pointer and count zeroed", bothZeroed, true, true},
+      {"pointer and count zeroed and a page in no tree zeroed",
+       [&](Made &b) {
+         bothZeroed(b);
+         b.bytes.replace(b.at(overflowPage), m.pageSize, QByteArray(m.pageSize, '\0'));
+       },
+       true, true},
+      {"pointer and count zeroed and a copy of the first trunk on a page in no tree",
+       [&](Made &b) {
+         bothZeroed(b);
+         b.bytes.replace(b.at(overflowPage), m.pageSize, b.bytes.mid(b.at(trunks[0]), m.pageSize));
+       },
+       false, true},
+      {"pointer and count zeroed and the last trunk pointing back to the first",
+       [&](Made &b) {
+         bothZeroed(b);
+         b.put32(b.at(trunks.back()), std::uint32_t(trunks[0]));
+       },
+       false, true},
       {"pointer past the end", [&](Made &b) { b.put32(32, pages + 1000); }, true},
       {"pointer zeroed", [&](Made &b) { b.put32(32, 0); }, true},
       {"pointer onto the second trunk", [&](Made &b) { b.put32(32, std::uint32_t(trunks[1])); }, true},
@@ -801,7 +826,7 @@ TEST(PageReaderTest, AFreeListTheHeaderNoLongerReachesIsFoundByItsTrunks) {
     c.damage(damaged);
     const FileImage image(damaged.bytes);
     image.freePages(&whole);
-    EXPECT_FALSE(whole);
+    EXPECT_EQ(whole, c.readsWhole);
     const std::set<std::uint32_t> found = image.unreachedFreePages(inTrees);
     if (c.found)
       EXPECT_EQ(found, freed);

@@ -950,6 +950,18 @@ const std::set<std::uint32_t> *Proof::closedTree(std::size_t table) {
   return closed_[table] = whole ? &pages_.table(f.root).pages : nullptr;
 }
 
+bool Proof::outsideTrunksList(std::uint32_t page) {
+  // A free list the header no longer reaches, found by its trunks, names every freed page: a
+  // leaf it does not name was not freed.
+  if (!trunksRead_) {
+    trunksRead_ = true;
+    std::set<std::uint32_t> inTrees;
+    for (const auto &[p, claims] : pageClaims_) inTrees.insert(p);
+    trunksList_ = pages_.image().unreachedFreePages(inTrees);
+  }
+  return !trunksList_.empty() && !trunksList_.contains(page) && !pages_.freePages().contains(page);
+}
+
 std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
   holdersFor_ = std::size_t(-1);
   holders_.clear();
@@ -1094,8 +1106,8 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
     if (!leaf) return false;
     const auto known = leafProven.find(leaf);
     if (known != leafProven.end()) return known->second;
-    bool proven =
-        pages_.freeListWhole() ? !pages_.freePages().contains(leaf->page) : pageClaims_.contains(leaf->page);
+    bool proven = pages_.freeListWhole() ? !pages_.freePages().contains(leaf->page)
+                                         : pageClaims_.contains(leaf->page) || outsideTrunksList(leaf->page);
     proven = proven && valuesFit(table, *leaf);
     for (std::size_t ui = 0; proven && ui < plan_.tables.size(); ++ui)
       if (ui != table && mostlyOfShape(plan_.tables[ui], *leaf) && valuesFit(ui, *leaf)) {

@@ -428,6 +428,9 @@ class Proof {
   // For each index page no tree takes, the tables one of whose indexes, reading whole, holds
   // every entry of it (found once).
   const std::vector<std::set<std::size_t>> &leftOverHeldWhole();
+  // Whether a free list found by its trunks, where the header's pointer does not reach it,
+  // leaves the page out (found once).
+  bool outsideTrunksList(std::uint32_t page);
   // Whether an index page no tree takes is one of an index on the same columns of a table of
   // the same shape whose root no longer reaches it: it holds entries of this one's and others.
   bool twinsPage(std::size_t table, const PlanIndex &index,
@@ -481,6 +484,8 @@ class Proof {
   // Index pages no tree takes: the entries each names.
   std::vector<std::vector<std::pair<std::int64_t, Record>>> leftOverEntries_;
   std::vector<std::set<std::size_t>> leftOverHeld_;
+  bool trunksRead_ = false;
+  std::set<std::uint32_t> trunksList_;
   std::map<std::size_t, const std::set<std::uint32_t> *> closed_;
   std::map<std::size_t, std::vector<OwnIndex>> ownOf_;
   std::map<std::pair<std::size_t, int>, std::optional<std::set<QByteArray>>> lists_;

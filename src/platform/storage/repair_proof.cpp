@@ -486,7 +486,7 @@ bool Proof::unaccountedFor(std::size_t table) {
   });
 }
 
-bool Proof::sharedTreeHolds(const Facts &f, const std::set<std::int64_t> &kept) {
+bool Proof::sharedTreeHolds(const Facts &f, const TableRows &kept) {
   // The root is the table's own (a table page, named by its entry alone and by no interior
   // page, taken by no other tree), though another tree reaches a page below it: the tree still
   // proves the table's rows where it reads whole and holds exactly the rows kept.
@@ -499,15 +499,24 @@ bool Proof::sharedTreeHolds(const Facts &f, const std::set<std::int64_t> &kept) 
   const pages::TableWalk &walk = pages_.table(f.root);
   if (!walk.gaps.empty() || !walk.ordered) return false;
   const PlanTable &pt = plan_.tables[f.table];
+  // Each record on it the row kept as it stands: tables of one shape may give their rows the
+  // same ids, and rows taken from another tree under those ids are not this tree's.
+  std::unordered_map<std::int64_t, const ReadRecord *> byRow;
+  byRow.reserve(kept.rows.size());
+  for (const auto &[rowid, r] : kept.rows) byRow.emplace(rowid, r);
   std::size_t rows = 0;
   for (const LeafPlace &place : walk.leaves) {
     const Leaf *leaf = pages_.leaf(place.page, place.lo, place.hi);
     if (!leaf || leaf->badCells || !leaf->malformed.empty() || !leaf->accounted) return false;
-    for (const auto &[rowid, r] : leaf->rows)
-      if (!ofShape(pt, r) || !kept.contains(rowid)) return false;
+    for (const auto &[rowid, r] : leaf->rows) {
+      const auto row = byRow.find(rowid);
+      if (!ofShape(pt, r) || !kept.ids.contains(rowid) || row == byRow.end() ||
+          (row->second != &r && row->second->fields != r.fields))
+        return false;
+    }
     rows += leaf->rows.size();
   }
-  return rows == kept.size();
+  return rows == kept.ids.size();
 }
 
 const std::set<QByteArray> *Proof::listOf(std::size_t table, int column) {
@@ -1180,7 +1189,7 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
   // reads whole from a root proven its own; or, with no witness but the tree, the tree alone.
   const bool treeHoldsKept = (f.rootProven && f.treeWhole && f.treeRows.size() == kept.size() &&
                               std::equal(f.treeRows.begin(), f.treeRows.end(), kept.begin())) ||
-                             (count.agree && sharedTreeHolds(f, kept));
+                             (count.agree && sharedTreeHolds(f, rows));
   const bool whole = ((count.agree && treeHoldsKept) || count.treeAlone) && count.exact == 0;
 
   const auto rebuilt = [&] {

@@ -467,7 +467,7 @@ class Proof {
   bool unaccountedFor(std::size_t table);
   // The tree under a root the table's own reads whole and holds exactly the kept rows, though
   // another tree reaches a page of it.
-  bool sharedTreeHolds(const Facts &f, const std::set<std::int64_t> &kept);
+  bool sharedTreeHolds(const Facts &f, const TableRows &kept);
   // The values of a list column as its table, read whole from a proven root, holds them;
   // nullptr where the list does not read so.
   const std::set<QByteArray> *listOf(std::size_t table, int column);

@@ -322,12 +322,13 @@ std::optional<Diary> asTheFileTellsIt(const Diary &d, const QByteArray &damaged)
 QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vector<StillRead> &stillRead,
                   Rules rules) {
   // Entries turned onto each other's trees where nothing else in the file tells the trees apart:
-  // the damaged file is the sound one as that diary would be with its trees so named (its
-  // indexes name those trees' rows with their keys, and SQLite reads it as sound where nothing
-  // else was damaged). No repair can see such a ring, so a table is held to the tree its entry
-  // names, not to rows nothing in the file shows were its. Where a fact of the file tells
-  // them apart (a list or any other page holding their values, row ids or keys an index gives
-  // otherwise, a page of a tree changed), every rule holds as it stands.
+  // the damaged file is what a sound diary would be had its entries named those trees from the
+  // start (its indexes name each tree's rows with their keys, and SQLite reads it as sound where
+  // nothing else was damaged). No repair can see such a ring, so each table is held to the tree
+  // its entry names, not to rows nothing in the file shows were its. Where a fact of the file
+  // tells the trees apart (a list or any other page holding their values, row ids or keys an
+  // index gives otherwise, a page of a tree changed), every rule holds as it stands. The order in
+  // which the roots' pages were once taken is no such fact: it says nothing of the rows.
   if (const std::optional<Diary> told = asTheFileTellsIt(d, o.damaged))
     return judge(*told, o, strict, stillRead, rules);
   QStringList v;

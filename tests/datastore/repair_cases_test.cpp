@@ -582,6 +582,36 @@ TEST_P(RepairProvenRows, EveryRowAWholeIndexNamesIsKeptInItsTable) {
 INSTANTIATE_TEST_SUITE_P(Damages, RepairProvenRows, ::testing::ValuesIn(kProvenRows),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Damages where the file holds a witness against what a tree alone seems to show: a root aimed
+// at a page of its own tree (the old root still names that page as a child), a divider key no
+// row or entry confirms.
+const ContradictionCase kWitnessCases[] = {
+    {"PostalCodesRootOntoItsFirstLeafItsOtherLeavesAndIndexRootsZeroed",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoOwnPage(d, g, "Irsz", 0.0));
+       otherLeavesAndIndexRootsZeroed(d, g, "Irsz", 0);
+     }},
+    {"SettlementsRootOntoItsMiddleLeafItsOtherLeavesAndIndexRootsZeroed",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoOwnPage(d, g, "Terk_Telep", 0.5));
+       otherLeavesAndIndexRootsZeroed(d, g, "Terk_Telep", 0.5);
+     }},
+    {"CatchLeafAndItsIndexLeavesZeroedAndTheDividerBelowRaised",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(leafAndItsIndexLeavesZeroedDividerRaised(d, g, "Fogas_halak", 6));
+     }},
+};
+
+class RepairWitnesses : public OnTheSoundDiary<ContradictionCase> {};
+
+TEST_P(RepairWitnesses, NoClaimStandsThatAWitnessOfTheFileContradicts) {
+  const Diary &d = GetParam().deletedTrips ? diaryWithDeletedTrips() : *diary;
+  expectNamedDamageKeepsTheRules(d, dir_.path(), GetParam().name, GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, RepairWitnesses, ::testing::ValuesIn(kWitnessCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(RepairProvenRows, PostalCodesWithLettersAndBothRootsZeroedAreKeptByTheirWholeIndexes) {
   const Diary &d = diaryWithLetteredCodes();
   Damage g{d.bytes, {}, {}};
@@ -1102,6 +1132,14 @@ const HiddenRowsCase kHiddenRows[] = {
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas_halak", 0.6, true));
      }},
+    // A key field changed in the record alone, still in order and of its form: the whole index
+    // gives the row other keys, so it is a damaged row, not one kept as it now reads.
+    {"DateOfATripChangedInItsRecord", soundDiary,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(keyDigitChangedInARow(d, g, "Fogas", 0.4)); }},
+    {"DateOfACatchChangedInItsRecord", soundDiary,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(keyDigitChangedInARow(d, g, "Fogas_halak", 0.7)); }},
+    {"PostalCodeChangedInItsRecord", soundDiary,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(keyDigitChangedInARow(d, g, "Irsz", 0.5)); }},
     // A moon picture fills a leaf of its own: the one row on it lies outside the leaf's range.
     {"RowIdOfAMoonPictureMadeTheIdOfAnotherOnItsOwnLeaf", soundDiary,
      [](const Diary &d, Damage &g) {

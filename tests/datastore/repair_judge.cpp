@@ -801,7 +801,14 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
         v << QStringLiteral("j) %1 calls its records unreadable, though rows lay whole on intact leaves: %2")
                  .arg(table, some(readable));
     }
-    if (!touched) {
+    // A table with no index has no witness but its own tree: where a page of the file was
+    // changed or cut off, that page may have been one its tree no longer names, so its count may
+    // be called uncertain, as long as every row is kept and none is said lost.
+    const bool doubtedOnlyByItsTree = t.indexes.empty() && !damaged.empty() && report.mended &&
+                                      !report.lostKnown && report.lost == 0 &&
+                                      report.saved == int(t.rows.size()) && now.size() == t.rows.size() &&
+                                      report.cutFields.empty() && report.damagedRows.empty();
+    if (!touched && !doubtedOnlyByItsTree) {
       if (report.mended || saysLoss || !report.cutFields.empty() || !memo.isEmpty())
         v << QStringLiteral("e) %1 was not touched by the damage and is reported mended: \"%2\"")
                  .arg(table, memo);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -948,6 +950,97 @@ TEST_P(RootsTurnedInARing, EveryTreeGoesToTheTableItsListsProve) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, RootsTurnedInARing, ::testing::ValuesIn(kRingCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Entries turned onto each other's trees where nothing else in the file tells the trees apart:
+// with the lists empty, the three trip details hold the same row ids and keys, so their indexes
+// name each tree's rows as they name their own, and no page but the trees holds a value they
+// differ in. The damaged file reads to SQLite as a sound diary with its trees so named: the
+// repair keeps each tree under the entry that names it, and the judge holds it to that. Where
+// a list holds the values, or the tables' row ids and keys differ, the file tells the trees
+// apart, and a repair that keeps each tree where its entry points keeps foreign rows.
+struct UntoldRingCase {
+  const char *name;
+  const Diary &(*diary)();
+  std::function<bool(const Diary &, Damage &)> turn;
+  const char *indexZeroed = nullptr;
+  // The outcome judged is the damaged file kept as it stands, as a repair that trusted every
+  // entry would keep it, instead of the repair's.
+  bool keptAsItStands = false;
+  bool foreignRowsFlagged = false;  // the judge finds rows of another table kept
+};
+
+const Diary &emptyLists() {
+  return diaryWithLists(ListsKind::Empty);
+}
+const Diary &editedLists() {
+  return diaryWithLists(ListsKind::Edited);
+}
+const Diary &listsSharingNames() {
+  return diaryWithLists(ListsKind::SharingNames);
+}
+const Diary &theSoundDiary() {
+  return soundDiary();
+}
+
+bool detailsTurned(const Diary &d, Damage &g) {
+  return rootsTurnedInARing(d, g, QStringLiteral("Fogas_hmodsz"), QStringLiteral("Fogas_felsz"),
+                            QStringLiteral("Fogas_csali"));
+}
+
+const UntoldRingCase kUntoldRings[] = {
+    {"ListsEmpty", emptyLists, detailsTurned},
+    {"ListsEmptyAndAnIndexLeafOfGearZeroed", emptyLists, detailsTurned, "Fogas_felsz"},
+    {"ListsEmptyAndAnIndexLeafOfBaitsZeroed", emptyLists, detailsTurned, "Fogas_csali"},
+    {"ListsEmptyKeptAsItStands", emptyLists, detailsTurned, nullptr, true},
+    {"ListsEditedKeptAsItStands", editedLists, detailsTurned, nullptr, true, true},
+    {"ListsSharingNamesKeptAsItStands", listsSharingNames, detailsTurned, nullptr, true, true},
+    {"PostalCodesAndSettlementsTurnedKeptAsItStands", theSoundDiary,
+     [](const Diary &d, Damage &g) {
+       return rootOntoRoot(d, g, QStringLiteral("Irsz"), QStringLiteral("Terk_Telep")) &&
+              rootOntoRoot(d, g, QStringLiteral("Terk_Telep"), QStringLiteral("Irsz"));
+     },
+     nullptr, true, true},
+};
+
+class UntoldRings : public OnTheSoundDiary<UntoldRingCase> {};
+
+TEST_P(UntoldRings, EachTableIsHeldToTheTreeItsEntryNamesOnlyWhereNothingTellsThemApart) {
+  const UntoldRingCase &c = GetParam();
+  const Diary &d = c.diary();
+  Damage g{d.bytes, {}, {}};
+  ASSERT_TRUE(c.turn(d, g));
+  if (c.indexZeroed) {
+    ASSERT_TRUE(indexLeafZeroed(d, g, QString::fromLatin1(c.indexZeroed)));
+  }
+  Outcome o;
+  if (c.keptAsItStands) {
+    for (const QString &name : {QStringLiteral("Tarkolin.db"), QStringLiteral("Tarkolin_serult.db")}) {
+      QFile f(dir_.filePath(name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(g.bytes), g.bytes.size());
+    }
+    o.dir = dir_.path();
+    o.damaged = g.bytes;
+    o.repair.emplace();
+    o.repair->damagedCopy = dir_.filePath(QStringLiteral("Tarkolin_serult.db"));
+    for (const auto &[name, t] : d.tables) o.repair->tables[name] = storage::RepairReport{};
+  } else {
+    o = runRepair(dir_.path(), g.bytes, c.name);
+  }
+  const QStringList v = judge(d, o, true, g.stillRead, Rules::All);
+  const QStringList foreign =
+      v.filter(QRegularExpression(QStringLiteral("^b\\) .* holds rows of another table")));
+  if (c.foreignRowsFlagged) {
+    EXPECT_FALSE(foreign.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
+                                    << v.join('\n').toStdString();
+  } else {
+    EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
+                             << v.join('\n').toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, UntoldRings, ::testing::ValuesIn(kUntoldRings),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Every table's root number turned onto another object's root, with the file cut after it or

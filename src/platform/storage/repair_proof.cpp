@@ -10,6 +10,8 @@
 //                  child of no interior page of the file, no page of its tree another's;
 //   readTree       what the tree under a proven root shows kept and lost, range by range;
 //   readWitnesses  the indexes read by the proof, whole or not, and what they say of the rows;
+//   lostRange      the row ids a lost part of the tree surely spans: its range where a witness
+//                  confirms both its dividers, else all between the rows read on either side;
 //   lowerBound     rows the file shows lost: index entries that could be the table's rows,
 //                  subtrees lost where no row of their neighbourhood was found elsewhere;
 //   upperBound     room in the tree's lost ranges, only where a witness confirms their dividers;
@@ -778,25 +780,37 @@ std::int64_t Proof::lowerBound(const Facts &f, const TableRows &rows) {
   return std::max(lower, lostSubtrees(f.table, kept));
 }
 
+bool Proof::dividerConfirmed(const Facts &f, const TableRows &rows, std::int64_t key) const {
+  // A divider key bounds a range only where a witness confirms it: a row of that id read on the
+  // tree, kept, or named by one of its indexes.
+  if (key == 0 || has(f.onTree, key) || rows.ids.contains(key)) return true;
+  return std::any_of(f.own.begin(), f.own.end(), [&](const OwnIndex &o) {
+    const auto it =
+        std::lower_bound(o.byRow.begin(), o.byRow.end(), std::pair<std::int64_t, std::size_t>(key, 0));
+    return it != o.byRow.end() && it->first == key;
+  });
+}
+
+Gap Proof::lostRange(const Facts &f, const TableRows &rows, const Gap &g) const {
+  if (dividerConfirmed(f, rows, g.lo) && (g.hi == Gap::kOpen || dividerConfirmed(f, rows, g.hi))) return g;
+  // A divider key that moved shifts the range, never past a row read on the tree.
+  const auto below = std::upper_bound(f.treeRows.begin(), f.treeRows.end(), g.lo);
+  const auto above =
+      g.hi == Gap::kOpen ? f.treeRows.end() : std::upper_bound(f.treeRows.begin(), f.treeRows.end(), g.hi);
+  // (a, b): the rows read on either side are not in it.
+  return {below == f.treeRows.begin() ? 0 : *std::prev(below),
+          above == f.treeRows.end() ? Gap::kOpen : *above - 1};
+}
+
 std::int64_t Proof::upperBound(const Facts &f, const TableRows &rows) {
   if (!f.rootProven || f.looseRoom < 0) return -1;
   // With no whole index, the tree bounds the rows only where no page of the file could hold
   // rows it lost track of.
   if (f.whole.empty() && unaccountedFor(f.table)) return -1;
   if (std::any_of(f.gaps.begin(), f.gaps.end(), [](const Gap &g) { return g.hi == Gap::kOpen; })) return -1;
-  // A divider key bounds a range only where a witness confirms it: a row of that id read on the
-  // tree, kept, or named by one of its indexes.
-  const auto confirmed = [&](std::int64_t key) {
-    if (key == 0 || has(f.onTree, key) || rows.ids.contains(key)) return true;
-    return std::any_of(f.own.begin(), f.own.end(), [&](const OwnIndex &o) {
-      const auto it =
-          std::lower_bound(o.byRow.begin(), o.byRow.end(), std::pair<std::int64_t, std::size_t>(key, 0));
-      return it != o.byRow.end() && it->first == key;
-    });
-  };
   for (const std::vector<Gap> *ranges : {&f.gaps, &f.looseRanges})
     for (const Gap &g : *ranges)
-      if (!confirmed(g.lo) || !confirmed(g.hi)) return -1;
+      if (!dividerConfirmed(f, rows, g.lo) || !dividerConfirmed(f, rows, g.hi)) return -1;
   std::int64_t atMost = f.treeLoss - f.cellLoss + f.badCells + f.looseRoom;
   for (const Gap &g : joined(f.gaps))
     atMost += g.hi - g.lo - std::distance(rows.ids.upper_bound(g.lo), rows.ids.upper_bound(g.hi));
@@ -870,10 +884,12 @@ Proof::Count Proof::exactCount(const Facts &f, const TableRows &rows, std::int64
       }
       complete = !(ours && more);
     }
+    // A lost part of the tree held a row: an index naming none where it surely lay lost some.
     for (const Gap &g : f.gaps) {
       if (!complete || (g.lo == 0 && g.hi == Gap::kOpen)) continue;
+      const Gap r = lostRange(f, rows, g);
       complete = std::any_of(w.byRow.begin(), w.byRow.end(),
-                             [&](const auto &e) { return e.first > g.lo && e.first <= g.hi; });
+                             [&](const auto &e) { return e.first > r.lo && e.first <= r.hi; });
     }
     if (!complete) continue;
     if (renamed > 0) {

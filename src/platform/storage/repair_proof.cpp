@@ -14,8 +14,6 @@
 //                  another's, and no tree the lists show another table's;
 //   readTree       what the tree under a proven root shows kept and lost, range by range;
 //   readWitnesses  the indexes read by the proof, whole or not, and what they say of the rows;
-//   lostRange      the row ids a lost part of the tree surely spans: its range where a witness
-//                  confirms both its dividers, else all between the rows read on either side;
 //   lowerBound     rows the file shows lost: index entries that could be the table's rows,
 //                  subtrees lost where no row of their neighbourhood was found elsewhere;
 //   upperBound     room in the tree's lost ranges, only where a witness confirms their dividers;
@@ -149,6 +147,9 @@ struct Proof::Facts {
   std::int64_t cellLoss = 0;     // of them, those whose leaf's range has room for a row
   std::int64_t looseRoom = 0;    // rows leaves that do not account for their space may have lost
   std::vector<Gap> looseRanges;  // the ranges of those leaves
+  // Of the ranges that did not read as its own, those of a leaf whose rows lie outside its range
+  // (a divider key moved): the rows on it kept as they stand, by the range.
+  std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::int64_t>> keptOffRange;
   // readWitnesses
   std::vector<WholeIndex> whole;
   std::vector<OwnIndex> own;
@@ -746,6 +747,10 @@ void Proof::readTree(Facts &f, const TableRows *rows) {
     if (!leaf || foreign || displaced || refused(*leaf)) {
       f.gaps.push_back({place.lo, place.hi});
       f.treeWhole = false;
+      if (displaced && !foreign)
+        for (const auto *m : {&leaf->rows, &leaf->outOfRange})
+          for (const auto &[rowid, r] : *m)
+            if (keptAsItStands(rowid, r)) f.keptOffRange[{place.lo, place.hi}].push_back(rowid);
       continue;
     }
     if (leaf->badCells || !leaf->malformed.empty() || !leaf->accounted || !leaf->ordered) f.treeWhole = false;
@@ -893,17 +898,6 @@ bool Proof::dividerConfirmed(const Facts &f, const TableRows &rows, std::int64_t
   });
 }
 
-Gap Proof::lostRange(const Facts &f, const TableRows &rows, const Gap &g) const {
-  if (dividerConfirmed(f, rows, g.lo) && (g.hi == Gap::kOpen || dividerConfirmed(f, rows, g.hi))) return g;
-  // A divider key that moved shifts the range, never past a row read on the tree.
-  const auto below = std::upper_bound(f.treeRows.begin(), f.treeRows.end(), g.lo);
-  const auto above =
-      g.hi == Gap::kOpen ? f.treeRows.end() : std::upper_bound(f.treeRows.begin(), f.treeRows.end(), g.hi);
-  // (a, b): the rows read on either side are not in it.
-  return {below == f.treeRows.begin() ? 0 : *std::prev(below),
-          above == f.treeRows.end() ? Gap::kOpen : *above - 1};
-}
-
 std::int64_t Proof::upperBound(const Facts &f, const TableRows &rows) {
   if (!f.rootProven || f.looseRoom < 0) return -1;
   // With no whole index, the tree bounds the rows only where no page of the file could hold
@@ -986,12 +980,15 @@ Proof::Count Proof::exactCount(const Facts &f, const TableRows &rows, std::int64
       }
       complete = !(ours && more);
     }
-    // A lost part of the tree held a row: an index naming none where it surely lay lost some.
+    // A lost part of the tree held a row: an index naming none in its range, nor any row kept
+    // from its leaf where the leaf's rows lie outside that range, lost some itself.
     for (const Gap &g : f.gaps) {
       if (!complete || (g.lo == 0 && g.hi == Gap::kOpen)) continue;
-      const Gap r = lostRange(f, rows, g);
+      const auto off = f.keptOffRange.find({g.lo, g.hi});
       complete = std::any_of(w.byRow.begin(), w.byRow.end(),
-                             [&](const auto &e) { return e.first > r.lo && e.first <= r.hi; });
+                             [&](const auto &e) { return e.first > g.lo && e.first <= g.hi; }) ||
+                 (off != f.keptOffRange.end() && std::any_of(off->second.begin(), off->second.end(),
+                                                             [&](std::int64_t id) { return w.names(id); }));
     }
     if (!complete) continue;
     if (renamed > 0) {

@@ -423,7 +423,6 @@ class Proof {
   void readTree(Facts &f, const TableRows *rows);
   void readWitnesses(Facts &f);
   bool dividerConfirmed(const Facts &f, const TableRows &rows, std::int64_t key) const;
-  Gap lostRange(const Facts &f, const TableRows &rows, const Gap &g) const;
   std::int64_t lowerBound(const Facts &f, const TableRows &rows);
   std::int64_t upperBound(const Facts &f, const TableRows &rows);
   Count exactCount(const Facts &f, const TableRows &rows, std::int64_t lower);

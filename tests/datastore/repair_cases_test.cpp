@@ -602,6 +602,14 @@ const ContradictionCase kWitnessCases[] = {
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(leafAndItsIndexLeavesZeroedDividerRaised(d, g, "Fogas_halak", 6));
      }},
+    // The last divider raised past the rows of the leaf after it, which then holds them outside
+    // its range: the whole indexes, naming each row kept, still count the loss exactly.
+    {"LastDividerOfSettlementsRootRaisedPastEveryRow",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(dividerMoved(d, g, "Terk_Telep", 883, true)); }},
+    {"LastDividerOfPostalCodesRootRaisedPastEveryRow",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(dividerMoved(d, g, "Irsz", 900, true)); }},
+    {"LastDividerOverALeafOfCatchesRaisedPastTheRowsOfTheLeafAfterIt",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(dividerMoved(d, g, "Fogas_halak", 700, false)); }},
 };
 
 class RepairWitnesses : public OnTheSoundDiary<ContradictionCase> {};

@@ -147,6 +147,9 @@ struct Proof::Facts {
   std::int64_t cellLoss = 0;     // of them, those whose leaf's range has room for a row
   std::int64_t looseRoom = 0;    // rows leaves that do not account for their space may have lost
   std::vector<Gap> looseRanges;  // the ranges of those leaves
+  // Of the ranges that did not read as its own, those of a leaf whose rows lie outside its range
+  // (a divider key moved): the rows on it kept as they stand, by the range.
+  std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::int64_t>> keptOffRange;
   // readWitnesses
   std::vector<WholeIndex> whole;
   std::vector<OwnIndex> own;
@@ -744,6 +747,10 @@ void Proof::readTree(Facts &f, const TableRows *rows) {
     if (!leaf || foreign || displaced || refused(*leaf)) {
       f.gaps.push_back({place.lo, place.hi});
       f.treeWhole = false;
+      if (displaced && !foreign)
+        for (const auto *m : {&leaf->rows, &leaf->outOfRange})
+          for (const auto &[rowid, r] : *m)
+            if (keptAsItStands(rowid, r)) f.keptOffRange[{place.lo, place.hi}].push_back(rowid);
       continue;
     }
     if (leaf->badCells || !leaf->malformed.empty() || !leaf->accounted || !leaf->ordered) f.treeWhole = false;
@@ -880,25 +887,26 @@ std::int64_t Proof::lowerBound(const Facts &f, const TableRows &rows) {
   return std::max(lower, lostSubtrees(f.table, kept));
 }
 
+bool Proof::dividerConfirmed(const Facts &f, const TableRows &rows, std::int64_t key) const {
+  // A divider key bounds a range only where a witness confirms it: a row of that id read on the
+  // tree, kept, or named by one of its indexes.
+  if (key == 0 || has(f.onTree, key) || rows.ids.contains(key)) return true;
+  return std::any_of(f.own.begin(), f.own.end(), [&](const OwnIndex &o) {
+    const auto it =
+        std::lower_bound(o.byRow.begin(), o.byRow.end(), std::pair<std::int64_t, std::size_t>(key, 0));
+    return it != o.byRow.end() && it->first == key;
+  });
+}
+
 std::int64_t Proof::upperBound(const Facts &f, const TableRows &rows) {
   if (!f.rootProven || f.looseRoom < 0) return -1;
   // With no whole index, the tree bounds the rows only where no page of the file could hold
   // rows it lost track of.
   if (f.whole.empty() && unaccountedFor(f.table)) return -1;
   if (std::any_of(f.gaps.begin(), f.gaps.end(), [](const Gap &g) { return g.hi == Gap::kOpen; })) return -1;
-  // A divider key bounds a range only where a witness confirms it: a row of that id read on the
-  // tree, kept, or named by one of its indexes.
-  const auto confirmed = [&](std::int64_t key) {
-    if (key == 0 || has(f.onTree, key) || rows.ids.contains(key)) return true;
-    return std::any_of(f.own.begin(), f.own.end(), [&](const OwnIndex &o) {
-      const auto it =
-          std::lower_bound(o.byRow.begin(), o.byRow.end(), std::pair<std::int64_t, std::size_t>(key, 0));
-      return it != o.byRow.end() && it->first == key;
-    });
-  };
   for (const std::vector<Gap> *ranges : {&f.gaps, &f.looseRanges})
     for (const Gap &g : *ranges)
-      if (!confirmed(g.lo) || !confirmed(g.hi)) return -1;
+      if (!dividerConfirmed(f, rows, g.lo) || !dividerConfirmed(f, rows, g.hi)) return -1;
   std::int64_t atMost = f.treeLoss - f.cellLoss + f.badCells + f.looseRoom;
   for (const Gap &g : joined(f.gaps))
     atMost += g.hi - g.lo - std::distance(rows.ids.upper_bound(g.lo), rows.ids.upper_bound(g.hi));
@@ -972,10 +980,15 @@ Proof::Count Proof::exactCount(const Facts &f, const TableRows &rows, std::int64
       }
       complete = !(ours && more);
     }
+    // A lost part of the tree held a row: an index naming none in its range, nor any row kept
+    // from its leaf where the leaf's rows lie outside that range, lost some itself.
     for (const Gap &g : f.gaps) {
       if (!complete || (g.lo == 0 && g.hi == Gap::kOpen)) continue;
+      const auto off = f.keptOffRange.find({g.lo, g.hi});
       complete = std::any_of(w.byRow.begin(), w.byRow.end(),
-                             [&](const auto &e) { return e.first > g.lo && e.first <= g.hi; });
+                             [&](const auto &e) { return e.first > g.lo && e.first <= g.hi; }) ||
+                 (off != f.keptOffRange.end() && std::any_of(off->second.begin(), off->second.end(),
+                                                             [&](std::int64_t id) { return w.names(id); }));
     }
     if (!complete) continue;
     if (renamed > 0) {

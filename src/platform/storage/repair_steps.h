@@ -422,6 +422,7 @@ class Proof {
   void provenRoot(Facts &f);
   void readTree(Facts &f, const TableRows *rows);
   void readWitnesses(Facts &f);
+  bool dividerConfirmed(const Facts &f, const TableRows &rows, std::int64_t key) const;
   std::int64_t lowerBound(const Facts &f, const TableRows &rows);
   std::int64_t upperBound(const Facts &f, const TableRows &rows);
   Count exactCount(const Facts &f, const TableRows &rows, std::int64_t lower);

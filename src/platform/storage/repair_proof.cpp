@@ -10,6 +10,10 @@
 //                  child of no interior page of the file, no page of its tree another's;
 //   readTree       what the tree under a proven root shows kept and lost, range by range;
 //   readWitnesses  the indexes read by the proof, whole or not, and what they say of the rows;
+//   foreignPages   an index page none of whose entries names a row of the proven tree with its
+//                  keys, whose entries the tree argues against and whose keys could mostly not
+//                  be the table's rows, or all repeat another index's entries, is no witness of
+//                  the table's rows (nor is its index whole);
 //   lowerBound     rows the file shows lost: index entries that could be the table's rows,
 //                  subtrees lost where no row of their neighbourhood was found elsewhere;
 //   upperBound     room in the tree's lost ranges, only where a witness confirms their dividers;
@@ -69,6 +73,18 @@ std::vector<Gap> joined(std::vector<Gap> ranges) {
       out.push_back(g);
   return out;
 }
+
+// Pairs of a row id and what lies under it, looked up by the row id.
+struct RowOrder {
+  template <typename T>
+  bool operator()(const std::pair<std::int64_t, T> &a, std::int64_t id) const {
+    return a.first < id;
+  }
+  template <typename T>
+  bool operator()(std::int64_t id, const std::pair<std::int64_t, T> &a) const {
+    return id < a.first;
+  }
+};
 
 // A row's key fields in an index.
 Record keyOf(const PlanIndex &index, const Record &row) {
@@ -332,7 +348,7 @@ bool Proof::twinsPage(std::size_t table, const PlanIndex &index,
 std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &own) {
   std::vector<WholeIndex> out;
   for (const OwnIndex &o : own) {
-    if (!o.walk->whole) continue;
+    if (!o.walk->whole || o.foreignPage) continue;
     bool whole = std::all_of(o.walk->entries.begin(), o.walk->entries.end(),
                              [&](const auto &e) { return e.second.size() == o.plan->columns.size(); });
     for (std::size_t e = 1; whole && e < o.byRow.size(); ++e)
@@ -708,8 +724,73 @@ void Proof::readTree(Facts &f, const TableRows *rows) {
 }
 
 void Proof::readWitnesses(Facts &f) {
-  f.own = ownIndexes(f.table);
+  auto known = witnessesOf_.find(f.table);
+  if (known == witnessesOf_.end()) {
+    std::vector<OwnIndex> own = ownIndexes(f.table);
+    foreignPages(f.table, own);
+    known = witnessesOf_.emplace(f.table, std::move(own)).first;
+  }
+  f.own = known->second;
   f.whole = wholeIndexes(f.own);
+}
+
+void Proof::foreignPages(std::size_t table, std::vector<OwnIndex> &own) {
+  if (own.empty()) return;
+  // Only the table's proven tree tells what its rows are.
+  Facts tree;
+  tree.table = table;
+  provenRoot(tree);
+  readTree(tree, nullptr);
+  if (tree.treeRecords.empty()) return;
+  const auto onTree = [&](std::int64_t rowid) {
+    return std::equal_range(tree.treeRecords.begin(), tree.treeRecords.end(), rowid, RowOrder{});
+  };
+  for (OwnIndex &o : own) {
+    // An index that names only rows of the tree shows no loss beyond it, whatever page is whose.
+    if (std::all_of(o.byRow.begin(), o.byRow.end(),
+                    [&](const auto &e) { return has(tree.treeRows, e.first); }))
+      continue;
+    const Outlines outlines = outlinesOf(tree, *o.plan);
+    // Every entry of the page is one another index holds, key and row id alike: a copy of a
+    // page of that index.
+    const auto repeated = [&](const std::vector<std::pair<std::int64_t, Record>> &entries) {
+      for (std::size_t ui = 0; ui < plan_.tables.size(); ++ui)
+        for (const OwnIndex &other : ownIndexes(ui))
+          if (other.plan != o.plan && (ui != table || other.plan->columns != o.plan->columns) &&
+              holds(other, entries) == Holds::All)
+            return true;
+      return false;
+    };
+    std::set<std::size_t> dropped;
+    for (std::uint32_t page : o.walk->pages) {
+      if (pageType(page) != kIndexLeaf) continue;
+      const std::vector<std::pair<std::int64_t, Record>> entries = pages_.image().walkIndex(page).entries;
+      // A page is the table's where one of its entries names a row of the tree with its keys; it
+      // is another's where none does, the tree argues against one at least (holding that row id
+      // with other keys, or, read whole, not holding it), and its keys could mostly not be the
+      // table's rows or all repeat another index's entries.
+      bool confirmed = false, contradicted = false;
+      std::size_t misfits = 0;
+      for (const auto &[rowid, key] : entries) {
+        const auto [from, to] = onTree(rowid);
+        const bool same = std::any_of(
+            from, to, [&](const auto &row) { return keyEquals(*o.plan, row.second->fields, key); });
+        confirmed = confirmed || same;
+        contradicted = contradicted || (from != to ? !same : tree.treeWhole && !has(tree.onTree, rowid));
+        if (!couldBeRow(*o.plan, outlines, key)) ++misfits;
+      }
+      if (entries.empty() || confirmed || !contradicted ||
+          (2 * misfits <= entries.size() && !repeated(entries)))
+        continue;
+      o.foreignPage = true;
+      for (const auto &[rowid, key] : entries)
+        for (auto it = std::lower_bound(o.byRow.begin(), o.byRow.end(),
+                                        std::pair<std::int64_t, std::size_t>(rowid, 0));
+             it != o.byRow.end() && it->first == rowid; ++it)
+          if (o.walk->entries[it->second].second == key) dropped.insert(it->second);
+    }
+    std::erase_if(o.byRow, [&](const auto &e) { return dropped.contains(e.second); });
+  }
 }
 
 Proof::Outlines Proof::outlinesOf(const Facts &f, const PlanIndex &index) const {
@@ -768,7 +849,9 @@ std::int64_t Proof::lowerBound(const Facts &f, const TableRows &rows) {
   std::set<std::int64_t> named;
   for (const OwnIndex &o : f.own) {
     std::optional<Outlines> outlines;
-    for (const auto &[rowid, key] : o.walk->entries) {
+    // Its entries on pages that are no witness of the table's rows are left out (see foreignPages).
+    for (const auto &[rowid, at] : o.byRow) {
+      const Record &key = o.walk->entries[at].second;
       if (kept.contains(rowid) || named.contains(rowid)) continue;
       if (!outlines) outlines = outlinesOf(f, *o.plan);
       if (couldBeRow(*o.plan, *outlines, key)) named.insert(rowid);

@@ -1281,10 +1281,16 @@ INSTANTIATE_TEST_SUITE_P(Damages, LoweredDividers, ::testing::ValuesIn(kLoweredD
 const HiddenRowsCase kForeignIndexLeaves[] = {
     {"LastLeafOfCatchesIndexOverALeafOfMoonPhasesIndex", soundDiary,
      [](const Diary &d, Damage &g) {
-       ASSERT_TRUE(indexLeafCopiedOver(d, g, "Fogas_halak", "T_Holdf", 1, 0.6));
+       ASSERT_TRUE(indexLeafCopiedOver(d, g, "Fogas_halak__DATTOLIG", "T_Holdf__DAT", 1, 0.6));
      }},
     {"LastLeafOfTripsIndexOverTheFirstLeafOfMoonPhasesIndex", soundDiary,
-     [](const Diary &d, Damage &g) { ASSERT_TRUE(indexLeafCopiedOver(d, g, "Fogas", "T_Holdf", 1, 0)); }},
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexLeafCopiedOver(d, g, "Fogas__DATTOLIG", "T_Holdf__DAT", 1, 0));
+     }},
+    {"LeafOfHabitatsOfFishOverTheLeafOfHabitatsIndex", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexLeafCopiedOver(d, g, "T_Hal_Eloh__ELOHELY", "T_Elohely__NEV", 0, 0));
+     }},
 };
 
 class ForeignIndexLeaves : public OnTheSoundDiary<HiddenRowsCase> {};

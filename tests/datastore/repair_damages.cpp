@@ -1236,12 +1236,9 @@ bool rootsTurnedInARing(const Diary &d, Damage &g, const QString &a, const QStri
 
 namespace {
 // A leaf of one index written over a leaf of another, each picked from its index's leaves.
-bool indexLeafCopied(const Diary &d, Damage &g, const QString &from, const QString &onto,
-                     std::mt19937 *random, const std::function<std::size_t(std::size_t)> &fromAt,
+bool indexLeafCopied(const Diary &d, Damage &g, const TableFacts &f, std::size_t fi, const TableFacts &o,
+                     std::size_t oi, const std::function<std::size_t(std::size_t)> &fromAt,
                      const std::function<std::size_t(std::size_t)> &ontoAt) {
-  const TableFacts &f = d.tables.at(from), &o = d.tables.at(onto);
-  if (from == onto || f.indexes.empty() || o.indexes.empty()) return false;
-  const std::size_t fi = choose(random, f.indexes.size()), oi = choose(random, o.indexes.size());
   const std::vector<const Page *> source = f.indexes[fi].leaves(), target = o.indexes[oi].leaves();
   if (source.empty() || target.empty()) return false;
   const Page *s = source[std::min(fromAt(source.size()), source.size() - 1)];
@@ -1260,16 +1257,29 @@ bool indexLeafCopied(const Diary &d, Damage &g, const QString &from, const QStri
 
 bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto,
                          std::mt19937 *random) {
+  const TableFacts &f = d.tables.at(from), &o = d.tables.at(onto);
+  if (from == onto || f.indexes.empty() || o.indexes.empty()) return false;
+  const std::size_t fi = choose(random, f.indexes.size()), oi = choose(random, o.indexes.size());
   const auto pick = [&](std::size_t n) { return random ? choose(random, n) : n / 2; };
-  return indexLeafCopied(d, g, from, onto, random, pick, pick);
+  return indexLeafCopied(d, g, f, fi, o, oi, pick, pick);
 }
 
 bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto, double fromAt,
                          double ontoAt) {
+  // The table holding an index of that name, and where among its indexes.
+  const auto find = [&](const QString &index) -> std::pair<const TableFacts *, std::size_t> {
+    for (const auto &[name, t] : d.tables)
+      for (std::size_t i = 0; i < t.indexNames.size(); ++i)
+        if (t.indexNames[i] == index) return {&t, i};
+    return {nullptr, 0};
+  };
+  const auto [f, fi] = find(from);
+  const auto [o, oi] = find(onto);
+  if (!f || !o || from == onto) return false;
   const auto at = [](double share) {
     return [share](std::size_t n) { return std::size_t(share * double(n)); };
   };
-  return indexLeafCopied(d, g, from, onto, nullptr, at(fromAt), at(ontoAt));
+  return indexLeafCopied(d, g, *f, fi, *o, oi, at(fromAt), at(ontoAt));
 }
 
 bool dividerMoved(const Diary &d, Damage &g, const QString &table, int delta, bool root,

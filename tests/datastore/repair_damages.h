@@ -374,8 +374,8 @@ bool rootsTurnedInARing(const Diary &d, Damage &g, const QString &a, const QStri
 // A leaf of an index of `from` written over a leaf of an index of `onto`.
 bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto,
                          std::mt19937 *random = nullptr);
-// The same with the leaves chosen: the leaf at share `fromAt` of the first index of `from`, in
-// key order (0 the first, 1 the last), over the leaf at share `ontoAt` of the first of `onto`.
+// The same with the indexes and leaves chosen: the leaf at share `fromAt` of the index `from`
+// (as stored), in key order (0 the first, 1 the last), over the leaf at share `ontoAt` of `onto`.
 bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto, double fromAt,
                          double ontoAt);
 

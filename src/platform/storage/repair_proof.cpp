@@ -741,14 +741,21 @@ void Proof::foreignPages(std::size_t table, std::vector<OwnIndex> &own) {
   tree.table = table;
   provenRoot(tree);
   readTree(tree, nullptr);
+  fprintf(stderr, "DBG table %s proven=%d recs=%zu\n", qPrintable(plan_.tables[table].name),
+          int(tree.rootProven), tree.treeRecords.size());
   if (tree.treeRecords.empty()) return;
   const auto onTree = [&](std::int64_t rowid) {
     return std::equal_range(tree.treeRecords.begin(), tree.treeRecords.end(), rowid, RowOrder{});
   };
+  const auto holdsWithKeys = [&](const PlanIndex &index, std::int64_t rowid, const Record &key) {
+    const auto [from, to] = onTree(rowid);
+    return std::any_of(from, to, [&](const auto &row) { return keyEquals(index, row.second->fields, key); });
+  };
   for (OwnIndex &o : own) {
-    // An index that names only rows of the tree shows no loss beyond it, whatever page is whose.
-    if (std::all_of(o.byRow.begin(), o.byRow.end(),
-                    [&](const auto &e) { return has(tree.treeRows, e.first); }))
+    // An index each of whose entries names a row of the tree with its keys says nothing against
+    // the tree, whatever page is whose.
+    if (std::all_of(o.walk->entries.begin(), o.walk->entries.end(),
+                    [&](const auto &e) { return holdsWithKeys(*o.plan, e.first, e.second); }))
       continue;
     const Outlines outlines = outlinesOf(tree, *o.plan);
     // Every entry of the page is one another index holds, key and row id alike: a copy of a
@@ -765,23 +772,36 @@ void Proof::foreignPages(std::size_t table, std::vector<OwnIndex> &own) {
     for (std::uint32_t page : o.walk->pages) {
       if (pageType(page) != kIndexLeaf) continue;
       const std::vector<std::pair<std::int64_t, Record>> entries = pages_.image().walkIndex(page).entries;
-      // A page is the table's where one of its entries names a row of the tree with its keys; it
-      // is another's where none does, the tree argues against one at least (holding that row id
-      // with other keys, or, read whole, not holding it), and its keys could mostly not be the
-      // table's rows or all repeat another index's entries.
-      bool confirmed = false, contradicted = false;
-      std::size_t misfits = 0;
+      // A page is another's where the tree argues against more of its entries than it confirms,
+      // and its keys could mostly not be the table's rows or all repeat another index's entries.
+      // Against an entry: the tree holds its row id with other keys, or, read whole, does not
+      // hold it; against the page: a row of the tree whose keys lie among the page's that it
+      // does not name. A page of the table's own names the rows it holds, each with its keys,
+      // but for a few the damage changed.
+      std::size_t confirmed = 0, against = 0, misfits = 0;
       for (const auto &[rowid, key] : entries) {
-        const auto [from, to] = onTree(rowid);
-        const bool same = std::any_of(
-            from, to, [&](const auto &row) { return keyEquals(*o.plan, row.second->fields, key); });
-        confirmed = confirmed || same;
-        contradicted = contradicted || (from != to ? !same : tree.treeWhole && !has(tree.onTree, rowid));
+        if (holdsWithKeys(*o.plan, rowid, key))
+          ++confirmed;
+        else if (has(tree.treeRows, rowid) || (tree.treeWhole && !has(tree.onTree, rowid)))
+          ++against;
         if (!couldBeRow(*o.plan, outlines, key)) ++misfits;
       }
-      if (entries.empty() || confirmed || !contradicted ||
-          (2 * misfits <= entries.size() && !repeated(entries)))
-        continue;
+      if (against == 0 || (2 * misfits <= entries.size() && !repeated(entries))) continue;
+      if (against <= confirmed) {
+        const auto [first, last] = std::minmax_element(
+            entries.begin(), entries.end(),
+            [](const auto &a, const auto &b) { return compareKeys(a.second, b.second) < 0; });
+        std::vector<std::pair<std::int64_t, const Record *>> named;
+        for (const auto &[rowid, key] : entries) named.emplace_back(rowid, &key);
+        std::sort(named.begin(), named.end());
+        for (const auto &[rowid, r] : tree.treeRecords) {
+          const Record key = keyOf(*o.plan, r->fields);
+          if (compareKeys(first->second, key) > 0 || compareKeys(key, last->second) > 0) continue;
+          const auto [from, to] = std::equal_range(named.begin(), named.end(), rowid, RowOrder{});
+          if (std::none_of(from, to, [&](const auto &e) { return *e.second == key; })) ++against;
+        }
+        if (against <= confirmed) continue;
+      }
       o.foreignPage = true;
       for (const auto &[rowid, key] : entries)
         for (auto it = std::lower_bound(o.byRow.begin(), o.byRow.end(),

@@ -1295,7 +1295,7 @@ const HiddenRowsCase kForeignIndexLeaves[] = {
 
 class ForeignIndexLeaves : public OnTheSoundDiary<HiddenRowsCase> {};
 
-TEST_P(ForeignIndexLeaves, NoLossIsCountedFromEntriesThatCannotBeTheTablesRows) {
+TEST_P(ForeignIndexLeaves, EntriesThatCannotBeTheTablesRowsNeitherCountALossNorLeaveARowOut) {
   expectNamedDamageKeepsTheRules(GetParam().diary(), dir_.path(), GetParam().name, GetParam().damage);
 }
 

@@ -843,8 +843,6 @@ void Proof::foreignPages(std::size_t table, std::vector<OwnIndex> &own) {
   tree.table = table;
   provenRoot(tree);
   readTree(tree, nullptr);
-  fprintf(stderr, "DBG table %s proven=%d recs=%zu\n", qPrintable(plan_.tables[table].name),
-          int(tree.rootProven), tree.treeRecords.size());
   if (tree.treeRecords.empty()) return;
   const auto onTree = [&](std::int64_t rowid) {
     return std::equal_range(tree.treeRecords.begin(), tree.treeRecords.end(), rowid, RowOrder{});

@@ -1377,4 +1377,30 @@ TEST_P(LoweredDividers, EveryRowSqliteReadsPastTheDividerIsKept) {
 INSTANTIATE_TEST_SUITE_P(Damages, LoweredDividers, ::testing::ValuesIn(kLoweredDividers),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// An index leaf of one table written over an index leaf of another: the entries of the foreign
+// leaf name row ids the table may never have had, under keys its rows do not hold.
+const HiddenRowsCase kForeignIndexLeaves[] = {
+    {"LastLeafOfCatchesIndexOverALeafOfMoonPhasesIndex", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexLeafCopiedOver(d, g, "Fogas_halak__DATTOLIG", "T_Holdf__DAT", 1, 0.6));
+     }},
+    {"LastLeafOfTripsIndexOverTheFirstLeafOfMoonPhasesIndex", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexLeafCopiedOver(d, g, "Fogas__DATTOLIG", "T_Holdf__DAT", 1, 0));
+     }},
+    {"LeafOfHabitatsOfFishOverTheLeafOfHabitatsIndex", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexLeafCopiedOver(d, g, "T_Hal_Eloh__ELOHELY", "T_Elohely__NEV", 0, 0));
+     }},
+};
+
+class ForeignIndexLeaves : public OnTheSoundDiary<HiddenRowsCase> {};
+
+TEST_P(ForeignIndexLeaves, EntriesThatCannotBeTheTablesRowsNeitherCountALossNorLeaveARowOut) {
+  expectNamedDamageKeepsTheRules(GetParam().diary(), dir_.path(), GetParam().name, GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, ForeignIndexLeaves, ::testing::ValuesIn(kForeignIndexLeaves),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace

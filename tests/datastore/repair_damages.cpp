@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -1233,15 +1234,15 @@ bool rootsTurnedInARing(const Diary &d, Damage &g, const QString &a, const QStri
   return true;
 }
 
-bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto,
-                         std::mt19937 *random) {
-  const TableFacts &f = d.tables.at(from), &o = d.tables.at(onto);
-  if (from == onto || f.indexes.empty() || o.indexes.empty()) return false;
-  const std::size_t fi = choose(random, f.indexes.size()), oi = choose(random, o.indexes.size());
+namespace {
+// A leaf of one index written over a leaf of another, each picked from its index's leaves.
+bool indexLeafCopied(const Diary &d, Damage &g, const TableFacts &f, std::size_t fi, const TableFacts &o,
+                     std::size_t oi, const std::function<std::size_t(std::size_t)> &fromAt,
+                     const std::function<std::size_t(std::size_t)> &ontoAt) {
   const std::vector<const Page *> source = f.indexes[fi].leaves(), target = o.indexes[oi].leaves();
   if (source.empty() || target.empty()) return false;
-  const Page *s = source[random ? choose(random, source.size()) : source.size() / 2];
-  const Page *t = target[random ? choose(random, target.size()) : target.size() / 2];
+  const Page *s = source[std::min(fromAt(source.size()), source.size() - 1)];
+  const Page *t = target[std::min(ontoAt(target.size()), target.size() - 1)];
   if (s->number == t->number) return false;
   g.bytes.replace(qint64(t->number - 1) * kPageSize, kPageSize,
                   d.bytes.mid(qint64(s->number - 1) * kPageSize, kPageSize));
@@ -1251,6 +1252,34 @@ bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const Q
                 .arg(t->number)
                 .arg(o.indexNames[oi]);
   return true;
+}
+}  // namespace
+
+bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto,
+                         std::mt19937 *random) {
+  const TableFacts &f = d.tables.at(from), &o = d.tables.at(onto);
+  if (from == onto || f.indexes.empty() || o.indexes.empty()) return false;
+  const std::size_t fi = choose(random, f.indexes.size()), oi = choose(random, o.indexes.size());
+  const auto pick = [&](std::size_t n) { return random ? choose(random, n) : n / 2; };
+  return indexLeafCopied(d, g, f, fi, o, oi, pick, pick);
+}
+
+bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto, double fromAt,
+                         double ontoAt) {
+  // The table holding an index of that name, and where among its indexes.
+  const auto find = [&](const QString &index) -> std::pair<const TableFacts *, std::size_t> {
+    for (const auto &[name, t] : d.tables)
+      for (std::size_t i = 0; i < t.indexNames.size(); ++i)
+        if (t.indexNames[i] == index) return {&t, i};
+    return {nullptr, 0};
+  };
+  const auto [f, fi] = find(from);
+  const auto [o, oi] = find(onto);
+  if (!f || !o || from == onto) return false;
+  const auto at = [](double share) {
+    return [share](std::size_t n) { return std::size_t(share * double(n)); };
+  };
+  return indexLeafCopied(d, g, *f, fi, *o, oi, at(fromAt), at(ontoAt));
 }
 
 bool dividerMoved(const Diary &d, Damage &g, const QString &table, int delta, bool root,

@@ -374,6 +374,10 @@ bool rootsTurnedInARing(const Diary &d, Damage &g, const QString &a, const QStri
 // A leaf of an index of `from` written over a leaf of an index of `onto`.
 bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto,
                          std::mt19937 *random = nullptr);
+// The same with the indexes and leaves chosen: the leaf at share `fromAt` of the index `from`
+// (as stored), in key order (0 the first, 1 the last), over the leaf at share `ontoAt` of `onto`.
+bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto, double fromAt,
+                         double ontoAt);
 
 // A divider key of a table moved by `delta` (a varint of its length): on its root page, or on an
 // interior page right above its leaves.

@@ -14,6 +14,10 @@
 //                  another's, and no tree the lists show another table's;
 //   readTree       what the tree under a proven root shows kept and lost, range by range;
 //   readWitnesses  the indexes read by the proof, whole or not, and what they say of the rows;
+//   foreignPages   an index page none of whose entries names a row of the proven tree with its
+//                  keys, whose entries the tree argues against and whose keys could mostly not
+//                  be the table's rows, or all repeat another index's entries, is no witness of
+//                  the table's rows (nor is its index whole);
 //   lowerBound     rows the file shows lost: index entries that could be the table's rows,
 //                  subtrees lost where no row of their neighbourhood was found elsewhere;
 //   upperBound     room in the tree's lost ranges, only where a witness confirms their dividers;
@@ -73,6 +77,18 @@ std::vector<Gap> joined(std::vector<Gap> ranges) {
       out.push_back(g);
   return out;
 }
+
+// Pairs of a row id and what lies under it, looked up by the row id.
+struct RowOrder {
+  template <typename T>
+  bool operator()(const std::pair<std::int64_t, T> &a, std::int64_t id) const {
+    return a.first < id;
+  }
+  template <typename T>
+  bool operator()(std::int64_t id, const std::pair<std::int64_t, T> &a) const {
+    return id < a.first;
+  }
+};
 
 // A row's key fields in an index.
 Record keyOf(const PlanIndex &index, const Record &row) {
@@ -340,7 +356,7 @@ bool Proof::twinsPage(std::size_t table, const PlanIndex &index,
 std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &own) {
   std::vector<WholeIndex> out;
   for (const OwnIndex &o : own) {
-    if (!o.walk->whole) continue;
+    if (!o.walk->whole || o.foreignPage) continue;
     bool whole = std::all_of(o.walk->entries.begin(), o.walk->entries.end(),
                              [&](const auto &e) { return e.second.size() == o.plan->columns.size(); });
     for (std::size_t e = 1; whole && e < o.byRow.size(); ++e)
@@ -817,8 +833,91 @@ void Proof::readTree(Facts &f, const TableRows *rows) {
 }
 
 void Proof::readWitnesses(Facts &f) {
-  f.own = ownIndexes(f.table);
+  auto known = witnessesOf_.find(f.table);
+  if (known == witnessesOf_.end()) {
+    std::vector<OwnIndex> own = ownIndexes(f.table);
+    foreignPages(f.table, own);
+    known = witnessesOf_.emplace(f.table, std::move(own)).first;
+  }
+  f.own = known->second;
   f.whole = wholeIndexes(f.own);
+}
+
+void Proof::foreignPages(std::size_t table, std::vector<OwnIndex> &own) {
+  if (own.empty()) return;
+  // Only the table's proven tree tells what its rows are.
+  Facts tree;
+  tree.table = table;
+  provenRoot(tree);
+  readTree(tree, nullptr);
+  if (tree.treeRecords.empty()) return;
+  const auto onTree = [&](std::int64_t rowid) {
+    return std::equal_range(tree.treeRecords.begin(), tree.treeRecords.end(), rowid, RowOrder{});
+  };
+  const auto holdsWithKeys = [&](const PlanIndex &index, std::int64_t rowid, const Record &key) {
+    const auto [from, to] = onTree(rowid);
+    return std::any_of(from, to, [&](const auto &row) { return keyEquals(index, row.second->fields, key); });
+  };
+  for (OwnIndex &o : own) {
+    // An index each of whose entries names a row of the tree with its keys says nothing against
+    // the tree, whatever page is whose.
+    if (std::all_of(o.walk->entries.begin(), o.walk->entries.end(),
+                    [&](const auto &e) { return holdsWithKeys(*o.plan, e.first, e.second); }))
+      continue;
+    const Outlines outlines = outlinesOf(tree, *o.plan);
+    // Every entry of the page is one another index holds, key and row id alike: a copy of a
+    // page of that index.
+    const auto repeated = [&](const std::vector<std::pair<std::int64_t, Record>> &entries) {
+      for (std::size_t ui = 0; ui < plan_.tables.size(); ++ui)
+        for (const OwnIndex &other : ownIndexes(ui))
+          if (other.plan != o.plan && (ui != table || other.plan->columns != o.plan->columns) &&
+              holds(other, entries) == Holds::All)
+            return true;
+      return false;
+    };
+    std::set<std::size_t> dropped;
+    for (std::uint32_t page : o.walk->pages) {
+      if (pageType(page) != kIndexLeaf) continue;
+      const std::vector<std::pair<std::int64_t, Record>> entries = pages_.image().walkIndex(page).entries;
+      // A page is another's where the tree argues against more of its entries than it confirms,
+      // and its keys could mostly not be the table's rows or all repeat another index's entries.
+      // Against an entry: the tree holds its row id with other keys, or, read whole, does not
+      // hold it; against the page: a row of the tree whose keys lie among the page's that it
+      // does not name. A page of the table's own names the rows it holds, each with its keys,
+      // but for a few the damage changed.
+      std::size_t confirmed = 0, against = 0, misfits = 0;
+      for (const auto &[rowid, key] : entries) {
+        if (holdsWithKeys(*o.plan, rowid, key))
+          ++confirmed;
+        else if (has(tree.treeRows, rowid) || (tree.treeWhole && !has(tree.onTree, rowid)))
+          ++against;
+        if (!couldBeRow(*o.plan, outlines, key)) ++misfits;
+      }
+      if (against == 0 || (2 * misfits <= entries.size() && !repeated(entries))) continue;
+      if (against <= confirmed) {
+        const auto [first, last] = std::minmax_element(
+            entries.begin(), entries.end(),
+            [](const auto &a, const auto &b) { return compareKeys(a.second, b.second) < 0; });
+        std::vector<std::pair<std::int64_t, const Record *>> named;
+        for (const auto &[rowid, key] : entries) named.emplace_back(rowid, &key);
+        std::sort(named.begin(), named.end());
+        for (const auto &[rowid, r] : tree.treeRecords) {
+          const Record key = keyOf(*o.plan, r->fields);
+          if (compareKeys(first->second, key) > 0 || compareKeys(key, last->second) > 0) continue;
+          const auto [from, to] = std::equal_range(named.begin(), named.end(), rowid, RowOrder{});
+          if (std::none_of(from, to, [&](const auto &e) { return *e.second == key; })) ++against;
+        }
+        if (against <= confirmed) continue;
+      }
+      o.foreignPage = true;
+      for (const auto &[rowid, key] : entries)
+        for (auto it = std::lower_bound(o.byRow.begin(), o.byRow.end(),
+                                        std::pair<std::int64_t, std::size_t>(rowid, 0));
+             it != o.byRow.end() && it->first == rowid; ++it)
+          if (o.walk->entries[it->second].second == key) dropped.insert(it->second);
+    }
+    std::erase_if(o.byRow, [&](const auto &e) { return dropped.contains(e.second); });
+  }
 }
 
 Proof::Outlines Proof::outlinesOf(const Facts &f, const PlanIndex &index) const {
@@ -877,7 +976,9 @@ std::int64_t Proof::lowerBound(const Facts &f, const TableRows &rows) {
   std::set<std::int64_t> named;
   for (const OwnIndex &o : f.own) {
     std::optional<Outlines> outlines;
-    for (const auto &[rowid, key] : o.walk->entries) {
+    // Its entries on pages that are no witness of the table's rows are left out (see foreignPages).
+    for (const auto &[rowid, at] : o.byRow) {
+      const Record &key = o.walk->entries[at].second;
       if (kept.contains(rowid) || named.contains(rowid)) continue;
       if (!outlines) outlines = outlinesOf(f, *o.plan);
       if (couldBeRow(*o.plan, *outlines, key)) named.insert(rowid);

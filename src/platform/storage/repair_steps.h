@@ -387,6 +387,9 @@ class Proof {
     const PlanIndex *plan = nullptr;
     const pages::IndexWalk *walk = nullptr;
     std::vector<std::pair<std::int64_t, std::size_t>> byRow;  // row id: its entry, by row id
+    // A page of it holds entries that are no witness of the table's rows (see foreignPages):
+    // left out of byRow, and the index no longer names every row it had.
+    bool foreignPage = false;
   };
   // Of them, one that reads whole, no row id twice.
   struct WholeIndex {
@@ -423,6 +426,7 @@ class Proof {
   void readTree(Facts &f, const TableRows *rows);
   void readWitnesses(Facts &f);
   bool dividerConfirmed(const Facts &f, const TableRows &rows, std::int64_t key) const;
+  void foreignPages(std::size_t table, std::vector<OwnIndex> &own);
   std::int64_t lowerBound(const Facts &f, const TableRows &rows);
   std::int64_t upperBound(const Facts &f, const TableRows &rows);
   Count exactCount(const Facts &f, const TableRows &rows, std::int64_t lower);
@@ -502,6 +506,8 @@ class Proof {
   std::set<std::uint32_t> trunksList_;
   std::map<std::size_t, const std::set<std::uint32_t> *> closed_;
   std::map<std::size_t, std::vector<OwnIndex>> ownOf_;
+  // The table's own indexes with the entries of pages that are no witness of its rows left out.
+  std::map<std::size_t, std::vector<OwnIndex>> witnessesOf_;
   std::map<std::pair<std::size_t, int>, std::optional<std::set<QByteArray>>> lists_;
   // Weighed while one table's rows are (the page source may let leaves go after).
   std::map<std::pair<std::size_t, const Leaf *>, bool> fits_;

@@ -474,6 +474,11 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
     // What the memo will say is held against the whole file by a reading of its own.
     Proof proof(plan, *pages);
     for (std::size_t ti = 0; ti < survey.tables.size(); ++ti) {
+      const TablePart &t = survey.tables[ti];
+      if (t.believed && t.treeRoot && std::find(t.roots.begin(), t.roots.end(), t.treeRoot) == t.roots.end())
+        proof.claimRoot(ti, t.treeRoot);
+    }
+    for (std::size_t ti = 0; ti < survey.tables.size(); ++ti) {
       mendStep(step);
       TablePart &t = survey.tables[ti];
       TableRows rows = chooseRows(t, *pages);

@@ -503,6 +503,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
       if (empty && refused.contains(ti)) continue;
       t.emptyRoot = empty;
       t.believed = true;
+      t.treeRoot = root;
       t.leaves = std::move(own);
       t.aside = std::move(aside);
       t.gaps = std::move(gaps);
@@ -581,6 +582,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
     for (std::uint32_t p : t.treePages) --claims[p];
     t.treePages.clear();
     t.believed = false;
+    t.treeRoot = 0;
     t.emptyRoot = false;
     t.rootGap = true;
     t.gaps = {{0, Gap::kOpen}};

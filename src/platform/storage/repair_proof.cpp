@@ -6,8 +6,12 @@
 // none of the placing steps' value rules is asked.
 //
 // Each claim has a step of its own:
-//   provenRoot     the root is the table's own: named by its entry alone, a table page, the
-//                  child of no interior page of the file, no page of its tree another's;
+//   listedRoot     a tree the placement read a table from where its entry names another is
+//                  taken for its own only where the lists, read here, show its rows the table's
+//                  and do not show so the tree its entry names;
+//   provenRoot     the root is the table's own: named by its entry alone (or its listed root),
+//                  a table page, the child of no interior page of the file, no page of its tree
+//                  another's, and no tree the lists show another table's;
 //   readTree       what the tree under a proven root shows kept and lost, range by range;
 //   readWitnesses  the indexes read by the proof, whole or not, and what they say of the rows;
 //   lowerBound     rows the file shows lost: index entries that could be the table's rows,
@@ -131,6 +135,7 @@ struct Proof::Facts {
   std::set<std::uint32_t> roots;
   std::uint32_t root = 0;
   bool rootProven = false;
+  bool listed = false;  // the root is the listed one, not the one its entry names
   // readTree: the records of its proven tree's own leaves, in range and of its shape, by row id.
   std::vector<std::pair<std::int64_t, const ReadRecord *>> treeRecords;
   std::vector<std::int64_t> treeRows;  // their ids, sorted
@@ -588,9 +593,105 @@ bool Proof::listedValuesFit(std::size_t table, const Leaf &leaf) {
 
 // ---- the steps ------------------------------------------------------------------------
 
-void Proof::provenRoot(Facts &f) const {
+void Proof::claimRoot(std::size_t table, std::uint32_t root) {
+  claimed_[table] = root;
+  listed_.clear();
+}
+
+std::optional<std::size_t> Proof::listsShow(std::size_t table, std::uint32_t root) {
+  const PlanTable &pt = plan_.tables[table];
+  // By column the table takes from a list: the tables of its shape that take that column from
+  // a list too, each list as read whole from its own proven tree. A column whose lists do not
+  // all read so shows nothing: a value missing from one may be in it.
+  std::vector<std::pair<std::size_t, std::vector<std::pair<std::size_t, const std::set<QByteArray> *>>>>
+      columns;
+  for (const PlanList &l : pt.lists) {
+    std::vector<std::pair<std::size_t, const std::set<QByteArray> *>> members;
+    bool read = true;
+    for (std::size_t ui = 0; ui < plan_.tables.size() && read; ++ui) {
+      const PlanTable &u = plan_.tables[ui];
+      if (u.staging || u.kinds != pt.kinds) continue;
+      for (const PlanList &m : u.lists)
+        if (m.column == l.column) {
+          const std::set<QByteArray> *list = listOf(m.table, m.listColumn);
+          read = read && list;
+          members.emplace_back(ui, list);
+          break;
+        }
+    }
+    if (read && members.size() > 1) columns.emplace_back(std::size_t(l.column), std::move(members));
+  }
+  if (columns.empty()) return std::nullopt;
+  // Each row of the shape speaks for the one table whose list alone holds its value, where its
+  // columns do not speak for different tables.
+  std::map<std::size_t, std::int64_t> spoken;
+  std::int64_t rows = 0;
+  for (const LeafPlace &place : pages_.table(root).leaves) {
+    const Leaf *leaf = pages_.leaf(place.page, place.lo, place.hi);
+    if (!leaf) continue;
+    for (const auto &[rowid, r] : leaf->rows) {
+      if (!ofShape(pt, r)) continue;
+      ++rows;
+      std::optional<std::size_t> speaksFor;
+      bool split = false;
+      for (const auto &[column, members] : columns) {
+        const Cell &c = r.fields[column];
+        if (c.kind != Cell::Text || c.bytes.isEmpty()) continue;
+        std::optional<std::size_t> holder;
+        int holders = 0;
+        for (const auto &[ui, list] : members)
+          if (list->contains(c.bytes)) {
+            ++holders;
+            holder = ui;
+          }
+        if (holders != 1) continue;
+        split = split || (speaksFor && *speaksFor != *holder);
+        speaksFor = holder;
+      }
+      if (speaksFor && !split) ++spoken[*speaksFor];
+    }
+  }
+  std::int64_t all = 0;
+  for (const auto &[ui, n] : spoken) all += n;
+  // Most of the tree's rows, and those that speak for any other table are few beside them (a
+  // leaf of another's swapped in).
+  for (const auto &[ui, n] : spoken)
+    if (2 * n > rows && 10 * (all - n) <= n) return ui;
+  return std::nullopt;
+}
+
+std::uint32_t Proof::listedRoot(std::size_t table) {
+  const auto claim = claimed_.find(table);
+  if (claim == claimed_.end() || weighing_.contains(table)) return 0;
+  const auto known = listed_.find(table);
+  if (known != listed_.end()) return known->second;
+  weighing_.insert(table);
+  const std::uint32_t root = claim->second;
+  const std::uint8_t type = pageType(root);
+  bool taken = (type == kTableLeaf || type == kTableInterior) && listsShow(table, root) == table;
+  // The tree its entry names shows the table's rows just as well: nothing tells which is its.
+  for (std::uint32_t entry : rootsOf(pages_.schema(), QStringLiteral("table"), plan_.tables[table].name))
+    taken = taken && entry != root &&
+            !((pageType(entry) == kTableLeaf || pageType(entry) == kTableInterior) &&
+              listsShow(table, entry) == table);
+  // Nor is a tree two tables claim either's.
+  for (const auto &[ui, other] : claimed_) taken = taken && (ui == table || other != root);
+  weighing_.erase(table);
+  return listed_[table] = taken ? root : 0;
+}
+
+void Proof::provenRoot(Facts &f) {
   const PlanTable &pt = plan_.tables[f.table];
   f.roots = rootsOf(pages_.schema(), QStringLiteral("table"), pt.name);
+  if (const std::uint32_t listed = listedRoot(f.table)) {
+    f.roots = {listed};
+    f.listed = true;
+  } else {
+    // A tree the lists show another table's, which that table's rows were read from, is not
+    // this one's, whatever its entry names.
+    for (const auto &[ui, root] : claimed_)
+      if (ui != f.table && f.roots.contains(root) && listedRoot(ui) == root) return;
+  }
   if (f.roots.size() != 1) return;
   f.root = *f.roots.begin();
   const std::uint8_t type = pageType(f.root);
@@ -728,6 +829,7 @@ void Proof::readTree(Facts &f, const TableRows *rows) {
     none.table = f.table;
     none.roots = f.roots;
     none.root = f.root;
+    none.listed = f.listed;
     none.own = std::move(f.own);
     none.whole = std::move(f.whole);
     f = std::move(none);
@@ -1228,8 +1330,8 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
   };
 
   // Not named at all only where its tree and every index of it read whole, are its own and
-  // name the rows kept.
-  const bool untouched = treeHoldsKept && f.whole.size() == pt.indexes.size() &&
+  // name the rows kept, and its entry names that tree.
+  const bool untouched = !f.listed && treeHoldsKept && f.whole.size() == pt.indexes.size() &&
                          (pt.indexes.empty() ? count.treeAlone : count.agree) && rows.damaged.empty() &&
                          rows.cutFields.empty();
   if (untouched && whole) {
@@ -1240,7 +1342,8 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
     report->lost = int(std::min<std::int64_t>(*count.exact, INT32_MAX));
     report->lostKnown = true;
     report->lostAtMost = -1;
-    if (!whole) rebuilt();
+    // Rows read from a tree its entry does not name are a table rebuilt, whatever they number.
+    if (!whole || f.listed) rebuilt();
   } else {
     // A bound only as far as the file shows rows lost; at most as many as its tree's ranges
     // leave room for, where that tree is the table's own.

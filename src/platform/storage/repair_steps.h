@@ -225,6 +225,7 @@ struct TablePart {
   const PlanTable *plan = nullptr;
   std::vector<std::uint32_t> roots;  // what the file's schema names as its root
   bool believed = false;             // a root whose records are this table's
+  std::uint32_t treeRoot = 0;        // the root of the tree believed its own (0: none)
   std::vector<LeafPlace> leaves;     // its tree's leaves whose records are its rows
   // Leaves of its tree whose rows fit it but mostly lie outside the range their parents give:
   // weighed as leaves no tree holds, unless the rows' row ids are what changed (see placePages).
@@ -370,6 +371,11 @@ class Proof {
   // index of the table names with other key fields is taken out whatever shows it, as a damaged
   // row (rows->damaged). Returns how many others were taken out (they stay in the kept copy).
   std::int64_t withdrawUnproven(std::size_t table, TableRows *rows);
+  // The placement read the table's rows from the tree under `root`, not from the tree its entry
+  // names: a claim of the root page alone, taken only where the proof's own reading of the
+  // lists shows that tree's rows the table's (see listedRoot). Made for every table before any
+  // of its rows are weighed.
+  void claimRoot(std::size_t table, std::uint32_t root);
   // Weakens what the report of the plan's table `table` claims to what the file proves; rows:
   // the rows kept, still readable.
   void check(std::size_t table, const TableRows &rows, const QString &damagedCopy, RepairReport *report);
@@ -412,7 +418,8 @@ class Proof {
   struct Facts;
 
   // The steps, one per claim rule (see repair_proof.cpp).
-  void provenRoot(Facts &f) const;
+  std::uint32_t listedRoot(std::size_t table);
+  void provenRoot(Facts &f);
   void readTree(Facts &f, const TableRows *rows);
   void readWitnesses(Facts &f);
   std::int64_t lowerBound(const Facts &f, const TableRows &rows);
@@ -475,6 +482,12 @@ class Proof {
   // list is in that list, where the list reads whole.
   bool valuesFit(std::size_t table, const Leaf &leaf);
   bool listedValuesFit(std::size_t table, const Leaf &leaf);
+  // The table among those of the table's shape whose rows, on the tree under root, the lists
+  // show: most rows hold a value only that table's list holds, few one only another's does.
+  std::optional<std::size_t> listsShow(std::size_t table, std::uint32_t root);
+  std::map<std::size_t, std::uint32_t> claimed_;  // table: the root the placement read it from
+  std::map<std::size_t, std::uint32_t> listed_;   // table: that root, once weighed (0: not taken)
+  std::set<std::size_t> weighing_;                // claims being weighed now
   bool cut_ = false;                              // the header counts pages past the file's end
   std::vector<std::uint32_t> leftOverLeaves_;     // table leaves no tree takes
   std::vector<std::vector<WholeIndex>> wholeOf_;  // every table's whole indexes, once asked

@@ -1745,6 +1745,14 @@ TEST_F(FileRepairTest, ARowAWholeIndexNamesIsKeptInItsTableWhereverItsCellOrAnot
     t.bytes_[c + a] = char(0x80 | (to >> 7));
     t.bytes_[c + a + 1] = char(to & 0x7f);
   };
+  // Row 300's id with the bit `bit` flipped onto another row's id, on its own leaf or another.
+  const auto rowIdFlippedOntoAnother = [&](FileRepairTest &t, std::int64_t bit, bool sameLeaf) {
+    int leaf = 0, other = 0;
+    t.rowCell("Fogas", 300, &leaf);
+    t.rowCell("Fogas", 300 ^ bit, &other);
+    ASSERT_EQ(leaf == other, sameLeaf);
+    rowIdMade(t, 300, 300 ^ bit);
+  };
   const std::vector<Case> cases = {
       {"the scratch table's entry names the root of the table of its shape",
        [](FileRepairTest &t) {
@@ -1770,21 +1778,9 @@ TEST_F(FileRepairTest, ARowAWholeIndexNamesIsKeptInItsTableWhereverItsCellOrAnot
        [&](FileRepairTest &t) { rowIdMade(t, 998, 998 ^ 8192); }},
       {"a row id made that of a far row", [&](FileRepairTest &t) { rowIdMade(t, 300, 900); }},
       {"a row id with a bit flipped onto another row's of its page",
-       [&](FileRepairTest &t) {
-         int leaf = 0, other = 0;
-         t.rowCell("Fogas", 300, &leaf);
-         t.rowCell("Fogas", 300 ^ 8, &other);
-         ASSERT_EQ(leaf, other);
-         rowIdMade(t, 300, 300 ^ 8);
-       }},
+       [&](FileRepairTest &t) { rowIdFlippedOntoAnother(t, 8, true); }},
       {"a row id with a bit flipped onto a row's of another leaf",
-       [&](FileRepairTest &t) {
-         int leaf = 0, other = 0;
-         t.rowCell("Fogas", 300, &leaf);
-         t.rowCell("Fogas", 300 ^ 256, &other);
-         ASSERT_NE(leaf, other);
-         rowIdMade(t, 300, 300 ^ 256);
-       }},
+       [&](FileRepairTest &t) { rowIdFlippedOntoAnother(t, 256, false); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

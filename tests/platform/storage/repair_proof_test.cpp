@@ -421,5 +421,147 @@ TEST_F(SameShapeProofTest, ARootAimedAtAPageOfItsOwnTreeIsNoProofOfTheWholeTable
   }
 }
 
+// ---- a tree read from where the entry names another -----------------------------------------
+
+// Three tables of one shape that share row ids and keys, each taking its second column's values
+// from a list of its own.
+QStringList listedPlan() {
+  return {
+      "CREATE TABLE Hmod (DATTOLIG TEXT, HMODSZER TEXT)",
+      "CREATE TABLE Felsz (DATTOLIG TEXT, FELSZ TEXT)",
+      "CREATE TABLE Csali (DATTOLIG TEXT, CSALI TEXT)",
+      "CREATE TABLE T_Hmod (NEV TEXT)",
+      "CREATE TABLE T_Felsz (NEV TEXT)",
+      "CREATE TABLE T_Csali (NEV TEXT)",
+      "CREATE INDEX Hmod__DATTOLIG ON Hmod (DATTOLIG)",
+      "CREATE INDEX Felsz__DATTOLIG ON Felsz (DATTOLIG)",
+      "CREATE INDEX Csali__DATTOLIG ON Csali (DATTOLIG)",
+      "-- list Hmod.HMODSZER T_Hmod.NEV",
+      "-- list Felsz.FELSZ T_Felsz.NEV",
+      "-- list Csali.CSALI T_Csali.NEV",
+  };
+}
+
+// The diary of the plan above, with the three tables' roots turned in a ring: each entry names
+// the next table's tree.
+class ListedRootProofTest : public SameShapeProofTest {
+ protected:
+  void SetUp() override {
+    StorageFixture::SetUp();
+    const QString n =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 900) ");
+    const QString trip = QStringLiteral(
+        "printf('2021.%02d.%02d %02d:00-%02d:00', 1 + i / 28 % 12, 1 + i % 28, "
+        "6 + i % 5, 12 + i % 7) || printf(' %04d', i)");
+    QStringList ddl = listedPlan();
+    // The lists share a name, and the methods' list gained a gear's name after the rows took theirs.
+    ddl << "INSERT INTO T_Hmod (NEV) VALUES ('Fenekezés'), ('Úszózás'), ('Pergetés'), ('Feeder'), "
+           "('Legyezés')"
+        << "INSERT INTO T_Felsz (NEV) VALUES ('Feeder bot'), ('Match bot'), ('Pergető bot'), ('Feeder'), "
+           "('Merítő szák')"
+        << "INSERT INTO T_Csali (NEV) VALUES ('Kukorica'), ('Csonti'), ('Giliszta'), ('Bojli'), ('Gumihal')";
+    for (const char *t : {"Hmod", "Felsz", "Csali"})
+      ddl << n + QStringLiteral(
+                     "INSERT INTO %1 SELECT %2, (SELECT NEV FROM T_%1 WHERE rowid = 1 + i % 5) FROM n")
+                     .arg(QString::fromLatin1(t), trip);
+    ddl << "INSERT INTO T_Hmod (NEV) VALUES ('Match bot')";
+    createFile(QStringLiteral("Tarkolin.db"), ddl);
+    sound_ = bytesOf();
+    repair::PageSource pages(sound_);
+    for (const pages::SchemaEntry &e : pages.schema()) roots_[e.name] = e.rootPage;
+    turned_ =
+        changed({QStringLiteral("UPDATE sqlite_schema SET rootpage = CASE name WHEN 'Hmod' THEN %1 "
+                                "WHEN 'Felsz' THEN %2 ELSE %3 END WHERE name IN ('Hmod', 'Felsz', 'Csali')")
+                     .arg(roots_["Felsz"])
+                     .arg(roots_["Csali"])
+                     .arg(roots_["Hmod"])});
+  }
+  // The file with a page zeroed: an index's middle leaf, or a table's root.
+  QByteArray pageZeroed(QByteArray file, const QString &object) const {
+    repair::PageSource pages(sound_);
+    std::vector<std::uint32_t> leaves;
+    if (object.contains(QLatin1String("__"))) {
+      for (std::uint32_t p : pages.index(roots_.at(object)).pages)
+        if (p != roots_.at(object) && pages.pageBytes(p).size() > 0 &&
+            std::uint8_t(pages.pageBytes(p)[0]) == 0x0A)
+          leaves.push_back(p);
+      EXPECT_GT(leaves.size(), 2u);
+    } else {
+      leaves.push_back(roots_.at(object));
+    }
+    if (leaves.empty()) return file;
+    const std::uint32_t p = leaves[leaves.size() / 2];
+    file.replace(qsizetype(p - 1) * pages.pageSize(), pages.pageSize(), QByteArray(pages.pageSize(), '\0'));
+    return file;
+  }
+  std::map<QString, std::uint32_t> roots_;
+  QByteArray turned_;
+};
+
+// The placement reads each table from the tree its rows lie on and claims that tree's root. The
+// proof takes the claim only where its own reading of the lists shows the tree's rows the
+// table's: then every row is kept, and the table is called mended (its entry was wrong) with
+// none lost; a tree the lists show another table's keeps none of its rows in this one.
+TEST_F(ListedRootProofTest, AClaimedRootIsTakenOnlyWhereTheListsShowItsRowsTheTables) {
+  const repair::Plan plan = repair::readPlan(listedPlan());
+  struct Case {
+    const char *name;
+    const char *table;
+    const char *tree;    // the table whose rows lie on the tree claimed
+    const char *zeroed;  // an index whose middle leaf, or a table whose root, is zeroed, if any
+    bool turned;         // the roots turned in the ring, each table claiming its own tree
+  };
+  const Case cases[] = {
+      {"Hmod claims its tree", "Hmod", "Hmod", nullptr, true},
+      {"Hmod claims its tree, a leaf of its index zeroed", "Hmod", "Hmod", "Hmod__DATTOLIG", true},
+      {"Csali claims its tree, a leaf of its index zeroed", "Csali", "Csali", "Csali__DATTOLIG", true},
+      {"Felsz claims its tree, a leaf of Hmod's index zeroed", "Felsz", "Felsz", "Hmod__DATTOLIG", true},
+      {"in the sound file, Felsz claims the tree of Hmod's rows", "Felsz", "Hmod", nullptr, false},
+      {"in the sound file, Felsz's root zeroed, Felsz claims the tree of Hmod's rows", "Felsz", "Hmod",
+       "Felsz", false},
+      {"in the sound file, Felsz claims the tree of Csali's rows, a leaf of its index zeroed", "Felsz",
+       "Csali", "Felsz__DATTOLIG", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString table = QString::fromLatin1(c.table), tree = QString::fromLatin1(c.tree);
+    const QByteArray &from = c.turned ? turned_ : sound_;
+    const QByteArray file = c.zeroed ? pageZeroed(from, QString::fromLatin1(c.zeroed)) : from;
+    const auto real = realRows(sound_, table);
+    for (const Claim &claim : kOverclaims) {
+      SCOPED_TRACE(std::string("claimed ") + claim.name);
+      repair::PageSource pages(file);
+      repair::Proof proof(plan, pages);
+      if (c.turned) {
+        for (const char *t : {"Hmod", "Felsz", "Csali"})
+          proof.claimRoot(tableIndex(plan, QString::fromLatin1(t)), roots_.at(QString::fromLatin1(t)));
+      } else {
+        proof.claimRoot(tableIndex(plan, table), roots_.at(tree));
+      }
+      TableRows chosen;
+      for (const pages::LeafPlace &l : pages.table(roots_.at(tree)).leaves)
+        if (const pages::Leaf *leaf = pages.leaf(l.page, l.lo, l.hi))
+          for (const auto &[rowid, r] : leaf->rows)
+            if (chosen.ids.insert(rowid).second) chosen.rows.emplace_back(rowid, &r);
+      const std::size_t ti = tableIndex(plan, table);
+      proof.withdrawUnproven(ti, &chosen);
+      RepairReport report;
+      claim.make(report, int(chosen.ids.size()));
+      proof.check(ti, chosen, QStringLiteral("/p/Tarkolin_serult.db"), &report);
+      if (table != tree) {
+        expectNoFalseClaim(real, chosen, report);
+        continue;
+      }
+      std::size_t own = 0;
+      for (const auto &[rowid, r] : chosen.rows) own += real.contains(rowid) && real.at(rowid) == r->fields;
+      EXPECT_EQ(own, real.size());
+      EXPECT_EQ(chosen.rows.size(), real.size());
+      EXPECT_TRUE(report.mended);
+      EXPECT_EQ(report.saved, int(real.size()));
+      EXPECT_EQ(report.lost, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace storage::test

@@ -562,6 +562,14 @@ const ContradictionCase kProvenRows[] = {
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "Irsz", "Terk_Telep")); }},
     {"RootOfListOfTackleOntoTheRootOfListOfBaits",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "T_Felsz", "T_Csali")); }},
+    // The baits' index loses a page with the cut and proves nothing; the settings' own index,
+    // whole and empty, names none of the tree's rows.
+    {"RootOfEmptySettingsOntoTheRootOfTripBaitsAndTheFileCut",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(d.table("Config").rows.empty());
+       ASSERT_TRUE(rootOntoRoot(d, g, "Config", "Fogas_csali"));
+       cutAt(d, g, 0.9);
+     }},
     {"DividerKeyOfTripsRootRaisedAndTheFreeListPointerOnPageOne",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rootDividerRaisedAndFreeListBroken(d, g, "Fogas", 1)); }},
     {"RowIdOfATripFlippedNear",
@@ -1329,6 +1337,21 @@ const ChainCase kChainCases[] = {
      [](const Diary &d, Damage &g) {
        aimedWhereItFits(d, g, "T_Holdfk", 1, "Fogas", kLongNoteTrip, 0);
        aimedWhereItFits(d, g, "T_Holdfk", 1, "Fogas", kLongNoteTrip, 1);
+     }},
+    // The picture whose last page now holds the other's first reads to its size, but that page's
+    // link names the other's last page, which no cell leads to any more.
+    {"TheLastPageOfAPicturesChainSwappedWithTheFirstPageOfAnothers",
+     [](const Diary &d, Damage &g) {
+       const std::int64_t a = rowWithChainOf(d, "T_Holdfk", 2, 0), b = rowWithChainOf(d, "T_Holdfk", 2, 3);
+       ASSERT_GE(a, 0);
+       ASSERT_GE(b, 0);
+       const std::uint32_t p = d.table("T_Holdfk").place.at(a).overflow.back(),
+                           q = d.table("T_Holdfk").place.at(b).overflow.front();
+       const QByteArray first = g.bytes.mid(qint64(p - 1) * kPageSize, kPageSize);
+       g.bytes.replace(qint64(p - 1) * kPageSize, kPageSize,
+                       g.bytes.mid(qint64(q - 1) * kPageSize, kPageSize));
+       g.bytes.replace(qint64(q - 1) * kPageSize, kPageSize, first);
+       g.done << QStringLiteral("pages %1 and %2 of pictures %3 and %4 swapped").arg(p).arg(q).arg(a).arg(b);
      }},
 };
 

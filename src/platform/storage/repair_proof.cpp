@@ -402,25 +402,52 @@ bool Proof::sharedRootIsOwn(std::size_t table, std::uint32_t root,
   };
   // A table with no index is held against the others' indexes alone.
   const std::vector<WholeIndex> own = wholeIndexes(ownIndexes(table));
-  if ((own.empty() && !plan_.tables[table].indexes.empty()) ||
-      !std::all_of(own.begin(), own.end(), namesExactly))
-    return false;
+  if (!std::all_of(own.begin(), own.end(), namesExactly)) return false;
+  // With indexes none of which reads whole, those it has, as far as they read, name rows of the
+  // tree, each with its key fields; and only a whole index of another named on the root that
+  // names none of the tree's rows refutes that one.
+  const bool partly = own.empty() && !plan_.tables[table].indexes.empty();
+  if (partly) {
+    std::unordered_map<std::int64_t, const ReadRecord *> byRow;
+    for (const auto &[rowid, r] : onLeaves) byRow.emplace(rowid, r);
+    std::size_t agreeing = 0;
+    for (const OwnIndex &o : ownIndexes(table))
+      for (const auto &[rowid, key] : o.walk->entries) {
+        const auto row = byRow.find(rowid);
+        if (row == byRow.end()) continue;
+        if (!keyEquals(*o.plan, row->second->fields, key)) return false;
+        ++agreeing;
+      }
+    if (agreeing == 0) return false;
+  }
   // An empty root leaf, with no rows of the table's shape anywhere else, is no loss whoever
   // else claims it.
-  if (treeRows.empty() && walk.rootIsLeaf && walk.gaps.empty() && leftOverRows_[table] == 0) return true;
+  if (!partly && treeRows.empty() && walk.rootIsLeaf && walk.gaps.empty() && leftOverRows_[table] == 0)
+    return true;
   // Rows another table names where a subtree did not read may lie there: only a tree read
-  // whole is weighed.
-  if (!walk.gaps.empty()) return false;
+  // whole is weighed, but for a whole index that names none of the rows it holds.
+  const bool weighed = walk.gaps.empty() && !partly;
+  const auto namesNone = [&](const WholeIndex &w) {
+    return !onLeaves.empty() && std::none_of(onLeaves.begin(), onLeaves.end(), [&](const auto &row) {
+      const std::size_t at = w.entryOf(row.first);
+      return at != WholeIndex::kNone && keyEquals(*w.plan, row.second->fields, w.walk->entries[at].second);
+    });
+  };
   for (const auto &[type, name] : namers_.at(root)) {
     if (type != QLatin1String("table") || sameName(name, plan_.tables[table].name)) continue;
     const auto other = std::find_if(plan_.tables.begin(), plan_.tables.end(),
                                     [&](const PlanTable &t) { return sameName(t.name, name); });
     if (other == plan_.tables.end()) return false;
-    // Refuted by an index of its own that names a row the tree does not hold, or that reads
-    // whole and names other rows, or the same ids with other keys.
     const std::size_t ui = std::size_t(other - plan_.tables.begin());
     const std::vector<OwnIndex> &theirs = ownIndexes(ui);
     bool refuted = false;
+    for (const WholeIndex &w : wholeIndexes(theirs)) refuted = refuted || namesNone(w);
+    if (!weighed) {
+      if (!refuted) return false;
+      continue;
+    }
+    // Refuted by an index of its own that names a row the tree does not hold, or that reads
+    // whole and names other rows, or the same ids with other keys.
     for (const WholeIndex &w : wholeIndexes(theirs)) refuted = refuted || !namesExactly(w);
     for (const OwnIndex &o : theirs)
       refuted = refuted || std::any_of(o.walk->entries.begin(), o.walk->entries.end(),

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <functional>
+#include <vector>
 
 namespace storage::test {
 namespace {
@@ -41,6 +42,21 @@ struct Placement {
 struct Claim {
   const char *name;
   std::function<void(RepairReport &, int rows)> make;
+};
+
+// Claims that say more than a damaged file may prove.
+const Claim kOverclaims[] = {
+    {"untouched", [](RepairReport &, int) {}},
+    {"every record kept, the index rebuilt",
+     [](RepairReport &r, int) {
+       r.mended = true;
+       r.rebuiltIndexes << QStringLiteral("DATTOLIG");
+     }},
+    {"none lost",
+     [](RepairReport &r, int rows) {
+       r.mended = r.rebuilt = true;
+       r.saved = rows;
+     }},
 };
 
 class RepairProofTest : public StorageFixture {
@@ -108,26 +124,13 @@ TEST_F(RepairProofTest, APlacementWrongOnPurposeComesOutAsAWeakerClaimNeverAFals
          return 0;
        }},
   };
-  const Claim claims[] = {
-      {"untouched", [](RepairReport &, int) {}},
-      {"every record kept, the index rebuilt",
-       [](RepairReport &r, int) {
-         r.mended = true;
-         r.rebuiltIndexes << QStringLiteral("DATTOLIG");
-       }},
-      {"none lost",
-       [](RepairReport &r, int rows) {
-         r.mended = r.rebuilt = true;
-         r.saved = rows;
-       }},
-      {"at least 50 lost",
-       [](RepairReport &r, int rows) {
-         r.mended = r.rebuilt = true;
-         r.saved = rows;
-         r.lost = 50;
-         r.lostKnown = false;
-       }},
-  };
+  std::vector<Claim> claims(std::begin(kOverclaims), std::end(kOverclaims));
+  claims.push_back({"at least 50 lost", [](RepairReport &r, int rows) {
+                      r.mended = r.rebuilt = true;
+                      r.saved = rows;
+                      r.lost = 50;
+                      r.lostKnown = false;
+                    }});
   const repair::Plan plan = repair::readPlan(proofPlan());
   for (const Placement &p : placements) {
     for (const Claim &c : claims) {
@@ -289,20 +292,6 @@ void expectNoFalseClaim(const std::map<std::int64_t, pages::Record> &real, const
     }
   }
 }
-
-const Claim kOverclaims[] = {
-    {"untouched", [](RepairReport &, int) {}},
-    {"every record kept, the index rebuilt",
-     [](RepairReport &r, int) {
-       r.mended = true;
-       r.rebuiltIndexes << QStringLiteral("DATTOLIG");
-     }},
-    {"none lost",
-     [](RepairReport &r, int rows) {
-       r.mended = r.rebuilt = true;
-       r.saved = rows;
-     }},
-};
 
 // Runs the proof on rows chosen for a table, and holds the outcome against the real rows.
 void proveChosen(const repair::Plan &plan, const QByteArray &file, const QString &table,

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -560,6 +562,14 @@ const ContradictionCase kProvenRows[] = {
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "Irsz", "Terk_Telep")); }},
     {"RootOfListOfTackleOntoTheRootOfListOfBaits",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rootOntoAnothersRoot(d, g, "T_Felsz", "T_Csali")); }},
+    // The baits' index loses a page with the cut and proves nothing; the settings' own index,
+    // whole and empty, names none of the tree's rows.
+    {"RootOfEmptySettingsOntoTheRootOfTripBaitsAndTheFileCut",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(d.table("Config").rows.empty());
+       ASSERT_TRUE(rootOntoRoot(d, g, "Config", "Fogas_csali"));
+       cutAt(d, g, 0.9);
+     }},
     {"DividerKeyOfTripsRootRaisedAndTheFreeListPointerOnPageOne",
      [](const Diary &d, Damage &g) { ASSERT_TRUE(rootDividerRaisedAndFreeListBroken(d, g, "Fogas", 1)); }},
     {"RowIdOfATripFlippedNear",
@@ -580,6 +590,44 @@ TEST_P(RepairProvenRows, EveryRowAWholeIndexNamesIsKeptInItsTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, RepairProvenRows, ::testing::ValuesIn(kProvenRows),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Damages where the file holds a witness against what a tree alone seems to show: a root aimed
+// at a page of its own tree (the old root still names that page as a child), a divider key no
+// row or entry confirms.
+const ContradictionCase kWitnessCases[] = {
+    {"PostalCodesRootOntoItsFirstLeafItsOtherLeavesAndIndexRootsZeroed",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoOwnPage(d, g, "Irsz", 0.0));
+       otherLeavesAndIndexRootsZeroed(d, g, "Irsz", 0);
+     }},
+    {"SettlementsRootOntoItsMiddleLeafItsOtherLeavesAndIndexRootsZeroed",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoOwnPage(d, g, "Terk_Telep", 0.5));
+       otherLeavesAndIndexRootsZeroed(d, g, "Terk_Telep", 0.5);
+     }},
+    {"CatchLeafAndItsIndexLeavesZeroedAndTheDividerBelowRaised",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(leafAndItsIndexLeavesZeroedDividerRaised(d, g, "Fogas_halak", 6));
+     }},
+    // The last divider raised past the rows of the leaf after it, which then holds them outside
+    // its range: the whole indexes, naming each row kept, still count the loss exactly.
+    {"LastDividerOfSettlementsRootRaisedPastEveryRow",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(dividerMoved(d, g, "Terk_Telep", 883, true)); }},
+    {"LastDividerOfPostalCodesRootRaisedPastEveryRow",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(dividerMoved(d, g, "Irsz", 900, true)); }},
+    {"LastDividerOverALeafOfCatchesRaisedPastTheRowsOfTheLeafAfterIt",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(dividerMoved(d, g, "Fogas_halak", 700, false)); }},
+};
+
+class RepairWitnesses : public OnTheSoundDiary<ContradictionCase> {};
+
+TEST_P(RepairWitnesses, NoClaimStandsThatAWitnessOfTheFileContradicts) {
+  const Diary &d = GetParam().deletedTrips ? diaryWithDeletedTrips() : *diary;
+  expectNamedDamageKeepsTheRules(d, dir_.path(), GetParam().name, GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, RepairWitnesses, ::testing::ValuesIn(kWitnessCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RepairProvenRows, PostalCodesWithLettersAndBothRootsZeroedAreKeptByTheirWholeIndexes) {
@@ -920,6 +968,97 @@ TEST_P(RootsTurnedInARing, EveryTreeGoesToTheTableItsListsProve) {
 INSTANTIATE_TEST_SUITE_P(Lists, RootsTurnedInARing, ::testing::ValuesIn(kRingCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Entries turned onto each other's trees where nothing else in the file tells the trees apart:
+// with the lists empty, the three trip details hold the same row ids and keys, so their indexes
+// name each tree's rows as they name their own, and no page but the trees holds a value they
+// differ in. The damaged file reads to SQLite as a sound diary with its trees so named: the
+// repair keeps each tree under the entry that names it, and the judge holds it to that. Where
+// a list holds the values, or the tables' row ids and keys differ, the file tells the trees
+// apart, and a repair that keeps each tree where its entry points keeps foreign rows.
+struct UntoldRingCase {
+  const char *name;
+  const Diary &(*diary)();
+  std::function<bool(const Diary &, Damage &)> turn;
+  const char *indexZeroed = nullptr;
+  // The outcome judged is the damaged file kept as it stands, as a repair that trusted every
+  // entry would keep it, instead of the repair's.
+  bool keptAsItStands = false;
+  bool foreignRowsFlagged = false;  // the judge finds rows of another table kept
+};
+
+const Diary &emptyLists() {
+  return diaryWithLists(ListsKind::Empty);
+}
+const Diary &editedLists() {
+  return diaryWithLists(ListsKind::Edited);
+}
+const Diary &listsSharingNames() {
+  return diaryWithLists(ListsKind::SharingNames);
+}
+const Diary &theSoundDiary() {
+  return soundDiary();
+}
+
+bool detailsTurned(const Diary &d, Damage &g) {
+  return rootsTurnedInARing(d, g, QStringLiteral("Fogas_hmodsz"), QStringLiteral("Fogas_felsz"),
+                            QStringLiteral("Fogas_csali"));
+}
+
+const UntoldRingCase kUntoldRings[] = {
+    {"ListsEmpty", emptyLists, detailsTurned},
+    {"ListsEmptyAndAnIndexLeafOfGearZeroed", emptyLists, detailsTurned, "Fogas_felsz"},
+    {"ListsEmptyAndAnIndexLeafOfBaitsZeroed", emptyLists, detailsTurned, "Fogas_csali"},
+    {"ListsEmptyKeptAsItStands", emptyLists, detailsTurned, nullptr, true},
+    {"ListsEditedKeptAsItStands", editedLists, detailsTurned, nullptr, true, true},
+    {"ListsSharingNamesKeptAsItStands", listsSharingNames, detailsTurned, nullptr, true, true},
+    {"PostalCodesAndSettlementsTurnedKeptAsItStands", theSoundDiary,
+     [](const Diary &d, Damage &g) {
+       return rootOntoRoot(d, g, QStringLiteral("Irsz"), QStringLiteral("Terk_Telep")) &&
+              rootOntoRoot(d, g, QStringLiteral("Terk_Telep"), QStringLiteral("Irsz"));
+     },
+     nullptr, true, true},
+};
+
+class UntoldRings : public OnTheSoundDiary<UntoldRingCase> {};
+
+TEST_P(UntoldRings, EachTableIsHeldToTheTreeItsEntryNamesOnlyWhereNothingTellsThemApart) {
+  const UntoldRingCase &c = GetParam();
+  const Diary &d = c.diary();
+  Damage g{d.bytes, {}, {}};
+  ASSERT_TRUE(c.turn(d, g));
+  if (c.indexZeroed) {
+    ASSERT_TRUE(indexLeafZeroed(d, g, QString::fromLatin1(c.indexZeroed)));
+  }
+  Outcome o;
+  if (c.keptAsItStands) {
+    for (const QString &name : {QStringLiteral("Tarkolin.db"), QStringLiteral("Tarkolin_serult.db")}) {
+      QFile f(dir_.filePath(name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(g.bytes), g.bytes.size());
+    }
+    o.dir = dir_.path();
+    o.damaged = g.bytes;
+    o.repair.emplace();
+    o.repair->damagedCopy = dir_.filePath(QStringLiteral("Tarkolin_serult.db"));
+    for (const auto &[name, t] : d.tables) o.repair->tables[name] = storage::RepairReport{};
+  } else {
+    o = runRepair(dir_.path(), g.bytes, c.name);
+  }
+  const QStringList v = judge(d, o, true, g.stillRead, Rules::All);
+  const QStringList foreign =
+      v.filter(QRegularExpression(QStringLiteral("^b\\) .* holds rows of another table")));
+  if (c.foreignRowsFlagged) {
+    EXPECT_FALSE(foreign.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
+                                    << v.join('\n').toStdString();
+  } else {
+    EXPECT_TRUE(v.isEmpty()) << g.done.join(QStringLiteral(", ")).toStdString() << ":\n"
+                             << v.join('\n').toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, UntoldRings, ::testing::ValuesIn(kUntoldRings),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // Every table's root number turned onto another object's root, with the file cut after it or
 // not, judged by every rule: the rows a table's own pages and whole indexes prove are kept in it
 // whatever its entry points at, no row goes to another table, and the memo says of no table
@@ -1102,6 +1241,14 @@ const HiddenRowsCase kHiddenRows[] = {
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(rowIdFlippedOntoAnothers(d, g, "Fogas_halak", 0.6, true));
      }},
+    // A key field changed in the record alone, still in order and of its form: the whole index
+    // gives the row other keys, so it is a damaged row, not one kept as it now reads.
+    {"DateOfATripChangedInItsRecord", soundDiary,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(keyDigitChangedInARow(d, g, "Fogas", 0.4)); }},
+    {"DateOfACatchChangedInItsRecord", soundDiary,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(keyDigitChangedInARow(d, g, "Fogas_halak", 0.7)); }},
+    {"PostalCodeChangedInItsRecord", soundDiary,
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(keyDigitChangedInARow(d, g, "Irsz", 0.5)); }},
     // A moon picture fills a leaf of its own: the one row on it lies outside the leaf's range.
     {"RowIdOfAMoonPictureMadeTheIdOfAnotherOnItsOwnLeaf", soundDiary,
      [](const Diary &d, Damage &g) {
@@ -1191,6 +1338,21 @@ const ChainCase kChainCases[] = {
        aimedWhereItFits(d, g, "T_Holdfk", 1, "Fogas", kLongNoteTrip, 0);
        aimedWhereItFits(d, g, "T_Holdfk", 1, "Fogas", kLongNoteTrip, 1);
      }},
+    // The picture whose last page now holds the other's first reads to its size, but that page's
+    // link names the other's last page, which no cell leads to any more.
+    {"TheLastPageOfAPicturesChainSwappedWithTheFirstPageOfAnothers",
+     [](const Diary &d, Damage &g) {
+       const std::int64_t a = rowWithChainOf(d, "T_Holdfk", 2, 0), b = rowWithChainOf(d, "T_Holdfk", 2, 3);
+       ASSERT_GE(a, 0);
+       ASSERT_GE(b, 0);
+       const std::uint32_t p = d.table("T_Holdfk").place.at(a).overflow.back(),
+                           q = d.table("T_Holdfk").place.at(b).overflow.front();
+       const QByteArray first = g.bytes.mid(qint64(p - 1) * kPageSize, kPageSize);
+       g.bytes.replace(qint64(p - 1) * kPageSize, kPageSize,
+                       g.bytes.mid(qint64(q - 1) * kPageSize, kPageSize));
+       g.bytes.replace(qint64(q - 1) * kPageSize, kPageSize, first);
+       g.done << QStringLiteral("pages %1 and %2 of pictures %3 and %4 swapped").arg(p).arg(q).arg(a).arg(b);
+     }},
 };
 
 class ValuesOnTheirOwnChains : public OnTheSoundDiary<ChainCase> {};
@@ -1236,6 +1398,32 @@ TEST_P(LoweredDividers, EveryRowSqliteReadsPastTheDividerIsKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, LoweredDividers, ::testing::ValuesIn(kLoweredDividers),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// An index leaf of one table written over an index leaf of another: the entries of the foreign
+// leaf name row ids the table may never have had, under keys its rows do not hold.
+const HiddenRowsCase kForeignIndexLeaves[] = {
+    {"LastLeafOfCatchesIndexOverALeafOfMoonPhasesIndex", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexLeafCopiedOver(d, g, "Fogas_halak__DATTOLIG", "T_Holdf__DAT", 1, 0.6));
+     }},
+    {"LastLeafOfTripsIndexOverTheFirstLeafOfMoonPhasesIndex", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexLeafCopiedOver(d, g, "Fogas__DATTOLIG", "T_Holdf__DAT", 1, 0));
+     }},
+    {"LeafOfHabitatsOfFishOverTheLeafOfHabitatsIndex", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexLeafCopiedOver(d, g, "T_Hal_Eloh__ELOHELY", "T_Elohely__NEV", 0, 0));
+     }},
+};
+
+class ForeignIndexLeaves : public OnTheSoundDiary<HiddenRowsCase> {};
+
+TEST_P(ForeignIndexLeaves, EntriesThatCannotBeTheTablesRowsNeitherCountALossNorLeaveARowOut) {
+  expectNamedDamageKeepsTheRules(GetParam().diary(), dir_.path(), GetParam().name, GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, ForeignIndexLeaves, ::testing::ValuesIn(kForeignIndexLeaves),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -1033,6 +1034,85 @@ const Diary &diaryWithEmptyLists() {
   return diaryWithLists(ListsKind::Empty);
 }
 
+// ---- roots aimed at their own tree, dividers no witness proves ------------------------------
+
+bool rootOntoOwnPage(const Diary &d, Damage &g, const QString &table, double share) {
+  const TableFacts &t = d.tables.at(table);
+  std::vector<std::uint32_t> candidates;
+  for (const Page &p : t.tree.pages)
+    if (p.number != t.root && p.leaf) candidates.push_back(p.number);
+  if (candidates.size() < 2) return false;
+  const std::uint32_t page =
+      candidates[std::min(candidates.size() - 1, std::size_t(share * double(candidates.size())))];
+  // SQLite writes the entry anew, whatever length the number takes; the header stays as it was.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("aimed.db"));
+  {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(g.bytes) != g.bytes.size()) return false;
+  }
+  sqlite3 *db = nullptr;
+  bool done = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK;
+  for (const QString &sql :
+       {QStringLiteral("PRAGMA writable_schema = ON"),
+        QStringLiteral("UPDATE sqlite_schema SET rootpage = %1 WHERE name = '%2'").arg(page).arg(table)})
+    done = done && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  QFile f(path);
+  if (!done || !f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray changed = f.readAll();
+  if (changed.size() != g.bytes.size()) return false;
+  g.bytes.replace(kPageSize, g.bytes.size() - kPageSize, changed.mid(kPageSize));
+  g.bytes.replace(100, kPageSize - 100, changed.mid(100, kPageSize - 100));
+  g.done << QStringLiteral("root of %1 onto its own leaf %2").arg(table).arg(page);
+  return true;
+}
+
+void otherLeavesAndIndexRootsZeroed(const Diary &d, Damage &g, const QString &table, double share) {
+  const TableFacts &t = d.tables.at(table);
+  const std::uint32_t kept = leafAt(t, std::min(share, 0.999))->number;
+  for (const Page *leaf : t.tree.leaves())
+    if (leaf->number != kept) zeroPage(g.bytes, leaf->number);
+  for (const Tree &index : t.indexes)
+    if (!index.pages.empty()) zeroPage(g.bytes, index.pages.front().number);
+  g.done << QStringLiteral("the other leaves of %1 and its index roots zeroed").arg(table);
+}
+
+bool leafAndItsIndexLeavesZeroedDividerRaised(const Diary &d, Damage &g, const QString &table, int raise) {
+  const TableFacts &t = d.tables.at(table);
+  const Pages pages = d.pages();
+  const std::vector<const Page *> leaves = t.tree.leaves();
+  for (std::size_t l = leaves.size() / 2; l < leaves.size(); ++l) {
+    const Page *leaf = leaves[l];
+    if (leaf->path.empty() || leaf->cells.size() < 2) continue;
+    const Page *parent = pageOf(t.tree, leaf->path.back());
+    const auto at = std::find(parent->children.begin(), parent->children.end(), leaf->number);
+    const std::size_t i = std::size_t(at - parent->children.begin());
+    if (i == 0 || i >= parent->children.size()) continue;
+    int length = 0;
+    const qint64 key = parent->childAt[i - 1] + 4;
+    const std::int64_t divider = pages.varint(key, &length);
+    if (divider + raise >= leaf->cells.back().rowId || !putVarint(g.bytes, key, divider + raise, length))
+      continue;
+    std::set<std::int64_t> ids;
+    for (const Cell &c : leaf->cells) ids.insert(c.rowId);
+    zeroPage(g.bytes, leaf->number);
+    for (const Tree &index : t.indexes)
+      for (const Page *p : index.leaves())
+        if (std::any_of(p->cells.begin(), p->cells.end(),
+                        [&](const Cell &c) { return ids.contains(c.rowId); }))
+          zeroPage(g.bytes, p->number);
+    g.done << QStringLiteral(
+                  "leaf %1 of %2 zeroed with the index leaves naming its rows, the divider below it "
+                  "raised by %3")
+                  .arg(leaf->number)
+                  .arg(table)
+                  .arg(raise);
+    return true;
+  }
+  return false;
+}
+
 // ---- rows a staging twin, a free list zeroed in the header or a row id flipped hides ---------
 
 bool stagingRootTakesATwinsLeaf(const Diary &d, Damage &g, const QString &staging, const QString &twin,
@@ -1154,15 +1234,15 @@ bool rootsTurnedInARing(const Diary &d, Damage &g, const QString &a, const QStri
   return true;
 }
 
-bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto,
-                         std::mt19937 *random) {
-  const TableFacts &f = d.tables.at(from), &o = d.tables.at(onto);
-  if (from == onto || f.indexes.empty() || o.indexes.empty()) return false;
-  const std::size_t fi = choose(random, f.indexes.size()), oi = choose(random, o.indexes.size());
+namespace {
+// A leaf of one index written over a leaf of another, each picked from its index's leaves.
+bool indexLeafCopied(const Diary &d, Damage &g, const TableFacts &f, std::size_t fi, const TableFacts &o,
+                     std::size_t oi, const std::function<std::size_t(std::size_t)> &fromAt,
+                     const std::function<std::size_t(std::size_t)> &ontoAt) {
   const std::vector<const Page *> source = f.indexes[fi].leaves(), target = o.indexes[oi].leaves();
   if (source.empty() || target.empty()) return false;
-  const Page *s = source[random ? choose(random, source.size()) : source.size() / 2];
-  const Page *t = target[random ? choose(random, target.size()) : target.size() / 2];
+  const Page *s = source[std::min(fromAt(source.size()), source.size() - 1)];
+  const Page *t = target[std::min(ontoAt(target.size()), target.size() - 1)];
   if (s->number == t->number) return false;
   g.bytes.replace(qint64(t->number - 1) * kPageSize, kPageSize,
                   d.bytes.mid(qint64(s->number - 1) * kPageSize, kPageSize));
@@ -1172,6 +1252,34 @@ bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const Q
                 .arg(t->number)
                 .arg(o.indexNames[oi]);
   return true;
+}
+}  // namespace
+
+bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto,
+                         std::mt19937 *random) {
+  const TableFacts &f = d.tables.at(from), &o = d.tables.at(onto);
+  if (from == onto || f.indexes.empty() || o.indexes.empty()) return false;
+  const std::size_t fi = choose(random, f.indexes.size()), oi = choose(random, o.indexes.size());
+  const auto pick = [&](std::size_t n) { return random ? choose(random, n) : n / 2; };
+  return indexLeafCopied(d, g, f, fi, o, oi, pick, pick);
+}
+
+bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto, double fromAt,
+                         double ontoAt) {
+  // The table holding an index of that name, and where among its indexes.
+  const auto find = [&](const QString &index) -> std::pair<const TableFacts *, std::size_t> {
+    for (const auto &[name, t] : d.tables)
+      for (std::size_t i = 0; i < t.indexNames.size(); ++i)
+        if (t.indexNames[i] == index) return {&t, i};
+    return {nullptr, 0};
+  };
+  const auto [f, fi] = find(from);
+  const auto [o, oi] = find(onto);
+  if (!f || !o || from == onto) return false;
+  const auto at = [](double share) {
+    return [share](std::size_t n) { return std::size_t(share * double(n)); };
+  };
+  return indexLeafCopied(d, g, *f, fi, *o, oi, at(fromAt), at(ontoAt));
 }
 
 bool dividerMoved(const Diary &d, Damage &g, const QString &table, int delta, bool root,
@@ -1333,6 +1441,28 @@ bool rowIdOntoExisting(const Diary &d, Damage &g, const QString &table, std::mt1
       return true;
   }
   return false;
+}
+
+bool keyDigitChangedInARow(const Diary &d, Damage &g, const QString &table, double share) {
+  const TableFacts &t = d.tables.at(table);
+  const std::vector<int> keys = keyFields(*t.def);
+  const Page *leaf = fullLeaf(t, share);
+  if (keys.empty() || !leaf) return false;
+  const Cell &c = leaf->cells[leaf->cells.size() / 2];
+  if (!c.overflow.empty()) return false;
+  const std::vector<Field> fields = d.pages().fields(c.payload);
+  if (std::size_t(keys.front()) >= fields.size()) return false;
+  const Field &f = fields[std::size_t(keys.front())];
+  if (f.serial < 13 || f.serial % 2 == 0 || f.valueLength < 1) return false;
+  const qint64 at = f.valueAt + f.valueLength - 1;
+  const char was = d.bytes[at];
+  if (was < '0' || was > '9') return false;
+  g.bytes[at] = was == '9' ? '8' : char(was + 1);
+  g.done << QStringLiteral("the last digit of %1 row %2's %3 changed")
+                .arg(table)
+                .arg(c.rowId)
+                .arg(t.def->fields[keys.front()].name);
+  return true;
 }
 
 void headerFieldsChanged(Damage &g, std::mt19937 &random) {

@@ -307,6 +307,16 @@ const Diary &diaryWithTripsInADeletedRange();
 
 const Diary &diaryWithEmptyLists();
 
+// ---- roots aimed at their own tree, dividers no witness proves ------------------------------
+
+// A table's root number aimed at a leaf of its own tree, at `share` of its leaves.
+bool rootOntoOwnPage(const Diary &d, Damage &g, const QString &table, double share);
+// The leaves of a table other than the one at `share` zeroed, and the roots of its indexes.
+void otherLeavesAndIndexRootsZeroed(const Diary &d, Damage &g, const QString &table, double share);
+// A leaf of the table zeroed with every index leaf that names one of its rows, and the divider
+// key just below it raised by `raise`.
+bool leafAndItsIndexLeavesZeroedDividerRaised(const Diary &d, Damage &g, const QString &table, int raise);
+
 // ---- rows a staging twin, a free list zeroed in the header or a row id flipped hides ---------
 
 // The staging twins of the trip tables, each with its twin: their rows are thrown away at every
@@ -330,6 +340,12 @@ void freeListZeroedInTheHeader(Damage &g);
 // neighbours, on the same leaf or on another: SQLite reads both cells, and the whole index names
 // each row with its key.
 bool rowIdFlippedOntoAnothers(const Diary &d, Damage &g, const QString &table, double share, bool samePage);
+
+// The last character of a row's first key field changed to another digit in its record, on a
+// leaf at `share` of the table's leaves: the field keeps its form and its place between its
+// neighbours' keys, and the table's index, which reads whole, names the row with the key it had.
+// False when that field does not end in a digit on the leaf.
+bool keyDigitChangedInARow(const Diary &d, Damage &g, const QString &table, double share);
 
 // ---- aimed damages of the campaign -----------------------------------------------------------
 
@@ -358,6 +374,10 @@ bool rootsTurnedInARing(const Diary &d, Damage &g, const QString &a, const QStri
 // A leaf of an index of `from` written over a leaf of an index of `onto`.
 bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto,
                          std::mt19937 *random = nullptr);
+// The same with the indexes and leaves chosen: the leaf at share `fromAt` of the index `from`
+// (as stored), in key order (0 the first, 1 the last), over the leaf at share `ontoAt` of `onto`.
+bool indexLeafCopiedOver(const Diary &d, Damage &g, const QString &from, const QString &onto, double fromAt,
+                         double ontoAt);
 
 // A divider key of a table moved by `delta` (a varint of its length): on its root page, or on an
 // interior page right above its leaves.

@@ -230,8 +230,107 @@ std::vector<int> keyFields(const datastore::TableDef &t) {
   return out;
 }
 
+std::optional<Diary> asTheFileTellsIt(const Diary &d, const QByteArray &damaged) {
+  const Pages sound = d.pages(), now = d.pagesOf(damaged);
+  // Which tree each turned entry names: table, the table whose sound tree it is.
+  std::map<QString, QString> names;
+  std::vector<Field> rootFields;
+  for (const auto &[name, t] : d.tables) {
+    const SchemaEntry &e = d.entries.at(name);
+    const std::vector<Field> f = sound.fields(e.cell.payload);
+    if (f.size() < 4 || f[3].serial < 1 || f[3].serial > 6 || !e.cell.overflow.empty()) continue;
+    if (f[3].valueAt + f[3].valueLength > damaged.size()) return std::nullopt;
+    const std::int64_t root = now.integer(f[3]);
+    if (root == sound.integer(f[3])) continue;
+    const auto owner = std::find_if(d.tables.begin(), d.tables.end(),
+                                    [&](const auto &u) { return std::int64_t(u.second.root) == root; });
+    if (owner == d.tables.end() || owner->first == name) return std::nullopt;
+    names[name] = owner->first;
+    rootFields.push_back(f[3]);
+  }
+  if (names.empty()) return std::nullopt;
+  // A ring: every tree named once, each by the entry of another table of the ring.
+  std::set<QString> named;
+  for (const auto &[table, tree] : names)
+    if (!names.contains(tree) || !named.insert(tree).second) return std::nullopt;
+  // The list of tables is as it was but for those root numbers.
+  const auto inRootField = [&](qint64 at) {
+    return std::any_of(rootFields.begin(), rootFields.end(),
+                       [&](const Field &f) { return at >= f.valueAt && at < f.valueAt + f.valueLength; });
+  };
+  for (const std::uint32_t p : d.schemaTree.all) {
+    const qint64 at = sound.at(p);
+    if (at + kPageSize > damaged.size()) return std::nullopt;
+    for (qint64 i = at; i < at + kPageSize; ++i)
+      if (damaged[i] != d.bytes[i] && !inRootField(i)) return std::nullopt;
+  }
+  std::set<std::uint32_t> ringPages;
+  std::set<QByteArray> told;
+  for (const auto &[table, tree] : names) {
+    const TableFacts &x = d.tables.at(table), &y = d.tables.at(tree);
+    // Of one shape: the tree's values fit the table's columns as well as its own.
+    if (x.def->fields.size() != y.def->fields.size()) return std::nullopt;
+    for (int f = 0; f < x.def->fields.size(); ++f)
+      if (x.def->fields[f].type != y.def->fields[f].type) return std::nullopt;
+    // The tree lies whole as it was.
+    for (const std::uint32_t p : y.tree.all)
+      if (sound.at(p) + kPageSize > damaged.size() ||
+          QByteArrayView(damaged).sliced(sound.at(p), kPageSize) !=
+              QByteArrayView(d.bytes).sliced(sound.at(p), kPageSize))
+        return std::nullopt;
+    ringPages.insert(y.tree.all.begin(), y.tree.all.end());
+    // Its rows hold the table's row ids and key fields: the table's indexes name them as they
+    // name its own rows.
+    if (x.rows.size() != y.rows.size()) return std::nullopt;
+    const std::vector<int> keys = keyFields(*x.def);
+    for (const auto &[id, values] : y.rows) {
+      const auto own = x.rows.find(id);
+      if (own == x.rows.end()) return std::nullopt;
+      for (std::size_t f = 0; f < values.size(); ++f) {
+        const bool key = std::find(keys.begin(), keys.end(), int(f)) != keys.end();
+        if (values[f] == own->second[f]) continue;
+        if (key) return std::nullopt;
+        // Values the two differ in: texts long enough to be looked for in the rest of the file.
+        for (const Value *v : {&values[f], &own->second[f]}) {
+          if ((v->type != SQLITE_TEXT && v->type != SQLITE_BLOB) || v->bytes.size() < 3) return std::nullopt;
+          told.insert(v->bytes);
+        }
+      }
+    }
+  }
+  // No value the trees differ in stands anywhere else in the file (a list, a staging twin,
+  // another table, a freed page): nothing but the trees themselves holds them.
+  for (const QByteArray &value : told)
+    for (qsizetype at = damaged.indexOf(value); at >= 0; at = damaged.indexOf(value, at + 1))
+      if (!ringPages.contains(std::uint32_t(at / kPageSize + 1)) ||
+          !ringPages.contains(std::uint32_t((at + value.size() - 1) / kPageSize + 1)))
+        return std::nullopt;
+  Diary asTold = d;
+  for (const Field &f : rootFields)
+    asTold.bytes.replace(f.valueAt, f.valueLength, damaged.mid(f.valueAt, f.valueLength));
+  for (const auto &[table, tree] : names) {
+    TableFacts &x = asTold.tables.at(table);
+    const TableFacts &y = d.tables.at(tree);
+    x.root = y.root;
+    x.tree = y.tree;
+    x.rows = y.rows;
+    x.place = y.place;
+  }
+  return asTold;
+}
+
 QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vector<StillRead> &stillRead,
                   Rules rules) {
+  // Entries turned onto each other's trees where nothing else in the file tells the trees apart:
+  // the damaged file is what a sound diary would be had its entries named those trees from the
+  // start (its indexes name each tree's rows with their keys, and SQLite reads it as sound where
+  // nothing else was damaged). No repair can see such a ring, so each table is held to the tree
+  // its entry names, not to rows nothing in the file shows were its. Where a fact of the file
+  // tells the trees apart (a list or any other page holding their values, row ids or keys an
+  // index gives otherwise, a page of a tree changed), every rule holds as it stands. The order in
+  // which the roots' pages were once taken is no such fact: it says nothing of the rows.
+  if (const std::optional<Diary> told = asTheFileTellsIt(d, o.damaged))
+    return judge(*told, o, strict, stillRead, rules);
   QStringList v;
   const Pages sound = d.pages();
   const Pages current = d.pagesOf(o.damaged);
@@ -801,7 +900,14 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
         v << QStringLiteral("j) %1 calls its records unreadable, though rows lay whole on intact leaves: %2")
                  .arg(table, some(readable));
     }
-    if (!touched) {
+    // A table with no index has no witness but its own tree: where a page of the file was
+    // changed or cut off, that page may have been one its tree no longer names, so its count may
+    // be called uncertain, as long as every row is kept and none is said lost.
+    const bool doubtedOnlyByItsTree = t.indexes.empty() && !damaged.empty() && report.mended &&
+                                      !report.lostKnown && report.lost == 0 &&
+                                      report.saved == int(t.rows.size()) && now.size() == t.rows.size() &&
+                                      report.cutFields.empty() && report.damagedRows.empty();
+    if (!touched && !doubtedOnlyByItsTree) {
       if (report.mended || saysLoss || !report.cutFields.empty() || !memo.isEmpty())
         v << QStringLiteral("e) %1 was not touched by the damage and is reported mended: \"%2\"")
                  .arg(table, memo);

@@ -375,6 +375,13 @@ std::vector<int> keyFields(const datastore::TableDef &t);
 // chain of overflow pages reads whole is not cut short).
 enum class Rules { Settled, All };
 
+// Where the entries of tables of one shape were turned onto each other's trees in a ring and
+// nothing else in the damaged file tells those trees apart (the list of tables otherwise as it
+// was, each tree whole on its pages, holding the row ids and key fields of the table that now
+// names it, no value they differ in found on any other page): the sound diary as the damaged
+// file tells it, each such table with the tree its entry names. Nothing otherwise.
+std::optional<Diary> asTheFileTellsIt(const Diary &d, const QByteArray &damaged);
+
 QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vector<StillRead> &stillRead = {},
                   Rules rules = Rules::Settled);
 

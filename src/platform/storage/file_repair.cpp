@@ -474,10 +474,22 @@ FileRepair repairDatabaseFile(const QString &path, const QStringList &planSql, c
     // What the memo will say is held against the whole file by a reading of its own.
     Proof proof(plan, *pages);
     for (std::size_t ti = 0; ti < survey.tables.size(); ++ti) {
+      const TablePart &t = survey.tables[ti];
+      if (t.believed && t.treeRoot && std::find(t.roots.begin(), t.roots.end(), t.treeRoot) == t.roots.end())
+        proof.claimRoot(ti, t.treeRoot);
+    }
+    for (std::size_t ti = 0; ti < survey.tables.size(); ++ti) {
       mendStep(step);
       TablePart &t = survey.tables[ti];
-      const TableRows rows = chooseRows(t, *pages);
+      TableRows rows = chooseRows(t, *pages);
+      // A row the file does not show to be this table's is not written as its own: it stays in
+      // the copy, counted with the rows given to no table.
+      const std::int64_t withdrawn = proof.withdrawUnproven(ti, &rows);
       RepairReport report = reportTable(t, rows, out.damagedCopy);
+      if (withdrawn > 0) {
+        report.unplaced = int(std::min<std::int64_t>(std::int64_t(report.unplaced) + withdrawn, INT32_MAX));
+        out.unplacedRows = int(std::min<std::int64_t>(std::int64_t(out.unplacedRows) + withdrawn, INT32_MAX));
+      }
       proof.check(ti, rows, out.damagedCopy, &report);
       out.tables[t.plan->name] = std::move(report);
       mended.write(*t.plan, rows);

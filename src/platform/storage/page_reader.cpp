@@ -478,6 +478,8 @@ void FileImage::markSharedChains() {
   std::vector<std::int64_t> needed{0};
   // Where two chains met: the page and each chain that reached it.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> meets;
+  // Chains that read to their payload's size and whose last page names a page: that page, its link.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> endsOn;
   const std::int64_t u = usable_;
   std::uint32_t chain = 0;
   Page p;
@@ -516,6 +518,7 @@ void FileImage::markSharedChains() {
       sizeOf.push_back(size);
       needed.push_back((size - local + u - 5) / (u - 4));
       std::int64_t left = size - local;
+      std::uint32_t lastPage = 0;
       for (bool first = true; left > 0; left -= u - 4, first = false) {
         if (next < 1 || next > pageCount_) {
           misfit.back() = !first && next == 0;
@@ -536,11 +539,36 @@ void FileImage::markSharedChains() {
         owner = chain;
         const qint64 at = qint64(next - 1) * pageSize_;
         if (at + 4 > bytes_.size()) break;
+        lastPage = next;
         next = be32(reinterpret_cast<const unsigned char *>(bytes_.constData()) + at);
       }
-      if (left <= 0 && next != 0) misfit.back() = 1;
+      if (left <= 0 && next != 0) {
+        misfit.back() = 1;
+        if (lastPage) endsOn.emplace_back(lastPage, next);
+      }
     }
   }
+  // A chain's last page names no page. One whose link names the rest of a chain that no cell
+  // leads to (pages no chain reaches, neither b-tree pages nor freed ones, up to one that names
+  // no page) is no last page but the middle of that other chain, put where this chain's own page
+  // was: the value is cut before it rather than given another row's bytes. A link aimed at a
+  // page of the file's trees or chains, or past its end, shows nothing of the kind.
+  if (freeWhole)
+    for (const auto &[last, link] : endsOn) {
+      bool rest = false;
+      std::set<std::uint32_t> seen;
+      for (std::uint32_t n = link; n >= 1 && n <= pageCount_ && chainOf_[n] == 0 && !freed.contains(n) &&
+                                   !page(n, &p) && seen.insert(n).second;) {
+        const qint64 at = qint64(n - 1) * pageSize_;
+        if (at + qint64(usable_) > bytes_.size()) break;
+        n = be32(reinterpret_cast<const unsigned char *>(bytes_.constData()) + at);
+        if (n == 0) {
+          rest = true;
+          break;
+        }
+      }
+      if (rest && chainOf_[last] != kSharedChain) chainOf_[last] = kSharedChain;
+    }
   // Only a cell names a chain's first page. A page that no chain reaches, not a b-tree page nor
   // on the free list, whose next field names it as well is the rest of another row's chain: the
   // cell was turned into it, and its own pages lie elsewhere (two chains turned into each other

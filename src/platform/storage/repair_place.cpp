@@ -252,17 +252,38 @@ std::map<std::uint32_t, std::size_t> provenOwners(const Survey &s, PageSource &p
     }
     return any;
   };
+  // A whole index of the table names none of the leaf's rows with their key fields: its own
+  // witness argues against the leaf being its.
+  const auto refutes = [&](const TablePart &t, const Leaf &leaf) {
+    if (leaf.rows.empty()) return false;
+    for (const Witness &w : t.witnesses) {
+      if (!w.walk || !w.walk->whole || w.plan->columns.empty()) continue;
+      const auto *byRow = namesOf(w);
+      if (byRow && std::none_of(leaf.rows.begin(), leaf.rows.end(), [&](const auto &row) {
+            const auto e = byRow->find(row.first);
+            return e != byRow->end() && w.keyOf(row.second.fields) == w.entries()[e->second].second;
+          }))
+        return true;
+    }
+    return false;
+  };
   for (const auto &[page, list] : takers) {
-    std::vector<std::size_t> proving;
+    std::vector<std::size_t> proving, standing;
     const Leaf *shown = nullptr;
-    for (const auto &[ti, place] : list)
-      if (const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi);
-          leaf && proves(s.tables[ti], *leaf)) {
+    for (const auto &[ti, place] : list) {
+      const Leaf *leaf = pages.leaf(place.page, place.lo, place.hi);
+      if (leaf && proves(s.tables[ti], *leaf)) {
         proving.push_back(ti);
         shown = leaf;
       }
+      if (leaf && !refutes(s.tables[ti], *leaf)) standing.push_back(ti);
+    }
     if (proving.size() > 1)
       if (const auto told = s.toldByValues(proving, *shown)) proving = {*told};
+    // Where none proves it, a leaf every taker but one is refuted for stands as that one's, as
+    // if its entry alone named the tree (an entry aimed at another's root, that table's index
+    // lost with a page).
+    if (proving.empty() && standing.size() == 1 && list.size() > 1) proving = standing;
     if (proving.size() == 1) out[page] = proving.front();
   }
   return out;
@@ -482,6 +503,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
       if (empty && refused.contains(ti)) continue;
       t.emptyRoot = empty;
       t.believed = true;
+      t.treeRoot = root;
       t.leaves = std::move(own);
       t.aside = std::move(aside);
       t.gaps = std::move(gaps);
@@ -560,6 +582,7 @@ Survey findRoots(const Plan &plan, PageSource &pages, const std::set<std::size_t
     for (std::uint32_t p : t.treePages) --claims[p];
     t.treePages.clear();
     t.believed = false;
+    t.treeRoot = 0;
     t.emptyRoot = false;
     t.rootGap = true;
     t.gaps = {{0, Gap::kOpen}};

@@ -225,6 +225,7 @@ struct TablePart {
   const PlanTable *plan = nullptr;
   std::vector<std::uint32_t> roots;  // what the file's schema names as its root
   bool believed = false;             // a root whose records are this table's
+  std::uint32_t treeRoot = 0;        // the root of the tree believed its own (0: none)
   std::vector<LeafPlace> leaves;     // its tree's leaves whose records are its rows
   // Leaves of its tree whose rows fit it but mostly lie outside the range their parents give:
   // weighed as leaves no tree holds, unless the rows' row ids are what changed (see placePages).
@@ -352,22 +353,45 @@ RepairReport reportTable(const TablePart &t, const TableRows &rows, const QStrin
 // ---- the proof ------------------------------------------------------------------------
 
 // What the memo may say of each table, held against the whole damaged file by a reading of its
-// own, apart from the steps that placed the pages: a table is whole only where its kept rows
-// agree with every index of it that reads whole, or (with none) where its tree read whole from
-// a root nothing else claims and no page left over could hold its rows; a count is exact only
-// where a whole index proves it, and a bound only where the file shows that many lost.
+// own, apart from the steps that placed the pages and with rules of its own: a table is whole
+// only where its kept rows agree key for key with every index of it that reads whole and its
+// tree reads whole from a root proven its own (or, with no index, where that tree reads whole
+// and no page of the file is left unaccounted for); a count is exact only where a whole index
+// that agrees with the kept rows proves it, and a bound only where the file shows that many
+// lost. Each kept row must be shown the table's by the file, or it is withdrawn.
 class Proof {
  public:
-  // Reads what the file shows as a whole: which trees claim which pages, and the pages no
-  // tree, nor the free list, accounts for.
+  // Reads what the file shows as a whole: which trees claim which pages, which pages interior
+  // pages name as children, and the pages no tree, nor the free list, accounts for.
   Proof(const Plan &plan, PageSource &pages);
+  // Takes out of the rows chosen for the plan's table `table` every row the file does not show
+  // to be that table's: a record of its proven tree's own leaves in its parent's range, one an
+  // index of it names with every key field equal, or one on a leaf no other table could hold,
+  // that may not be a freed page, and that nothing in the file argues against. A row a whole
+  // index of the table names with other key fields is taken out whatever shows it, as a damaged
+  // row (rows->damaged). Returns how many others were taken out (they stay in the kept copy).
+  std::int64_t withdrawUnproven(std::size_t table, TableRows *rows);
+  // The placement read the table's rows from the tree under `root`, not from the tree its entry
+  // names: a claim of the root page alone, taken only where the proof's own reading of the
+  // lists shows that tree's rows the table's (see listedRoot). Made for every table before any
+  // of its rows are weighed.
+  void claimRoot(std::size_t table, std::uint32_t root);
   // Weakens what the report of the plan's table `table` claims to what the file proves; rows:
   // the rows kept, still readable.
   void check(std::size_t table, const TableRows &rows, const QString &damagedCopy, RepairReport *report);
 
  private:
-  // An index of the file that reads whole from a root no other object names, on pages no
-  // other tree takes.
+  // An index of the table from a root its entry alone names, on pages no other tree takes;
+  // whole or not, each entry it reads names a row the table held.
+  struct OwnIndex {
+    const PlanIndex *plan = nullptr;
+    const pages::IndexWalk *walk = nullptr;
+    std::vector<std::pair<std::int64_t, std::size_t>> byRow;  // row id: its entry, by row id
+    // A page of it holds entries that are no witness of the table's rows (see foreignPages):
+    // left out of byRow, and the index no longer names every row it had.
+    bool foreignPage = false;
+  };
+  // Of them, one that reads whole, no row id twice.
   struct WholeIndex {
     const PlanIndex *plan = nullptr;
     const pages::IndexWalk *walk = nullptr;
@@ -380,12 +404,55 @@ class Proof {
     }
     bool names(std::int64_t rowid) const { return entryOf(rowid) != kNone; }
   };
-  std::vector<WholeIndex> wholeIndexes(std::size_t table);
+  // The outlines of an index's key fields among the table's proven rows.
+  struct Outlines {
+    std::vector<std::set<QByteArray>> seen;
+    std::size_t values = 0;
+  };
+  // What the whole indexes count.
+  struct Count {
+    std::optional<std::int64_t> exact;
+    std::int64_t indexBound = -1;  // at most this many lost, by an index that names every row
+    bool agree = false;            // every whole index names exactly the kept rows, key for key
+    bool witnessAgainst = false;   // a whole index disagrees with a kept row or holds foreign entries
+    bool allAgainst = false;       // every whole index does
+    bool treeAlone = false;        // counted by the tree alone
+  };
+  struct Facts;
+
+  // The steps, one per claim rule (see repair_proof.cpp).
+  std::uint32_t listedRoot(std::size_t table);
+  void provenRoot(Facts &f);
+  void readTree(Facts &f, const TableRows *rows);
+  void readWitnesses(Facts &f);
+  bool dividerConfirmed(const Facts &f, const TableRows &rows, std::int64_t key) const;
+  void foreignPages(std::size_t table, std::vector<OwnIndex> &own);
+  std::int64_t lowerBound(const Facts &f, const TableRows &rows);
+  std::int64_t upperBound(const Facts &f, const TableRows &rows);
+  Count exactCount(const Facts &f, const TableRows &rows, std::int64_t lower);
+
+  std::uint8_t pageType(std::uint32_t page) const;
+  void nameChildren(std::uint32_t interiorPage);
+  const std::vector<OwnIndex> &ownIndexes(std::size_t table);  // found once for each table
+  std::vector<WholeIndex> wholeIndexes(const std::vector<OwnIndex> &own);
+  // The plan's table an index of it belongs to.
+  std::size_t tableOf(const PlanIndex *index) const;
+  // For each index page no tree takes, the tables one of whose indexes, reading whole, holds
+  // every entry of it (found once).
+  const std::vector<std::set<std::size_t>> &leftOverHeldWhole();
+  // Whether a free list found by its trunks, where the header's pointer does not reach it,
+  // leaves the page out (found once).
+  bool outsideTrunksList(std::uint32_t page);
+  // Whether an index page no tree takes is one of an index on the same columns of a table of
+  // the same shape whose root no longer reaches it: it holds entries of this one's and others.
+  bool twinsPage(std::size_t table, const PlanIndex &index,
+                 const std::vector<std::pair<std::int64_t, Record>> &entries);
+  Outlines outlinesOf(const Facts &f, const PlanIndex &index) const;
+  // An index key that could be one of the table's rows: of the kinds its columns take, and of
+  // the form the table's proven rows show where they show one.
+  bool couldBeRow(const PlanIndex &index, const Outlines &outlines, const Record &key) const;
   // The tree under root is in order and no other tree, nor the free list, takes a page of it.
   bool takenAlone(std::uint32_t root) const;
-  // The indexes of the table whose root its entry alone names and whose pages no other tree
-  // takes, whole or not: each entry they read names a row the table held.
-  std::vector<const pages::IndexWalk *> ownIndexes(std::size_t table);
   // Rows lost below the table's interior pages that no tree holds.
   std::int64_t lostSubtrees(std::size_t table, const std::set<std::int64_t> &kept);
   // How many objects of this type in the file's schema name the page as their root.
@@ -395,16 +462,58 @@ class Proof {
   // table names rows the tree does not hold; or where it is an empty root leaf and no rows of
   // the table's shape are left over.
   bool sharedRootIsOwn(std::size_t table, std::uint32_t root, const std::vector<std::int64_t> &treeRows);
+  // The pages of the table's tree where all its rows lie on it (read whole from a proven root,
+  // every whole index naming exactly its rows); nullptr otherwise.
+  const std::set<std::uint32_t> *closedTree(std::size_t table);
+  // A table leaf of the file holding the record under the row id; nullptr when none does.
+  const Leaf *leafHolding(std::size_t table, std::int64_t rowid, const ReadRecord &r);
 
   const Plan &plan_;
   PageSource &pages_;
   std::map<std::uint32_t, std::set<std::pair<QString, QString>>> namers_;  // root: the objects naming it
   std::map<std::uint32_t, int> pageClaims_;  // page: the trees (and the free list) that take it
+  std::set<std::uint32_t> childOf_;          // pages some table interior page names as a child
+  // A page of the file no tree accounts for that could hold the table's rows: a leaf no tree
+  // holds with a row of its shape that no whole index vouches for as some table's, an interior
+  // page no tree holds whose subtree does not read whole, or pages the header counts past the end.
+  bool unaccountedFor(std::size_t table);
+  // The tree under a root the table's own reads whole and holds exactly the kept rows, though
+  // another tree reaches a page of it.
+  bool sharedTreeHolds(const Facts &f, const TableRows &kept);
+  // The values of a list column as its table, read whole from a proven root, holds them;
+  // nullptr where the list does not read so.
+  const std::set<QByteArray> *listOf(std::size_t table, int column);
+  // The proof's rule of a leaf's values: every value of a column the plan says is chosen from a
+  // list is in that list, where the list reads whole.
+  bool valuesFit(std::size_t table, const Leaf &leaf);
+  bool listedValuesFit(std::size_t table, const Leaf &leaf);
+  // The table among those of the table's shape whose rows, on the tree under root, the lists
+  // show: most rows hold a value only that table's list holds, few one only another's does.
+  std::optional<std::size_t> listsShow(std::size_t table, std::uint32_t root);
+  std::map<std::size_t, std::uint32_t> claimed_;  // table: the root the placement read it from
+  std::map<std::size_t, std::uint32_t> listed_;   // table: that root, once weighed (0: not taken)
+  std::set<std::size_t> weighing_;                // claims being weighed now
+  bool cut_ = false;                              // the header counts pages past the file's end
+  std::vector<std::uint32_t> leftOverLeaves_;     // table leaves no tree takes
+  std::vector<std::vector<WholeIndex>> wholeOf_;  // every table's whole indexes, once asked
   // Leaves no tree takes: how many of their records fit each table of the plan.
   std::vector<std::int64_t> leftOverRows_;
   std::vector<std::uint32_t> leftOverInteriors_;  // table interior pages no tree takes
   // Index pages no tree takes: the entries each names.
   std::vector<std::vector<std::pair<std::int64_t, Record>>> leftOverEntries_;
+  std::vector<std::set<std::size_t>> leftOverHeld_;
+  bool trunksRead_ = false;
+  std::set<std::uint32_t> trunksList_;
+  std::map<std::size_t, const std::set<std::uint32_t> *> closed_;
+  std::map<std::size_t, std::vector<OwnIndex>> ownOf_;
+  // The table's own indexes with the entries of pages that are no witness of its rows left out.
+  std::map<std::size_t, std::vector<OwnIndex>> witnessesOf_;
+  std::map<std::pair<std::size_t, int>, std::optional<std::set<QByteArray>>> lists_;
+  // Weighed while one table's rows are (the page source may let leaves go after).
+  std::map<std::pair<std::size_t, const Leaf *>, bool> fits_;
+  // Row id: the leaves holding it, of those a kept row of table holdersFor_ can come from.
+  std::unordered_map<std::int64_t, std::vector<const Leaf *>> holders_;
+  std::size_t holdersFor_ = std::size_t(-1);
 };
 
 // ---- writing --------------------------------------------------------------------------

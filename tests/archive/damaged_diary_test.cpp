@@ -276,7 +276,8 @@ TEST_P(DamagedDiaryCases, RepairKeepsWhatReadsCountsWhatItLostAndKeepsTheDamaged
   }
   // Every table's counts match what it held and holds; the final count adds them up.
   const int counted = checkCountedLines(lines);
-  EXPECT_EQ(lines.last(), QStringLiteral("Fellépett hibák száma: %1").arg(counted));
+  EXPECT_EQ(lines.last(), QStringLiteral("Fellépett hibák száma: %1").arg(counted))
+      << lines.join('\n').toStdString();
   if (c.route == Route::Window) {
     EXPECT_EQ(counted, errors);
   }
@@ -777,7 +778,8 @@ TEST_P(LargerDamageCases, EveryReadableRowIsKeptInItsOwnTableAndCountedOnce) {
   }
   // The memo's counts are the real ones.
   const int counted = checkCountedLines(lines);
-  EXPECT_EQ(lines.last(), QStringLiteral("Fellépett hibák száma: %1").arg(counted));
+  EXPECT_EQ(lines.last(), QStringLiteral("Fellépett hibák száma: %1").arg(counted))
+      << lines.join('\n').toStdString();
   EXPECT_EQ(lostRows > 0, counted > 0);
   QFile::remove(damagedCopy);
 }

@@ -20,7 +20,8 @@
 //                  the table's rows (nor is its index whole);
 //   lowerBound     rows the file shows lost: index entries that could be the table's rows,
 //                  subtrees lost where no row of their neighbourhood was found elsewhere;
-//   upperBound     room in the tree's lost ranges, only where a witness confirms their dividers;
+//   upperBound     room in the tree's lost ranges: between dividers a witness confirms, or else
+//                  between the rows read on either side;
 //   exactCount     a whole index agreeing key for key with the kept rows, or, with none, a tree
 //                  read whole from a proven root with no page of the file unaccounted;
 //   provenRows     each kept row shown the table's by its tree, an index entry, or a leaf that
@@ -1032,11 +1033,26 @@ std::int64_t Proof::upperBound(const Facts &f, const TableRows &rows) {
   // rows it lost track of.
   if (f.whole.empty() && unaccountedFor(f.table)) return -1;
   if (std::any_of(f.gaps.begin(), f.gaps.end(), [](const Gap &g) { return g.hi == Gap::kOpen; })) return -1;
-  for (const std::vector<Gap> *ranges : {&f.gaps, &f.looseRanges})
-    for (const Gap &g : *ranges)
-      if (!dividerConfirmed(f, rows, g.lo) || !dividerConfirmed(f, rows, g.hi)) return -1;
+  for (const Gap &g : f.looseRanges)
+    if (!dividerConfirmed(f, rows, g.lo) || !dividerConfirmed(f, rows, g.hi)) return -1;
+  // A lost part of the tree held rows between those read on either side of it, whatever its
+  // dividers say: an end no witness confirms is moved out to the row read beyond it.
+  std::vector<Gap> spans;
+  spans.reserve(f.gaps.size());
+  for (Gap g : f.gaps) {
+    if (!dividerConfirmed(f, rows, g.lo)) {
+      const auto below = std::upper_bound(f.treeRows.begin(), f.treeRows.end(), g.lo);
+      g.lo = below == f.treeRows.begin() ? 0 : *std::prev(below);
+    }
+    if (!dividerConfirmed(f, rows, g.hi)) {
+      const auto above = std::upper_bound(f.treeRows.begin(), f.treeRows.end(), g.hi);
+      if (above == f.treeRows.end()) return -1;
+      g.hi = *above - 1;
+    }
+    spans.push_back(g);
+  }
   std::int64_t atMost = f.treeLoss - f.cellLoss + f.badCells + f.looseRoom;
-  for (const Gap &g : joined(f.gaps))
+  for (const Gap &g : joined(std::move(spans)))
     atMost += g.hi - g.lo - std::distance(rows.ids.upper_bound(g.lo), rows.ids.upper_bound(g.hi));
   return atMost;
 }
@@ -1414,6 +1430,9 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
       std::none_of(pt.indexes.begin(), pt.indexes.end(),
                    [&](const PlanIndex &i) { return named(schema, QStringLiteral("index"), i.name); }))
     return;
+  // A staging table comes out empty whatever its entry held, and its line counts nothing: what
+  // was found under it is counted where it went.
+  if (pt.staging) return;
   const std::set<std::int64_t> &kept = rows.ids;
 
   Facts f;

@@ -1426,4 +1426,62 @@ TEST_P(ForeignIndexLeaves, EntriesThatCannotBeTheTablesRowsNeitherCountALossNorL
 INSTANTIATE_TEST_SUITE_P(Damages, ForeignIndexLeaves, ::testing::ValuesIn(kForeignIndexLeaves),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// ---- rows of equal values in two tables of one shape ------------------------------------------
+
+// With the lists sharing a name, a method and a gear row of one trip can hold the same values:
+// a leaf of `a` swapped with one of `b` leaves each such row on both leaves, one in each tree.
+// Every leaf of the index of each table of `zeroed` that names a row of the swapped leaf of `a`
+// is zeroed, so that only the leaves tell the rows' table.
+void leavesOfEqualRowsSwapped(const Diary &d, Damage &g, const char *a, const char *b,
+                              std::vector<const char *> zeroed) {
+  ASSERT_TRUE(leavesSwapped(d, g, QString::fromLatin1(a), QString::fromLatin1(b)));
+  const std::vector<const Page *> leaves = d.table(a).tree.leaves();
+  const Page &swapped = *leaves[leaves.size() / 2];
+  std::set<std::int64_t> rows, equal;
+  for (const Cell &c : swapped.cells) {
+    rows.insert(c.rowId);
+    if (d.table(b).rows.contains(c.rowId) && d.table(b).rows.at(c.rowId) == d.table(a).rows.at(c.rowId))
+      equal.insert(c.rowId);
+  }
+  ASSERT_FALSE(equal.empty()) << "no row of " << a << " equals " << b << "'s of its id";
+  for (const char *table : zeroed)
+    for (const Tree &index : d.table(table).indexes)
+      for (const Page *leaf : index.leaves())
+        if (std::any_of(leaf->cells.begin(), leaf->cells.end(),
+                        [&](const Cell &c) { return rows.contains(c.rowId); })) {
+          zeroPage(g.bytes, leaf->number);
+          g.done << QStringLiteral("index leaf %1 of %2 zeroed").arg(leaf->number).arg(table);
+        }
+}
+
+const Diary &sharingNames() {
+  return diaryWithLists(ListsKind::SharingNames);
+}
+
+const HiddenRowsCase kEqualRows[] = {
+    {"MethodsAndGearLeavesSwappedAndTheMethodsIndexLeavesNamingThemZeroed", sharingNames,
+     [](const Diary &d, Damage &g) {
+       leavesOfEqualRowsSwapped(d, g, "Fogas_hmodsz", "Fogas_felsz", {"Fogas_hmodsz"});
+     }},
+    {"MethodsAndGearLeavesSwappedAndBothIndexesLeavesNamingThemZeroed", sharingNames,
+     [](const Diary &d, Damage &g) {
+       leavesOfEqualRowsSwapped(d, g, "Fogas_hmodsz", "Fogas_felsz", {"Fogas_hmodsz", "Fogas_felsz"});
+     }},
+    {"GearAndMethodsLeavesSwappedAndTheMethodsIndexLeavesNamingThemZeroed", sharingNames,
+     [](const Diary &d, Damage &g) {
+       leavesOfEqualRowsSwapped(d, g, "Fogas_felsz", "Fogas_hmodsz", {"Fogas_hmodsz"});
+     }},
+};
+
+class EqualRows : public OnTheSoundDiary<HiddenRowsCase> {};
+
+// A row whose record lies on a leaf its values prove the table's is kept, though a record equal
+// to it lies on a leaf of another table's that its values argue against.
+TEST_P(EqualRows, ARowIsKeptWhereAnyLeafHoldingItProvesIt) {
+  expectNamedDamageKeepsTheRules(GetParam().diary(), dir_.path(), GetParam().name, GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, EqualRows, ::testing::ValuesIn(kEqualRows),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace

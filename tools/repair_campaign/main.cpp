@@ -5,6 +5,8 @@
 #include "repair_damages.h"
 #include "repair_judge.h"
 
+#include "archive/maintenance_forms.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -294,6 +296,10 @@ bool readResult(const QString &path, Result &r) {
   return true;
 }
 
+// Where a file run alone keeps its damaged diary and the repair's folder (empty: nowhere).
+QString keepIn;
+bool alone = false;  // one file run in this process: its memo is printed
+
 // Makes, repairs and judges one file; runs in a worker process.
 Result runFile(const Kind &kind, unsigned seed) {
   Result r;
@@ -303,9 +309,25 @@ Result runFile(const Kind &kind, unsigned seed) {
   if (!kind.damage(d, random, g) || g.bytes == d.bytes) return r;
   r.made = true;
   r.done = g.done.join(QStringLiteral(", "));
-  QTemporaryDir dir;
-  const Outcome o = runRepair(dir.path(), g.bytes, std::string(kind.name) + " " + std::to_string(seed));
+  QTemporaryDir temp;
+  const QString dir = keepIn.isEmpty() ? temp.path() : keepIn;
+  if (!keepIn.isEmpty()) {
+    QDir().mkpath(keepIn);
+    QFile f(QDir(keepIn).filePath(QStringLiteral("damaged.db")));
+    if (f.open(QIODevice::WriteOnly)) f.write(g.bytes);
+  }
+  const Outcome o = runRepair(dir, g.bytes, std::string(kind.name) + " " + std::to_string(seed));
   r.exception = o.error.startsWith(QLatin1String("not a StorageError"));
+  if (alone) {
+    // Alone: what the memo says of each table, for the one reading it.
+    if (!o.error.isEmpty()) std::printf("the repair threw: %s\n", qPrintable(o.error));
+    if (o.repair) {
+      std::printf("unplaced %d, uncertain %d\n", o.repair->unplacedRows, o.repair->uncertainRows);
+      for (const auto &[name, report] : o.repair->tables)
+        if (const QString line = archive::repairDetailLine(name, report); !line.isEmpty())
+          std::printf("  %s\n", qPrintable(line));
+    }
+  }
   for (const QString &l : judge(d, o, kind.strict, g.stillRead, Rules::All)) r.lines.push_back(l);
   return r;
 }
@@ -320,7 +342,7 @@ struct Tally {
 void usage() {
   std::fprintf(stderr,
                "usage: repair_campaign [--seed N] [--files N] [--kinds all|NAME,NAME...] [--kind NAME] "
-               "[--jobs N] [--show N] [--minutes M] [--list]\n");
+               "[--jobs N] [--show N] [--minutes M] [--list] [--one FILE [--keep DIR]]\n");
 }
 
 }  // namespace
@@ -331,6 +353,7 @@ int main(int argc, char **argv) {
   double minutes = 0;  // when given, no file is begun after that long
   QStringList chosen;
   bool list = false;
+  long one = -1;  // a file's number as the counts print it: that file alone, every rule it breaks
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const auto value = [&]() -> std::string {
@@ -354,6 +377,10 @@ int main(int argc, char **argv) {
       chosen << QString::fromStdString(value()).split(',');
     else if (a == "--list")
       list = true;
+    else if (a == "--one")
+      one = std::stol(value());
+    else if (a == "--keep")
+      keepIn = QString::fromStdString(value());
     else {
       usage();
       return 2;
@@ -375,6 +402,18 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "no kind %s (--list names them)\n", qPrintable(c));
       return 2;
     }
+  if (one >= 0) {
+    if (run.size() != 1) {
+      std::fprintf(stderr, "--one needs one kind\n");
+      return 2;
+    }
+    alone = true;
+    const Result r = runFile(*run.front(), unsigned(one));
+    std::printf("%s file %ld: %s\n", run.front()->name, one,
+                r.made ? qPrintable(r.done) : "no damage that applied");
+    for (const QString &l : r.lines) std::printf("  %s\n", qPrintable(l));
+    return r.lines.empty() ? 0 : 1;
+  }
   // Every diary is built here once, before any worker starts, so that each worker shares it.
   std::fprintf(stderr, "building the diaries...\n");
   soundDiary();

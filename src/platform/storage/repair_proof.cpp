@@ -1154,7 +1154,7 @@ Proof::Count Proof::exactCount(const Facts &f, const TableRows &rows, std::int64
   return out;
 }
 
-const Leaf *Proof::leafHolding(std::size_t table, std::int64_t rowid, const ReadRecord &r) {
+std::vector<const Leaf *> Proof::leavesHolding(std::size_t table, std::int64_t rowid, const ReadRecord &r) {
   // The leaves a kept record can come from: those no tree holds, and those of the trees the
   // schema names for any table of as many columns. Found once for each table, while its rows
   // are weighed (the page source may let leaves go once a table is written).
@@ -1184,8 +1184,9 @@ const Leaf *Proof::leafHolding(std::size_t table, std::int64_t rowid, const Read
         add(pages_.leaf(place.page, place.lo, place.hi));
     }
   }
+  std::vector<const Leaf *> out;
   const auto it = holders_.find(rowid);
-  if (it == holders_.end()) return nullptr;
+  if (it == holders_.end()) return out;
   for (const Leaf *leaf : it->second) {
     const auto same = [&](const std::map<std::int64_t, ReadRecord> &m) {
       const auto at = m.find(rowid);
@@ -1196,9 +1197,9 @@ const Leaf *Proof::leafHolding(std::size_t table, std::int64_t rowid, const Read
         (twins != leaf->twins.end() &&
          std::any_of(twins->second.begin(), twins->second.end(),
                      [&](const ReadRecord &t) { return t.fields == r.fields; })))
-      return leaf;
+      out.push_back(leaf);
   }
-  return nullptr;
+  return out;
 }
 
 const std::set<std::uint32_t> *Proof::closedTree(std::size_t table) {
@@ -1255,7 +1256,7 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
   // entry names just as well: the entry cannot tell which of them is the row. A record on a
   // leaf of another table's tree that holds all that table's rows is that table's.
   const auto rivalled = [&](std::int64_t rowid, const ReadRecord *r, const OwnIndex &o, const Record &key) {
-    leafHolding(table, rowid, *r);
+    leavesHolding(table, rowid, *r);
     const auto it = holders_.find(rowid);
     if (it == holders_.end()) return false;
     const auto rival = [&](const ReadRecord &other) {
@@ -1369,9 +1370,7 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
   // table of the plan that takes most of its records by shape has all its rows on a tree of its
   // own, read whole, which this leaf is no page of.
   std::map<const Leaf *, bool> leafProven;
-  const auto onALeafOfItsOwn = [&](std::int64_t rowid, const ReadRecord *r) {
-    const Leaf *leaf = leafHolding(table, rowid, *r);
-    if (!leaf) return false;
+  const auto leafOfItsOwn = [&](const Leaf *leaf) {
     const auto known = leafProven.find(leaf);
     if (known != leafProven.end()) return known->second;
     bool proven = pages_.freeListWhole() ? !pages_.freePages().contains(leaf->page)
@@ -1383,6 +1382,12 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
         proven = tree && !tree->contains(leaf->page);
       }
     return leafProven[leaf] = proven;
+  };
+  // The same record may lie on more than one leaf (tables of one shape can hold a row of equal
+  // values under one id): any leaf of its own that holds it shows it the table's.
+  const auto onALeafOfItsOwn = [&](std::int64_t rowid, const ReadRecord *r) {
+    const std::vector<const Leaf *> leaves = leavesHolding(table, rowid, *r);
+    return std::any_of(leaves.begin(), leaves.end(), leafOfItsOwn);
   };
   // The file shows the record another's: its proven tree holds other fields under the row id.
   const auto anothers = [&](std::int64_t rowid, const ReadRecord *) {

@@ -465,8 +465,8 @@ class Proof {
   // The pages of the table's tree where all its rows lie on it (read whole from a proven root,
   // every whole index naming exactly its rows); nullptr otherwise.
   const std::set<std::uint32_t> *closedTree(std::size_t table);
-  // A table leaf of the file holding the record under the row id; nullptr when none does.
-  const Leaf *leafHolding(std::size_t table, std::int64_t rowid, const ReadRecord &r);
+  // The table leaves of the file holding the record under the row id.
+  std::vector<const Leaf *> leavesHolding(std::size_t table, std::int64_t rowid, const ReadRecord &r);
 
   const Plan &plan_;
   PageSource &pages_;

@@ -1097,6 +1097,59 @@ TEST_F(RepairCasesNew, RootsTurnedOntoOtherRootsClaimOnlyWhatTheFileProves) {
                                   << failures.mid(0, 12).join('\n').toStdString();
 }
 
+// A root aimed at another table's root, the file cut after it: where the tree is an empty leaf
+// that two empty tables' entries name (a staging table's or the settings'), each table's empty
+// whole index agrees with it, and rows of its shape elsewhere are its twin's; where the other
+// entry's table is argued out of the tree (its whole index names none of the rows), the tree's
+// own table keeps the rows on it though its index names rows past the cut.
+const ContradictionCase kRootsOntoRoots[] = {
+    {"RootOfFlagsOntoTheStagedGroundbaitsRootAndTheFileCut",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoRoot(d, g, "Zaszlo", "Fogas_eanyag_tmp"));
+       cutAt(d, g, 0.75);
+     }},
+    {"RootOfRecipesOntoTheStagedCatchesRootAndTheFileCut",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoRoot(d, g, "Recept", "Fogas_halak_tmp"));
+       cutAt(d, g, 0.75);
+     }},
+    {"RootOfStagedTotalsOntoTheStagedGroundbaitsRootAndTheFileCut",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoRoot(d, g, "Fogas_halak_ossz_tmp", "Fogas_eanyag_tmp"));
+       cutAt(d, g, 0.36);
+     }},
+    {"RootOfFlagsOntoTheStagedTotalsRootAndTheFileCut",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoRoot(d, g, "Zaszlo", "Fogas_halak_ossz_tmp"));
+       cutAt(d, g, 0.36);
+     }},
+    {"RootOfRecipesOntoTheEmptySettingsRootAndTheFileCut",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(d.table("Config").rows.empty());
+       ASSERT_TRUE(rootOntoRoot(d, g, "Recept", "Config"));
+       cutAt(d, g, 0.55);
+     }},
+    {"RootOfStagedGroundbaitsOntoTheEmptySettingsRootAndTheFileCut",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoRoot(d, g, "Fogas_eanyag_tmp", "Config"));
+       cutAt(d, g, 0.36);
+     }},
+    {"RootOfListOfMethodsOntoTheRootOfTripBaitsAndTheFileCut",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoRoot(d, g, "T_Hmodszer", "Fogas_csali"));
+       cutAt(d, g, 0.36);
+     }},
+};
+
+class RootsOntoRoots : public OnTheSoundDiary<ContradictionCase> {};
+
+TEST_P(RootsOntoRoots, EachTableKeepsWhatItsOwnPagesAndWholeIndexesProve) {
+  expectNamedDamageKeepsTheRules(*diary, dir_.path(), GetParam().name, GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, RootsOntoRoots, ::testing::ValuesIn(kRootsOntoRoots),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 struct OutsideCase {
   const char *name;
   const Diary &(*diary)();

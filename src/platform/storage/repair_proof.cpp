@@ -403,6 +403,49 @@ bool Proof::sharedRootIsOwn(std::size_t table, std::uint32_t root,
   };
   // A table with no index is held against the others' indexes alone.
   const std::vector<WholeIndex> own = wholeIndexes(ownIndexes(table));
+  // An empty root leaf, and every index of the table read whole and naming no row: two
+  // witnesses agree that it held none, whatever other entry names the page (another empty
+  // table's aimed at it). Rows of its shape elsewhere are another table's then.
+  const PlanTable &pt = plan_.tables[table];
+  if (walk.rootIsLeaf && walk.gaps.empty() && onLeaves.empty() && !pt.indexes.empty() &&
+      own.size() == pt.indexes.size() &&
+      std::all_of(own.begin(), own.end(), [](const WholeIndex &w) { return w.walk->entries.empty(); }))
+    return true;
+  // A whole index that names none of the tree's rows with their key fields.
+  const auto namesNone = [&](const WholeIndex &w) {
+    return !onLeaves.empty() && std::none_of(onLeaves.begin(), onLeaves.end(), [&](const auto &row) {
+      const std::size_t at = w.entryOf(row.first);
+      return at != WholeIndex::kNone && keyEquals(*w.plan, row.second->fields, w.walk->entries[at].second);
+    });
+  };
+  // Every other table whose entry names the root is argued out of the tree by its rows (their
+  // shape is this table's and not that one's, or a whole index of that one names none of them
+  // with their keys), while they fit this one: the root is this table's as if its entry alone
+  // named it, though the tree lost pages (cut short) and its own index names rows it no longer
+  // reaches,
+  const auto arguedOut = [&](std::size_t ui) {
+    bool shaped = true, any = false;
+    for (const LeafPlace &place : walk.leaves) {
+      const Leaf *leaf = pages_.leaf(place.page, place.lo, place.hi);
+      if (!leaf || leaf->rows.empty()) continue;
+      if (!mostlyOfShape(pt, *leaf)) return false;
+      shaped = shaped && !mostlyOfShape(plan_.tables[ui], *leaf);
+      any = true;
+    }
+    if (!any) return false;
+    if (shaped) return true;
+    const std::vector<WholeIndex> theirs = wholeIndexes(ownIndexes(ui));
+    return std::any_of(theirs.begin(), theirs.end(), namesNone);
+  };
+  const bool othersArguedOut =
+      std::all_of(namers_.at(root).begin(), namers_.at(root).end(), [&](const auto &o) {
+        if (o.first != QLatin1String("table") || sameName(o.second, pt.name)) return true;
+        const auto other = std::find_if(plan_.tables.begin(), plan_.tables.end(),
+                                        [&](const PlanTable &t) { return sameName(t.name, o.second); });
+        return other != plan_.tables.end() && arguedOut(std::size_t(other - plan_.tables.begin()));
+      });
+  // Unless its own whole index argues against the tree as much.
+  if (othersArguedOut && std::none_of(own.begin(), own.end(), namesNone)) return true;
   if (!std::all_of(own.begin(), own.end(), namesExactly)) return false;
   // With indexes none of which reads whole, those it has, as far as they read, name rows of the
   // tree, each with its key fields; and only a whole index of another named on the root that
@@ -428,12 +471,6 @@ bool Proof::sharedRootIsOwn(std::size_t table, std::uint32_t root,
   // Rows another table names where a subtree did not read may lie there: only a tree read
   // whole is weighed, but for a whole index that names none of the rows it holds.
   const bool weighed = walk.gaps.empty() && !partly;
-  const auto namesNone = [&](const WholeIndex &w) {
-    return !onLeaves.empty() && std::none_of(onLeaves.begin(), onLeaves.end(), [&](const auto &row) {
-      const std::size_t at = w.entryOf(row.first);
-      return at != WholeIndex::kNone && keyEquals(*w.plan, row.second->fields, w.walk->entries[at].second);
-    });
-  };
   for (const auto &[type, name] : namers_.at(root)) {
     if (type != QLatin1String("table") || sameName(name, plan_.tables[table].name)) continue;
     const auto other = std::find_if(plan_.tables.begin(), plan_.tables.end(),

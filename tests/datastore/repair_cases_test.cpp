@@ -372,7 +372,12 @@ const ContradictionCase kContradictions[] = {
     {"SecondLeafOfPostalCodesWhereOneOfSettlementsWasAndTheFileCut",
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(leavesSwappedAt(d, g, "Irsz", "Terk_Telep", 1));
-       ASSERT_LT(d.tables.at("Terk_Telep").tree.all.size() + 200, std::size_t(0.19 * d.pageCount()));
+       // The cut takes pages of other tables only.
+       for (const char *table : {"Irsz", "Terk_Telep"}) {
+         std::set<std::uint32_t> pages = d.table(table).tree.all;
+         for (const Tree &index : d.table(table).indexes) pages.insert(index.all.begin(), index.all.end());
+         ASSERT_LT(*pages.rbegin(), std::uint32_t(0.19 * d.pageCount())) << table;
+       }
        cutAt(d, g, 0.19);
      }},
     {"RootsOfPostalCodesAndSettlementsAndAnIndexLeafOfEachZeroed",

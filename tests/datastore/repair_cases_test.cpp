@@ -351,6 +351,35 @@ const ContradictionCase kContradictions[] = {
            zeroPage(g.bytes, leaves.front()->number);
          }
      }},
+    // The settlements' index root holds one of its own leaves' entries; the postal codes'
+    // whole index on the settlement names holds the same entries, row id for row id.
+    {"IndexRootOfSettlementsOverwrittenByItsLeafAndTheEntryBlanked",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "Terk_Telep"));
+       entryBlanked(d, g, "Terk_Telep");
+     }},
+    {"IndexRootOfSettlementsOverwrittenByItsLeafTheEntryBlankedAndThePageSizeHalved",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "Terk_Telep", nullptr));
+       entryBlanked(d, g, "Terk_Telep");
+       headerLayoutChanged(g, 3);
+     }},
+    // The settlements' tree holds a leaf of postal codes under its row ids, and the
+    // settlements' index pages name those ids with the same settlement names the postal
+    // codes' index holds: the swapped-in leaf shows nothing against them.
+    {"FirstLeafOfPostalCodesWhereOneOfSettlementsWas",
+     [](const Diary &d, Damage &g) { ASSERT_TRUE(leavesSwappedAt(d, g, "Irsz", "Terk_Telep", 0)); }},
+    {"SecondLeafOfPostalCodesWhereOneOfSettlementsWasAndTheFileCut",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(leavesSwappedAt(d, g, "Irsz", "Terk_Telep", 1));
+       // The cut takes pages of other tables only.
+       for (const char *table : {"Irsz", "Terk_Telep"}) {
+         std::set<std::uint32_t> pages = d.table(table).tree.all;
+         for (const Tree &index : d.table(table).indexes) pages.insert(index.all.begin(), index.all.end());
+         ASSERT_LT(*pages.rbegin(), std::uint32_t(0.19 * d.pageCount())) << table;
+       }
+       cutAt(d, g, 0.19);
+     }},
     {"RootsOfPostalCodesAndSettlementsAndAnIndexLeafOfEachZeroed",
      [](const Diary &d, Damage &g) {
        // Nothing tells the two tables' leaves apart: no tree, no index that reads whole, no

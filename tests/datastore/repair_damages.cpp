@@ -280,9 +280,14 @@ bool dividerKeyChanged(const Diary &d, Damage &g, const QString &table, int delt
 }
 
 bool leavesSwapped(const Diary &d, Damage &g, const QString &a, const QString &b, std::mt19937 *random) {
+  const std::size_t leaves = d.tables.at(a).tree.leaves().size();
+  return leavesSwappedAt(d, g, a, b, random ? choose(random, leaves) : leaves / 2);
+}
+
+bool leavesSwappedAt(const Diary &d, Damage &g, const QString &a, const QString &b, std::size_t leaf) {
   const std::vector<const Page *> first = d.tables.at(a).tree.leaves(), second = d.tables.at(b).tree.leaves();
-  if (first.size() < 2 || second.size() < 2) return false;
-  const Page *p = first[random ? choose(random, first.size()) : first.size() / 2];
+  if (first.size() < 2 || second.size() < 2 || leaf >= first.size()) return false;
+  const Page *p = first[leaf];
   if (p->cells.empty()) return false;
   const Page *q = nullptr;
   std::int64_t most = -1;

@@ -126,6 +126,8 @@ bool dividerKeyChanged(const Diary &d, Damage &g, const QString &table, int delt
 // most change places: the rows of each lie (mostly) in the range the other's parent gives.
 bool leavesSwapped(const Diary &d, Damage &g, const QString &a, const QString &b,
                    std::mt19937 *random = nullptr);
+// The same with the leaf of the first table given by its place among its leaves in key order.
+bool leavesSwappedAt(const Diary &d, Damage &g, const QString &a, const QString &b, std::size_t leaf);
 
 // One bit of a character of a table's name in its entry in the list of tables.
 void nameBitFlipped(const Diary &d, Damage &g, const QString &table, int character, int bit);

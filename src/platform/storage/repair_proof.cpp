@@ -14,10 +14,10 @@
 //                  another's, and no tree the lists show another table's;
 //   readTree       what the tree under a proven root shows kept and lost, range by range;
 //   readWitnesses  the indexes read by the proof, whole or not, and what they say of the rows;
-//   foreignPages   an index page none of whose entries names a row of the proven tree with its
-//                  keys, whose entries the tree argues against and whose keys could mostly not
-//                  be the table's rows, or all repeat another index's entries, is no witness of
-//                  the table's rows (nor is its index whole);
+//   foreignPages   an index page is no witness of the table's rows (nor is its index whole)
+//                  where the proven tree, weighed only by the leaves its indexes do not mostly
+//                  argue against, argues against more of its entries than it confirms, and its
+//                  keys could mostly not be the table's rows or all repeat another index's;
 //   lowerBound     rows the file shows lost: index entries that could be the table's rows,
 //                  subtrees lost where no row of their neighbourhood was found elsewhere;
 //   upperBound     room in the tree's lost ranges: between dividers a witness confirms, or else
@@ -369,14 +369,18 @@ std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &
     // that follow the trips share row ids and keys): it may be that index's page.
     // Nor does a page of an index of a table of the same shape whose root no longer reaches
     // it, shown by an entry that names that table's row, not ours: its entries repeat ours.
+    // But a page that holds every entry of the index, its root a single leaf, is the page that
+    // root was copied from, whoever else holds its entries: the index is one page of itself.
     const std::size_t table = tableOf(o.plan);
     for (std::size_t p = 0; whole && pages_.freeListWhole() && p < leftOverEntries_.size(); ++p) {
       const Holds h = holds(o, leftOverEntries_[p]);
       if (h == Holds::None) continue;
+      const bool rootsCopy = h == Holds::All && o.walk->pages.size() == 1 &&
+                             leftOverEntries_[p].size() == o.walk->entries.size();
       const std::set<std::size_t> &heldBy = leftOverHeldWhole()[p];
-      whole = (h == Holds::All &&
-               std::any_of(heldBy.begin(), heldBy.end(), [&](std::size_t ti) { return ti != table; })) ||
-              twinsPage(table, *o.plan, leftOverEntries_[p]);
+      whole = !rootsCopy && ((h == Holds::All && std::any_of(heldBy.begin(), heldBy.end(),
+                                                             [&](std::size_t ti) { return ti != table; })) ||
+                             twinsPage(table, *o.plan, leftOverEntries_[p]));
     }
     if (whole) out.push_back(WholeIndex{o.plan, o.walk, o.byRow});
   }
@@ -916,6 +920,42 @@ void Proof::foreignPages(std::size_t table, std::vector<OwnIndex> &own) {
   provenRoot(tree);
   readTree(tree, nullptr);
   if (tree.treeRecords.empty()) return;
+  // Only leaves the table's own indexes do not mostly argue against weigh against an entry: a
+  // leaf of a table of the same shape put in the tree's place (which the indexes name under the
+  // same row ids with other keys) is no evidence against the entries of the table's own pages.
+  // A row is confirmed by an entry of its row id with its key fields, argued against by entries
+  // of its row id none of which has them.
+  const auto byIndexes = [&](std::int64_t rowid, const ReadRecord &r) {
+    int named = 0;
+    for (const OwnIndex &o : own)
+      for (auto it = std::lower_bound(o.byRow.begin(), o.byRow.end(),
+                                      std::pair<std::int64_t, std::size_t>(rowid, 0));
+           it != o.byRow.end() && it->first == rowid; ++it) {
+        if (keyEquals(*o.plan, r.fields, o.walk->entries[it->second].second)) return 1;
+        named = -1;
+      }
+    return named;
+  };
+  std::unordered_set<const ReadRecord *> unweighed;
+  for (const LeafPlace &place : pages_.table(tree.root).leaves) {
+    const Leaf *leaf = pages_.leaf(place.page, place.lo, place.hi);
+    if (!leaf) continue;
+    std::int64_t shaped = 0, argued = 0;
+    for (const auto &[rowid, r] : leaf->rows) {
+      if (!ofShape(plan_.tables[table], r)) continue;
+      ++shaped;
+      argued += byIndexes(rowid, r) < 0;
+    }
+    if (2 * argued > shaped)
+      for (const auto &[rowid, r] : leaf->rows) unweighed.insert(&r);
+  }
+  if (!unweighed.empty()) {
+    std::erase_if(tree.treeRecords, [&](const auto &row) { return unweighed.contains(row.second); });
+    tree.treeRows.clear();
+    for (const auto &[rowid, r] : tree.treeRecords)
+      if (tree.treeRows.empty() || tree.treeRows.back() != rowid) tree.treeRows.push_back(rowid);
+    if (tree.treeRecords.empty()) return;
+  }
   const auto onTree = [&](std::int64_t rowid) {
     return std::equal_range(tree.treeRecords.begin(), tree.treeRecords.end(), rowid, RowOrder{});
   };

@@ -38,6 +38,18 @@ struct Placement {
       change;
 };
 
+// A count the report gives exactly is the true one; a bound holds the true one.
+void expectTrueCount(const RepairReport &report, int lost) {
+  if (report.lostKnown) {
+    EXPECT_EQ(report.lost, lost);
+  } else {
+    EXPECT_LE(report.lost, lost);
+    if (report.lostAtMost >= 0) {
+      EXPECT_GE(report.lostAtMost, lost);
+    }
+  }
+}
+
 // The claims a report can make of a table.
 struct Claim {
   const char *name;
@@ -154,14 +166,7 @@ TEST_F(RepairProofTest, APlacementWrongOnPurposeComesOutAsAWeakerClaimNeverAFals
       EXPECT_TRUE(report.rebuilt);
       EXPECT_EQ(report.saved, int(chosen.ids.size()));
       EXPECT_EQ(report.damagedCopy, QStringLiteral("/p/Tarkolin_serult.db"));
-      if (report.lostKnown) {
-        EXPECT_EQ(report.lost, lost);
-      } else {
-        EXPECT_LE(report.lost, lost);
-        if (report.lostAtMost >= 0) {
-          EXPECT_GE(report.lostAtMost, lost);
-        }
-      }
+      expectTrueCount(report, lost);
       // Where an index reads whole, it counts the rows it names that were not kept.
       if (QString::fromLatin1(p.table) == QLatin1String("Fogas")) {
         EXPECT_TRUE(report.lostKnown);
@@ -216,13 +221,15 @@ using Rows = std::vector<std::pair<std::int64_t, const pages::ReadRecord *>>;
 // A diary of the plan above, its bytes, and changes made to it through SQLite's own schema.
 class SameShapeProofTest : public StorageFixture {
  protected:
+  // The numbers 1..%1 as the rows of `n`, and the trip key of number i, to fill tables with.
+  static inline const QString n =
+      QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+  static inline const QString trip = QStringLiteral(
+      "printf('2021.%02d.%02d %02d:00-%02d:00', 1 + i / 28 % 12, 1 + i % 28, "
+      "6 + i % 5, 12 + i % 7) || printf(' %04d', i)");
+
   void SetUp() override {
     StorageFixture::SetUp();
-    const QString n =
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
-    const QString trip = QStringLiteral(
-        "printf('2021.%02d.%02d %02d:00-%02d:00', 1 + i / 28 % 12, 1 + i % 28, "
-        "6 + i % 5, 12 + i % 7) || printf(' %04d', i)");
     QStringList ddl = sameShapePlan();
     ddl << n.arg(900) + "INSERT INTO Fogas (DATTOLIG, HELY) SELECT " + trip + ", 'Tó ' || i FROM n"
         << n.arg(900) + "INSERT INTO Felsz (DATTOLIG, FELSZ) SELECT " + trip + ", 'Bot ' || i FROM n"
@@ -283,14 +290,7 @@ void expectNoFalseClaim(const std::map<std::int64_t, pages::Record> &real, const
   EXPECT_TRUE(report.mended);
   EXPECT_TRUE(report.rebuilt);
   EXPECT_EQ(report.saved, int(kept.ids.size()));
-  if (report.lostKnown) {
-    EXPECT_EQ(report.lost, lost);
-  } else {
-    EXPECT_LE(report.lost, lost);
-    if (report.lostAtMost >= 0) {
-      EXPECT_GE(report.lostAtMost, lost);
-    }
-  }
+  expectTrueCount(report, lost);
 }
 
 // Runs the proof on rows chosen for a table, and holds the outcome against the real rows.
@@ -437,11 +437,6 @@ class ListedRootProofTest : public SameShapeProofTest {
  protected:
   void SetUp() override {
     StorageFixture::SetUp();
-    const QString n =
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 900) ");
-    const QString trip = QStringLiteral(
-        "printf('2021.%02d.%02d %02d:00-%02d:00', 1 + i / 28 % 12, 1 + i % 28, "
-        "6 + i % 5, 12 + i % 7) || printf(' %04d', i)");
     QStringList ddl = listedPlan();
     // The lists share a name, and the methods' list gained a gear's name after the rows took theirs.
     ddl << "INSERT INTO T_Hmod (NEV) VALUES ('Fenekezés'), ('Úszózás'), ('Pergetés'), ('Feeder'), "
@@ -450,7 +445,8 @@ class ListedRootProofTest : public SameShapeProofTest {
            "('Merítő szák')"
         << "INSERT INTO T_Csali (NEV) VALUES ('Kukorica'), ('Csonti'), ('Giliszta'), ('Bojli'), ('Gumihal')";
     for (const char *t : {"Hmod", "Felsz", "Csali"})
-      ddl << n + QStringLiteral(
+      ddl << n.arg(900) +
+                 QStringLiteral(
                      "INSERT INTO %1 SELECT %2, (SELECT NEV FROM T_%1 WHERE rowid = 1 + i % 5) FROM n")
                      .arg(QString::fromLatin1(t), trip);
     ddl << "INSERT INTO T_Hmod (NEV) VALUES ('Match bot')";

@@ -1131,27 +1131,24 @@ TEST_F(RepairCasesNew, RootsTurnedOntoOtherRootsClaimOnlyWhatTheFileProves) {
 // whole index agrees with it, and rows of its shape elsewhere are its twin's; where the other
 // entry's table is argued out of the tree (its whole index names none of the rows), the tree's
 // own table keeps the rows on it though its index names rows past the cut.
+// A table's root number aimed at another's root, then the file cut at `share` of its length.
+std::function<void(const Diary &, Damage &)> rootOntoRootThenCut(const char *from, const char *onto,
+                                                                 double share) {
+  return [=](const Diary &d, Damage &g) {
+    ASSERT_TRUE(rootOntoRoot(d, g, from, onto));
+    cutAt(d, g, share);
+  };
+}
+
 const ContradictionCase kRootsOntoRoots[] = {
     {"RootOfFlagsOntoTheStagedGroundbaitsRootAndTheFileCut",
-     [](const Diary &d, Damage &g) {
-       ASSERT_TRUE(rootOntoRoot(d, g, "Zaszlo", "Fogas_eanyag_tmp"));
-       cutAt(d, g, 0.75);
-     }},
+     rootOntoRootThenCut("Zaszlo", "Fogas_eanyag_tmp", 0.75)},
     {"RootOfRecipesOntoTheStagedCatchesRootAndTheFileCut",
-     [](const Diary &d, Damage &g) {
-       ASSERT_TRUE(rootOntoRoot(d, g, "Recept", "Fogas_halak_tmp"));
-       cutAt(d, g, 0.75);
-     }},
+     rootOntoRootThenCut("Recept", "Fogas_halak_tmp", 0.75)},
     {"RootOfStagedTotalsOntoTheStagedGroundbaitsRootAndTheFileCut",
-     [](const Diary &d, Damage &g) {
-       ASSERT_TRUE(rootOntoRoot(d, g, "Fogas_halak_ossz_tmp", "Fogas_eanyag_tmp"));
-       cutAt(d, g, 0.36);
-     }},
+     rootOntoRootThenCut("Fogas_halak_ossz_tmp", "Fogas_eanyag_tmp", 0.36)},
     {"RootOfFlagsOntoTheStagedTotalsRootAndTheFileCut",
-     [](const Diary &d, Damage &g) {
-       ASSERT_TRUE(rootOntoRoot(d, g, "Zaszlo", "Fogas_halak_ossz_tmp"));
-       cutAt(d, g, 0.36);
-     }},
+     rootOntoRootThenCut("Zaszlo", "Fogas_halak_ossz_tmp", 0.36)},
     {"RootOfRecipesOntoTheEmptySettingsRootAndTheFileCut",
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(d.table("Config").rows.empty());
@@ -1159,15 +1156,9 @@ const ContradictionCase kRootsOntoRoots[] = {
        cutAt(d, g, 0.55);
      }},
     {"RootOfStagedGroundbaitsOntoTheEmptySettingsRootAndTheFileCut",
-     [](const Diary &d, Damage &g) {
-       ASSERT_TRUE(rootOntoRoot(d, g, "Fogas_eanyag_tmp", "Config"));
-       cutAt(d, g, 0.36);
-     }},
+     rootOntoRootThenCut("Fogas_eanyag_tmp", "Config", 0.36)},
     {"RootOfListOfMethodsOntoTheRootOfTripBaitsAndTheFileCut",
-     [](const Diary &d, Damage &g) {
-       ASSERT_TRUE(rootOntoRoot(d, g, "T_Hmodszer", "Fogas_csali"));
-       cutAt(d, g, 0.36);
-     }},
+     rootOntoRootThenCut("T_Hmodszer", "Fogas_csali", 0.36)},
 };
 
 class RootsOntoRoots : public OnTheSoundDiary<ContradictionCase> {};

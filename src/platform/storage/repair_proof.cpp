@@ -59,13 +59,6 @@ bool named(const std::vector<pages::SchemaEntry> &schema, const QString &type, c
 bool has(const std::vector<std::int64_t> &ids, std::int64_t id) {
   return std::binary_search(ids.begin(), ids.end(), id);
 }
-// Ids in (lo, hi].
-std::int64_t countIn(const std::vector<std::int64_t> &ids, std::int64_t lo, std::int64_t hi) {
-  return std::upper_bound(ids.begin(), ids.end(), hi) - std::upper_bound(ids.begin(), ids.end(), lo);
-}
-std::int64_t countIn(const std::vector<std::int64_t> &ids, const Gap &g) {
-  return countIn(ids, g.lo, g.hi);
-}
 
 // Ranges that overlap or touch made one, in order.
 std::vector<Gap> joined(std::vector<Gap> ranges) {

@@ -310,6 +310,19 @@ const ContradictionCase kContradictions[] = {
        cutAt(d, g, 0.75);
        entryBlanked(d, g, "Fogas");
      }},
+    // The leaf the index root was copied from is gone with the cut: the root reads as a whole
+    // index of one page, though the table's rows lie on live leaves no tree takes that it names
+    // none of, and no other table could hold.
+    {"IndexRootOfTripsOverwrittenByALeafPastTheCutAndTheEntryBlanked",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexRootOverwrittenByALeafPastTheCut(d, g, "Fogas"));
+       entryBlanked(d, g, "Fogas");
+     }},
+    {"IndexRootOfCatchesOverwrittenByALeafPastTheCutAndTheEntryBlanked",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexRootOverwrittenByALeafPastTheCut(d, g, "Fogas_halak"));
+       entryBlanked(d, g, "Fogas_halak");
+     }},
     {"IndexRootOfMethodsOverwrittenByItsLeafTheFileCutAndTheEntryBlanked",
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "Fogas_hmodsz"));

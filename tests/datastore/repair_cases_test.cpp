@@ -299,6 +299,19 @@ const ContradictionCase kContradictions[] = {
            << "no bit of the methods' root names an empty leaf";
        cutAt(d, g, 0.6);
      }},
+    // With the free list not whole, every leaf no tree holds may be a freed one: the table's
+    // whole index names every row on them, and is the only witness they can have.
+    {"RootOfMoonPhasesFlippedOntoAnEmptyLeafAndTheFreeListOverwritten",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoEmptyLeaf(d, g, "T_Holdf")) << "no bit of the moon phases' root names an empty leaf";
+       ASSERT_TRUE(freeListOverwritten(d, g, "Fogas_eanyag"));
+     }},
+    {"RootOfFishingPlacesFlippedOntoAnEmptyLeafAndTheFreeListOverwritten",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoEmptyLeaf(d, g, "T_Horgaszhely"))
+           << "no bit of the fishing places' root names an empty leaf";
+       ASSERT_TRUE(freeListOverwritten(d, g, "Fogas"));
+     }},
     {"IndexRootOfMethodsOverwrittenByItsLeafAndTheFileCut",
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "Fogas_hmodsz"));

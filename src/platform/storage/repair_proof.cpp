@@ -388,10 +388,10 @@ std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &
     // it: no index leaves a page of itself behind while its root reaches it. (An empty root
     // leaf is never a copy of a leaf: those below a root are never empty.)
     const std::size_t table = tableOf(o.plan);
-    // Its keys and the page's take the same outlines: a list's names are no trip's keys, though
-    // both are texts of a table of two texts.
     const bool oneLeaf = o.walk->pages.size() == 1 && !o.walk->entries.empty() &&
                          pageType(*o.walk->pages.begin()) == kIndexLeaf;
+    // Its keys and the page's take the same outlines: a list's names are no trip's keys, though
+    // both are texts of a table of two texts.
     std::vector<std::set<QByteArray>> rootOutlines(o.plan->columns.size());
     for (std::size_t e = 0; oneLeaf && e < o.walk->entries.size(); ++e)
       for (std::size_t k = 0; k < rootOutlines.size() && k < o.walk->entries[e].second.size(); ++k)

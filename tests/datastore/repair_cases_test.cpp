@@ -316,6 +316,21 @@ const ContradictionCase kContradictions[] = {
        cutAt(d, g, 0.75);
        entryBlanked(d, g, "Fogas_hmodsz");
      }},
+    // The leaf the baits' index root was copied from lies past the cut: the root reads whole as
+    // one page, and only the index's other leaves, which no tree takes and whose entries the
+    // methods' and tackle's indexes repeat, show that it held more.
+    {"IndexRootOfBaitsOverwrittenByItsLeafTheEntryBlankedAndTheFileCutBeforeThatLeaf",
+     [](const Diary &d, Damage &g) {
+       const Tree &index = d.table("Fogas_csali").indexes.front();
+       const std::vector<const Page *> leaves = index.leaves();
+       const std::uint32_t copied = leaves[leaves.size() / 2]->number;
+       ASSERT_LT(index.pages.front().number, copied);
+       ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "Fogas_csali"));
+       ASSERT_TRUE(g.done.last().endsWith(QString::number(copied)));
+       entryBlanked(d, g, "Fogas_csali");
+       g.bytes.resize(qint64(copied - 1) * kPageSize);
+       g.done << QStringLiteral("cut before page %1").arg(copied);
+     }},
     {"IndexRootOfMoonPhasesOverwrittenByItsLeafTheFileCutAndTheEntryBlanked",
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "T_Holdf"));

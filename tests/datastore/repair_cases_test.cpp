@@ -1503,6 +1503,17 @@ const HiddenRowsCase kForeignIndexLeaves[] = {
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(indexLeafCopiedOver(d, g, "T_Hal_Eloh__ELOHELY", "T_Elohely__NEV", 0, 0));
      }},
+    // The empty list's tree reads whole from its own root, and its index, one page, names rows
+    // that tree never held: neither tells which of the two is the list's.
+    {"LeafOfBaitsIndexOverTheEmptyIndexOfAddressTypes", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(d.table("T_Ctip").rows.empty());
+       ASSERT_TRUE(indexLeafCopiedOver(d, g, "Fogas_csali__DATTOLIG", "T_Ctip__CIMTTIP", 0.5, 0));
+     }},
+    {"LeafOfMoonPhasesIndexOverTheEmptyIndexOfAddressTypes", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexLeafCopiedOver(d, g, "T_Holdf__DAT", "T_Ctip__CIMTTIP", 0, 0));
+     }},
 };
 
 class ForeignIndexLeaves : public OnTheSoundDiary<HiddenRowsCase> {};

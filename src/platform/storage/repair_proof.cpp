@@ -163,6 +163,10 @@ struct Proof::Facts {
   // readWitnesses
   std::vector<WholeIndex> whole;
   std::vector<OwnIndex> own;
+  // An empty tree read whole from a proven root, with nothing kept, and an index naming rows:
+  // neither names a row of the other, so nothing ties them together, and nothing in the file
+  // says which of the two pages stands where the other table's or index's was.
+  bool treeDisputed = false;
 };
 
 Proof::Proof(const Plan &plan, PageSource &pages)
@@ -1140,7 +1144,7 @@ bool Proof::dividerConfirmed(const Facts &f, const TableRows &rows, std::int64_t
 }
 
 std::int64_t Proof::upperBound(const Facts &f, const TableRows &rows) {
-  if (!f.rootProven || f.looseRoom < 0) return -1;
+  if (!f.rootProven || f.looseRoom < 0 || f.treeDisputed) return -1;
   // With no whole index, the tree bounds the rows only where no page of the file could hold
   // rows it lost track of.
   if (f.whole.empty() && unaccountedFor(f.table)) return -1;
@@ -1173,6 +1177,10 @@ Proof::Count Proof::exactCount(const Facts &f, const TableRows &rows, std::int64
   const std::set<std::int64_t> &kept = rows.ids;
   const auto isKept = [&](std::int64_t rowid) { return kept.contains(rowid); };
   Count out;
+  if (f.treeDisputed) {
+    out.witnessAgainst = true;
+    return out;
+  }
   std::unordered_map<std::int64_t, const ReadRecord *> byRow;  // read only for pages left over
   if (!leftOverEntries_.empty()) {
     byRow.reserve(rows.rows.size());
@@ -1557,6 +1565,8 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
   provenRoot(f);
   readWitnesses(f);
   readTree(f, &rows);
+  f.treeDisputed = f.rootProven && f.treeWhole && f.onTree.empty() && kept.empty() &&
+                   std::any_of(f.own.begin(), f.own.end(), [](const OwnIndex &o) { return !o.byRow.empty(); });
   const std::int64_t lower = lowerBound(f, rows);
   std::int64_t atMost = upperBound(f, rows);
   Count count = exactCount(f, rows, lower);

@@ -299,6 +299,19 @@ const ContradictionCase kContradictions[] = {
            << "no bit of the methods' root names an empty leaf";
        cutAt(d, g, 0.6);
      }},
+    // With the free list not whole, every leaf no tree holds may be a freed one: the table's
+    // whole index names every row on them, and is the only witness they can have.
+    {"RootOfMoonPhasesFlippedOntoAnEmptyLeafAndTheFreeListOverwritten",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoEmptyLeaf(d, g, "T_Holdf")) << "no bit of the moon phases' root names an empty leaf";
+       ASSERT_TRUE(freeListOverwritten(d, g, "Fogas_eanyag"));
+     }},
+    {"RootOfFishingPlacesFlippedOntoAnEmptyLeafAndTheFreeListOverwritten",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(rootOntoEmptyLeaf(d, g, "T_Horgaszhely"))
+           << "no bit of the fishing places' root names an empty leaf";
+       ASSERT_TRUE(freeListOverwritten(d, g, "Fogas"));
+     }},
     {"IndexRootOfMethodsOverwrittenByItsLeafAndTheFileCut",
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "Fogas_hmodsz"));
@@ -309,6 +322,19 @@ const ContradictionCase kContradictions[] = {
        ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "Fogas"));
        cutAt(d, g, 0.75);
        entryBlanked(d, g, "Fogas");
+     }},
+    // The leaf the index root was copied from is gone with the cut: the root reads as a whole
+    // index of one page, though the table's rows lie on live leaves no tree takes that it names
+    // none of, and no other table could hold.
+    {"IndexRootOfTripsOverwrittenByALeafPastTheCutAndTheEntryBlanked",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexRootOverwrittenByALeafPastTheCut(d, g, "Fogas"));
+       entryBlanked(d, g, "Fogas");
+     }},
+    {"IndexRootOfCatchesOverwrittenByALeafPastTheCutAndTheEntryBlanked",
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexRootOverwrittenByALeafPastTheCut(d, g, "Fogas_halak"));
+       entryBlanked(d, g, "Fogas_halak");
      }},
     {"IndexRootOfMethodsOverwrittenByItsLeafTheFileCutAndTheEntryBlanked",
      [](const Diary &d, Damage &g) {

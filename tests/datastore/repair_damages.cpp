@@ -241,6 +241,24 @@ bool indexRootOverwrittenByItsLeaf(const Diary &d, Damage &g, const QString &tab
   return true;
 }
 
+bool indexRootOverwrittenByALeafPastTheCut(const Diary &d, Damage &g, const QString &table) {
+  const TableFacts &t = d.tables.at(table);
+  if (t.indexes.empty() || t.indexes.front().pages.front().leaf) return false;
+  std::uint32_t leaf = 0;
+  for (const Page *p : t.indexes.front().leaves()) leaf = std::max(leaf, p->number);
+  const std::uint32_t root = t.indexes.front().pages.front().number;
+  const std::uint32_t keep = leaf - 1;
+  const std::vector<const Page *> leaves = t.tree.leaves();
+  if (root > keep ||
+      std::none_of(leaves.begin(), leaves.end(), [&](const Page *p) { return p->number <= keep; }))
+    return false;
+  g.bytes.replace(qint64(root - 1) * kPageSize, kPageSize,
+                  d.bytes.mid(qint64(leaf - 1) * kPageSize, kPageSize));
+  g.bytes.resize(qint64(keep) * kPageSize);
+  g.done << QStringLiteral("index root of %1 overwritten by its leaf %2, cut before it").arg(table).arg(leaf);
+  return true;
+}
+
 void entryBlanked(const Diary &d, Damage &g, const QString &name) {
   const Cell &c = d.entries.at(name).cell;
   g.bytes.replace(c.payload, c.end - c.payload, QByteArray(c.end - c.payload, '\0'));

@@ -788,7 +788,9 @@ void weighWitnesses(Survey &s, PageSource &pages) {
         spans[&w] = span;
       }
   for (std::uint32_t page : s.candidates) {
-    if (s.maybeFree.contains(page)) continue;
+    // A page that may be a freed one may keep deleted rows, which no index names: only the rows
+    // the index names as they are count there, for it.
+    const bool mayBeFreed = s.maybeFree.contains(page);
     const Leaf *leaf = pages.leaf(page);
     if (!leaf) continue;
     // A leaf of which a table's index names no row with its key fields, whose rows another table of their
@@ -831,10 +833,11 @@ void weighWitnesses(Survey &s, PageSource &pages) {
         // is that table's: no evidence against this one's index.
         if (naming.size() == 1 && naming.front() != ti) continue;
         if (naming.empty() && namesNone(ti) && heldElsewhere(ti, r)) continue;
-        Tally &n = tally[ti];
-        ++n.rows;
         const bool witnessed =
             naming.size() == 1 && naming.front() == ti && !witnessedElsewhere(ti, rowid, r);
+        if (mayBeFreed && !witnessed) continue;
+        Tally &n = tally[ti];
+        ++n.rows;
         if (witnessed) continue;
         ++n.unwitnessed;
         if (std::all_of(tables[ti].witnesses.begin(), tables[ti].witnesses.end(), [&](const Witness &w) {

@@ -421,9 +421,41 @@ std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &
                                                              [&](std::size_t ti) { return ti != table; })) ||
                              twinsPage(table, *o.plan, leftOverEntries_[p]));
     }
+    // A leaf of the table's rows that no tree takes and that is no freed page holds live rows: an
+    // index that names none of them lost pages of its own while reading whole (its root written
+    // over by one of its leaves, the page it was copied from gone past a cut).
+    whole = whole && !unnamedLiveLeaf(table, o);
     if (whole) out.push_back(WholeIndex{o.plan, o.walk, o.byRow});
   }
   return out;
+}
+
+bool Proof::unnamedLiveLeaf(std::size_t table, const OwnIndex &index) {
+  const auto known = unnamedLive_.find(index.walk);
+  if (known != unnamedLive_.end()) return known->second;
+  bool found = false;
+  const auto namesAny = [](const auto &byRow, const Leaf &leaf) {
+    return std::any_of(leaf.rows.begin(), leaf.rows.end(), [&](const auto &row) {
+      const auto it =
+          std::lower_bound(byRow.begin(), byRow.end(), std::pair<std::int64_t, std::size_t>(row.first, 0));
+      return it != byRow.end() && it->first == row.first;
+    });
+  };
+  // Only a free list that reads whole shows which leaves were freed (and may keep deleted rows).
+  for (std::size_t i = 0; !found && pages_.freeListWhole() && i < leftOverLeaves_.size(); ++i) {
+    const Leaf *leaf = pages_.leaf(leftOverLeaves_[i]);
+    if (!leaf || !mostlyOfShape(plan_.tables[table], *leaf) || namesAny(index.byRow, *leaf)) continue;
+    // Every other table that could hold the rows has an index read whole from its root that
+    // names none of them: they can be no other table's.
+    found = true;
+    for (std::size_t ui = 0; found && ui < plan_.tables.size(); ++ui) {
+      if (ui == table || !mostlyOfShape(plan_.tables[ui], *leaf)) continue;
+      const std::vector<OwnIndex> &theirs = ownIndexes(ui);
+      found = std::any_of(theirs.begin(), theirs.end(),
+                          [&](const OwnIndex &w) { return w.walk->whole && !namesAny(w.byRow, *leaf); });
+    }
+  }
+  return unnamedLive_[index.walk] = found;
 }
 
 bool Proof::sharedRootIsOwn(std::size_t table, std::uint32_t root,

@@ -447,6 +447,9 @@ class Proof {
   // the same shape whose root no longer reaches it: it holds entries of this one's and others.
   bool twinsPage(std::size_t table, const PlanIndex &index,
                  const std::vector<std::pair<std::int64_t, Record>> &entries);
+  // A leaf no tree takes, no freed page, holds rows of the table's shape that the index names
+  // none of and that no other table could hold (found once for each index).
+  bool unnamedLiveLeaf(std::size_t table, const OwnIndex &index);
   Outlines outlinesOf(const Facts &f, const PlanIndex &index) const;
   // An index key that could be one of the table's rows: of the kinds its columns take, and of
   // the form the table's proven rows show where they show one.
@@ -502,6 +505,7 @@ class Proof {
   // Index pages no tree takes: the entries each names.
   std::vector<std::vector<std::pair<std::int64_t, Record>>> leftOverEntries_;
   std::vector<std::set<std::size_t>> leftOverHeld_;
+  std::map<const pages::IndexWalk *, bool> unnamedLive_;
   // Index pages no tree takes, each page and table: whether the indexes of a table of its
   // shape on the same fields read the page's entries, key and row id alike (see wholeIndexes).
   std::map<std::pair<std::size_t, std::size_t>, bool> leftOverTwinned_;

@@ -827,7 +827,6 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
     // tell. Such a value, kept exactly as SQLite reads it from the damaged file, is a changed cell,
     // judged by its row id and where it went only. A value cut, lengthened, read otherwise by
     // SQLite, or whose cell or links changed, is not.
-    std::optional<Rows> sqliteRead;
     const auto unseenChange = [&](std::int64_t id, std::size_t f, const Value &got) {
       const auto p = t.place.find(id);
       if (strict || !copyIsDamaged || p == t.place.end() || p->second.overflow.empty() ||
@@ -844,9 +843,20 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
       };
       const std::optional<QByteArray> before = cellOn(sound, d.bytes), after = cellOn(current, o.damaged);
       if (!before || !after || *before != *after) return false;
-      if (!sqliteRead) sqliteRead = sqliteReads(copy, *t.def);
-      const auto read = sqliteRead->find(id);
-      return read != sqliteRead->end() && f < read->second.size() && read->second[f] == got;
+      // SQLite seeks the row by its id: a row elsewhere in the table that stops a scan says
+      // nothing of this one.
+      const Db db(copy);
+      const QByteArray sql =
+          "SELECT " + quoted(t.def->fields[int(f)].name) + " FROM main." + quoted(name) + " WHERE rowid = ?";
+      sqlite3_stmt *s = nullptr;
+      bool same = false;
+      if (sqlite3_prepare_v2(db.db, sql.constData(), -1, &s, nullptr) == SQLITE_OK &&
+          sqlite3_bind_int64(s, 1, id) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        same = sqlite3_column_type(s, 0) == got.type &&
+               QByteArray(static_cast<const char *>(sqlite3_column_blob(s, 0)), sqlite3_column_bytes(s, 0)) ==
+                   got.bytes;
+      sqlite3_finalize(s);
+      return same;
     };
     // i) no kept row holds another row's long value: the rows whose values spill onto overflow
     // pages, where a chain run into another's would put one row's text into another.

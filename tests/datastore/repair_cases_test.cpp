@@ -1488,6 +1488,171 @@ TEST_P(ValuesOnTheirOwnChains, AValueWhoseOwnChainReadsWholeIsKeptWholeAndNoRowT
 INSTANTIATE_TEST_SUITE_P(Damages, ValuesOnTheirOwnChains, ::testing::ValuesIn(kChainCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// ---- the judge: a value whose chain took a page of another value -----------------------------
+
+// A page of a value's chain written over by a page of another value. Where it is the value's
+// last page, its cell, its length and every link a reader follows are as they were, and SQLite
+// reads the other's bytes as this value's: at random no repair can tell, so a value kept as
+// SQLite reads it is judged as a changed cell. Kept otherwise (cut, lengthened, with bytes SQLite
+// does not read there), with the links changed, or with every change made on purpose, it is
+// still another row's value.
+enum class Kept { AsSqliteReads, Cut, Lengthened, WithAnotherValuesBytes };
+
+struct UnseenChainCase {
+  const char *name;
+  bool lastPage;  // a picture's last page written over; otherwise a middle page of the long note
+  Kept kept;
+  bool strict;
+  bool borrowedFlagged;  // the judge finds the row holding another row's value
+};
+
+const UnseenChainCase kUnseenChains[] = {
+    {"LastPageKeptAsSqliteReads", true, Kept::AsSqliteReads, false, false},
+    {"LastPageKeptAsSqliteReadsWhereEveryChangeWasOnPurpose", true, Kept::AsSqliteReads, true, true},
+    {"LastPageKeptCut", true, Kept::Cut, false, true},
+    {"LastPageKeptLengthened", true, Kept::Lengthened, false, true},
+    {"LastPageKeptWithAnotherValuesBytes", true, Kept::WithAnotherValuesBytes, false, true},
+    {"MiddlePageKeptAsSqliteReads", false, Kept::AsSqliteReads, false, true},
+};
+
+class UnseenChains : public OnTheSoundDiary<UnseenChainCase> {};
+
+int fieldOf(const TableFacts &t, const char *name) {
+  for (int f = 0; f < t.def->fields.size(); ++f)
+    if (t.def->fields[f].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return f;
+  return -1;
+}
+
+// The value of a row's field as SQLite reads it from the file at `path`; a null value when the
+// row does not read.
+Value readByRowId(const QString &path, const char *table, const char *field, std::int64_t id) {
+  Value out;
+  sqlite3 *db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt *s = nullptr;
+  const QByteArray sql = QByteArray("SELECT \"") + field + "\" FROM main.\"" + table + "\" WHERE rowid = ?";
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK) {
+    sqlite3_bind_int64(s, 1, id);
+    if (sqlite3_step(s) == SQLITE_ROW) {
+      out.type = sqlite3_column_type(s, 0);
+      out.bytes =
+          QByteArray(static_cast<const char *>(sqlite3_column_blob(s, 0)), sqlite3_column_bytes(s, 0));
+    }
+  }
+  sqlite3_finalize(s);
+  sqlite3_close_v2(db);
+  return out;
+}
+
+TEST_P(UnseenChains, AValueKeptAsSQLiteReadsItsChainIsJudgedByItsRowIdOnlyWhereNoLinkChanged) {
+  const UnseenChainCase &c = GetParam();
+  const Diary &d = *diary;
+  const qint64 u = d.usable;
+  const char *table = c.lastPage ? "T_Holdfk" : "Fogas";
+  const char *field = c.lastPage ? "KEP" : "EGYEBALT";
+  const TableFacts &t = d.table(table);
+  const TableFacts &trips = d.table("Fogas");
+  // The row: a picture on two overflow pages whose last one holds enough of it to tell whose
+  // bytes they are, or the long note.
+  std::int64_t id = c.lastPage ? -1 : kLongNoteTrip;
+  for (const auto &[row, p] : t.place) {
+    if (!c.lastPage || p.overflow.size() != 2) continue;
+    const Cell &cell = cellOf(t, row);
+    if (cell.size - (cell.end - 4 - cell.payload) - (u - 4) >= 64) {
+      id = row;
+      break;
+    }
+  }
+  ASSERT_GE(id, 0) << "no picture whose second overflow page holds 64 bytes";
+  const std::vector<std::uint32_t> &chain = t.place.at(id).overflow;
+  const std::vector<std::uint32_t> &note = trips.place.at(kLongNoteTrip).overflow,
+                                   &other = trips.place.at(kOtherNoteTrip).overflow;
+  ASSERT_GE(note.size(), 3u);
+  ASSERT_GE(other.size(), 3u);
+  // The picture's last page takes a middle page of the long note; the long note's last page but
+  // one takes a page of the other note whose chain then goes on far enough for the note's length.
+  const std::uint32_t onto = c.lastPage ? chain.back() : chain[chain.size() - 2];
+  const std::uint32_t from = c.lastPage ? note[note.size() / 2] : other[other.size() - 3];
+  QByteArray damaged = d.bytes;
+  damaged.replace(qint64(onto - 1) * kPageSize, kPageSize,
+                  d.bytes.mid(qint64(from - 1) * kPageSize, kPageSize));
+
+  const QString copy = dir_.filePath(QStringLiteral("Tarkolin_serult.db"));
+  {
+    QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(damaged), damaged.size());
+  }
+  const int fi = fieldOf(t, field);
+  ASSERT_GE(fi, 0);
+  const Value real = t.rows.at(id)[std::size_t(fi)];
+  const Value read = readByRowId(copy, table, field, id);
+  ASSERT_EQ(read.type, real.type);
+  ASSERT_EQ(read.bytes.size(), real.bytes.size());
+  ASSERT_NE(read.bytes, real.bytes);
+  qsizetype same = 0;
+  while (read.bytes[same] == real.bytes[same]) ++same;
+  ASSERT_GE(read.bytes.size() - same, 64);
+
+  Value kept = read;
+  switch (c.kept) {
+    case Kept::AsSqliteReads:
+      break;
+    case Kept::Cut:
+      kept.bytes.chop(16);
+      break;
+    case Kept::Lengthened:
+      kept.bytes += read.bytes.right(64);
+      break;
+    case Kept::WithAnotherValuesBytes: {
+      const QByteArray others = trips.rows.at(kOtherNoteTrip)[std::size_t(fieldOf(trips, "EGYEBALT"))].bytes;
+      ASSERT_GE(others.size(), read.bytes.size());
+      kept.bytes = read.bytes.left(same) + others.left(read.bytes.size() - same);
+      break;
+    }
+  }
+  // The mended file: the sound diary with the row's value as kept.
+  const QString path = soundDiaryCopy(dir_);
+  {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    storage::registerHungarianCollation(db);
+    sqlite3_stmt *s = nullptr;
+    const QByteArray sql =
+        QByteArray("UPDATE main.\"") + table + "\" SET \"" + field + "\" = ? WHERE rowid = ?";
+    ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    if (kept.type == SQLITE_TEXT)
+      sqlite3_bind_text(s, 1, kept.bytes.constData(), int(kept.bytes.size()), SQLITE_TRANSIENT);
+    else
+      sqlite3_bind_blob(s, 1, kept.bytes.constData(), int(kept.bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 2, id);
+    const int rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    ASSERT_EQ(rc, SQLITE_DONE);
+  }
+  Outcome o;
+  o.dir = dir_.path();
+  o.damaged = damaged;
+  o.repair.emplace();
+  o.repair->damagedCopy = copy;
+  for (const auto &[name, facts] : d.tables) o.repair->tables[name] = storage::RepairReport{};
+
+  const QStringList v = judge(d, o, c.strict, {}, Rules::All);
+  const QStringList borrowed = v.filter(
+      QRegularExpression(QStringLiteral("^i\\) %1 holds rows with another row's value: .*\\b%2\\.%3 ")
+                             .arg(QLatin1String(table))
+                             .arg(id)
+                             .arg(QLatin1String(field))));
+  EXPECT_EQ(!borrowed.isEmpty(), c.borrowedFlagged)
+      << "page " << onto << " written over by page " << from << ", row " << id << ":\n"
+      << v.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Judge, UnseenChains, ::testing::ValuesIn(kUnseenChains),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // ---- a divider key lowered past rows of the leaves before it --------------------------------
 
 // The tree then gives the leaf that held the divider's row a range narrower than its rows, and

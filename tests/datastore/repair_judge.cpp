@@ -435,9 +435,10 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
   };
   // g) one copy, equal to the damaged file.
   const QStringList copies = QDir(o.dir).entryList({QStringLiteral("Tarkolin_serult*")}, QDir::Files);
+  const bool copyIsDamaged = bytesOf(copy) == o.damaged;
   if (copies != QStringList{QStringLiteral("Tarkolin_serult.db")})
     v << QStringLiteral("g) copies kept: %1").arg(copies.join(QStringLiteral(", ")));
-  else if (bytesOf(copy) != o.damaged)
+  else if (!copyIsDamaged)
     v << QStringLiteral("g) the copy differs from the damaged file");
 
   // f) the program's tables, or the damaged file left as it was. A header that differs only in
@@ -820,6 +821,43 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
         v << QStringLiteral("n) %1 cut values whose own chain reads whole: %2").arg(table, some(cutWhole));
     }
 
+    // At random, a page of a value's chain may be replaced by a page of another value while the
+    // cell, its length and every link a reader follows stay as they were (the last page's link
+    // is followed by none): SQLite then reads the other's bytes as this value's, and no repair can
+    // tell. Such a value, kept exactly as SQLite reads it from the damaged file, is a changed cell,
+    // judged by its row id and where it went only. A value cut, lengthened, read otherwise by
+    // SQLite, or whose cell or links changed, is not.
+    const auto unseenChange = [&](std::int64_t id, std::size_t f, const Value &got) {
+      const auto p = t.place.find(id);
+      if (strict || !copyIsDamaged || p == t.place.end() || p->second.overflow.empty() ||
+          !anyDamaged(p->second.overflow))
+        return false;
+      const Value &real = t.rows.at(id)[f];
+      if (got.type != real.type || got.bytes.size() != real.bytes.size()) return false;
+      const auto cellOn = [&](const Pages &pages, const QByteArray &bytes) -> std::optional<QByteArray> {
+        const Tree leaf = pages.walk(p->second.leaf, true);
+        if (leaf.pages.empty() || !leaf.pages.front().leaf) return std::nullopt;
+        for (const Cell &c : leaf.pages.front().cells)
+          if (c.rowId == id && c.overflow == p->second.overflow) return bytes.mid(c.start, c.end - c.start);
+        return std::nullopt;
+      };
+      const std::optional<QByteArray> before = cellOn(sound, d.bytes), after = cellOn(current, o.damaged);
+      if (!before || !after || *before != *after) return false;
+      // SQLite seeks the row by its id: a row elsewhere in the table that stops a scan says
+      // nothing of this one.
+      const Db db(copy);
+      const QByteArray sql =
+          "SELECT " + quoted(t.def->fields[int(f)].name) + " FROM main." + quoted(name) + " WHERE rowid = ?";
+      sqlite3_stmt *s = nullptr;
+      bool same = false;
+      if (sqlite3_prepare_v2(db.db, sql.constData(), -1, &s, nullptr) == SQLITE_OK &&
+          sqlite3_bind_int64(s, 1, id) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        same = sqlite3_column_type(s, 0) == got.type &&
+               QByteArray(static_cast<const char *>(sqlite3_column_blob(s, 0)), sqlite3_column_bytes(s, 0)) ==
+                   got.bytes;
+      sqlite3_finalize(s);
+      return same;
+    };
     // i) no kept row holds another row's long value: the rows whose values spill onto overflow
     // pages, where a chain run into another's would put one row's text into another.
     QStringList borrowed;
@@ -829,7 +867,7 @@ QStringList judge(const Diary &d, const Outcome &o, bool strict, const std::vect
       for (std::size_t f = 0; f < got.size() && f < real.size(); ++f) {
         if (got[f].type != SQLITE_TEXT && got[f].type != SQLITE_BLOB) continue;
         const QByteArray tail = notOwn(got[f].bytes, real[f].bytes);
-        if (tail.size() < 32) continue;
+        if (tail.size() < 32 || unseenChange(id, f, got[f])) continue;
         for (const auto &[other, ot] : d.tables)
           for (const auto &[oid, op] : ot.place) {
             if (op.overflow.empty() || (other == name && oid == id)) continue;

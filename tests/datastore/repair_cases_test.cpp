@@ -316,6 +316,21 @@ const ContradictionCase kContradictions[] = {
        cutAt(d, g, 0.75);
        entryBlanked(d, g, "Fogas_hmodsz");
      }},
+    // The leaf the baits' index root was copied from lies past the cut: the root reads whole as
+    // one page, and only the index's other leaves, which no tree takes and whose entries the
+    // methods' and tackle's indexes repeat, show that it held more.
+    {"IndexRootOfBaitsOverwrittenByItsLeafTheEntryBlankedAndTheFileCutBeforeThatLeaf",
+     [](const Diary &d, Damage &g) {
+       const Tree &index = d.table("Fogas_csali").indexes.front();
+       const std::vector<const Page *> leaves = index.leaves();
+       const std::uint32_t copied = leaves[leaves.size() / 2]->number;
+       ASSERT_LT(index.pages.front().number, copied);
+       ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "Fogas_csali"));
+       ASSERT_TRUE(g.done.last().endsWith(QString::number(copied)));
+       entryBlanked(d, g, "Fogas_csali");
+       g.bytes.resize(qint64(copied - 1) * kPageSize);
+       g.done << QStringLiteral("cut before page %1").arg(copied);
+     }},
     {"IndexRootOfMoonPhasesOverwrittenByItsLeafTheFileCutAndTheEntryBlanked",
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "T_Holdf"));
@@ -1487,6 +1502,17 @@ const HiddenRowsCase kForeignIndexLeaves[] = {
     {"LeafOfHabitatsOfFishOverTheLeafOfHabitatsIndex", soundDiary,
      [](const Diary &d, Damage &g) {
        ASSERT_TRUE(indexLeafCopiedOver(d, g, "T_Hal_Eloh__ELOHELY", "T_Elohely__NEV", 0, 0));
+     }},
+    // The empty list's tree reads whole from its own root, and its index, one page, names rows
+    // that tree never held: neither tells which of the two is the list's.
+    {"LeafOfBaitsIndexOverTheEmptyIndexOfAddressTypes", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(d.table("T_Ctip").rows.empty());
+       ASSERT_TRUE(indexLeafCopiedOver(d, g, "Fogas_csali__DATTOLIG", "T_Ctip__CIMTTIP", 0.5, 0));
+     }},
+    {"LeafOfMoonPhasesIndexOverTheEmptyIndexOfAddressTypes", soundDiary,
+     [](const Diary &d, Damage &g) {
+       ASSERT_TRUE(indexLeafCopiedOver(d, g, "T_Holdf__DAT", "T_Ctip__CIMTTIP", 0, 0));
      }},
 };
 

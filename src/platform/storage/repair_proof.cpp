@@ -164,6 +164,10 @@ struct Proof::Facts {
   // readWitnesses
   std::vector<WholeIndex> whole;
   std::vector<OwnIndex> own;
+  // An empty tree read whole from a proven root, with nothing kept, and an index naming rows:
+  // neither names a row of the other, so nothing ties them together, and nothing in the file
+  // says which of the two pages stands where the other table's or index's was.
+  bool treeDisputed = false;
 };
 
 Proof::Proof(const Plan &plan, PageSource &pages)
@@ -348,6 +352,22 @@ bool Proof::twinsPage(std::size_t table, const PlanIndex &index,
   return false;
 }
 
+bool Proof::leftOverTwinnedBy(std::size_t table, const PlanIndex &index, std::size_t page) {
+  const auto known = leftOverTwinned_.find({table, page});
+  if (known != leftOverTwinned_.end()) return known->second;
+  bool twinned = false;
+  for (std::size_t ti = 0; ti < plan_.tables.size() && !twinned; ++ti) {
+    if (ti == table || plan_.tables[ti].kinds != plan_.tables[table].kinds) continue;
+    for (const OwnIndex &other : ownIndexes(ti))
+      if (other.plan->columns == index.columns && holds(other, leftOverEntries_[page]) == Holds::All) {
+        twinned = true;
+        break;
+      }
+  }
+  leftOverTwinned_[{table, page}] = twinned;
+  return twinned;
+}
+
 std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &own) {
   std::vector<WholeIndex> out;
   for (const OwnIndex &o : own) {
@@ -365,10 +385,36 @@ std::vector<Proof::WholeIndex> Proof::wholeIndexes(const std::vector<OwnIndex> &
     // it, shown by an entry that names that table's row, not ours: its entries repeat ours.
     // But a page that holds every entry of the index, its root a single leaf, is the page that
     // root was copied from, whoever else holds its entries: the index is one page of itself.
+    // A root that is a single leaf holding entries may be one of the index's own leaves copied
+    // over its root, the page it came from cut off or overwritten: the rest of the index then
+    // lies on pages no tree takes. Tables of one shape that follow the trips give the same rows
+    // the same ids and keys, so a page of entries none of which it holds, and all of which an
+    // index of the same fields of such a table reads (whole or cut short), may be the rest of
+    // it: no index leaves a page of itself behind while its root reaches it. (An empty root
+    // leaf is never a copy of a leaf: those below a root are never empty.)
     const std::size_t table = tableOf(o.plan);
+    const bool oneLeaf = o.walk->pages.size() == 1 && !o.walk->entries.empty() &&
+                         pageType(*o.walk->pages.begin()) == kIndexLeaf;
+    // Its keys and the page's take the same outlines: a list's names are no trip's keys, though
+    // both are texts of a table of two texts.
+    std::vector<std::set<QByteArray>> rootOutlines(o.plan->columns.size());
+    for (std::size_t e = 0; oneLeaf && e < o.walk->entries.size(); ++e)
+      for (std::size_t k = 0; k < rootOutlines.size() && k < o.walk->entries[e].second.size(); ++k)
+        rootOutlines[k].insert(outline(o.walk->entries[e].second[k]));
+    const auto sameOutlines = [&](const std::vector<std::pair<std::int64_t, Record>> &entries) {
+      return std::all_of(entries.begin(), entries.end(), [&](const auto &e) {
+        if (e.second.size() != rootOutlines.size()) return false;
+        for (std::size_t k = 0; k < rootOutlines.size(); ++k)
+          if (!rootOutlines[k].contains(outline(e.second[k]))) return false;
+        return true;
+      });
+    };
     for (std::size_t p = 0; whole && pages_.freeListWhole() && p < leftOverEntries_.size(); ++p) {
       const Holds h = holds(o, leftOverEntries_[p]);
-      if (h == Holds::None) continue;
+      if (h == Holds::None) {
+        whole = !oneLeaf || !sameOutlines(leftOverEntries_[p]) || !leftOverTwinnedBy(table, *o.plan, p);
+        continue;
+      }
       const bool rootsCopy = h == Holds::All && o.walk->pages.size() == 1 &&
                              leftOverEntries_[p].size() == o.walk->entries.size();
       const std::set<std::size_t> &heldBy = leftOverHeldWhole()[p];
@@ -1117,7 +1163,7 @@ bool Proof::dividerConfirmed(const Facts &f, const TableRows &rows, std::int64_t
 }
 
 std::int64_t Proof::upperBound(const Facts &f, const TableRows &rows) {
-  if (!f.rootProven || f.looseRoom < 0) return -1;
+  if (!f.rootProven || f.looseRoom < 0 || f.treeDisputed) return -1;
   // With no whole index, the tree bounds the rows only where no page of the file could hold
   // rows it lost track of.
   if (f.whole.empty() && unaccountedFor(f.table)) return -1;
@@ -1150,6 +1196,10 @@ Proof::Count Proof::exactCount(const Facts &f, const TableRows &rows, std::int64
   const std::set<std::int64_t> &kept = rows.ids;
   const auto isKept = [&](std::int64_t rowid) { return kept.contains(rowid); };
   Count out;
+  if (f.treeDisputed) {
+    out.witnessAgainst = true;
+    return out;
+  }
   std::unordered_map<std::int64_t, const ReadRecord *> byRow;  // read only for pages left over
   if (!leftOverEntries_.empty()) {
     byRow.reserve(rows.rows.size());
@@ -1550,6 +1600,9 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
     readTree(f, &rows);
   }
   read_.reset();
+  f.treeDisputed =
+      f.rootProven && f.treeWhole && f.onTree.empty() && kept.empty() &&
+      std::any_of(f.own.begin(), f.own.end(), [](const OwnIndex &o) { return !o.byRow.empty(); });
   const std::int64_t lower = lowerBound(f, rows);
   std::int64_t atMost = upperBound(f, rows);
   Count count = exactCount(f, rows, lower);

@@ -527,6 +527,10 @@ class Proof {
   // Index pages no tree takes: the entries each names.
   std::vector<std::vector<std::pair<std::int64_t, Record>>> leftOverEntries_;
   std::vector<std::set<std::size_t>> leftOverHeld_;
+  // Index pages no tree takes, each page and table: whether the indexes of a table of its
+  // shape on the same fields read the page's entries, key and row id alike (see wholeIndexes).
+  std::map<std::pair<std::size_t, std::size_t>, bool> leftOverTwinned_;
+  bool leftOverTwinnedBy(std::size_t table, const PlanIndex &index, std::size_t page);
   bool trunksRead_ = false;
   std::set<std::uint32_t> trunksList_;
   std::map<std::size_t, const std::set<std::uint32_t> *> closed_;

@@ -697,13 +697,6 @@ bool Proof::listedValuesFit(std::size_t table, const Leaf &leaf) {
 void Proof::claimRoot(std::size_t table, std::uint32_t root) {
   claimed_[table] = root;
   listed_.clear();
-  read_.reset();
-}
-
-bool Proof::sameRows(const Read &read, std::size_t table, const TableRows &rows) const {
-  return read.table == table && read.rows == &rows && read.count == rows.rows.size() &&
-         read.ids == rows.ids.size() && read.damaged == rows.damaged.size() &&
-         read.cutFields == rows.cutFields.size();
 }
 
 std::optional<std::size_t> Proof::listsShow(std::size_t table, std::uint32_t root) {
@@ -1374,7 +1367,6 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
   holdersFor_ = std::size_t(-1);
   holders_.clear();
   fits_.clear();
-  read_.reset();
   if (rows->rows.empty()) return 0;
   Facts f;
   f.table = table;
@@ -1559,17 +1551,7 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
                                          [&](const RepairReport::CutField &c) { return c.rowId == rowid; }),
                           rows->cutFields.end());
   }
-  if (withdrawn > 0) {
-    rows->rows = std::move(keep);
-  } else {
-    read_ = Read{table,
-                 rows,
-                 rows->rows.size(),
-                 rows->ids.size(),
-                 rows->damaged.size(),
-                 rows->cutFields.size(),
-                 std::make_shared<Facts>(std::move(f))};
-  }
+  if (withdrawn > 0) rows->rows = std::move(keep);
   return unproven;
 }
 
@@ -1591,15 +1573,10 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
   const std::set<std::int64_t> &kept = rows.ids;
 
   Facts f;
-  if (read_ && sameRows(*read_, table, rows)) {
-    f = std::move(*read_->facts);
-  } else {
-    f.table = table;
-    provenRoot(f);
-    readWitnesses(f);
-    readTree(f, &rows);
-  }
-  read_.reset();
+  f.table = table;
+  provenRoot(f);
+  readWitnesses(f);
+  readTree(f, &rows);
   f.treeDisputed =
       f.rootProven && f.treeWhole && f.onTree.empty() && kept.empty() &&
       std::any_of(f.own.begin(), f.own.end(), [](const OwnIndex &o) { return !o.byRow.empty(); });

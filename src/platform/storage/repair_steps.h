@@ -543,17 +543,6 @@ class Proof {
   // Row id: the leaves holding it, of those a kept row of table holdersFor_ can come from.
   std::unordered_map<std::int64_t, std::vector<const Leaf *>> holders_;
   std::size_t holdersFor_ = std::size_t(-1);
-  // What withdrawUnproven read of a table's tree and witnesses, where it took out no row: check
-  // handed the same rows, untouched, would read the same again (each is a costly walk of the
-  // table's whole tree). Taken once, by the next check of that table.
-  struct Read {
-    std::size_t table = 0;
-    const TableRows *rows = nullptr;
-    std::size_t count = 0, ids = 0, damaged = 0, cutFields = 0;  // the rows as they were handed over
-    std::shared_ptr<Facts> facts;
-  };
-  std::optional<Read> read_;
-  bool sameRows(const Read &read, std::size_t table, const TableRows &rows) const;
 };
 
 // ---- writing --------------------------------------------------------------------------

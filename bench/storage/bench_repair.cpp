@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <time.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,6 +124,13 @@ struct Diaries {
   }
 };
 
+// The process's processor time in seconds: on a machine others load, steadier than the clock.
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 const Diaries &diaries() {
   static const Diaries d;
   return d;
@@ -156,12 +164,13 @@ void BM_RepairAgainstFullRead(benchmark::State &state) {
   QDir().mkpath(folder);
   const QString path = QDir(folder).filePath(datastore::mainDatabaseFile());
   const QString copy = QDir(folder).filePath(QStringLiteral("Tarkolin_serult.db"));
-  double ours = 0, raw = 0;
+  double ours = 0, raw = 0, oursCpu = 0, rawCpu = 0;
   int saved = 0, lost = 0;
   for (auto _ : state) {
     // The damaged file and its copy, as the start leaves them before it calls the repair.
     writeAll(path, d.damaged);
     writeAll(copy, d.damaged);
+    const double c0 = cpuSeconds();
     const auto t0 = Clock::now();
     try {
       const storage::FileRepair repair =
@@ -176,14 +185,21 @@ void BM_RepairAgainstFullRead(benchmark::State &state) {
       break;
     }
     const auto t1 = Clock::now();
+    const double c1 = cpuSeconds();
     benchmark::DoNotOptimize(readAll(d.intact).size());
     benchmark::DoNotOptimize(readEveryRow(d.intact));
     const auto t2 = Clock::now();
+    const double c2 = cpuSeconds();
     ours += seconds(t0, t1);
     raw += seconds(t1, t2);
+    oursCpu += c1 - c0;
+    rawCpu += c2 - c1;
   }
   // "A few times a full read of the file".
   bench::report(state, ours, raw, 5.0);
+  // The same in processor time, beside it: the goal is the ratio above.
+  state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
+  state.counters["ours_cpu_ms"] = oursCpu / double(state.iterations()) * 1e3;
   state.counters["fogas_saved"] = saved;
   state.counters["fogas_lost"] = lost;
 }

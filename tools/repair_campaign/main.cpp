@@ -299,6 +299,46 @@ bool readResult(const QString &path, Result &r) {
 // Where a file run alone keeps its damaged diary and the repair's folder (empty: nowhere).
 QString keepIn;
 bool alone = false;  // one file run in this process: its memo is printed
+// Where each file's whole report is written, one file each (empty: nowhere): two builds of the
+// repair run on the same seeds are told apart, claim for claim, by a diff of two such folders.
+QString memosIn;
+
+// Every figure the repair reports of each table, and its memo's line.
+void writeMemo(const QString &path, const Outcome &o) {
+  QStringList out;
+  if (!o.error.isEmpty()) out << QStringLiteral("threw: %1").arg(o.error);
+  if (o.repair) {
+    out << QStringLiteral("unplaced %1, uncertain %2")
+               .arg(o.repair->unplacedRows)
+               .arg(o.repair->uncertainRows);
+    for (const auto &[name, r] : o.repair->tables) {
+      QStringList damaged, cut;
+      for (std::int64_t id : r.damagedRows) damaged << QString::number(id);
+      for (const auto &c : r.cutFields) cut << QStringLiteral("%1:%2").arg(c.rowId).arg(c.field);
+      out << QStringLiteral(
+                 "%1: saved %2 lost %3 known %4 atMost %5 rebuilt %6 mended %7 unplaced %8 "
+                 "uncertain %9 staging %10 handedOn %11 leftInCopy %12 indexes [%13] damaged [%14] "
+                 "cut [%15]")
+                 .arg(name)
+                 .arg(r.saved)
+                 .arg(r.lost)
+                 .arg(r.lostKnown)
+                 .arg(r.lostAtMost)
+                 .arg(r.rebuilt)
+                 .arg(r.mended)
+                 .arg(r.unplaced)
+                 .arg(r.uncertain)
+                 .arg(r.staging)
+                 .arg(r.handedOn)
+                 .arg(r.leftInCopy)
+                 .arg(r.rebuiltIndexes.join(','), damaged.join(','), cut.join(','));
+      if (const QString line = archive::repairDetailLine(name, r); !line.isEmpty())
+        out << QStringLiteral("  ") + line;
+    }
+  }
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(out.join('\n').toUtf8() + '\n');
+}
 
 // Makes, repairs and judges one file; runs in a worker process.
 Result runFile(const Kind &kind, unsigned seed) {
@@ -318,6 +358,8 @@ Result runFile(const Kind &kind, unsigned seed) {
   }
   const Outcome o = runRepair(dir, g.bytes, std::string(kind.name) + " " + std::to_string(seed));
   r.exception = o.error.startsWith(QLatin1String("not a StorageError"));
+  if (!memosIn.isEmpty())
+    writeMemo(QDir(memosIn).filePath(QStringLiteral("%1 %2.txt").arg(kind.name).arg(seed)), o);
   if (alone) {
     // Alone: what the memo says of each table, for the one reading it.
     if (!o.error.isEmpty()) std::printf("the repair threw: %s\n", qPrintable(o.error));
@@ -342,7 +384,7 @@ struct Tally {
 void usage() {
   std::fprintf(stderr,
                "usage: repair_campaign [--seed N] [--files N] [--kinds all|NAME,NAME...] [--kind NAME] "
-               "[--jobs N] [--show N] [--minutes M] [--list] [--one FILE [--keep DIR]]\n");
+               "[--jobs N] [--show N] [--minutes M] [--list] [--one FILE [--keep DIR]] [--memos DIR]\n");
 }
 
 }  // namespace
@@ -381,6 +423,8 @@ int main(int argc, char **argv) {
       one = std::stol(value());
     else if (a == "--keep")
       keepIn = QString::fromStdString(value());
+    else if (a == "--memos")
+      memosIn = QString::fromStdString(value());
     else {
       usage();
       return 2;

@@ -29,6 +29,7 @@
 #include "platform/storage/repair_steps.h"
 
 #include <cctype>
+#include <span>
 #include <unordered_set>
 
 namespace storage::repair {
@@ -846,36 +847,48 @@ void Proof::readTree(Facts &f, const TableRows *rows) {
   f.gaps = walk.gaps;
   f.treeWhole = f.gaps.empty();
   std::size_t own = 0, foreignLeaves = 0;
-  // The rows kept, by row id, to tell whether a row of the tree was kept as it stands there.
-  std::vector<std::pair<std::int64_t, const ReadRecord *>> keptRows;
+  // The rows kept, by row id, to tell whether a row of the tree was kept as it stands there
+  // (they are written in row id order: copied and sorted only where they are not).
+  std::vector<std::pair<std::int64_t, const ReadRecord *>> sortedRows;
+  std::span<const std::pair<std::int64_t, const ReadRecord *>> keptRows;
   if (rows) {
-    keptRows.assign(rows->rows.begin(), rows->rows.end());
-    std::sort(keptRows.begin(), keptRows.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
+    const auto byId = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (std::is_sorted(rows->rows.begin(), rows->rows.end(), byId)) {
+      keptRows = rows->rows;
+    } else {
+      sortedRows.assign(rows->rows.begin(), rows->rows.end());
+      std::sort(sortedRows.begin(), sortedRows.end(), byId);
+      keptRows = sortedRows;
+    }
   }
+  std::size_t keptHint = 0;
   const auto keptAsItStands = [&](std::int64_t rowid, const ReadRecord &r) {
-    const auto it = std::lower_bound(keptRows.begin(), keptRows.end(), rowid,
-                                     [](const auto &k, std::int64_t id) { return k.first < id; });
+    const auto it = keptRows.begin() + std::ptrdiff_t(firstFrom(keptRows, rowid, keptHint));
     return it != keptRows.end() && it->first == rowid && (it->second == &r || it->second->fields == r.fields);
   };
   const auto isKept = [&](std::int64_t rowid) { return rows && rows->ids.contains(rowid); };
-  // The records kept, whatever id they are kept under (a row id the index showed changed).
-  std::unordered_set<const ReadRecord *> keptRecords;
-  if (rows) {
-    // Only under an id one of its indexes gives it with the record's key fields.
-    const auto namedSo = [&](std::int64_t rowid, const ReadRecord *r) {
-      for (const OwnIndex &o : f.own) {
-        auto it =
-            std::lower_bound(o.byRow.begin(), o.byRow.end(), std::pair<std::int64_t, std::size_t>(rowid, 0));
-        for (; it != o.byRow.end() && it->first == rowid; ++it)
-          if (keyEquals(*o.plan, r->fields, o.walk->entries[it->second].second)) return true;
-      }
-      return false;
-    };
-    keptRecords.reserve(rows->rows.size());
-    for (const auto &[rowid, r] : rows->rows)
-      if (namedSo(rowid, r)) keptRecords.insert(r);
-  }
+  // The records kept, whatever id they are kept under (a row id the index showed changed), only
+  // under an id one of its indexes gives it with the record's key fields. Asked only of records
+  // whose own id was not kept, which most trees have none of: found at the first question.
+  std::optional<std::unordered_set<const ReadRecord *>> keptRecordSet;
+  const auto keptRecord = [&](const ReadRecord *record) {
+    if (!rows) return false;
+    if (!keptRecordSet) {
+      const auto namedSo = [&](std::int64_t rowid, const ReadRecord *r) {
+        for (const OwnIndex &o : f.own) {
+          auto it = o.from(rowid);
+          for (; it != o.byRow.end() && it->first == rowid; ++it)
+            if (keyEquals(*o.plan, r->fields, o.walk->entries[it->second].second)) return true;
+        }
+        return false;
+      };
+      keptRecordSet.emplace();
+      keptRecordSet->reserve(rows->rows.size());
+      for (const auto &[rowid, r] : rows->rows)
+        if (namedSo(rowid, r)) keptRecordSet->insert(r);
+    }
+    return keptRecordSet->contains(record);
+  };
   // A leaf most of whose rows of its shape were neither kept as they stand nor left out as
   // damaged is one the rows were not taken from: what its range held is not known, as where a
   // page did not read.
@@ -934,14 +947,14 @@ void Proof::readTree(Facts &f, const TableRows *rows) {
     }
     // A cell that did not read held a row where its range has room for one; a record outside
     // the range kept elsewhere is no row lost.
-    std::int64_t outKept = std::count_if(
-        leaf->outOfRange.begin(), leaf->outOfRange.end(),
-        [&](const auto &row) { return isKept(row.first) || keptRecords.contains(&row.second); });
+    std::int64_t outKept =
+        std::count_if(leaf->outOfRange.begin(), leaf->outOfRange.end(),
+                      [&](const auto &row) { return isKept(row.first) || keptRecord(&row.second); });
     // Nor is a record of cells that share a row id, kept under the id its index gives it.
     if (!leaf->twins.empty() && rows) {
       for (const auto &[rowid, group] : leaf->twins)
         for (const ReadRecord &r : group)
-          if (keptRecords.contains(&r)) ++outKept;
+          if (keptRecord(&r)) ++outKept;
     }
     const std::int64_t bad = std::max<std::int64_t>(0, leaf->badCells - outKept);
     if (bad > 0 && place.hi != Gap::kOpen)
@@ -954,7 +967,7 @@ void Proof::readTree(Facts &f, const TableRows *rows) {
   std::sort(f.onTree.begin(), f.onTree.end());
   f.onTree.erase(std::unique(f.onTree.begin(), f.onTree.end()), f.onTree.end());
   for (const auto &[rowid, r] : f.treeRecords)
-    if (!isKept(rowid) && !keptRecords.contains(r)) ++f.treeLoss;
+    if (!isKept(rowid) && !keptRecord(r)) ++f.treeLoss;
   f.treeLoss += f.cellLoss;
   // A tree most of whose leaves hold another table's rows is not this table's; nor one whose
   // root another table's entry names too, unless the witnesses show it is this one's.
@@ -999,9 +1012,7 @@ void Proof::foreignPages(std::size_t table, std::vector<OwnIndex> &own) {
   const auto byIndexes = [&](std::int64_t rowid, const ReadRecord &r) {
     int named = 0;
     for (const OwnIndex &o : own)
-      for (auto it = std::lower_bound(o.byRow.begin(), o.byRow.end(),
-                                      std::pair<std::int64_t, std::size_t>(rowid, 0));
-           it != o.byRow.end() && it->first == rowid; ++it) {
+      for (auto it = o.from(rowid); it != o.byRow.end() && it->first == rowid; ++it) {
         if (keyEquals(*o.plan, r.fields, o.walk->entries[it->second].second)) return 1;
         named = -1;
       }
@@ -1027,8 +1038,12 @@ void Proof::foreignPages(std::size_t table, std::vector<OwnIndex> &own) {
       if (tree.treeRows.empty() || tree.treeRows.back() != rowid) tree.treeRows.push_back(rowid);
     if (tree.treeRecords.empty()) return;
   }
+  std::size_t treeHint = 0;
   const auto onTree = [&](std::int64_t rowid) {
-    return std::equal_range(tree.treeRecords.begin(), tree.treeRecords.end(), rowid, RowOrder{});
+    const auto from = tree.treeRecords.begin() + std::ptrdiff_t(firstFrom(tree.treeRecords, rowid, treeHint));
+    auto to = from;
+    while (to != tree.treeRecords.end() && to->first == rowid) ++to;
+    return std::make_pair(from, to);
   };
   const auto holdsWithKeys = [&](const PlanIndex &index, std::int64_t rowid, const Record &key) {
     const auto [from, to] = onTree(rowid);
@@ -1087,9 +1102,7 @@ void Proof::foreignPages(std::size_t table, std::vector<OwnIndex> &own) {
       }
       o.foreignPage = true;
       for (const auto &[rowid, key] : entries)
-        for (auto it = std::lower_bound(o.byRow.begin(), o.byRow.end(),
-                                        std::pair<std::int64_t, std::size_t>(rowid, 0));
-             it != o.byRow.end() && it->first == rowid; ++it)
+        for (auto it = o.from(rowid); it != o.byRow.end() && it->first == rowid; ++it)
           if (o.walk->entries[it->second].second == key) dropped.insert(it->second);
     }
     std::erase_if(o.byRow, [&](const auto &e) { return dropped.contains(e.second); });
@@ -1169,8 +1182,7 @@ bool Proof::dividerConfirmed(const Facts &f, const TableRows &rows, std::int64_t
   // tree, kept, or named by one of its indexes.
   if (key == 0 || has(f.onTree, key) || rows.ids.contains(key)) return true;
   return std::any_of(f.own.begin(), f.own.end(), [&](const OwnIndex &o) {
-    const auto it =
-        std::lower_bound(o.byRow.begin(), o.byRow.end(), std::pair<std::int64_t, std::size_t>(key, 0));
+    const auto it = o.from(key);
     return it != o.byRow.end() && it->first == key;
   });
 }
@@ -1397,9 +1409,9 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
   readTree(f, rows);
   const PlanTable &pt = plan_.tables[table];
   // (a) a record of its proven tree's own leaves, in its parent's range.
+  std::size_t treeHint = 0;
   const auto onProvenTree = [&](std::int64_t rowid, const ReadRecord *r) {
-    auto it = std::lower_bound(f.treeRecords.begin(), f.treeRecords.end(), rowid,
-                               [](const auto &k, std::int64_t id) { return k.first < id; });
+    auto it = f.treeRecords.begin() + std::ptrdiff_t(firstFrom(f.treeRecords, rowid, treeHint));
     for (; it != f.treeRecords.end() && it->first == rowid; ++it)
       if (it->second == r || it->second->fields == r->fields) return true;
     return false;
@@ -1433,8 +1445,7 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
   // (b) an entry of one of its indexes naming it with every key field equal, and no other record.
   const auto namedWithItsKeys = [&](std::int64_t rowid, const ReadRecord *r) {
     for (const OwnIndex &o : f.own) {
-      auto it =
-          std::lower_bound(o.byRow.begin(), o.byRow.end(), std::pair<std::int64_t, std::size_t>(rowid, 0));
+      auto it = o.from(rowid);
       for (; it != o.byRow.end() && it->first == rowid; ++it) {
         const Record &key = o.walk->entries[it->second].second;
         if (keyEquals(*o.plan, r->fields, key) && !rivalled(rowid, r, o, key)) return true;
@@ -1445,9 +1456,9 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
   // The rows chosen, by row id, to weigh what an index entry's neighbours say of theirs.
   std::vector<std::pair<std::int64_t, const ReadRecord *>> chosen(rows->rows.begin(), rows->rows.end());
   std::sort(chosen.begin(), chosen.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  std::size_t chosenHint = 0;
   const auto chosenAs = [&](std::int64_t rowid) -> const ReadRecord * {
-    const auto it = std::lower_bound(chosen.begin(), chosen.end(), rowid,
-                                     [](const auto &k, std::int64_t id) { return k.first < id; });
+    const auto it = chosen.begin() + std::ptrdiff_t(firstFrom(chosen, rowid, chosenHint));
     return it != chosen.end() && it->first == rowid ? it->second : nullptr;
   };
   std::map<const PlanIndex *, Outlines> outlines;
@@ -1497,8 +1508,8 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
   };
   const auto entriesArgue = [&](const PlanIndex &index, const pages::IndexWalk &walk,
                                 const std::vector<std::pair<std::int64_t, std::size_t>> &byRow,
-                                std::int64_t rowid, const ReadRecord &r) {
-    auto it = std::lower_bound(byRow.begin(), byRow.end(), std::pair<std::int64_t, std::size_t>(rowid, 0));
+                                std::size_t &hint, std::int64_t rowid, const ReadRecord &r) {
+    auto it = byRow.begin() + std::ptrdiff_t(firstFrom(byRow, rowid, hint));
     for (; it != byRow.end() && it->first == rowid; ++it)
       if (entryArgues(index, walk, it->second, r)) return true;
     return false;
@@ -1507,7 +1518,7 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
   // table held, wherever it lies.
   const auto keysGivenOtherwise = [&](std::int64_t rowid, const ReadRecord *r) {
     return std::any_of(f.whole.begin(), f.whole.end(), [&](const WholeIndex &w) {
-      return entriesArgue(*w.plan, *w.walk, w.byRow, rowid, *r);
+      return entriesArgue(*w.plan, *w.walk, w.byRow, w.hint, rowid, *r);
     });
   };
   // Something in the file argues against the row: an index that reads whole does not name it,
@@ -1515,8 +1526,9 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
   const auto arguedAgainst = [&](std::int64_t rowid, const ReadRecord *r) {
     if (std::any_of(f.whole.begin(), f.whole.end(), [&](const WholeIndex &w) { return !w.names(rowid); }))
       return true;
-    return std::any_of(f.own.begin(), f.own.end(),
-                       [&](const OwnIndex &o) { return entriesArgue(*o.plan, *o.walk, o.byRow, rowid, *r); });
+    return std::any_of(f.own.begin(), f.own.end(), [&](const OwnIndex &o) {
+      return entriesArgue(*o.plan, *o.walk, o.byRow, o.hint, rowid, *r);
+    });
   };
   // (c) on a leaf that may not be a freed page and that no other table could hold: every other
   // table of the plan that takes most of its records by shape has all its rows on a tree of its
@@ -1597,8 +1609,9 @@ void Proof::check(std::size_t table, const TableRows &rows, const QString &damag
   provenRoot(f);
   readWitnesses(f);
   readTree(f, &rows);
-  f.treeDisputed = f.rootProven && f.treeWhole && f.onTree.empty() && kept.empty() &&
-                   std::any_of(f.own.begin(), f.own.end(), [](const OwnIndex &o) { return !o.byRow.empty(); });
+  f.treeDisputed =
+      f.rootProven && f.treeWhole && f.onTree.empty() && kept.empty() &&
+      std::any_of(f.own.begin(), f.own.end(), [](const OwnIndex &o) { return !o.byRow.empty(); });
   const std::int64_t lower = lowerBound(f, rows);
   std::int64_t atMost = upperBound(f, rows);
   Count count = exactCount(f, rows, lower);

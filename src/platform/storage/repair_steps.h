@@ -359,6 +359,26 @@ RepairReport reportTable(const TablePart &t, const TableRows &rows, const QStrin
 // and no page of the file is left unaccounted for); a count is exact only where a whole index
 // that agrees with the kept rows proves it, and a bound only where the file shows that many
 // lost. Each kept row must be shown the table's by the file, or it is withdrawn.
+// The first of the pairs, in row id order, whose row id is not below `id`, as std::lower_bound
+// finds it; sought from `hint` (where the last search ended) onwards when every pair before it
+// lies below `id`, as the proof mostly asks for rows in order, and `hint` set to it.
+template <typename Pairs>
+std::size_t firstFrom(const Pairs &v, std::int64_t id, std::size_t &hint) {
+  const std::size_t n = v.size();
+  std::size_t lo = 0, hi = n;
+  if (hint <= n && (hint == 0 || v[hint - 1].first < id)) {
+    // Steps that double, until a pair not below id or the end.
+    lo = hi = hint;
+    for (std::size_t step = 1; hi < n && v[hi].first < id; step *= 2) {
+      lo = hi + 1;
+      hi = std::min(n, hi + step);
+    }
+  }
+  const auto it = std::lower_bound(v.begin() + std::ptrdiff_t(lo), v.begin() + std::ptrdiff_t(hi), id,
+                                   [](const auto &e, std::int64_t k) { return e.first < k; });
+  return hint = std::size_t(it - v.begin());
+}
+
 class Proof {
  public:
   // Reads what the file shows as a whole: which trees claim which pages, which pages interior
@@ -390,6 +410,11 @@ class Proof {
     // A page of it holds entries that are no witness of the table's rows (see foreignPages):
     // left out of byRow, and the index no longer names every row it had.
     bool foreignPage = false;
+    mutable std::size_t hint = 0;  // where the last search of byRow ended
+    // The first of byRow naming the row id, or the first past it.
+    auto from(std::int64_t rowid) const {
+      return byRow.begin() + std::ptrdiff_t(firstFrom(byRow, rowid, hint));
+    }
   };
   // Of them, one that reads whole, no row id twice.
   struct WholeIndex {
@@ -397,10 +422,10 @@ class Proof {
     const pages::IndexWalk *walk = nullptr;
     std::vector<std::pair<std::int64_t, std::size_t>> byRow;  // row id: its entry, by row id
     static constexpr std::size_t kNone = std::size_t(-1);
+    mutable std::size_t hint = 0;  // where the last search of byRow ended
     std::size_t entryOf(std::int64_t rowid) const {
-      const auto it =
-          std::lower_bound(byRow.begin(), byRow.end(), std::pair<std::int64_t, std::size_t>(rowid, 0));
-      return it != byRow.end() && it->first == rowid ? it->second : kNone;
+      const std::size_t at = firstFrom(byRow, rowid, hint);
+      return at < byRow.size() && byRow[at].first == rowid ? byRow[at].second : kNone;
     }
     bool names(std::int64_t rowid) const { return entryOf(rowid) != kNone; }
   };

@@ -1055,7 +1055,9 @@ void Proof::foreignPages(std::size_t table, std::vector<OwnIndex> &own) {
     if (std::all_of(o.walk->entries.begin(), o.walk->entries.end(),
                     [&](const auto &e) { return holdsWithKeys(*o.plan, e.first, e.second); }))
       continue;
-    const Outlines outlines = outlinesOf(tree, *o.plan);
+    // The outlines of the tree's keys matter only for a page the tree argues against: most
+    // pages are confirmed entry by entry and never need them.
+    std::optional<Outlines> outlines;
     // Every entry of the page is one another index holds, key and row id alike: a copy of a
     // page of that index.
     const auto repeated = [&](const std::vector<std::pair<std::int64_t, Record>> &entries) {
@@ -1082,9 +1084,12 @@ void Proof::foreignPages(std::size_t table, std::vector<OwnIndex> &own) {
           ++confirmed;
         else if (has(tree.treeRows, rowid) || (tree.treeWhole && !has(tree.onTree, rowid)))
           ++against;
-        if (!couldBeRow(*o.plan, outlines, key)) ++misfits;
       }
-      if (against == 0 || (2 * misfits <= entries.size() && !repeated(entries))) continue;
+      if (against == 0) continue;
+      if (!outlines) outlines = outlinesOf(tree, *o.plan);
+      for (const auto &[rowid, key] : entries)
+        if (!couldBeRow(*o.plan, *outlines, key)) ++misfits;
+      if (2 * misfits <= entries.size() && !repeated(entries)) continue;
       if (against <= confirmed) {
         const auto [first, last] = std::minmax_element(
             entries.begin(), entries.end(),
@@ -1454,8 +1459,15 @@ std::int64_t Proof::withdrawUnproven(std::size_t table, TableRows *rows) {
     return false;
   };
   // The rows chosen, by row id, to weigh what an index entry's neighbours say of theirs.
-  std::vector<std::pair<std::int64_t, const ReadRecord *>> chosen(rows->rows.begin(), rows->rows.end());
-  std::sort(chosen.begin(), chosen.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  // Most tables' rows come in row id order already: those are taken as they stand.
+  const auto byId = [](const auto &a, const auto &b) { return a.first < b.first; };
+  std::vector<std::pair<std::int64_t, const ReadRecord *>> sorted;
+  std::span<const std::pair<std::int64_t, const ReadRecord *>> chosen = rows->rows;
+  if (!std::is_sorted(rows->rows.begin(), rows->rows.end(), byId)) {
+    sorted.assign(rows->rows.begin(), rows->rows.end());
+    std::sort(sorted.begin(), sorted.end(), byId);
+    chosen = sorted;
+  }
   std::size_t chosenHint = 0;
   const auto chosenAs = [&](std::int64_t rowid) -> const ReadRecord * {
     const auto it = chosen.begin() + std::ptrdiff_t(firstFrom(chosen, rowid, chosenHint));

@@ -347,15 +347,8 @@ const ContradictionCase kContradictions[] = {
     // methods' and tackle's indexes repeat, show that it held more.
     {"IndexRootOfBaitsOverwrittenByItsLeafTheEntryBlankedAndTheFileCutBeforeThatLeaf",
      [](const Diary &d, Damage &g) {
-       const Tree &index = d.table("Fogas_csali").indexes.front();
-       const std::vector<const Page *> leaves = index.leaves();
-       const std::uint32_t copied = leaves[leaves.size() / 2]->number;
-       ASSERT_LT(index.pages.front().number, copied);
-       ASSERT_TRUE(indexRootOverwrittenByItsLeaf(d, g, "Fogas_csali"));
-       ASSERT_TRUE(g.done.last().endsWith(QString::number(copied)));
+       ASSERT_TRUE(indexRootOverwrittenByALeafPastTheCut(d, g, "Fogas_csali", false));
        entryBlanked(d, g, "Fogas_csali");
-       g.bytes.resize(qint64(copied - 1) * kPageSize);
-       g.done << QStringLiteral("cut before page %1").arg(copied);
      }},
     {"IndexRootOfMoonPhasesOverwrittenByItsLeafTheFileCutAndTheEntryBlanked",
      [](const Diary &d, Damage &g) {

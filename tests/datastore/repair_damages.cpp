@@ -229,33 +229,42 @@ bool rootOntoEmptyLeaf(const Diary &d, Damage &g, const QString &table, std::mt1
   return true;
 }
 
+namespace {
+
+void indexRootOverwrittenBy(const Diary &d, Damage &g, const QString &table, std::uint32_t leaf) {
+  const std::uint32_t root = d.tables.at(table).indexes.front().pages.front().number;
+  g.bytes.replace(qint64(root - 1) * kPageSize, kPageSize,
+                  d.bytes.mid(qint64(leaf - 1) * kPageSize, kPageSize));
+  g.done << QStringLiteral("index root of %1 overwritten by its leaf %2").arg(table).arg(leaf);
+}
+
+}  // namespace
+
 bool indexRootOverwrittenByItsLeaf(const Diary &d, Damage &g, const QString &table, std::mt19937 *random) {
   const TableFacts &t = d.tables.at(table);
   if (t.indexes.empty() || t.indexes.front().pages.front().leaf) return false;
   const std::vector<const Page *> leaves = t.indexes.front().leaves();
-  const std::uint32_t leaf = leaves[random ? choose(random, leaves.size()) : leaves.size() / 2]->number;
-  const std::uint32_t root = t.indexes.front().pages.front().number;
-  g.bytes.replace(qint64(root - 1) * kPageSize, kPageSize,
-                  d.bytes.mid(qint64(leaf - 1) * kPageSize, kPageSize));
-  g.done << QStringLiteral("index root of %1 overwritten by its leaf %2").arg(table).arg(leaf);
+  indexRootOverwrittenBy(d, g, table,
+                         leaves[random ? choose(random, leaves.size()) : leaves.size() / 2]->number);
   return true;
 }
 
-bool indexRootOverwrittenByALeafPastTheCut(const Diary &d, Damage &g, const QString &table) {
+bool indexRootOverwrittenByALeafPastTheCut(const Diary &d, Damage &g, const QString &table, bool furthest) {
   const TableFacts &t = d.tables.at(table);
   if (t.indexes.empty() || t.indexes.front().pages.front().leaf) return false;
-  std::uint32_t leaf = 0;
-  for (const Page *p : t.indexes.front().leaves()) leaf = std::max(leaf, p->number);
+  const std::vector<const Page *> indexLeaves = t.indexes.front().leaves();
+  std::uint32_t leaf = indexLeaves[indexLeaves.size() / 2]->number;
+  if (furthest)
+    for (const Page *p : indexLeaves) leaf = std::max(leaf, p->number);
   const std::uint32_t root = t.indexes.front().pages.front().number;
   const std::uint32_t keep = leaf - 1;
   const std::vector<const Page *> leaves = t.tree.leaves();
   if (root > keep ||
       std::none_of(leaves.begin(), leaves.end(), [&](const Page *p) { return p->number <= keep; }))
     return false;
-  g.bytes.replace(qint64(root - 1) * kPageSize, kPageSize,
-                  d.bytes.mid(qint64(leaf - 1) * kPageSize, kPageSize));
+  indexRootOverwrittenBy(d, g, table, leaf);
   g.bytes.resize(qint64(keep) * kPageSize);
-  g.done << QStringLiteral("index root of %1 overwritten by its leaf %2, cut before it").arg(table).arg(leaf);
+  g.done << QStringLiteral("cut before page %1").arg(leaf);
   return true;
 }
 

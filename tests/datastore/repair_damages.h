@@ -115,9 +115,11 @@ bool indexRootOverwrittenByItsLeaf(const Diary &d, Damage &g, const QString &tab
                                    std::mt19937 *random = nullptr);
 
 // The root of a table's first index overwritten by the index leaf that lies furthest into the
-// file, and the file cut just before that leaf: nothing left in the file repeats the root's
-// entries. False unless the index root and some of the table's leaves lie before the cut.
-bool indexRootOverwrittenByALeafPastTheCut(const Diary &d, Damage &g, const QString &table);
+// file (or by its middle leaf in key order), and the file cut just before that leaf: nothing
+// left in the file repeats the root's entries. False unless the index root and some of the
+// table's leaves lie before the cut.
+bool indexRootOverwrittenByALeafPastTheCut(const Diary &d, Damage &g, const QString &table,
+                                           bool furthest = true);
 
 // An object's record in the list of tables blanked to zero bytes, its cell left in place.
 void entryBlanked(const Diary &d, Damage &g, const QString &name);
